@@ -1,0 +1,38 @@
+#pragma once
+// Program-wide values that forms hand to each other. They live for the whole run; a test
+// resets them with resetGlobals().
+#include <QString>
+#include <cstdint>
+
+namespace kesta {
+
+enum class Edition { Barcode, Sms };
+
+struct Globals {
+    Edition edition = Edition::Barcode;
+
+    // The user who logged in, and the user the user master verified last (starts as the
+    // logged-in user).
+    QString LOGIN_USER_NAME;
+    QString LOGIN_USER_TYPE;
+    QString CUR_USER_NAME;
+    QString CUR_USER_TYPE;
+
+    // -1 while some form holds its connection open, 0 otherwise.
+    int16_t CONN_OPEN = 0;
+    int16_t MENU_LEVEL = 0;
+    // -1: report forms fill their report date with today's date when they open.
+    int16_t RDT_FLAG = 0;
+
+    QString CUR_TEST_NAME;
+    QString WK_S1;
+    QString WK_S2;
+    QString FIND_CALLER;
+};
+
+Globals& G();
+void resetGlobals();
+
+inline bool isOlderEdition() { return G().edition == Edition::Sms; }
+
+}  // namespace kesta
