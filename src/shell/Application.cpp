@@ -1,14 +1,117 @@
 #include "shell/Application.h"
 
+#include "common/AppPaths.h"
+#include "data/Bootstrap.h"
+#include "data/Database.h"
+#include "data/Users.h"
+#include "platform/forms/VbForm.h"
+#include "shell/FirstUser.h"
+#include "shell/ShellForms.h"
+#include "shell/frmlogin.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTextStream>
+#include <cstdio>
 
 namespace kesta {
 
+namespace {
+
+struct Options {
+    QString home;
+    QString addUser;
+    QString type;
+    bool ok = true;
+    QString error;
+};
+
+Options parse(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOption({QStringLiteral("home"), QStringLiteral("Program folder (database, kesta.ini, prints/)."),
+                 QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("add-user"), QStringLiteral("Add a user; the password is read from standard input."),
+                 QStringLiteral("NAME")});
+    p.addOption({QStringLiteral("type"), QStringLiteral("Type of the added user: SUADM, SADM or ADM."),
+                 QStringLiteral("TYPE")});
+    Options o;
+    if (!p.parse(args)) {
+        o.ok = false;
+        o.error = p.errorText();
+        return o;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        o.ok = false;
+        o.error = p.helpText();
+        return o;
+    }
+    o.home = p.value(QStringLiteral("home"));
+    o.addUser = p.value(QStringLiteral("add-user"));
+    o.type = p.value(QStringLiteral("type"));
+    return o;
+}
+
+bool prepareFolderAndDatabase(const QString& home, Edition edition, QString* error)
+{
+    const QString dir = home.isEmpty() ? AppPaths::defaultHome() : home;
+    if (!AppPaths::setHome(dir)) {
+        *error = QStringLiteral("cannot create the program folder %1").arg(dir);
+        return false;
+    }
+    return ensureProgramDatabase(edition, error);
+}
+
+}  // namespace
+
 int runApplication(int argc, char** argv, Edition edition)
 {
-    QApplication app(argc, argv);
     G().edition = edition;
-    return 0;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Options opt = parse(args);
+
+    if (!opt.addUser.isEmpty() || !opt.ok) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr), in(stdin);
+        if (!opt.ok) {
+            err << opt.error << Qt::endl;
+            return 2;
+        }
+        QString error;
+        if (!prepareFolderAndDatabase(opt.home, edition, &error)) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        return addUserFromCommandLine(opt.addUser, opt.type, in, out);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(edition == Edition::Barcode ? QStringLiteral("kesta_barcode")
+                                                                 : QStringLiteral("kesta_sms"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KESTA"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QString error;
+    if (!prepareFolderAndDatabase(opt.home, edition, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("KESTA"), QStringLiteral("could not start: ") + error);
+        return 1;
+    }
+    if (!users::any(db::connectionFor(db::programFolderFile()))) {
+        FirstUserDialog first;
+        if (first.exec() != QDialog::Accepted)
+            return 0;
+    }
+    registerAllForms();
+    Forms().setQuitWhenNoWindow(true);
+    Forms().show(frmlogin::Name);
+    const int rc = app.exec();
+    Forms().setQuitWhenNoWindow(false);
+    Forms().unloadAll();
+    db::closeAll();
+    return rc;
 }
 
 }  // namespace kesta

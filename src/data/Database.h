@@ -1,0 +1,87 @@
+#pragma once
+// Database files by role, over one physical connection per file that stays open for the
+// whole run. A form's connect and close are logical (FormDb below), so the working tables
+// that live in a connection survive from one handler to the next.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace kesta {
+
+enum class DbRole {
+    ProgramFolder,  // ZORIVA.db in the program folder: login, settings row
+    Data,           // the file named by the setting D_DATA_FL: every other form
+    OlderData,      // DIDORER.db in the program folder: templates copied from older data
+    Print,          // the print database named by D_PRINT_FL
+};
+
+namespace db {
+
+QString programFolderFile();
+QString olderDataFile();
+// The file of a role; for Print the caller gives the path.
+QString pathFor(DbRole role, const QString& printPath = {});
+
+// The connection of a database file, opened on first use. A file that does not exist is
+// not created here (a wrong path must not leave an empty database behind): the result is
+// then not open, and the reason is logged.
+QSqlDatabase connectionFor(const QString& path);
+// Creates the file when missing and opens it (used once, to make a new database).
+QSqlDatabase createFile(const QString& path);
+void closeAll();
+
+// Runs one statement with bound values; the query is active when it succeeded, and the
+// error text is given otherwise.
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& values = {},
+               QString* error = nullptr);
+
+}  // namespace db
+
+// A form's own connection: the connect/close of the desk's forms and the program-wide
+// connection-open flag CONN_OPEN.
+class FormDb {
+public:
+    explicit FormDb(DbRole role) : role_(role) {}
+    void setPrintPath(const QString& path) { printPath_ = path; }
+    DbRole role() const { return role_; }
+
+    // Opens the form's connection to the file of its role; false when it cannot be opened.
+    bool connect();
+    void close() { open_ = false; }
+    bool isOpen() const { return open_ && database_.isOpen(); }
+
+    // Before statements: closes when CONN_OPEN is set, connects, sets CONN_OPEN.
+    bool reconnect();
+    // On leaving the form: closes and clears CONN_OPEN when it is set.
+    void release();
+
+    QSqlDatabase database() const { return database_; }
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr) const;
+
+private:
+    DbRole role_;
+    QString printPath_;
+    QSqlDatabase database_;
+    bool open_ = false;
+};
+
+// One transaction on a connection: commit() makes it count, leaving the scope without
+// commit rolls everything back.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase database);
+    ~Transaction();
+    bool ok() const { return started_; }
+    bool commit(QString* error = nullptr);
+    void rollback();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QSqlDatabase database_;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+}  // namespace kesta

@@ -1,0 +1,100 @@
+#include "data/Schema.h"
+
+#include "data/Database.h"
+#include "data/schema/Tables.h"
+
+#include <QSqlQuery>
+
+namespace kesta {
+
+QStringList TableDef::columnNames() const
+{
+    QStringList names;
+    for (const ColumnDef& c : columns)
+        names << c.name;
+    return names;
+}
+
+namespace schema {
+
+QList<TableDef> tables(Edition edition)
+{
+    QList<TableDef> all;
+    all += shellTables(edition);
+    return all;
+}
+
+const TableDef* find(const QList<TableDef>& tables, const QString& name)
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+static QString typeText(ColumnDef::Type t)
+{
+    switch (t) {
+    case ColumnDef::Type::Text: return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnDef::Type::Integer: return QStringLiteral("INTEGER");
+    case ColumnDef::Type::Real: return QStringLiteral("REAL");
+    // Dates and times are ISO texts, so ranges compare as text.
+    case ColumnDef::Type::Date: return QStringLiteral("DATE");
+    case ColumnDef::Type::Time: return QStringLiteral("TIME");
+    }
+    return {};
+}
+
+QString createStatement(const TableDef& table, bool temporary)
+{
+    QStringList parts;
+    for (const ColumnDef& c : table.columns)
+        parts << QStringLiteral("\"%1\" %2").arg(c.name, typeText(c.type));
+    parts += table.constraints;
+    return QStringLiteral("CREATE %1TABLE IF NOT EXISTS %2\"%3\" (%4)")
+        .arg(temporary ? QStringLiteral("TEMP ") : QString(),
+             temporary ? QStringLiteral("temp.") : QString(), table.name, parts.join(QStringLiteral(", ")));
+}
+
+bool apply(QSqlDatabase database, Edition edition, QString* error)
+{
+    Transaction tx(database);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("cannot write the database");
+        return false;
+    }
+    for (const TableDef& t : tables(edition)) {
+        if (t.working)
+            continue;
+        QString err;
+        if (!db::exec(database, createStatement(t, false), {}, &err).isActive()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(t.name, err);
+            return false;
+        }
+        for (const QString& extra : t.extra) {
+            if (!db::exec(database, extra, {}, &err).isActive()) {
+                if (error)
+                    *error = QStringLiteral("%1: %2").arg(t.name, err);
+                return false;
+            }
+        }
+    }
+    if (!db::exec(database, QStringLiteral("PRAGMA user_version = %1").arg(kVersion)).isActive()) {
+        if (error)
+            *error = QStringLiteral("cannot record the schema version");
+        return false;
+    }
+    return tx.commit(error);
+}
+
+void createWorkingTables(QSqlDatabase database, Edition edition)
+{
+    for (const TableDef& t : tables(edition))
+        if (t.working)
+            db::exec(database, createStatement(t, true));
+}
+
+}  // namespace schema
+}  // namespace kesta

@@ -1,0 +1,49 @@
+#pragma once
+// The schema is code: every table with its columns in their fixed order (rows are written
+// positionally by some forms, so the order is part of a table). Each subsystem adds its
+// tables in src/data/schema; the version number lets a later change upgrade a file.
+#include "common/Globals.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace kesta {
+
+struct ColumnDef {
+    enum class Type { Text, Integer, Real, Date, Time };
+    QString name;
+    Type type = Type::Text;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    // Working tables that desks must not share are created per connection as temporary
+    // tables of the same name.
+    bool working = false;
+    // Extra table constraints, e.g. "UNIQUE (BILL_NO)".
+    QStringList constraints;
+    // Extra statements run after the table is created (indexes).
+    QStringList extra;
+
+    QStringList columnNames() const;
+};
+
+namespace schema {
+
+constexpr int kVersion = 1;
+
+QList<TableDef> tables(Edition edition);
+const TableDef* find(const QList<TableDef>& tables, const QString& name);
+QString createStatement(const TableDef& table, bool temporary);
+
+// Creates every missing permanent table and records the schema version; false with the
+// reason when a statement fails (the file is then left as it was).
+bool apply(QSqlDatabase database, Edition edition, QString* error);
+// Creates the working tables as temporary tables of this connection.
+void createWorkingTables(QSqlDatabase database, Edition edition);
+
+}  // namespace schema
+}  // namespace kesta

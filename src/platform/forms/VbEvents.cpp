@@ -1,0 +1,262 @@
+#include "platform/forms/VbEvents.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kesta {
+
+const QColor kFocusRed(255, 100, 100);
+const QColor kWhite(255, 255, 255);
+
+int vbShiftState(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+int vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vbKey::F1 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return (e->modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0);
+    switch (k) {
+    case Qt::Key_Backspace: return vbKey::Back;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKey::Tab;
+    case Qt::Key_Return: case Qt::Key_Enter: return vbKey::Return;
+    case Qt::Key_Shift: return vbKey::Shift;
+    case Qt::Key_Control: return vbKey::Control;
+    case Qt::Key_Alt: return vbKey::Menu;
+    case Qt::Key_Escape: return vbKey::Escape;
+    case Qt::Key_Space: return vbKey::Space;
+    case Qt::Key_PageUp: return vbKey::PageUp;
+    case Qt::Key_PageDown: return vbKey::PageDown;
+    case Qt::Key_End: return vbKey::End;
+    case Qt::Key_Home: return vbKey::Home;
+    case Qt::Key_Left: return vbKey::Left;
+    case Qt::Key_Up: return vbKey::Up;
+    case Qt::Key_Right: return vbKey::Right;
+    case Qt::Key_Down: return vbKey::Down;
+    case Qt::Key_Insert: return vbKey::Insert;
+    case Qt::Key_Delete: return vbKey::Delete;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash: return 191;
+    default: break;
+    }
+    return 0;
+}
+
+namespace {
+
+// The character code a key press types, or 0 when it types none.
+int keyAsciiOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty())
+        return 0;
+    const int c = t.at(0).unicode();
+    return c == 127 ? 0 : c;
+}
+
+}  // namespace
+
+VbEvents& VbEvents::on(QWidget* control)
+{
+    if (auto* existing = control->findChild<VbEvents*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new VbEvents(control);
+}
+
+VbEvents::VbEvents(QWidget* control) : QObject(control), control_(control)
+{
+    control->installEventFilter(this);
+    auto change = [this] { if (Change) Change(); };
+    auto click = [this] { if (Click) Click(); };
+    if (auto* le = qobject_cast<QLineEdit*>(control))
+        connect(le, &QLineEdit::textChanged, this, change);
+    else if (auto* te = qobject_cast<QTextEdit*>(control))
+        connect(te, &QTextEdit::textChanged, this, change);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(control))
+        connect(pe, &QPlainTextEdit::textChanged, this, change);
+    else if (auto* cb = qobject_cast<QComboBox*>(control)) {
+        connect(cb, &QComboBox::editTextChanged, this, change);
+        connect(cb, &QComboBox::activated, this, click);
+    } else if (auto* lw = qobject_cast<QListWidget*>(control))
+        connect(lw, &QListWidget::currentRowChanged, this, click);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control))
+        connect(b, &QAbstractButton::clicked, this, click);
+}
+
+void VbEvents::retype(int keyAscii, Qt::KeyboardModifiers mods)
+{
+    const QChar c(keyAscii);
+    int key = c.unicode();
+    if (c.isLetter() && c.unicode() < 128)
+        key = Qt::Key_A + (c.toUpper().unicode() - 'A');
+    else if (keyAscii == 13)
+        key = Qt::Key_Return;
+    else if (keyAscii == 8)
+        key = Qt::Key_Backspace;
+    else if (keyAscii == 27)
+        key = Qt::Key_Escape;
+    const QString text = (keyAscii == 13 || keyAscii == 27) ? QString() : QString(c);
+    QKeyEvent ev(QEvent::KeyPress, key, mods & ~Qt::ShiftModifier, text);
+    retyping_ = true;
+    QApplication::sendEvent(control_, &ev);
+    retyping_ = false;
+}
+
+bool VbEvents::handleKeyPress(QKeyEvent* e)
+{
+    QPointer<QWidget> guard = control_;
+    bool swallow = false;
+    if (KeyDown) {
+        int code = vbKeyCode(e);
+        if (code != 0) {
+            KeyDown(code, vbShiftState(e->modifiers()));
+            if (!guard)
+                return true;
+            if (code == 0)
+                swallow = true;
+        }
+    }
+    const int ascii = keyAsciiOf(e);
+    if (ascii != 0 && KeyPress) {
+        int k = ascii;
+        KeyPress(k);
+        if (!guard)
+            return true;
+        if (k == 0)
+            return true;
+        if (k != ascii) {
+            retype(k, e->modifiers());
+            return true;
+        }
+    }
+    if (swallow)
+        return true;
+    if (ascii == 13 && enterClicksButton) {
+        if (auto* b = qobject_cast<QAbstractButton*>(control_.data())) {
+            if (b->isEnabled())
+                b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VbEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != control_ || retyping_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKeyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        if (KeyUp) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            int code = vbKeyCode(e);
+            if (code != 0) {
+                KeyUp(code, vbShiftState(e->modifiers()));
+                return code == 0;
+            }
+        }
+        break;
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (GotFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            GotFocus();
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (LostFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            LostFocus();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (DblClick)
+            DblClick();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- focus colour -------------------------------------------------------------------
+
+namespace {
+
+QPalette::ColorRole roleFor(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractButton*>(w))
+        return QPalette::Button;
+    return QPalette::Base;
+}
+
+class FocusColourFilter : public QObject {
+public:
+    FocusColourFilter(QWidget* w, bool whiteOnChange) : QObject(w)
+    {
+        w->installEventFilter(this);
+        if (whiteOnChange) {
+            if (auto* le = qobject_cast<QLineEdit*>(w))
+                connect(le, &QLineEdit::textChanged, this, [w] { setBackColor(w, kWhite); });
+            else if (auto* cb = qobject_cast<QComboBox*>(w))
+                connect(cb, &QComboBox::editTextChanged, this, [w] { setBackColor(w, kWhite); });
+        }
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                setBackColor(w, e->type() == QEvent::FocusIn ? kFocusRed : kWhite);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void useFocusColour(QWidget* control, bool whiteOnChange)
+{
+    new FocusColourFilter(control, whiteOnChange);
+    setBackColor(control, kWhite);
+}
+
+void setBackColor(QWidget* control, const QColor& colour)
+{
+    QPalette p = control->palette();
+    p.setColor(roleFor(control), colour);
+    control->setPalette(p);
+    if (qobject_cast<QAbstractButton*>(control))
+        control->setAutoFillBackground(true);
+}
+
+QColor backColor(const QWidget* control) { return control->palette().color(roleFor(control)); }
+
+}  // namespace kesta

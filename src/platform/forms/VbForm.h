@@ -1,0 +1,88 @@
+#pragma once
+// A form of the desk: one class per form, named as the form, holding its controls as
+// members and its handlers as methods. The registry below holds the single instance of
+// each form: showing a form that is not loaded loads it (Form_Load runs), unloading it
+// ends the instance (the next show runs Form_Load again).
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace kesta {
+
+class VbForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { TopLevel, MdiChild };
+    VbForm(const QString& formName, Kind kind, QWidget* parent = nullptr);
+
+    QString formName() const { return name_; }
+    Kind kind() const { return kind_; }
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // Return false to refuse closing the window.
+    virtual bool Form_QueryUnload() { return true; }
+    virtual void Form_Unload() {}
+
+    // Unloads this form through the registry.
+    void Unload();
+    bool isUnloading() const { return unloading_; }
+
+    // Position and size of the form (of its frame window when it is an MDI child), in twips.
+    void setFormGeometry(int left, int top, int width, int height);
+    void setFormPosition(int left, int top);
+    QWidget* outerWindow();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend class FormRegistry;
+    QString name_;
+    Kind kind_;
+    bool unloading_ = false;
+    QPointer<QMdiSubWindow> subWindow_;
+};
+
+class FormRegistry {
+public:
+    using Factory = std::function<VbForm*()>;
+    static FormRegistry& instance();
+
+    void add(const QString& name, Factory factory);
+    bool isRegistered(const QString& name) const;
+
+    // Loads the form when it is not loaded (its constructor and Form_Load run); nullptr when
+    // no such form is built.
+    VbForm* load(const QString& name);
+    // Loads when needed and shows the form modeless, raised and active.
+    VbForm* show(const QString& name);
+    void unload(const QString& name);
+    bool isLoaded(const QString& name) const;
+    VbForm* form(const QString& name) const;
+    template <class T> T* form(const QString& name) const { return qobject_cast<T*>(form(name)); }
+
+    // The frame's MDI area, loading the frame when needed; set by the frame form.
+    void setMdiAreaProvider(std::function<QMdiArea*()> provider) { mdiProvider_ = std::move(provider); }
+    // Unloads every loaded form (end of the run, tests).
+    void unloadAll();
+    QStringList loadedForms() const;
+    // The program ends when the last shown form is unloaded (off in tests).
+    void setQuitWhenNoWindow(bool on) { quitWhenNoWindow_ = on; }
+
+private:
+    void placeInFrame(VbForm* f);
+    QHash<QString, Factory> factories_;
+    QHash<QString, QPointer<VbForm>> forms_;
+    std::function<QMdiArea*()> mdiProvider_;
+    bool quitWhenNoWindow_ = false;
+};
+
+inline FormRegistry& Forms() { return FormRegistry::instance(); }
+
+}  // namespace kesta

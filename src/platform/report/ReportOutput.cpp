@@ -1,0 +1,219 @@
+#include "platform/report/ReportOutput.h"
+
+#include "common/AppPaths.h"
+#include "platform/report/Code128.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <numeric>
+
+namespace kesta::reportoutput {
+
+namespace {
+
+QString g_printerName;
+
+// Widest module a bar code is drawn with (about half a millimetre): a short text in a wide
+// box stays a compact symbol placed by the box's alignment.
+constexpr double kMaxModule = 30.0;
+
+QPageLayout pageLayout(const PageModel& m)
+{
+    const QSize s = m.pageSize;
+    const bool landscape = s.width() > s.height();
+    const QSizeF portrait = landscape ? QSizeF(s.height() / 20.0, s.width() / 20.0)
+                                      : QSizeF(s.width() / 20.0, s.height() / 20.0);
+    return QPageLayout(QPageSize(portrait, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+void paintBarcode(QPainter& p, const PageItem& it)
+{
+    const int total = std::accumulate(it.modules.begin(), it.modules.end(), 0)
+                      + 2 * code128::kQuietModules;
+    const QRectF box(it.rect);
+    double textH = 0;
+    QFont font;
+    if (it.humanReadable) {
+        font = reportfonts::twipsFont(it.font);
+        textH = std::min(box.height() / 2, std::ceil(QFontMetricsF(font).lineSpacing()));
+    }
+    double mw = std::min(box.width() / total, kMaxModule);
+    // Whole device pixels per module where the device is coarse enough to matter, so every
+    // bar and space of one width prints equally wide.
+    const double scale = p.deviceTransform().m11();
+    if (mw * scale >= 2)
+        mw = std::floor(mw * scale) / scale;
+    const double symbolW = total * mw;
+    double x = box.left();
+    if (it.alignment == 1)
+        x = box.right() - symbolW;
+    else if (it.alignment == 2)
+        x = box.left() + (box.width() - symbolW) / 2;
+    const double barsH = box.height() - textH;
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    double bx = x + code128::kQuietModules * mw;
+    for (size_t i = 0; i < it.modules.size(); ++i) {
+        const double w = it.modules[i] * mw;
+        if (i % 2 == 0)
+            p.fillRect(QRectF(bx, box.top(), w, barsH), Qt::black);
+        bx += w;
+    }
+    if (it.humanReadable) {
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(x, box.top() + barsH, symbolW, textH), Qt::AlignHCenter | Qt::AlignTop,
+                   it.text);
+    }
+    p.restore();
+}
+
+}  // namespace
+
+void setPrinterName(const QString& name) { g_printerName = name.trimmed(); }
+QString printerName() { return g_printerName; }
+
+void paintPage(QPainter& p, const Page& page)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem& it : page.items) {
+        switch (it.kind) {
+        case PageItem::Kind::Text:
+            p.save();
+            p.setClipRect(it.rect, Qt::IntersectClip);
+            p.setFont(reportfonts::twipsFont(it.font));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(it.rect), textFlags(it.alignment), it.text);
+            p.restore();
+            break;
+        case PageItem::Kind::Line: {
+            QPen pen(Qt::black, std::max(1, it.lineWidth));
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            const QRect r = it.rect;
+            p.drawLine(QPointF(r.x(), r.y()), QPointF(r.x() + r.width(), r.y() + r.height()));
+            break;
+        }
+        case PageItem::Kind::Image:
+            p.drawImage(QRectF(it.rect), it.image);
+            break;
+        case PageItem::Kind::Barcode:
+            paintBarcode(p, it);
+            break;
+        }
+    }
+    p.restore();
+}
+
+static PrintResult paintAll(const PageModel& m, QPagedPaintDevice& device, int resolution,
+                            const QString& target)
+{
+    PrintResult r;
+    if (m.pages.isEmpty()) {
+        r.error = QStringLiteral("The report has no pages.");
+        return r;
+    }
+    QPainter p;
+    if (!p.begin(&device)) {
+        r.error = QStringLiteral("Could not start printing to %1.").arg(target);
+        return r;
+    }
+    const double scale = resolution / 1440.0;
+    for (int i = 0; i < m.pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            p.end();
+            r.error = QStringLiteral("Could not start page %1 on %2.").arg(i + 1).arg(target);
+            return r;
+        }
+        p.resetTransform();
+        p.scale(scale, scale);
+        paintPage(p, m.pages[i]);
+    }
+    if (!p.end()) {
+        r.error = QStringLiteral("Could not finish printing to %1.").arg(target);
+        return r;
+    }
+    r.ok = true;
+    r.pages = int(m.pages.size());
+    return r;
+}
+
+PrintResult writePdf(const PageModel& m, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        // QPdfWriter only says it failed once painting has begun; find out plainly first.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            PrintResult r;
+            r.error = QStringLiteral("Could not write %1: %2").arg(path, probe.errorString());
+            return r;
+        }
+    }
+    QPdfWriter w(path);
+    w.setResolution(1200);
+    w.setPageLayout(pageLayout(m));
+    w.setTitle(m.title.isEmpty() ? m.name : m.title);
+    w.setCreator(QStringLiteral("kesta"));
+    PrintResult r = paintAll(m, w, w.resolution(), path);
+    if (r.ok)
+        r.pdfPath = QFileInfo(path).absoluteFilePath();
+    else
+        QFile::remove(path);
+    return r;
+}
+
+QString newPrintPdfPath(const QString& reportName)
+{
+    QString base = reportName;
+    base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    if (base.isEmpty())
+        base = QStringLiteral("report");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QDir dir(AppPaths::printsDir());
+    QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base, stamp));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1-%2-%3.pdf").arg(base, stamp).arg(n));
+    return path;
+}
+
+PrintResult print(const PageModel& m)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        PrintResult r = writePdf(m, newPrintPdfPath(m.name));
+        return r;
+    }
+    QPrinterInfo info = g_printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                : QPrinterInfo::printerInfo(g_printerName);
+    if (info.isNull() && g_printerName.isEmpty())
+        info = QPrinterInfo::availablePrinters().first();
+    if (info.isNull()) {
+        PrintResult r;
+        r.error = QStringLiteral("The printer \"%1\" is not installed.").arg(g_printerName);
+        return r;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(m));
+    printer.setDocName(m.title.isEmpty() ? m.name : m.title);
+    printer.setPrintRange(QPrinter::AllPages);
+    PrintResult r = paintAll(m, printer, printer.resolution(), info.printerName());
+    r.printer = info.printerName();
+    return r;
+}
+
+}  // namespace kesta::reportoutput

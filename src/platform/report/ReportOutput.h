@@ -1,0 +1,44 @@
+#pragma once
+// Output of a page model: one QPainter backend for the preview window, the printer and
+// PDF files. Nothing here shows a message box; callers get a result to tell the user.
+#include <QString>
+
+#include "platform/report/PageModel.h"
+
+class QPainter;
+
+namespace kesta {
+
+struct PrintResult {
+    bool ok = false;
+    QString error;    // why it failed, in words for the user
+    QString pdfPath;  // set when the output went to a PDF file
+    QString printer;  // the printer that got the pages
+    int pages = 0;
+};
+
+namespace reportoutput {
+
+// The printer prints go to: a name chosen by the printer setup, or empty for the
+// system's default printer.
+void setPrinterName(const QString& name);
+QString printerName();
+
+// Draws one page. The painter's coordinates must be twips from the paper's top left
+// corner (scale a device painter by its resolution / 1440).
+void paintPage(QPainter& painter, const Page& page);
+
+// Writes every page into a PDF file.
+PrintResult writePdf(const PageModel& model, const QString& path);
+
+// Prints every page on the current printer without a dialog. With no printer installed
+// the pages go to a new PDF file in the program folder's prints/ folder instead, and the
+// result names it. A chosen printer that is not installed is an error.
+PrintResult print(const PageModel& model);
+
+// A fresh file name in prints/ for a report of this name.
+QString newPrintPdfPath(const QString& reportName);
+
+}  // namespace reportoutput
+
+}  // namespace kesta

@@ -1,0 +1,50 @@
+#include "shell/FRMMAIN.h"
+
+#include "common/Globals.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace kesta {
+
+FRMMAIN::FRMMAIN() : VbForm(Name, Kind::TopLevel)
+{
+    setWindowTitle(QStringLiteral("KESTA Laboratory Desk"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    area_ = new QMdiArea(this);
+    area_->setBackground(QColor(128, 128, 128));
+    layout->addWidget(area_);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        resize(s->availableGeometry().size() * 0.9);
+    else
+        resize(1280, 800);
+}
+
+void FRMMAIN::Form_Load()
+{
+    G().RDT_FLAG = -1;
+    Forms().show(QStringLiteral("FRMI"));
+}
+
+void FRMMAIN::Form_Activate()
+{
+    // Coming back to the frame from a top-level form brings the main screen back.
+    if (!Forms().isLoaded(QStringLiteral("FRMI")))
+        Forms().show(QStringLiteral("FRMI"));
+    if (VbForm* main = Forms().form(QStringLiteral("FRMI")))
+        main->setFormPosition(1, 1);
+}
+
+void FRMMAIN::Form_Unload()
+{
+    // Closing the frame closes its child windows; top-level forms stay open.
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* child = qobject_cast<VbForm*>(sub->widget()))
+            Forms().unload(child->formName());
+}
+
+}  // namespace kesta

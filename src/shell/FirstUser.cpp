@@ -1,0 +1,96 @@
+#include "shell/FirstUser.h"
+
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Users.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+
+namespace kesta {
+
+QString checkNewUser(const QString& name, const QString& password, const QString& confirm,
+                     const QString& type)
+{
+    if (Trim(name).isEmpty())
+        return QStringLiteral("USER NAME shound not be empty");
+    if (password.isEmpty())
+        return QStringLiteral("PASSWORD is NOT mentioned");
+    if (password != confirm)
+        return QStringLiteral("CHANGE PASSWORD AND CONFIRMED PASSWORD NOT MATCHING PLEASE CORRECT IT");
+    if (type != users::SUADM && type != users::SADM && type != users::ADM)
+        return QStringLiteral("USER TYPE must be SUADM, SADM or ADM");
+    return {};
+}
+
+FirstUserDialog::FirstUserDialog()
+{
+    setWindowTitle(QStringLiteral("FIRST USER"));
+    auto* form = new QFormLayout(this);
+    form->addRow(new QLabel(QStringLiteral("This database has no user yet. Enter the first user.")));
+    name = new QLineEdit(this);
+    password = new QLineEdit(this);
+    password->setEchoMode(QLineEdit::Password);
+    confirm = new QLineEdit(this);
+    confirm->setEchoMode(QLineEdit::Password);
+    type = new QComboBox(this);
+    type->addItems({users::SADM, users::SUADM, users::ADM});
+    message = new QLabel(this);
+    message->setStyleSheet(QStringLiteral("color: #b00000"));
+    form->addRow(QStringLiteral("USER NAME"), name);
+    form->addRow(QStringLiteral("PASSWORD"), password);
+    form->addRow(QStringLiteral("CONFIRM PASSWORD"), confirm);
+    form->addRow(QStringLiteral("USER TYPE"), type);
+    form->addRow(message);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+bool FirstUserDialog::store()
+{
+    const QString why = checkNewUser(name->text(), password->text(), confirm->text(), type->currentText());
+    if (!why.isEmpty()) {
+        message->setText(why);
+        return false;
+    }
+    QString error;
+    if (!users::add(db::connectionFor(db::programFolderFile()), Trim(name->text()), password->text(),
+                    type->currentText(), &error)) {
+        message->setText(QStringLiteral("ERROR") + error);
+        return false;
+    }
+    return true;
+}
+
+void FirstUserDialog::accept()
+{
+    if (store())
+        QDialog::accept();
+}
+
+int addUserFromCommandLine(const QString& name, const QString& type, QTextStream& in, QTextStream& out)
+{
+    QString password = in.readLine();
+    if (password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    const QString why = checkNewUser(name, password, password, type);
+    if (!why.isEmpty()) {
+        out << why << Qt::endl;
+        return 2;
+    }
+    QString error;
+    if (!users::add(db::connectionFor(db::programFolderFile()), Trim(name), password, type, &error)) {
+        out << "ERROR" << error << Qt::endl;
+        return 1;
+    }
+    out << "user " << Trim(name) << " added" << Qt::endl;
+    return 0;
+}
+
+}  // namespace kesta

@@ -1,0 +1,36 @@
+#pragma once
+// User types are given outside the desk's own forms: the first start on a database without
+// users asks for the first user, and a script can add one with --add-user.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace kesta {
+
+// Checks a new user's name, password and type; empty when they may be stored, otherwise
+// the reason to show.
+QString checkNewUser(const QString& name, const QString& password, const QString& confirm,
+                     const QString& type);
+
+class FirstUserDialog : public QDialog {
+    Q_OBJECT
+public:
+    FirstUserDialog();
+    QLineEdit* name;
+    QLineEdit* password;
+    QLineEdit* confirm;
+    QComboBox* type;
+    QLabel* message;
+    // Stores the user in the program-folder database; false keeps the dialog open.
+    bool store();
+
+protected:
+    void accept() override;
+};
+
+// The command line form: --add-user NAME --type TYPE, password read from standard input.
+int addUserFromCommandLine(const QString& name, const QString& type, QTextStream& in, QTextStream& out);
+
+}  // namespace kesta
