@@ -63,7 +63,8 @@ QVariantMap settingDefaults(const QString& dataFile)
 
 bool insertDefaultRows(QSqlDatabase& d, Edition edition, const QString& dataFile, QString* error)
 {
-    const TableDef* rptss = schema::find(schema::tables(edition), QStringLiteral("RPTSS"));
+    const QList<TableDef> tables = schema::tables(edition);
+    const TableDef* rptss = schema::find(tables, QStringLiteral("RPTSS"));
     const QVariantMap defaults = settingDefaults(dataFile);
     QStringList names, marks;
     QVariantList values;

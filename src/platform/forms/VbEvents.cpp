@@ -1,5 +1,7 @@
 #include "platform/forms/VbEvents.h"
 
+#include "platform/forms/VbForm.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -166,9 +168,19 @@ bool VbEvents::handleKeyPress(QKeyEvent* e)
     return false;
 }
 
+// A form that is being unloaded runs no more handlers (its boxes lose the focus as the
+// window goes away; that is no user leaving a box).
+static bool formIsUnloading(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto* f = qobject_cast<const VbForm*>(p))
+            return f->isUnloading();
+    return false;
+}
+
 bool VbEvents::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != control_ || retyping_)
+    if (watched != control_ || retyping_ || formIsUnloading(control_))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -190,9 +202,17 @@ bool VbEvents::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusOut: {
+        // A LostFocus handler that puts the focus back on its own box (the desk's way of
+        // refusing to leave it) must not set off the LostFocus of the box that had the
+        // focus only for that moment.
+        static int inLostFocus = 0;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (LostFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (LostFocus && inLostFocus == 0 && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
+            ++inLostFocus;
             LostFocus();
+            --inLostFocus;
+        }
         break;
     }
     case QEvent::MouseButtonDblClick:

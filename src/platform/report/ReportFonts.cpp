@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <cmath>
 
 namespace kesta::reportfonts {
@@ -35,8 +36,17 @@ const Entry kTable[] = {
 
 bool installed(const QString& family)
 {
-    static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
+    // Qt names a family that several foundries ship as "Family [foundry]".
+    static const QSet<QString> families = [] {
+        QSet<QString> s;
+        for (QString f : QFontDatabase::families()) {
+            if (const qsizetype at = f.indexOf(QLatin1String(" [")); at > 0 && f.endsWith(QLatin1Char(']')))
+                f.truncate(at);
+            s.insert(f.toLower());
+        }
+        return s;
+    }();
+    return families.contains(family.trimmed().toLower());
 }
 
 }  // namespace

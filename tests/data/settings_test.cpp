@@ -1,0 +1,226 @@
+#include "support/DeskTest.h"
+
+#include "common/Log.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+
+#include <QFileInfo>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+// A settings row as the database would hand it over: columns by name, some left out.
+QSqlRecord row(const QList<QPair<QString, QVariant>>& values)
+{
+    QSqlRecord r;
+    for (const auto& [name, v] : values) {
+        QSqlField f(name, v.isNull() ? QMetaType(QMetaType::QString) : v.metaType());
+        f.setValue(v);
+        r.append(f);
+    }
+    return r;
+}
+
+}  // namespace
+
+class SettingsLoad : public DeskTest {};
+
+TEST_F(SettingsLoad, ConvertsNumbersTextsAndHalves)
+{
+    Settings s;
+    loadSettingsRecord(row({{QStringLiteral("dtpm"), 2.5},            // names ignore case
+                            {QStringLiteral("DBDL"), 3.5},
+                            {QStringLiteral("DftM"), QStringLiteral(" 12 ")},  // a number held as text
+                            {QStringLiteral("DlFM"), QStringLiteral("-2.5")},
+                            {QStringLiteral("D_LEFT_CHW"), 70000},
+                            {QStringLiteral("D_HB_CNVF"), QStringLiteral("14.6")},
+                            {QStringLiteral("D_HB_P"), 0.5},
+                            {QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY LAB")},
+                            {QStringLiteral("D_FRM_CL_SHOW"), 1},     // a number into a text value
+                            {QStringLiteral("D_PRINT_MOD"), QStringLiteral(" D")}}),
+                       s);
+    EXPECT_EQ(s.G_DTPM, 2);
+    EXPECT_EQ(s.G_DBDL, 4);
+    EXPECT_EQ(s.G_DFTM, 12);
+    EXPECT_EQ(s.G_DLFM, -2);
+    EXPECT_EQ(s.G_D_LEFT_CHW, 70000);
+    EXPECT_FLOAT_EQ(s.G_D_HB_CNVF, 14.6f);
+    EXPECT_FLOAT_EQ(s.G_D_HB_P, 0.5f);
+    EXPECT_EQ(s.G_D_COMP_NAME, QStringLiteral("CITY LAB"));
+    EXPECT_EQ(s.G_D_FRM_CL_SHOW, QStringLiteral("1"));
+    EXPECT_EQ(s.G_D_PRINT_MOD, QStringLiteral(" D"));  // texts are kept as they stand
+}
+
+TEST_F(SettingsLoad, NullDefaultsAndFailingColumnsKeepTheirValue)
+{
+    Settings s;
+    s.G_DTPM = 77;
+    s.G_D_FT_SZ = 12;
+    s.G_D_DIS_PER = 5;
+    s.G_D_RPT_BTN = 3;
+    s.G_D_LOGO_FL = QStringLiteral("old.png");
+    loadSettingsRecord(row({{QStringLiteral("DTPM"), QStringLiteral("abc")},    // no number
+                            {QStringLiteral("D_FT_SZ"), QVariant()},           // Null, no default
+                            {QStringLiteral("D_MTHD_SHOW"), 1},                // still copied
+                            {QStringLiteral("D_DIS_PER"), QVariant()},         // Null gives 0
+                            {QStringLiteral("D_FRM_CL_SHOW"), QVariant()},     // Null gives "0"
+                            {QStringLiteral("D_FT_ST2"), QVariant()},          // Null gives " "
+                            {QStringLiteral("D_RPT_BTN"), 40000},              // out of 16-bit range
+                            {QStringLiteral("D_LOGO_FL"), QVariant()}}),
+                       s);
+    EXPECT_EQ(s.G_DTPM, 77);
+    EXPECT_EQ(s.G_D_FT_SZ, 12);
+    EXPECT_EQ(s.G_D_MTHD_SHOW, 1);
+    EXPECT_EQ(s.G_D_DIS_PER, 0);
+    EXPECT_EQ(s.G_D_FRM_CL_SHOW, QStringLiteral("0"));
+    EXPECT_EQ(s.G_D_FT_ST2, QStringLiteral(" "));
+    EXPECT_EQ(s.G_D_RPT_BTN, 3);
+    EXPECT_EQ(s.G_D_LOGO_FL, QStringLiteral("old.png"));
+    // Each kept value is written to the log, not shown.
+    const QString log = recentLog().join('\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("DTPM")));
+    EXPECT_TRUE(log.contains(QStringLiteral("D_FT_SZ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("D_RPT_BTN")));
+}
+
+TEST_F(SettingsLoad, ReadsTheStoredRowAndMissingRowChangesNothing)
+{
+    sql(QStringLiteral("UPDATE RPTSS SET DTPM = '2.5', D_FT_SZ = 12, D_COMP_NAME = 'CITY LAB', D_FT_ST1 = NULL"));
+    Settings s;
+    ASSERT_TRUE(loadSettings(programDb(), s));
+    EXPECT_EQ(s.G_DTPM, 2);
+    EXPECT_EQ(s.G_D_FT_SZ, 12);
+    EXPECT_EQ(s.G_D_COMP_NAME, QStringLiteral("CITY LAB"));
+    EXPECT_EQ(s.G_D_FT_ST1, QStringLiteral(" "));
+    EXPECT_EQ(s.G_D_DATA_FL, db::programFolderFile());
+    EXPECT_EQ(G().MENU_LEVEL, 15);
+    EXPECT_EQ(G().CONN_OPEN, 0);
+
+    sql(QStringLiteral("DELETE FROM RPTSS"));
+    s.G_D_FT_SZ = 10;
+    EXPECT_TRUE(loadSettings(programDb(), s));
+    EXPECT_EQ(s.G_D_FT_SZ, 10);
+    EXPECT_EQ(G().CONN_OPEN, 0);
+}
+
+class OlderEditionSettings : public DeskTest {
+protected:
+    Edition edition() const override { return Edition::Sms; }
+};
+
+TEST_F(OlderEditionSettings, RowWithoutTheNewerColumnsLoadsTheRest)
+{
+    const QStringList newer = {QStringLiteral("D_TOP_CHW"), QStringLiteral("D_H_CHW"), QStringLiteral("D_HB_CNVF"),
+                               QStringLiteral("D_HB_P"),    QStringLiteral("D_EDFM"),  QStringLiteral("D_EGFR"),
+                               QStringLiteral("D_BLD_SCH"), QStringLiteral("D_CROM_FL")};
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT * FROM RPTSS"));
+    ASSERT_TRUE(q.next());
+    for (const QString& c : newer)
+        EXPECT_EQ(q.record().indexOf(c), -1) << c.toStdString();
+    // The older row's last columns are the ones after D_HD5_FNT_SZ that it does have.
+    EXPECT_GE(q.record().indexOf(QStringLiteral("D_HD5_FNT_SZ")), 0);
+
+    sql(QStringLiteral("UPDATE RPTSS SET D_RPT_BTN = 1, D_FT_SZ = 10"));
+    Settings s;
+    ASSERT_TRUE(loadSettings(programDb(), s));
+    EXPECT_EQ(s.G_D_RPT_BTN, 1);
+    EXPECT_EQ(s.G_D_FT_SZ, 10);
+    EXPECT_EQ(s.G_D_EDFM, 0);
+    EXPECT_FLOAT_EQ(s.G_D_HB_CNVF, 0);
+    EXPECT_TRUE(s.G_D_CROM_FL.isEmpty());
+    // The older edition does not ask for the newer columns, so nothing is logged about them.
+    for (const QString& line : recentLog())
+        for (const QString& c : newer)
+            EXPECT_FALSE(line.contains(c)) << line.toStdString();
+}
+
+TEST(SettingsColumns, LoadOrderAndEditions)
+{
+    const auto barcode = settingColumns(Edition::Barcode);
+    const auto older = settingColumns(Edition::Sms);
+    ASSERT_EQ(barcode.size(), 132);
+    EXPECT_EQ(older.size(), 124);
+    EXPECT_EQ(barcode.first().column, QStringLiteral("DTPM"));
+    EXPECT_EQ(barcode.last().column, QStringLiteral("D_CROM_FL"));
+    EXPECT_EQ(older.last().column, QStringLiteral("D_HD5_FNT_SZ"));
+    Settings s;
+    EXPECT_TRUE(s.set(QStringLiteral("d_kot_printer"), QStringLiteral("LASER")));
+    EXPECT_EQ(s.G_D_KOT_PRINTER, QStringLiteral("LASER"));
+    EXPECT_EQ(s.value(QStringLiteral("D_KOT_PRINTER")).toString(), QStringLiteral("LASER"));
+    EXPECT_FALSE(s.set(QStringLiteral("NO_SUCH_COLUMN"), 1));
+}
+
+class NewDatabase : public DeskTest {};
+
+TEST_F(NewDatabase, HoldsOneRptRowOneSettingsRowAndTheColumnsInOrder)
+{
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM RPT"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM RPTSS"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    q = db::exec(programDb(), QStringLiteral("SELECT * FROM RPTSS"));
+    ASSERT_TRUE(q.next());
+    const QSqlRecord r = q.record();
+    const auto cols = settingColumns(Edition::Barcode);
+    for (int i = 0; i < cols.size(); ++i)
+        EXPECT_EQ(r.fieldName(i), cols[i].column) << i;
+    EXPECT_EQ(r.fieldName(cols.size()), QStringLiteral("D_PRINT_FL"));
+    EXPECT_EQ(r.fieldName(cols.size() + 1), QStringLiteral("D_BKP_FL"));
+
+    q = db::exec(programDb(), QStringLiteral("SELECT * FROM USM"));
+    EXPECT_EQ(q.record().fieldName(0), QStringLiteral("USER_NAME"));
+    EXPECT_EQ(q.record().fieldName(1), QStringLiteral("PASS"));
+    EXPECT_EQ(q.record().fieldName(2), QStringLiteral("P_TYPE"));
+}
+
+TEST_F(NewDatabase, UserNamesCompareWithoutLetterCase)
+{
+    sql(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES ('RAVI', '', 'ADM')"));
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT P_TYPE FROM USM WHERE USER_NAME = ?"),
+                           {QStringLiteral("ravi")});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ADM"));
+}
+
+TEST_F(NewDatabase, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction tx(programDb());
+        ASSERT_TRUE(tx.ok());
+        sql(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES ('A', '', '')"));
+    }
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM USM"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    {
+        Transaction tx(programDb());
+        sql(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES ('B', '', '')"));
+        EXPECT_TRUE(tx.commit());
+    }
+    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM USM"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+TEST_F(NewDatabase, MissingDataFileIsNotCreated)
+{
+    const QString wrong = home.filePath(QStringLiteral("nowhere/ZZ.db"));
+    S().G_D_DATA_FL = wrong;
+    FormDb form(DbRole::Data);
+    EXPECT_FALSE(form.reconnect());
+    EXPECT_EQ(G().CONN_OPEN, -1);
+    EXPECT_FALSE(QFileInfo::exists(wrong));
+    QString error;
+    EXPECT_FALSE(form.exec(QStringLiteral("SELECT 1"), {}, &error).isActive());
+    form.release();
+    EXPECT_EQ(G().CONN_OPEN, 0);
+}

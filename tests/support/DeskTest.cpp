@@ -1,0 +1,139 @@
+#include "support/DeskTest.h"
+
+#include "common/AppPaths.h"
+#include "common/Log.h"
+#include "data/Bootstrap.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "data/Users.h"
+#include "platform/forms/VbForm.h"
+#include "shell/ShellForms.h"
+#include "shell/frmlogin.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta::test {
+
+void ScriptedPrompter::info(const QString& text, Icon icon)
+{
+    shown << text;
+    icons << icon;
+    if (script_.empty()) {
+        ADD_FAILURE() << "unexpected message: \"" << text.toStdString() << "\"";
+        return;
+    }
+    const Step s = script_.front();
+    script_.pop_front();
+    EXPECT_FALSE(s.question) << "expected the question \"" << s.text.toStdString() << "\", got the message \""
+                             << text.toStdString() << "\"";
+    EXPECT_EQ(text, s.text);
+}
+
+bool ScriptedPrompter::askYesNo(const QString& text, Icon icon)
+{
+    shown << text;
+    icons << icon;
+    if (script_.empty()) {
+        ADD_FAILURE() << "unexpected question: \"" << text.toStdString() << "\"";
+        return false;
+    }
+    const Step s = script_.front();
+    script_.pop_front();
+    EXPECT_TRUE(s.question) << "expected the message \"" << s.text.toStdString() << "\", got the question \""
+                            << text.toStdString() << "\"";
+    EXPECT_EQ(text, s.text);
+    return s.yes;
+}
+
+void ScriptedPrompter::verifyDone()
+{
+    for (const Step& s : script_)
+        ADD_FAILURE() << "expected box not shown: \"" << s.text.toStdString() << "\"";
+    script_.clear();
+}
+
+void DeskTest::SetUp()
+{
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(AppPaths::setHome(home.path()));
+    resetGlobals();
+    G().edition = edition();
+    S() = Settings{};
+    clearRecentLog();
+    QString error;
+    ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();
+    registerAllForms();
+    Prompter::install(&prompts);
+}
+
+void DeskTest::TearDown()
+{
+    Forms().unloadAll();
+    flushDeletes();
+    prompts.verifyDone();
+    Prompter::install(nullptr);
+    db::closeAll();
+    resetGlobals();
+    S() = Settings{};
+}
+
+QSqlDatabase DeskTest::programDb() const { return db::connectionFor(db::programFolderFile()); }
+
+void DeskTest::addUser(const QString& name, const QString& password, const QString& type)
+{
+    QString error;
+    ASSERT_TRUE(users::add(programDb(), name, password, type, &error)) << error.toStdString();
+}
+
+void DeskTest::sql(const QString& statement, const QVariantList& values)
+{
+    QString error;
+    EXPECT_TRUE(db::exec(programDb(), statement, values, &error).isActive())
+        << statement.toStdString() << ": " << error.toStdString();
+}
+
+void DeskTest::addTest(int code, const QVariant& akey, const QVariant& name)
+{
+    sql(QStringLiteral("CREATE TABLE IF NOT EXISTS TNMK (TEST_NAME TEXT, T_CODE INTEGER, AKEY TEXT)"));
+    sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY) VALUES (?, ?, ?)"), {name, code, akey});
+}
+
+void DeskTest::logIn(const QString& name, const QString& password)
+{
+    auto* login = Forms().show(frmlogin::Name);
+    ASSERT_NE(login, nullptr);
+    auto* f = qobject_cast<frmlogin*>(login);
+    showActive(f);
+    f->TXTUSER->setFocus();
+    typeInto(f->TXTUSER, name);
+    pressEnter(f->TXTUSER);
+    typeInto(f->TXTPASS, password);
+    pressEnter(f->TXTPASS);
+    ASSERT_TRUE(f->Command1->isEnabled());
+    pressEnter(f->Command1);
+    flushDeletes();
+}
+
+void showActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+void typeInto(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+
+void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace kesta::test

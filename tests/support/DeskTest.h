@@ -1,0 +1,67 @@
+#pragma once
+// Shared test fixture: a fresh program folder and database per test, the shell's forms
+// registered, and a scripted prompter that fails the test on a message nobody expected.
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <deque>
+
+#include "common/Globals.h"
+#include "platform/forms/Prompter.h"
+
+namespace kesta::test {
+
+class ScriptedPrompter : public Prompter {
+public:
+    // The next box is an OK message with exactly this text.
+    void expect(const QString& text) { script_.push_back({text, false, false}); }
+    // The next box is a Yes/No question with exactly this text, answered so.
+    void answer(const QString& text, bool yes) { script_.push_back({text, true, yes}); }
+    void info(const QString& text, Icon icon) override;
+    bool askYesNo(const QString& text, Icon icon) override;
+    // Every scripted box was shown.
+    void verifyDone();
+    QStringList shown;
+    QList<Icon> icons;
+
+private:
+    struct Step {
+        QString text;
+        bool question;
+        bool yes;
+    };
+    std::deque<Step> script_;
+};
+
+class DeskTest : public ::testing::Test {
+protected:
+    virtual Edition edition() const { return Edition::Barcode; }
+    void SetUp() override;
+    void TearDown() override;
+
+    QSqlDatabase programDb() const;
+    // Adds a user to USM of the program-folder file (which is also the data file here).
+    void addUser(const QString& name, const QString& password, const QString& type);
+    // Creates the test table of the test master with the columns the menus read.
+    void addTest(int code, const QVariant& akey, const QVariant& name);
+    // Runs one statement on the program-folder database and fails the test when it fails.
+    void sql(const QString& statement, const QVariantList& values = {});
+    // Logs in through the login form as the given user (already added).
+    void logIn(const QString& name, const QString& password);
+
+    ScriptedPrompter prompts;
+    QTemporaryDir home;
+};
+
+// Shows a top-level window and makes it the active window, so focus changes fire.
+void showActive(QWidget* w);
+void typeInto(QWidget* w, const QString& text);
+void pressEnter(QWidget* w);
+void flushDeletes();
+
+}  // namespace kesta::test
