@@ -21,7 +21,9 @@ void registerShellForms()
     r.add(Form1::Name, [] { return new Form1; });
     // The frame's MDI area: showing a child window opens the frame first.
     r.setMdiAreaProvider([] {
-        auto* frame = qobject_cast<FRMMAIN*>(Forms().show(FRMMAIN::Name));
+        auto* frame = Forms().form<FRMMAIN>(FRMMAIN::Name);
+        if (!frame || !frame->isVisible())
+            frame = qobject_cast<FRMMAIN*>(Forms().show(FRMMAIN::Name));
         return frame ? frame->area() : nullptr;
     });
 }

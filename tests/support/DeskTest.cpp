@@ -95,6 +95,12 @@ void DeskTest::sql(const QString& statement, const QVariantList& values)
         << statement.toStdString() << ": " << error.toStdString();
 }
 
+void DeskTest::setSetting(const QString& column, const QVariant& value)
+{
+    sql(QStringLiteral("UPDATE RPTSS SET \"%1\" = ?").arg(column), {value});
+    EXPECT_TRUE(S().set(column, value)) << column.toStdString();
+}
+
 void DeskTest::addTest(int code, const QVariant& akey, const QVariant& name)
 {
     sql(QStringLiteral("CREATE TABLE IF NOT EXISTS TNMK (TEST_NAME TEXT, T_CODE INTEGER, AKEY TEXT)"));

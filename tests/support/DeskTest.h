@@ -14,6 +14,16 @@
 #include "common/Globals.h"
 #include "platform/forms/Prompter.h"
 
+// Readable QString output in failed expectations.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : l)
+        *os << '"' << s.toStdString() << "\", ";
+    *os << '}';
+}
+
 namespace kesta::test {
 
 class ScriptedPrompter : public Prompter {
@@ -49,6 +59,9 @@ protected:
     void addUser(const QString& name, const QString& password, const QString& type);
     // Creates the test table of the test master with the columns the menus read.
     void addTest(int code, const QVariant& akey, const QVariant& name);
+    // Writes a settings column to the settings row and to the loaded values (the main screen
+    // reads the row again each time it loads).
+    void setSetting(const QString& column, const QVariant& value);
     // Runs one statement on the program-folder database and fails the test when it fails.
     void sql(const QString& statement, const QVariantList& values = {});
     // Logs in through the login form as the given user (already added).

@@ -1,0 +1,63 @@
+#include "support/DeskTest.h"
+
+#include "data/Database.h"
+#include "data/Passwords.h"
+#include "data/Users.h"
+#include "shell/FirstUser.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+
+using namespace kesta;
+using namespace kesta::test;
+
+TEST(NewUserCheck, RefusesWhatCannotLogIn)
+{
+    EXPECT_TRUE(checkNewUser("ADMIN", "pw", "pw", "SADM").isEmpty());
+    EXPECT_FALSE(checkNewUser("  ", "pw", "pw", "SADM").isEmpty());
+    EXPECT_FALSE(checkNewUser("ADMIN", "", "", "SADM").isEmpty());
+    EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pW", "SADM").isEmpty());
+    EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pw", "sadm").isEmpty());
+    EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pw", "    ").isEmpty());
+}
+
+class FirstUser : public DeskTest {};
+
+TEST_F(FirstUser, DialogStoresTheUserOnlyWhenValid)
+{
+    EXPECT_FALSE(users::any(programDb()));
+    FirstUserDialog d;
+    d.name->setText(QStringLiteral(" LABHEAD "));
+    d.password->setText(QStringLiteral("Lab#1"));
+    d.confirm->setText(QStringLiteral("Lab#2"));
+    d.type->setCurrentText(QStringLiteral("SUADM"));
+    EXPECT_FALSE(d.store());
+    EXPECT_FALSE(d.message->text().isEmpty());
+    EXPECT_FALSE(users::any(programDb()));
+
+    d.confirm->setText(QStringLiteral("Lab#1"));
+    EXPECT_TRUE(d.store());
+    const auto row = users::find(programDb(), QStringLiteral("LABHEAD"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->name, QStringLiteral("LABHEAD"));
+    EXPECT_EQ(row->type, QStringLiteral("SUADM"));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("Lab#1"), row->passHash));
+}
+
+TEST_F(FirstUser, CommandLineReadsThePasswordFromInput)
+{
+    QString input = QStringLiteral("s3cret\n"), output;
+    QTextStream in(&input), out(&output);
+    EXPECT_EQ(addUserFromCommandLine(QStringLiteral("RAVI"), QStringLiteral("SADM"), in, out), 0);
+    const auto row = users::find(programDb(), QStringLiteral("RAVI"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(verifyPassword(QStringLiteral("s3cret"), row->passHash));
+    EXPECT_FALSE(output.contains(QStringLiteral("s3cret")));
+
+    QString bad = QStringLiteral("x\n"), out2;
+    QTextStream in2(&bad), o2(&out2);
+    EXPECT_NE(addUserFromCommandLine(QStringLiteral("X"), QStringLiteral("BOSS"), in2, o2), 0);
+    EXPECT_FALSE(users::find(programDb(), QStringLiteral("X")).has_value());
+}

@@ -1,0 +1,197 @@
+#include "support/DeskTest.h"
+
+#include "common/Globals.h"
+#include "data/Database.h"
+#include "data/Passwords.h"
+#include "data/Settings.h"
+#include "data/Users.h"
+#include "shell/FRMADM.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+
+using namespace kesta;
+using namespace kesta::test;
+
+class UserMaster : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        addUser(QStringLiteral("BOSS"), QStringLiteral("B0SS"), users::SADM);
+        addUser(QStringLiteral("DESK"), QStringLiteral("DESK1"), users::ADM);
+        addUser(QStringLiteral("ROOT"), QStringLiteral("R"), users::SUADM);
+        sql(QStringLiteral("UPDATE RPT SET DPASS = '', RPTS_TY = 'FOOTER TEXT'"));
+        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        G().CUR_USER_NAME = QStringLiteral("LOGGED");
+        G().CUR_USER_TYPE = users::ADM;
+        f = qobject_cast<FRMADM*>(Forms().show(FRMADM::Name));
+        ASSERT_NE(f, nullptr);
+        showActive(f);
+        f->Text1->setFocus();
+    }
+    void identify(const QString& name, const QString& password)
+    {
+        f->Text1->clear();
+        f->TEXT2->clear();
+        f->Text1->setFocus();
+        typeInto(f->Text1, name);
+        pressEnter(f->Text1);
+        typeInto(f->TEXT2, password);
+        pressEnter(f->TEXT2);
+    }
+    QString hashOf(const QString& name)
+    {
+        QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT PASS FROM USM WHERE USER_NAME = ?"), {name});
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    QString dpass()
+    {
+        QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT DPASS FROM RPT"));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    void fillEntry(const QString& name, const QString& password, const QString& confirm)
+    {
+        f->Text5->setFocus();
+        typeInto(f->Text5, name);
+        pressEnter(f->Text5);
+        typeInto(f->Text3, password);
+        pressEnter(f->Text3);
+        typeInto(f->Text4, confirm);
+        pressEnter(f->Text4);
+    }
+    FRMADM* f = nullptr;
+};
+
+TEST_F(UserMaster, IdentificationMessagesAndTheCurrentUser)
+{
+    EXPECT_FALSE(f->Text5->isVisibleTo(f));
+    prompts.expect(QStringLiteral("USER NAME NOT FOUND"));
+    identify(QStringLiteral("NOBODY"), QStringLiteral("x"));
+
+    prompts.expect(QStringLiteral("PASSWORD IS NOT CORRECT"));
+    identify(QStringLiteral("BOSS"), QStringLiteral("wrong"));
+    EXPECT_EQ(G().CUR_USER_NAME, QStringLiteral("LOGGED"));
+    EXPECT_FALSE(f->Text5->isVisibleTo(f));
+
+    // Another type: refused, but a correct password makes him the current user.
+    prompts.expect(users::NOT_AUTHORISED);
+    identify(QStringLiteral("ROOT"), QStringLiteral("wrong"));
+    EXPECT_EQ(G().CUR_USER_TYPE, users::ADM);
+    prompts.expect(users::NOT_AUTHORISED);
+    identify(QStringLiteral("ROOT"), QStringLiteral("R"));
+    EXPECT_EQ(G().CUR_USER_NAME, QStringLiteral("ROOT"));
+    EXPECT_EQ(G().CUR_USER_TYPE, users::SUADM);
+    EXPECT_FALSE(f->supervisorHolds());
+
+    // Typed names become capitals.
+    identify(QStringLiteral("boss"), QStringLiteral("B0SS"));
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("BOSS"));
+    EXPECT_TRUE(f->supervisorHolds());
+    EXPECT_EQ(G().CUR_USER_TYPE, users::SADM);
+    EXPECT_TRUE(f->Text5->isVisibleTo(f));
+    EXPECT_TRUE(f->Frame2->isVisibleTo(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->Text5);
+    EXPECT_EQ(f->TXTRPT->text(), QStringLiteral("FOOTER TEXT"));
+}
+
+TEST_F(UserMaster, CreatesAUserWithoutRights)
+{
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    f->Option1->click();
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("NEW USER"));
+    EXPECT_EQ(f->Label2->text(), QStringLiteral("NEW PASSWORD"));
+    fillEntry(QStringLiteral("nurse"), QStringLiteral("N1"), QStringLiteral("n1"));  // Text4 capitals
+    EXPECT_EQ(f->Text4->text(), QStringLiteral("N1"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+    f->Command1->click();
+
+    const auto row = users::find(programDb(), QStringLiteral("NURSE"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->type, QStringLiteral("    "));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("N1"), row->passHash));
+    EXPECT_TRUE(f->Text1->text().isEmpty());
+    EXPECT_FALSE(f->Text5->isVisibleTo(f));
+    EXPECT_TRUE(f->Frame2->isVisibleTo(f));
+    EXPECT_TRUE(dpass().isEmpty());
+}
+
+TEST_F(UserMaster, ChangesAnAdmUsersPasswordAndTheSupervisorPasswordFollows)
+{
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    // The supervisor holds the form; the desk user names himself with his own password.
+    prompts.expect(users::NOT_AUTHORISED);
+    identify(QStringLiteral("DESK"), QStringLiteral("DESK1"));
+    EXPECT_TRUE(f->supervisorHolds());
+    fillEntry(QStringLiteral("DESK"), QStringLiteral("NEW9"), QStringLiteral("NEW9"));
+    f->Command1->click();
+    EXPECT_TRUE(verifyPassword(QStringLiteral("NEW9"), hashOf(QStringLiteral("DESK"))));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("NEW9"), dpass()));
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT RPTS_TY FROM RPT"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("FOOTER TEXT"));
+}
+
+TEST_F(UserMaster, SupervisorPasswordStaysWhenNoAdmRowChanged)
+{
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    G().CUR_USER_TYPE = users::ADM;  // a stale type must not decide it
+    fillEntry(QStringLiteral("BOSS"), QStringLiteral("X2"), QStringLiteral("X2"));
+    f->Command1->click();
+    EXPECT_TRUE(verifyPassword(QStringLiteral("X2"), hashOf(QStringLiteral("BOSS"))));
+    EXPECT_TRUE(dpass().isEmpty());
+}
+
+TEST_F(UserMaster, SaveChecksTheBoxesInOrderAndNeedsTheSupervisor)
+{
+    prompts.expect(QStringLiteral("USER NAME shound not be empty"));
+    f->Command1->click();
+    typeInto(f->Text1, QStringLiteral("X"));
+    prompts.expect(QStringLiteral("PASSWORD is NOT mentioned"));
+    f->Command1->click();
+    EXPECT_EQ(prompts.icons.last(), Prompter::Icon::Information);
+    typeInto(f->TEXT2, QStringLiteral("Y"));
+    prompts.expect(QStringLiteral("CHANGE USER NAME IS EMPTY"));
+    f->Command1->click();
+
+    // Boxes filled while hidden are refused without a verified supervisor.
+    f->Text5->setText(QStringLiteral("Z"));
+    f->Text3->setText(QStringLiteral("P"));
+    f->Text4->setText(QStringLiteral("P"));
+    prompts.expect(users::NOT_AUTHORISED);
+    f->Option1->setChecked(true);
+    f->Command1->click();
+    EXPECT_FALSE(users::find(programDb(), QStringLiteral("Z")).has_value());
+
+    // A wrong password typed after the supervisor's identification ends his hold.
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    prompts.expect(QStringLiteral("PASSWORD IS NOT CORRECT"));
+    identify(QStringLiteral("BOSS"), QStringLiteral("guess"));
+    f->Text5->setText(QStringLiteral("Z"));
+    f->Text3->setText(QStringLiteral("P"));
+    f->Text4->setText(QStringLiteral("P"));
+    prompts.expect(users::NOT_AUTHORISED);
+    f->Command1->click();
+    EXPECT_FALSE(users::find(programDb(), QStringLiteral("Z")).has_value());
+}
+
+TEST_F(UserMaster, MismatchedConfirmationSendsTheFocusBack)
+{
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    f->Text5->setFocus();
+    typeInto(f->Text5, QStringLiteral("A"));
+    pressEnter(f->Text5);
+    typeInto(f->Text3, QStringLiteral("ab"));
+    pressEnter(f->Text3);
+    typeInto(f->Text4, QStringLiteral("ab"));  // becomes "AB"
+    pressEnter(f->Text4);                      // no match: Enter does nothing
+    EXPECT_EQ(QApplication::focusWidget(), f->Text4);
+    prompts.expect(QStringLiteral("CHANGE PASSWORD AND CONFIRMED PASSWORD NOT MATCHING PLEASE CORRECT IT"));
+    QTest::keyClick(f->Text4, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->Text3);
+}
