@@ -251,10 +251,14 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         auto* w = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        // Red whenever the control holds the focus, also the first focus of a new window;
+        // a message box over the window takes no colour away.
+        if (e->type() == QEvent::FocusIn) {
+            setBackColor(w, kFocusRed);
+        } else if (e->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                setBackColor(w, e->type() == QEvent::FocusIn ? kFocusRed : kWhite);
+                setBackColor(w, kWhite);
         }
         return false;
     }
