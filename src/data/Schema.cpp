@@ -21,6 +21,8 @@ QList<TableDef> tables(Edition edition)
 {
     QList<TableDef> all;
     all += shellTables(edition);
+    all += masterTables(edition);
+    all += testTables(edition);
     return all;
 }
 

@@ -4,6 +4,8 @@
 
 namespace kesta::schema {
 
-QList<TableDef> shellTables(Edition edition);  // USM, RPT, RPTSS
+QList<TableDef> shellTables(Edition edition);   // USM, RPT, RPTSS
+QList<TableDef> masterTables(Edition edition);  // DNMK, TMGP, GN_MAST, DSPECIMAN, DOCTOR1/2, MWI, SAMPS
+QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOTE
 
 }  // namespace kesta::schema
