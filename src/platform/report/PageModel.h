@@ -3,6 +3,8 @@
 // corner. Plain data: the preview, the printer and the PDF writer draw it, tests read it.
 #include <QImage>
 #include <QList>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -58,7 +60,9 @@ inline int textFlags(int alignment)
 struct PageModel {
     QString name;   // layout name
     QString title;  // the preview window's title
-    QSize pageSize; // twips
+    QSize pageSize; // twips, orientation applied
+    QPageSize paper = QPageSize(QPageSize::A4);  // the paper a printer is asked for
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<Page> pages;
 
     int pageCount() const { return int(pages.size()); }

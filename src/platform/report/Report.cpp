@@ -246,9 +246,13 @@ bool ReportControlRef::setPicture(const QString& file)
     ReportControl* c = edit("Picture", kImage);
     if (!c)
         return false;
-    const QString path = file.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(file)
-                             ? file
-                             : AppPaths::file(file);
+    // Names kept in settings may still carry the backslashes of the desk's old paths.
+    QString name = file.trimmed();
+    if (!name.startsWith(QLatin1Char(':')))
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = name.startsWith(QLatin1Char(':')) || QDir::isAbsolutePath(name)
+                             ? name
+                             : AppPaths::file(name);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage img = file.trimmed().isEmpty() ? QImage() : reader.read();

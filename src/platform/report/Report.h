@@ -11,7 +11,6 @@
 //   rpt->sections(2).controls("LBLHD1").setCaption(labName);
 //   rpt->show();   // or rpt->printReport()
 #include <QImage>
-#include <QPointer>
 #include <QString>
 #include <memory>
 

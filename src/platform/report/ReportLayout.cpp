@@ -22,8 +22,17 @@ static const QString kBuiltInFolder = QStringLiteral(":/kesta/report/layouts");
 
 QSize ReportLayout::pageTwips() const
 {
-    const QSizeF pt = pageSize.size(QPageSize::Point);
-    QSize s(int(std::lround(pt.width() * 20)), int(std::lround(pt.height() * 20)));
+    // From the size's own units: A4 in whole points would be a few twips off.
+    const QSizeF d = pageSize.definitionSize();
+    double perUnit = 20;  // points
+    QSizeF in = d;
+    switch (pageSize.definitionUnits()) {
+    case QPageSize::Millimeter: perUnit = 1440 / 25.4; break;
+    case QPageSize::Inch: perUnit = 1440; break;
+    case QPageSize::Point: break;
+    default: in = pageSize.size(QPageSize::Point); break;
+    }
+    QSize s(int(std::lround(in.width() * perUnit)), int(std::lround(in.height() * perUnit)));
     if (orientation == QPageLayout::Landscape)
         s.transpose();
     return s;
@@ -456,22 +465,23 @@ std::optional<ReportLayout> loadImpl(const QString& name, bool allowLab, int dep
         *error = QStringLiteral("layouts name each other as base in a circle");
         return std::nullopt;
     }
+    QString labError;
     if (allowLab) {
         const QString path = findFile(labFolder(), name);
         if (!path.isEmpty()) {
             QFile f(path);
-            QString why = f.open(QIODevice::ReadOnly) ? QString() : f.errorString();
-            if (why.isEmpty()) {
-                if (auto l = build(name, f.readAll(), true, depth, &why))
+            labError = f.open(QIODevice::ReadOnly) ? QString() : f.errorString();
+            if (labError.isEmpty()) {
+                if (auto l = build(name, f.readAll(), true, depth, &labError))
                     return l;
             }
             logWarning(QStringLiteral("report layout %1: the lab's file %2 is not used: %3")
-                           .arg(name, path, why));
+                           .arg(name, path, labError));
         }
     }
     const QString path = findFile(kBuiltInFolder, name);
     if (path.isEmpty()) {
-        *error = QStringLiteral("no layout named %1").arg(name);
+        *error = labError.isEmpty() ? QStringLiteral("no layout named %1").arg(name) : labError;
         return std::nullopt;
     }
     QFile f(path);

@@ -71,6 +71,8 @@ struct ReportSection {
     QList<ReportControl> controls;
 };
 
+// Margins in twips from the paper's edges. Sections start at the left margin; the right
+// margin is kept as the forms set it, the report width bounds what prints.
 struct Margins {
     int top = 360, left = 360, right = 360, bottom = 360;
     bool operator==(const Margins&) const = default;

@@ -27,6 +27,10 @@ constexpr double kMaxModule = 30.0;
 
 QPageLayout pageLayout(const PageModel& m)
 {
+    // A named paper stays named (a printer then takes it from its A4 tray, not as a
+    // custom size); margins are the layout's business, so the page layout has none.
+    if (m.paper.isValid())
+        return QPageLayout(m.paper, m.orientation, QMarginsF(0, 0, 0, 0));
     const QSize s = m.pageSize;
     const bool landscape = s.width() > s.height();
     const QSizeF portrait = landscape ? QSizeF(s.height() / 20.0, s.width() / 20.0)

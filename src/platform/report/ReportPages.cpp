@@ -261,6 +261,8 @@ PageModel Paginator::run()
     m_m.name = m_l.name;
     m_m.title = m_l.caption;
     m_m.pageSize = m_l.pageTwips();
+    m_m.paper = m_l.pageSize;
+    m_m.orientation = m_l.orientation;
 
     const int n = m_rows.rowCount();
     startPage(n > 0 ? 0 : -1);

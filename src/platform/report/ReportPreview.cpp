@@ -35,6 +35,8 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
         if (m_page < 0 || m_page >= m_model.pages.size())
             return;
         const double s = twipScale();
