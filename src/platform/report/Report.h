@@ -24,8 +24,8 @@ namespace kesta {
 class Report;
 class ReportPreview;
 
-// A control reached through Report::sections(i).controls(name). It refers to the control
-// by place; a name the section does not hold gives a reference whose setters all fail.
+// A control reached through Report::sections(i).controls(name), usable while its report
+// lives. A name the section does not hold gives a reference whose setters all fail.
 class ReportControlRef {
 public:
     bool isValid() const { return get() != nullptr; }

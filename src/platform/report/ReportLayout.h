@@ -26,6 +26,8 @@
 //
 // Sections are addressed 1 to 5: report header, page header, detail, page footer, report
 // footer. A file whose base is its own name builds on the program's layout of that name.
+// Unknown properties are refused (a misspelt one would otherwise be silently ignored);
+// "note" holds free text for the layout's author.
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
