@@ -1,0 +1,42 @@
+#include "platform/grid/CellEditor.h"
+
+#include "platform/grid/FlexGrid.h"
+
+#include <QLineEdit>
+
+namespace kesta {
+
+CellEditor::CellEditor(FlexGrid* grid, QLineEdit* box) : grid_(grid), box_(box)
+{
+    box_->setFont(grid_->font());
+    box_->setFrame(false);
+}
+
+void CellEditor::placeOverCurrentCell()
+{
+    const QRect r = grid_->cellRectInParent(grid_->Row(), grid_->Col());
+    if (r.isValid())
+        box_->setGeometry(r);
+    box_->raise();
+}
+
+void CellEditor::open(const QString& typed)
+{
+    box_->setText(grid_->Text() + typed);
+    placeOverCurrentCell();
+    box_->show();
+    box_->setCursorPosition(box_->text().size());
+    box_->setFocus();
+}
+
+void CellEditor::writeBack() { grid_->setText(box_->text()); }
+
+void CellEditor::close()
+{
+    box_->hide();
+    box_->clear();
+    placeOverCurrentCell();
+    grid_->setFocus();
+}
+
+}  // namespace kesta

@@ -1,0 +1,205 @@
+#include "platform/grid/FlexGrid.h"
+
+#include "platform/forms/Twips.h"
+
+#include <QHeaderView>
+
+namespace kesta {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The current cell shows by its back colour; a selection highlight would hide it.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWordWrap(false);
+    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::onCurrentChanged);
+}
+
+void FlexGrid::setRows(int rows)
+{
+    const int data = std::max(0, rows - 1);
+    setRowCount(data);
+    for (int r = 0; r < data; ++r)
+        if (!verticalHeaderItem(r))
+            setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+}
+
+void FlexGrid::setCols(int cols)
+{
+    const int data = std::max(0, cols - 1);
+    setColumnCount(data);
+    for (int c = 0; c < data; ++c)
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+}
+
+QTableWidgetItem* FlexGrid::item(int r, int c) const
+{
+    if (r == 0 && c >= 1)
+        return horizontalHeaderItem(c - 1);
+    if (c == 0 && r >= 1)
+        return verticalHeaderItem(r - 1);
+    if (r < 1 || c < 1)
+        return nullptr;
+    return QTableWidget::item(r - 1, c - 1);
+}
+
+QTableWidgetItem* FlexGrid::ensureItem(int r, int c)
+{
+    if (QTableWidgetItem* it = item(r, c))
+        return it;
+    if (r < 1 || c < 1 || r >= Rows() || c >= Cols())
+        return nullptr;
+    auto* it = new QTableWidgetItem(QString());
+    it->setFlags(Qt::ItemIsEnabled);
+    setItem(r - 1, c - 1, it);
+    return it;
+}
+
+QString FlexGrid::TextMatrix(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text)
+{
+    if (QTableWidgetItem* it = ensureItem(r, c))
+        it->setText(text);
+}
+
+QColor FlexGrid::CellBackColor(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    if (!it || it->background().style() == Qt::NoBrush)
+        return QColor(Qt::white);
+    return it->background().color();
+}
+
+void FlexGrid::setCellBackColor(int r, int c, const QColor& colour)
+{
+    if (r < 1 || c < 1)
+        return;
+    if (QTableWidgetItem* it = ensureItem(r, c))
+        it->setBackground(colour);
+}
+
+qint64 FlexGrid::RowData(int r) const { return rowData_.value(r, 0); }
+
+void FlexGrid::setRowData(int r, qint64 value)
+{
+    if (value == 0)
+        rowData_.remove(r);
+    else
+        rowData_.insert(r, value);
+}
+
+void FlexGrid::setColWidth(int c, int twips)
+{
+    if (c == 0)
+        verticalHeader()->setFixedWidth(tw(twips));
+    else if (c < Cols())
+        setColumnWidth(c - 1, tw(twips));
+}
+
+int FlexGrid::ColWidth(int c) const
+{
+    if (c == 0)
+        return toTwips(verticalHeader()->width());
+    return toTwips(columnWidth(c - 1));
+}
+
+QRect FlexGrid::cellRectInParent(int r, int c) const
+{
+    if (r < 1 || c < 1)
+        return {};
+    QRect rect = visualRect(model()->index(r - 1, c - 1));
+    rect.moveTopLeft(viewport()->mapTo(parentWidget() ? parentWidget() : const_cast<FlexGrid*>(this),
+                                       rect.topLeft()));
+    return rect;
+}
+
+void FlexGrid::setCell(int r, int c)
+{
+    r = std::clamp(r, 1, std::max(1, Rows() - 1));
+    c = std::clamp(c, 1, std::max(1, Cols() - 1));
+    if (r - 1 < rowCount() && c - 1 < columnCount()) {
+        setCurrentCell(r - 1, c - 1);
+        scrollTo(model()->index(r - 1, c - 1));
+    }
+    // setCurrentCell does nothing when the cell is already current.
+    row_ = r;
+    col_ = c;
+}
+
+void FlexGrid::onCurrentChanged(int row, int col, int prevRow, int prevCol)
+{
+    if (row < 0 || col < 0)
+        return;
+    if (moving_)
+        return;
+    moving_ = true;
+    if (prevRow >= 0 && prevCol >= 0) {
+        row_ = prevRow + 1;
+        col_ = prevCol + 1;
+        if (LeaveCell)
+            LeaveCell();
+    }
+    row_ = row + 1;
+    col_ = col + 1;
+    if (EnterCell)
+        EnterCell();
+    moving_ = false;
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    QTableWidget::focusInEvent(e);
+}
+
+void FlexGrid::moveRow(int from, int to, int firstCol, int lastCol)
+{
+    for (int c = firstCol; c <= lastCol; ++c)
+        setTextMatrix(to, c, TextMatrix(from, c));
+    setRowData(to, RowData(from));
+}
+
+void FlexGrid::shiftUp(int fromRow, int firstCol, int lastCol)
+{
+    const int last = Rows() - 1;
+    for (int r = fromRow; r < last; ++r)
+        moveRow(r + 1, r, firstCol, lastCol);
+    for (int c = firstCol; c <= lastCol; ++c)
+        setTextMatrix(last, c, QString());
+    setRowData(last, 0);
+}
+
+void FlexGrid::shiftDown(int fromRow, int firstCol, int lastCol)
+{
+    const int last = Rows() - 1;
+    for (int r = last; r > fromRow; --r)
+        moveRow(r - 1, r, firstCol, lastCol);
+    for (int c = firstCol; c <= lastCol; ++c)
+        setTextMatrix(fromRow, c, QString());
+    setRowData(fromRow, 0);
+}
+
+void FlexGrid::clearData()
+{
+    for (int r = 1; r < Rows(); ++r) {
+        for (int c = 1; c < Cols(); ++c)
+            if (QTableWidgetItem* it = item(r, c))
+                it->setText(QString());
+        setTextMatrix(r, 0, QString());
+    }
+    rowData_.clear();
+}
+
+}  // namespace kesta

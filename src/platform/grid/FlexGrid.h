@@ -1,0 +1,81 @@
+#pragma once
+// The grid of the desk's forms: a table of texts addressed as row and column, with one fixed
+// row (row 0: headings) and one fixed column (column 0: row numbers) that stay in view, a
+// current cell that moves by the keys and the mouse, a back colour per cell, and a number
+// per row (RowData) that forms use to remember where a row came from. Forms read and write
+// it as TextMatrix(r, c); EnterCell and LeaveCell tell them when the current cell moves
+// (during LeaveCell, Row() and Col() still name the cell being left).
+#include <QColor>
+#include <QRect>
+#include <QTableWidget>
+#include <functional>
+
+namespace kesta {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Rows and Cols count the fixed row and column, as data rows 1..Rows()-1 and data
+    // columns 1..Cols()-1 do.
+    int Rows() const { return rowCount() + 1; }
+    int Cols() const { return columnCount() + 1; }
+    void setRows(int rows);
+    void setCols(int cols);
+
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    void setRow(int r) { setCell(r, col_); }
+    void setCol(int c) { setCell(row_, c); }
+    // Makes (r, c) the current cell (clamped to the data cells) and shows it.
+    void setCell(int r, int c);
+
+    QString TextMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    QString Text() const { return TextMatrix(row_, col_); }
+    void setText(const QString& text) { setTextMatrix(row_, col_, text); }
+
+    QColor CellBackColor(int r, int c) const;
+    void setCellBackColor(int r, int c, const QColor& colour);
+
+    qint64 RowData(int r) const;
+    void setRowData(int r, qint64 value);
+
+    // Column width in twips (column 0 is the fixed column).
+    void setColWidth(int c, int twips);
+    int ColWidth(int c) const;
+
+    // The rectangle of a cell in the coordinates of the grid's parent widget, for placing a
+    // floating editor over it.
+    QRect cellRectInParent(int r, int c) const;
+
+    // Moves the texts (and row numbers kept in RowData) of rows from..last one row up; the
+    // last row becomes empty. Only columns firstCol..lastCol move.
+    void shiftUp(int fromRow, int firstCol, int lastCol);
+    // Moves rows from..Rows()-2 one row down (the last row's contents are lost); row from
+    // becomes empty.
+    void shiftDown(int fromRow, int firstCol, int lastCol);
+    // Empties every data cell and row number.
+    void clearData();
+
+    std::function<void()> EnterCell;
+    std::function<void()> LeaveCell;
+
+protected:
+    void keyboardSearch(const QString&) override {}
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    QTableWidgetItem* item(int r, int c) const;
+    QTableWidgetItem* ensureItem(int r, int c);
+    void onCurrentChanged(int row, int col, int prevRow, int prevCol);
+    void moveRow(int from, int to, int firstCol, int lastCol);
+
+    int row_ = 1;
+    int col_ = 1;
+    bool moving_ = false;
+    QHash<int, qint64> rowData_;
+};
+
+}  // namespace kesta
