@@ -98,7 +98,10 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
         ok = q.exec();
     }
     if (!ok) {
-        const QString text = database.isOpen() ? q.lastError().text() : QStringLiteral("database not open");
+        const QSqlError e = q.lastError();
+        const QString text = !database.isOpen()             ? QStringLiteral("database not open")
+                             : !e.databaseText().isEmpty() ? e.databaseText()
+                                                           : e.text();
         if (error)
             *error = text;
         logWarning(QStringLiteral("statement failed: %1 -- %2").arg(sql.left(200), text));

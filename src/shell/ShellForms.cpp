@@ -1,5 +1,6 @@
 #include "shell/ShellForms.h"
 
+#include "masters/MasterForms.h"
 #include "platform/forms/VbForm.h"
 #include "shell/FRMADM.h"
 #include "shell/FRMI.h"
@@ -31,6 +32,7 @@ void registerShellForms()
 void registerAllForms()
 {
     registerShellForms();
+    registerMasterForms();
 }
 
 }  // namespace kesta

@@ -133,6 +133,22 @@ void showActive(QWidget* w)
 
 void typeInto(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << "no widget has the focus";
+        QTest::keyClicks(w, QString(c));
+    }
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no widget has the focus";
+    QTest::keyClick(w, key, mods);
+}
+
 void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
 void flushDeletes()

@@ -74,6 +74,9 @@ protected:
 // Shows a top-level window and makes it the active window, so focus changes fire.
 void showActive(QWidget* w);
 void typeInto(QWidget* w, const QString& text);
+// Types each character into whichever widget has the focus at that moment, as a user does.
+void typeKeys(const QString& text);
+void pressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void pressEnter(QWidget* w);
 void flushDeletes();
 

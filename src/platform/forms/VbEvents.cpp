@@ -196,8 +196,13 @@ bool VbEvents::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusIn: {
+        // The first focus of a control comes with its window's activation when the form
+        // opens; later activations only give back the focus it had.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (GotFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        const bool returning = (reason == Qt::ActiveWindowFocusReason && hadFocus_)
+                               || reason == Qt::PopupFocusReason;
+        hadFocus_ = true;
+        if (GotFocus && !returning)
             GotFocus();
         break;
     }

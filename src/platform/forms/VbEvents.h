@@ -60,6 +60,7 @@ private:
 
     QPointer<QWidget> control_;
     bool retyping_ = false;
+    bool hadFocus_ = false;
 };
 
 // The focus colour: the control with the focus turns red, RGB(255, 100, 100), and white when

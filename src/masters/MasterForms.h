@@ -1,0 +1,5 @@
+#pragma once
+namespace kesta {
+// Registers the masters' forms with the form registry.
+void registerMasterForms();
+}  // namespace kesta

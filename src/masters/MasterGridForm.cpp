@@ -1,0 +1,267 @@
+#include "masters/MasterGridForm.h"
+
+#include "common/Globals.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+MasterGridForm::MasterGridForm(const QString& name, const MasterGridParams& params, Kind kind)
+    : VbForm(name, kind), p_(params)
+{
+    setWindowTitle(p_.caption);
+    QFont gridFont(QStringLiteral("MS Sans Serif"));
+    gridFont.setPointSizeF(p_.fontPt);
+
+    MF3 = new FlexGrid(this);
+    MF3->setObjectName(QStringLiteral("MF3"));
+    MF3->setFont(gridFont);
+    MF3->setRows(p_.rows);
+    MF3->setCols(p_.cols);
+    TEXT2 = new QLineEdit(this);
+    TEXT2->setObjectName(QStringLiteral("TEXT2"));
+    TEXT2->hide();
+    editor_ = new CellEditor(MF3, TEXT2);
+
+    const QColor buttonColour(255, 192, 128);
+    Command1 = new QPushButton(p_.saveCaption, this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("QUIT"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    for (QPushButton* b : {Command1, Command2}) {
+        setBackColor(b, buttonColour);
+        b->setAutoDefault(false);
+    }
+
+    VbEvents& grid = VbEvents::on(MF3);
+    grid.GotFocus = [this] { MF3_GotFocus(); };
+    grid.KeyPress = [this](int& k) { MF3_KeyPress(k); };
+    grid.KeyDown = [this](int& c, int s) { MF3_KeyDown(c, s); };
+    MF3->EnterCell = [this] { MF3_EnterCell(); };
+    MF3->LeaveCell = [this] { MF3_LeaveCell(); };
+    VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    VbEvents::on(Command1).Click = [this] { SAVE(); };
+    VbEvents::on(Command1).KeyPress = [this](int& k) { Command1_KeyPress(k); };
+    VbEvents::on(Command2).Click = [this] { quit(); };
+    VbEvents::on(Command2).GotFocus = [this] { quit(); };
+}
+
+MasterGridForm::~MasterGridForm() { delete editor_; }
+
+QLabel* MasterGridForm::addLabel(const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(text, this);
+    setTwipsGeometry(l, left, top, width, height);
+    return l;
+}
+
+QString MasterGridForm::cell(int row, int col) const
+{
+    const QString t = MF3->TextMatrix(row, col);
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+void MasterGridForm::Form_Load()
+{
+    for (int r = 1; r < MF3->Rows(); ++r)
+        MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+    for (int c = 0; c < p_.headings.size() && c + 1 < MF3->Cols(); ++c)
+        MF3->setTextMatrix(0, c + 1, p_.headings[c]);
+    for (int c = 0; c < p_.colWidths.size(); ++c)
+        MF3->setColWidth(c, p_.colWidths[c]);
+    db_.reconnect();
+    const int n = db_.isOpen() ? fillGrid() : 0;
+    loaded_.clear();
+    for (int r = 1; r < MF3->Rows(); ++r)
+        if (MF3->RowData(r) != 0)
+            loaded_ << MF3->RowData(r);
+    TEXT2->hide();
+    if (p_.markerCol > 0 && n + 1 < MF3->Rows())
+        MF3->setTextMatrix(n + 1, p_.markerCol, p_.marker);
+    db_.close();
+    G().CONN_OPEN = 0;
+    firstFocusDone_ = false;
+}
+
+void MasterGridForm::Form_Activate() { setFormGeometry(1, 1, 16000, 10000); }
+
+void MasterGridForm::Form_Unload() { db_.release(); }
+
+void MasterGridForm::MF3_GotFocus()
+{
+    if (firstFocusDone_)
+        return;
+    firstFocusDone_ = true;
+    MF3->setCell(1, p_.firstFocusCol);
+    MF3_EnterCell();
+}
+
+void MasterGridForm::MF3_EnterCell()
+{
+    if (MF3->Row() >= 1 && MF3->Col() >= 1)
+        MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
+}
+
+void MasterGridForm::MF3_LeaveCell()
+{
+    if (MF3->Row() >= 1 && MF3->Col() >= 1)
+        MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
+}
+
+void MasterGridForm::enterMove()
+{
+    const int c = MF3->Col();
+    const int cmax = MF3->Cols() - 1;
+    if (c < cmax)
+        MF3->setCell(MF3->Row(), c + 1);
+    else
+        MF3->setCell(std::min(MF3->Row() + 1, MF3->Rows() - 1), 1);
+    TEXT2->hide();
+    editor_->placeOverCurrentCell();
+    MF3->setFocus();
+}
+
+void MasterGridForm::MF3_KeyPress(int& k)
+{
+    const int typed = k;
+    k = 0;
+    if (typed == 13) {
+        enterMove();
+        return;
+    }
+    if (typed < 32 && typed != 8)
+        return;
+    editor_->open(typed == 8 ? QString() : QString(QChar(typed)));
+}
+
+void MasterGridForm::MF3_KeyDown(int& code, int)
+{
+    switch (code) {
+    case vbKey::F10:
+        Command1->setFocus();
+        break;
+    case vbKey::F9:
+        if (p_.f9 == MasterGridParams::F9::DeleteLine) {
+            ROWDEL();
+        } else {
+            MF3->setTextMatrix(MF3->Row(), 1, QString());
+            MF3->setTextMatrix(MF3->Row(), 2, QString());
+            MF3->setCell(MF3->Row(), 2);
+        }
+        break;
+    case vbKey::F6:
+        MF3->setText(QString());
+        break;
+    case vbKey::F4:
+        if (p_.f4InsertsLine)
+            rowins();
+        break;
+    default:
+        return;
+    }
+    code = 0;
+}
+
+void MasterGridForm::TEXT2_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    editor_->writeBack();
+    enterMove();
+    TEXT2->clear();
+}
+
+void MasterGridForm::Command1_KeyPress(int& k)
+{
+    if (k == 'q' || k == 'Q') {
+        k = 0;
+        Command2->setFocus();
+    }
+}
+
+void MasterGridForm::quit()
+{
+    if (isUnloading())
+        return;
+    db_.release();
+    Unload();
+    Forms().show(QStringLiteral("FRMUT"));
+}
+
+// A line's cells move; the red mark stays only on the cell under the cursor.
+static void recolour(FlexGrid* g, int row, int col)
+{
+    for (int c = 1; c < g->Cols(); ++c)
+        g->setCellBackColor(row, c, kWhite);
+    g->setCell(row, col);
+    g->setCellBackColor(row, col, kFocusRed);
+}
+
+void MasterGridForm::ROWDEL()
+{
+    const int r = MF3->Row();
+    const int oldCol = MF3->Col();
+    MF3->setCellBackColor(r, oldCol, kWhite);
+    MF3->shiftUp(r, 1, p_.fieldCols);
+    recolour(MF3, r, 2);
+}
+
+void MasterGridForm::rowins()
+{
+    const int r = MF3->Row();
+    MF3->setCellBackColor(r, MF3->Col(), kWhite);
+    MF3->shiftDown(r, 1, p_.fieldCols);
+    recolour(MF3, r, 1);
+}
+
+bool MasterGridForm::SAVE()
+{
+    db_.reconnect();
+    beginSave();
+    QList<SyncRow> rows;
+    QList<int> gridRows;
+    bool markerFound = false;
+    for (int r = 1; r < MF3->Rows(); ++r) {
+        if (p_.markerCol > 0 && p_.markerStops.contains(cell(r, p_.markerCol))) {
+            markerFound = true;
+            break;
+        }
+        if (auto v = rowValues(r)) {
+            rows.append({MF3->RowData(r), *v});
+            gridRows << r;
+        }
+    }
+    QString error;
+    QList<qint64> saved;
+    if (!db_.isOpen() || !syncTable(db_.database(), syncSpec(), loaded_, rows, &error, &saved)) {
+        db_.close();
+        G().CONN_OPEN = 0;
+        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+               Prompter::Icon::Critical);
+        return false;
+    }
+    // The grid now stands for the stored rows: rows left out are gone from the table.
+    for (int r = 1; r < MF3->Rows(); ++r)
+        MF3->setRowData(r, 0);
+    for (int i = 0; i < gridRows.size(); ++i)
+        MF3->setRowData(gridRows[i], saved[i]);
+    loaded_ = saved;
+    if (p_.staysOpenAtMarker && markerFound)
+        return true;
+    db_.release();
+    db_.close();
+    G().CONN_OPEN = 0;
+    Unload();
+    Forms().show(QStringLiteral("FRMI"));
+    return true;
+}
+
+}  // namespace kesta

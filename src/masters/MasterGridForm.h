@@ -1,0 +1,95 @@
+#pragma once
+// The master grid editor: a whole small table in one grid, typed over through the floating
+// editor TEXT2, saved back on SAVE. The referring-doctor, title, test-name and test-group
+// masters are this one design with their own parameters, load and save rows.
+#include "data/Database.h"
+#include "data/TableSync.h"
+#include "platform/forms/VbForm.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kesta {
+
+class CellEditor;
+class FlexGrid;
+
+struct MasterGridParams {
+    QString caption;
+    int rows = 1000;
+    int cols = 4;
+    QStringList headings;       // data columns 1, 2, ...
+    QList<int> colWidths;       // twips, from column 0
+    double fontPt = 12;
+    int markerCol = 0;          // 0: the form has no end marker
+    QString marker;             // written by the load after the last entry
+    QStringList markerStops;    // texts that end the save
+    int fieldCols = 0;          // columns 1..fieldCols move with a line (delete / insert)
+    enum class F9 { BlankFirstTwo, DeleteLine } f9 = F9::BlankFirstTwo;
+    bool f4InsertsLine = false;
+    QString saveCaption = QStringLiteral("SAVE");
+    int firstFocusCol = 2;
+    // After a save: the form stays open when the marker ended the walk (test names, test
+    // groups); the other forms close and show the main screen.
+    bool staysOpenAtMarker = false;
+};
+
+class MasterGridForm : public VbForm {
+    Q_OBJECT
+public:
+    MasterGridForm(const QString& name, const MasterGridParams& params, Kind kind = Kind::TopLevel);
+    ~MasterGridForm() override;
+
+    FlexGrid* MF3;
+    QLineEdit* TEXT2;
+    QPushButton* Command1;  // SAVE
+    QPushButton* Command2;  // QUIT
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // Rewrites the table from the grid; false (with a message, form left open) on failure.
+    bool SAVE();
+    void ROWDEL();
+    void rowins();
+
+    const MasterGridParams& params() const { return p_; }
+
+protected:
+    // Reads the table into the grid from row 1 (RowData = the row's rowid); returns the
+    // number of entries.
+    virtual int fillGrid() = 0;
+    // The table and columns the save writes, and one row per grid entry.
+    virtual TableSync syncSpec() const = 0;
+    // Called once at the start of each save (a form notes the time of the save here).
+    virtual void beginSave() {}
+    // The values of a grid row to store, or nothing when the row is left out.
+    virtual std::optional<QVariantList> rowValues(int row) const = 0;
+
+    // Text of a cell, one blank when empty (how the save reads every cell).
+    QString cell(int row, int col) const;
+    // Places a control in twips.
+    QLabel* addLabel(const QString& text, int left, int top, int width, int height);
+
+    FormDb db_{DbRole::Data};
+
+private:
+    void MF3_GotFocus();
+    void MF3_EnterCell();
+    void MF3_LeaveCell();
+    void MF3_KeyPress(int& k);
+    void MF3_KeyDown(int& code, int shift);
+    void TEXT2_KeyPress(int& k);
+    void Command1_KeyPress(int& k);
+    void quit();
+    void enterMove();
+
+    MasterGridParams p_;
+    CellEditor* editor_;
+    bool firstFocusDone_ = false;
+    QList<qint64> loaded_;
+};
+
+}  // namespace kesta
