@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Both programs start on a new program folder: a user is added from the command line, then
+# each program runs its login window for a moment without failing.
+set -u
+bin="$1"
+status=0
+for prog in kesta_barcode kesta_sms; do
+  home=$(mktemp -d)
+  if ! echo "pw-$prog" | "$bin/$prog" --home "$home" --add-user FIRST --type SADM >/dev/null; then
+    echo "$prog: --add-user failed"; status=1; continue
+  fi
+  QT_QPA_PLATFORM=offscreen "$bin/$prog" --home "$home" >"$home/out.log" 2>&1 &
+  pid=$!
+  sleep 2
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"; wait "$pid" 2>/dev/null
+    echo "$prog: started"
+  else
+    wait "$pid"; echo "$prog: ended early with status $?"; cat "$home/out.log"; status=1
+  fi
+  [ -f "$home/ZORIVA.db" ] || { echo "$prog: no database made"; status=1; }
+  rm -rf "$home"
+done
+exit $status
