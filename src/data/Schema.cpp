@@ -23,6 +23,7 @@ QList<TableDef> tables(Edition edition)
     all += shellTables(edition);
     all += masterTables(edition);
     all += testTables(edition);
+    all += billTables(edition);
     return all;
 }
 

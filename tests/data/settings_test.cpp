@@ -224,3 +224,17 @@ TEST_F(NewDatabase, MissingDataFileIsNotCreated)
     form.release();
     EXPECT_EQ(G().CONN_OPEN, 0);
 }
+
+TEST_F(NewDatabase, WorkingTablesBelongToTheirConnection)
+{
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'temp_BILL'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'temp_BILL'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    // A second bill summary with one number is refused.
+    sql(QStringLiteral("INSERT INTO DSALE (BILL_NO) VALUES (7)"));
+    QString error;
+    EXPECT_FALSE(db::exec(programDb(), QStringLiteral("INSERT INTO DSALE (BILL_NO) VALUES (7)"), {}, &error).isActive());
+}

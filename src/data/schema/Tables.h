@@ -7,5 +7,6 @@ namespace kesta::schema {
 QList<TableDef> shellTables(Edition edition);   // USM, RPT, RPTSS
 QList<TableDef> masterTables(Edition edition);  // DNMK, TMGP, GN_MAST, DSPECIMAN, DOCTOR1/2, MWI, SAMPS
 QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOTE
+QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (working)
 
 }  // namespace kesta::schema

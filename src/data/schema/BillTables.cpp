@@ -1,0 +1,43 @@
+#include "data/schema/Tables.h"
+
+namespace kesta::schema {
+
+namespace {
+using T = ColumnDef::Type;
+ColumnDef txt(const char* n) { return {QString::fromLatin1(n), T::Text}; }
+ColumnDef num(const char* n) { return {QString::fromLatin1(n), T::Real}; }
+ColumnDef whole(const char* n) { return {QString::fromLatin1(n), T::Integer}; }
+ColumnDef day(const char* n) { return {QString::fromLatin1(n), T::Date}; }
+ColumnDef tim(const char* n) { return {QString::fromLatin1(n), T::Time}; }
+
+QList<ColumnDef> salesColumns()
+{
+    return {whole("BILL_NO"), day("BILL_DT"), txt("WT_NAME"), whole("SL"), txt("ITEM"), num("QTY"),
+            num("RATE"), num("AMOUNT"), txt("DR_NAME"), txt("TS_CODE"), txt("GS_CODE"), txt("TS_TYPE"),
+            txt("RPT_REM"), txt("T_CODE"), txt("USER_NAME"), txt("USER_PASS"), txt("USER_TYPE"), tim("TIME"),
+            whole("PAYMENT"), whole("DISCP"), num("DISCOUNT"), txt("DSAMP"), whole("CPER"), txt("DREF"),
+            txt("S_NAME"), txt("AGE"), txt("SEX"), whole("TOT_AMT"), num("DUE_AMT"), num("DLINE"),
+            txt("TEST_HEADING"), txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("DINV"), txt("DSH_DES"),
+            txt("DUHID"), txt("DMBN"), num("D_COL_CH"), txt("D_SALES_PER"), day("M_DT"), txt("TEST_PLACE")};
+}
+}  // namespace
+
+QList<TableDef> billTables(Edition)
+{
+    TableDef sales{QStringLiteral("SALES"), salesColumns()};
+    sales.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_BILL ON SALES (BILL_NO)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DATE ON SALES (BILL_DT, DREF)");
+    TableDef dsale{QStringLiteral("DSALE"),
+                   {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
+                    num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
+                    txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("D_SALES_PER"), day("M_DT"),
+                    num("D_OUT_AMT")}};
+    // One summary row per bill: a second row with the number would make two bills of one.
+    dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)");
+    // The report desk's copy of one day's bill lines; each desk has its own.
+    TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
+    tempBill.working = true;
+    return {sales, dsale, tempBill};
+}
+
+}  // namespace kesta::schema
