@@ -1,0 +1,175 @@
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/XlsxReadBack.h"
+#include "support/DeskTest.h"  // QString printing
+
+#include "common/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class WorkbookWriter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(AppPaths::setHome(dir.path()));
+    }
+    QList<ReadSheet> readBack(const QString& path)
+    {
+        QString error;
+        const auto sheets = readXlsx(path, &error);
+        EXPECT_TRUE(sheets.has_value()) << error.toStdString();
+        return sheets.value_or(QList<ReadSheet>());
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(WorkbookWriter, CellsFontsAndWidthsComeBackAsWritten)
+{
+    Workbook wb;
+    Worksheet* first = wb.addSheet(QStringLiteral("PRICE LIST"));
+    Worksheet* second = wb.addSheet();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    // The first sheet's address must survive the second addSheet.
+    first->setCell(1, 2, QStringLiteral("Lab \"Ünïcode\" & <co>"));
+    first->setFont(1, 2, {QStringLiteral("Arial"), 14, true});
+    first->setCell(2, 2, QStringLiteral("TRAILING   "));
+    first->setFont(2, 2, {QStringLiteral("Arial"), 12, true});
+    first->setCell(6, 3, 120);
+    first->setCell(7, 3, 99.5);
+    first->setCell(7, 2, QStringLiteral("  lead"));
+    first->setFont(7, 2, {QStringLiteral("Times New Roman"), 10, false});
+    first->setCell(9, 4, QVariant());  // nothing at all
+    first->setFont(10, 1, {QStringLiteral("Arial"), 9, true});  // a formatted blank
+    first->setColumnWidth(2, 45);
+    first->setColumnWidth(3, 12);
+    second->setCell(1, 1, QStringLiteral("second"));
+    // Overwriting a value keeps the font set before.
+    first->setCell(1, 2, QStringLiteral("LAB"));
+
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("out.xlsx"));
+    QString error;
+    ASSERT_TRUE(wb.save(path, &error)) << error.toStdString();
+
+    const auto sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].name, QStringLiteral("PRICE LIST"));
+    EXPECT_EQ(sheets[1].name, QStringLiteral("Sheet2"));
+    const ReadSheet& s = sheets[0];
+
+    const struct {
+        const char* ref;
+        QVariant value;
+        const char* font;
+        double size;
+        bool bold;
+    } expected[] = {
+        {"B1", QStringLiteral("LAB"), "Arial", 14, true},
+        {"B2", QStringLiteral("TRAILING   "), "Arial", 12, true},
+        {"C6", 120.0, "Calibri", 11, false},
+        {"C7", 99.5, "Calibri", 11, false},
+        {"B7", QStringLiteral("  lead"), "Times New Roman", 10, false},
+        {"A10", QVariant(), "Arial", 9, true},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.ref);
+        ASSERT_TRUE(s.cells.contains(QString::fromLatin1(e.ref)));
+        const ReadCell c = s.at(QString::fromLatin1(e.ref));
+        EXPECT_EQ(c.value, e.value);
+        EXPECT_EQ(c.fontName, QString::fromLatin1(e.font));
+        EXPECT_DOUBLE_EQ(c.fontSize, e.size);
+        EXPECT_EQ(c.bold, e.bold);
+    }
+    EXPECT_EQ(s.at(QStringLiteral("C6")).value.typeId(), QMetaType::Double);
+    EXPECT_FALSE(s.cells.contains(QStringLiteral("D9")));
+    EXPECT_EQ(s.cells.size(), 6);
+    // The file format adds a little padding to a width.
+    EXPECT_NEAR(s.widths.value(2), 45, 1);
+    EXPECT_NEAR(s.widths.value(3), 12, 1);
+    EXPECT_FALSE(s.widths.contains(1));
+    EXPECT_EQ(sheets[1].at(QStringLiteral("A1")).value, QVariant(QStringLiteral("second")));
+}
+
+TEST_F(WorkbookWriter, RefusesWhatTheFileCannotHold)
+{
+    Workbook wb;
+    Worksheet* s = wb.addSheet(QStringLiteral("One"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(wb.addSheet(QStringLiteral("ONE")), nullptr);  // names are unique ignoring case
+    EXPECT_EQ(wb.addSheet(QStringLiteral("a/b")), nullptr);
+    EXPECT_EQ(wb.addSheet(QString(32, u'x')), nullptr);
+    EXPECT_FALSE(s->setCell(0, 1, 1));
+    EXPECT_FALSE(s->setCell(1, 0, 1));
+    EXPECT_FALSE(s->setCell(Worksheet::MaxRow + 1, 1, 1));
+    EXPECT_FALSE(s->setFont(1, Worksheet::MaxColumn + 1, {}));
+    EXPECT_TRUE(s->setCell(Worksheet::MaxRow, Worksheet::MaxColumn, QStringLiteral("corner")));
+    EXPECT_EQ(s->cells().size(), 1);
+
+    // A text longer than a cell holds fails the save, and nothing is left under the name.
+    s->setCell(2, 1, QString(40000, u'a'));
+    QDir out(dir.path());
+    ASSERT_TRUE(out.mkpath(QStringLiteral("out")) && out.cd(QStringLiteral("out")));
+    const QString path = out.filePath(QStringLiteral("long.xlsx"));
+    QString error;
+    EXPECT_FALSE(wb.save(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A folder that does not exist.
+    s->setCell(2, 1, QStringLiteral("short"));
+    EXPECT_FALSE(wb.save(QDir(dir.path()).filePath(QStringLiteral("no/such/dir/x.xlsx")), &error));
+    EXPECT_FALSE(Workbook().save(path, &error));  // no sheet
+}
+
+TEST_F(WorkbookWriter, SaveReplacesAnExistingFile)
+{
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("again.xlsx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+    }
+    Workbook wb;
+    wb.addSheet()->setCell(1, 1, QStringLiteral("new"));
+    ASSERT_TRUE(wb.save(path));
+    const auto sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets[0].at(QStringLiteral("A1")).value, QVariant(QStringLiteral("new")));
+}
+
+TEST_F(WorkbookWriter, ExportNamesAreNewEachTime)
+{
+    QString error;
+    const QString a = newExportPath(QStringLiteral("LIST"), QStringLiteral(".xlsx"), &error);
+    const QString b = newExportPath(QStringLiteral("LIST"), QStringLiteral(".xlsx"), &error);
+    ASSERT_FALSE(a.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(b.isEmpty()) << error.toStdString();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QFileInfo(a).absolutePath(), QFileInfo(AppPaths::exportsDir()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith(QStringLiteral("LIST_")));
+    EXPECT_TRUE(a.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_TRUE(QFile::exists(a));  // claimed
+}
+
+TEST_F(WorkbookWriter, OpeningGoesThroughTheInstalledOpener)
+{
+    QStringList opened;
+    setSpreadsheetOpener([&](const QString& p) {
+        opened << p;
+        return p.endsWith(QStringLiteral("good.xlsx"));
+    });
+    EXPECT_TRUE(openInSpreadsheetProgram(QStringLiteral("/x/good.xlsx")));
+    EXPECT_FALSE(openInSpreadsheetProgram(QStringLiteral("/x/bad.xlsx")));
+    setSpreadsheetOpener({});
+    EXPECT_EQ(opened, QStringList({QStringLiteral("/x/good.xlsx"), QStringLiteral("/x/bad.xlsx")}));
+}
