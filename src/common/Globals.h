@@ -28,6 +28,8 @@ struct Globals {
     QString WK_S1;
     QString WK_S2;
     QString FIND_CALLER;
+    // The collection centre last saved, offered by the bill forms' centre box.
+    QString SAMPLE_TXT;
 };
 
 Globals& G();

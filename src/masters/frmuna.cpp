@@ -298,6 +298,7 @@ void frmuna::Command1_Click()
     if (exists) {
         MsgBox(QStringLiteral("UNIT NAME ALREADY EXSIST"));
     } else {
+        G().SAMPLE_TXT = TXTNAME->text();
         CLEAR_FIELDS();
         BILLGEON();
     }

@@ -144,8 +144,9 @@ TEST_F(MainScreen, QuitClosesTheFrameAndItsChildrenButNotTopLevelForms)
 
 TEST_F(MainScreen, ButtonsOfFormsThisProgramLacksDoNothing)
 {
+    Forms().remove(QStringLiteral("FRMDRE"));
     FRMI* m = openMain();
-    EXPECT_FALSE(m->Command3->isEnabled());  // no doctor master in this build of the test
+    EXPECT_FALSE(m->Command3->isEnabled());
     m->Command3->click();
     flushDeletes();
     EXPECT_TRUE(Forms().isLoaded(FRMI::Name));

@@ -38,6 +38,13 @@ static QPointer<VbForm> g_activeChild;
 
 bool VbForm::event(QEvent* e)
 {
+    // A form that is hidden is no longer the active one: showing it again activates it anew.
+    if (e->type() == QEvent::Hide) {
+        if (g_activeTopLevel == this)
+            g_activeTopLevel = nullptr;
+        if (g_activeChild == this)
+            g_activeChild = nullptr;
+    }
     if (e->type() == QEvent::WindowActivate && kind_ == Kind::TopLevel && !unloading_
         && isWindow() && g_activeTopLevel != this) {
         g_activeTopLevel = this;
@@ -70,6 +77,12 @@ FormRegistry& FormRegistry::instance()
 
 void FormRegistry::add(const QString& name, Factory factory) { factories_.insert(name, std::move(factory)); }
 
+void FormRegistry::remove(const QString& name)
+{
+    unload(name);
+    factories_.remove(name);
+}
+
 bool FormRegistry::isRegistered(const QString& name) const { return factories_.contains(name); }
 
 bool FormRegistry::isLoaded(const QString& name) const
@@ -97,6 +110,8 @@ VbForm* FormRegistry::load(const QString& name)
 {
     if (VbForm* f = form(name))
         return f;
+    if (shuttingDown_)
+        return nullptr;
     const auto it = factories_.constFind(name);
     if (it == factories_.constEnd())
         return nullptr;
@@ -177,6 +192,8 @@ void FormRegistry::unload(const QString& name)
 
 void FormRegistry::unloadAll()
 {
+    // Forms that show another form when they close must not load new ones now.
+    shuttingDown_ = true;
     // Children first, so that a frame's unload finds no child to close.
     for (int pass = 0; pass < 2; ++pass) {
         const QStringList names = loadedForms();
@@ -187,6 +204,7 @@ void FormRegistry::unloadAll()
         }
     }
     forms_.clear();
+    shuttingDown_ = false;
 }
 
 }  // namespace kesta

@@ -55,6 +55,8 @@ public:
     static FormRegistry& instance();
 
     void add(const QString& name, Factory factory);
+    // Takes a form out of the program (it is unloaded first).
+    void remove(const QString& name);
     bool isRegistered(const QString& name) const;
 
     // Loads the form when it is not loaded (its constructor and Form_Load run); nullptr when
@@ -81,6 +83,7 @@ private:
     QHash<QString, QPointer<VbForm>> forms_;
     std::function<QMdiArea*()> mdiProvider_;
     bool quitWhenNoWindow_ = false;
+    bool shuttingDown_ = false;
 };
 
 inline FormRegistry& Forms() { return FormRegistry::instance(); }
