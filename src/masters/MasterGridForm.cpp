@@ -83,7 +83,7 @@ void MasterGridForm::Form_Load()
         if (MF3->RowData(r) != 0)
             loaded_ << MF3->RowData(r);
     TEXT2->hide();
-    if (p_.markerCol > 0 && n + 1 < MF3->Rows())
+    if (p_.markerCol > 0 && (n > 0 || p_.markerWhenEmpty) && n + 1 < MF3->Rows())
         MF3->setTextMatrix(n + 1, p_.markerCol, p_.marker);
     db_.close();
     G().CONN_OPEN = 0;
@@ -115,18 +115,7 @@ void MasterGridForm::MF3_LeaveCell()
         MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
 }
 
-void MasterGridForm::enterMove()
-{
-    const int c = MF3->Col();
-    const int cmax = MF3->Cols() - 1;
-    if (c < cmax)
-        MF3->setCell(MF3->Row(), c + 1);
-    else
-        MF3->setCell(std::min(MF3->Row() + 1, MF3->Rows() - 1), 1);
-    TEXT2->hide();
-    editor_->placeOverCurrentCell();
-    MF3->setFocus();
-}
+void MasterGridForm::enterMove() { editor_->enterMove(); }
 
 void MasterGridForm::MF3_KeyPress(int& k)
 {
@@ -161,6 +150,10 @@ void MasterGridForm::MF3_KeyDown(int& code, int)
         break;
     case vbKey::F4:
         if (p_.f4InsertsLine)
+            rowins();
+        break;
+    case vbKey::F5:
+        if (p_.f5InsertsLine)
             rowins();
         break;
     default:
@@ -217,6 +210,11 @@ void MasterGridForm::ROWDEL()
 void MasterGridForm::rowins()
 {
     const int r = MF3->Row();
+    // An entry pushed off the grid's last row is out of view, not deleted: the save leaves
+    // it in the table like the entries beyond the grid.
+    const int last = MF3->Rows() - 1;
+    if (r < last && MF3->RowData(last) != 0)
+        loaded_.removeAll(MF3->RowData(last));
     MF3->setCellBackColor(r, MF3->Col(), kWhite);
     MF3->shiftDown(r, 1, p_.fieldCols);
     recolour(MF3, r, 1);

@@ -24,10 +24,12 @@ struct MasterGridParams {
     double fontPt = 12;
     int markerCol = 0;          // 0: the form has no end marker
     QString marker;             // written by the load after the last entry
+    bool markerWhenEmpty = true;  // an empty table gets the marker in row 1
     QStringList markerStops;    // texts that end the save
     int fieldCols = 0;          // columns 1..fieldCols move with a line (delete / insert)
     enum class F9 { BlankFirstTwo, DeleteLine } f9 = F9::BlankFirstTwo;
     bool f4InsertsLine = false;
+    bool f5InsertsLine = false;  // where the form's hint names F5 for inserting
     QString saveCaption = QStringLiteral("SAVE");
     int firstFocusCol = 2;
     // After a save: the form stays open when the marker ended the walk (test names, test

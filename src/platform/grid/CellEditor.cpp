@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace kesta {
 
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* box) : grid_(grid), box_(box)
@@ -35,6 +37,18 @@ void CellEditor::close()
 {
     box_->hide();
     box_->clear();
+    placeOverCurrentCell();
+    grid_->setFocus();
+}
+
+void CellEditor::enterMove()
+{
+    const int c = grid_->Col();
+    if (c < grid_->Cols() - 1)
+        grid_->setCell(grid_->Row(), c + 1);
+    else
+        grid_->setCell(std::min(grid_->Row() + 1, grid_->Rows() - 1), 1);
+    box_->hide();
     placeOverCurrentCell();
     grid_->setFocus();
 }

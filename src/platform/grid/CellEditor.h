@@ -1,7 +1,7 @@
 #pragma once
 // The floating cell editor of a grid (TEXT2): typing on the grid opens it over the current
-// cell with the cell's text and the typed character; Enter writes it back. Each grid form
-// decides where Enter moves next.
+// cell with the cell's text and the typed character; Enter writes it back and, as a rule,
+// moves on by enterMove().
 #include <QPointer>
 
 class QLineEdit;
@@ -22,6 +22,9 @@ public:
     void writeBack();
     // Hides and empties the box and gives the focus back to the grid.
     void close();
+    // The grid editors' Enter move: the next column, or column 1 of the next row (the last
+    // row stays); the box is hidden and placed over the new cell, the grid keeps the focus.
+    void enterMove();
 
 private:
     QPointer<FlexGrid> grid_;
