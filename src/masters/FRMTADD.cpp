@@ -1,5 +1,7 @@
 #include "masters/FRMTADD.h"
 
+#include "masters/PriceList.h"
+
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "platform/forms/Twips.h"
@@ -60,6 +62,7 @@ FRMTADD::FRMTADD() : MasterGridForm(Name, taddParams())
     TEXTA = new QLineEdit(this);
     TEXTA->setObjectName(QStringLiteral("TEXTA"));
     setTwipsGeometry(TEXTA, 11640, 1320, 1095, 375);
+    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     TEXTA->hide();
 
     QFont bold(QStringLiteral("MS Sans Serif"));
@@ -127,6 +130,15 @@ std::optional<QVariantList> FRMTADD::rowValues(int row) const
     const double code = roundHalfEven(Val(MF3->TextMatrix(row, 1)));
     return QVariantList{name, code, cell(row, 3), cell(row, 4), cell(row, 5), G().CUR_USER_NAME, QString(),
                         G().CUR_USER_TYPE};
+}
+
+void FRMTADD::Command3_Click()
+{
+    // The grid and its unsaved edits stay as they are; the connection stays open until the
+    // form's next connect or its unload.
+    db_.reconnect();
+    TEXTA->setText(QStringLiteral("BNMK"));
+    exportPriceList(db_.database());
 }
 
 }  // namespace kesta

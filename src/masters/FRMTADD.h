@@ -15,6 +15,9 @@ public:
     QPushButton* Command3;  // PRICE LIST
     QLineEdit* TEXTA;       // hidden; used by the price-list export
 
+    // PRICE LIST: writes the billable tests with their general rate into a workbook.
+    void Command3_Click();
+
 protected:
     int fillGrid() override;
     TableSync syncSpec() const override;

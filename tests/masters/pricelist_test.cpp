@@ -1,4 +1,6 @@
+#include "masters/FRMTADD.h"
 #include "masters/PriceList.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/workbook/XlsxReadBack.h"
 #include "support/DeskTest.h"
 
@@ -6,6 +8,8 @@
 #include "data/Settings.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 
@@ -185,4 +189,20 @@ TEST_F(PriceList, EachExportIsANewFileAndFailuresAreTold)
     ASSERT_EQ(recorder.shown.size(), 1);
     EXPECT_TRUE(recorder.shown[0].startsWith(QStringLiteral("COULD NOT READ THE TESTS: ")));
     EXPECT_EQ(opened.size(), 3);
+}
+
+TEST_F(PriceList, ButtonOfTheTestNameMasterWritesItAndLeavesTheGridAlone)
+{
+    S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+    addBill(QStringLiteral("CBC"), 1, 250);
+    Forms().add(QStringLiteral("FRMUT"), [] { return new VbForm(QStringLiteral("FRMUT"), VbForm::Kind::TopLevel); });
+    auto* f = qobject_cast<FRMTADD*>(Forms().show(FRMTADD::Name));
+    ASSERT_NE(f, nullptr);
+    f->MF3->setTextMatrix(1, 2, QStringLiteral("TYPED, NOT SAVED"));
+    pressEnter(f->Command3);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(opened.first()).isFile());
+    EXPECT_EQ(f->TEXTA->text(), QStringLiteral("BNMK"));
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("TYPED, NOT SAVED"));
+    EXPECT_TRUE(Forms().isLoaded(FRMTADD::Name));
 }

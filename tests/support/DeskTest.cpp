@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "data/Users.h"
+#include "masters/FRMWI_HandOver.h"
 #include "platform/forms/VbForm.h"
 #include "shell/ShellForms.h"
 #include "shell/frmlogin.h"
@@ -62,6 +63,7 @@ void DeskTest::SetUp()
     resetGlobals();
     G().edition = edition();
     S() = Settings{};
+    PL().reset();
     clearRecentLog();
     QString error;
     ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();
