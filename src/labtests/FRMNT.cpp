@@ -1,0 +1,84 @@
+#include "labtests/FRMNT.h"
+
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+
+#include <QLineEdit>
+
+namespace kesta {
+
+std::array<QString, 10>& NOTE_LINES()
+{
+    static std::array<QString, 10> lines;
+    return lines;
+}
+
+FRMNT::FRMNT() : VbForm(Name, Kind::TopLevel)
+{
+    setWindowTitle(QStringLiteral("NOTES"));
+    QLineEdit** members[10] = {&TXTNT1, &TXTNT2, &TXTNT3, &TXTNT4, &TXTNT5,
+                               &TXTNT6, &TXTNT7, &TXTNT8, &TXTNT9, &TXTNT10};
+    for (int i = 0; i < 10; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("TXTNT%1").arg(i + 1));
+        setTwipsGeometry(box, 240, 240 + i * 600, 8400, 375);
+        useFocusColour(box, true);
+        VbEvents& ev = VbEvents::on(box);
+        ev.KeyPress = [this, i](int& k) { box_KeyPress(i, k); };
+        ev.LostFocus = [this, i] { box_LostFocus(i); };
+        *members[i] = box;
+        boxes_[i] = box;
+    }
+    TXTNT1->setFocus();
+}
+
+std::array<QString, 10> FRMNT::texts() const
+{
+    std::array<QString, 10> t;
+    for (int i = 0; i < 10; ++i)
+        t[i] = boxes_[i]->text();
+    return t;
+}
+
+void FRMNT::setTexts(const std::array<QString, 10>& lines)
+{
+    for (int i = 0; i < 10; ++i)
+        boxes_[i]->setText(lines[i]);
+}
+
+void FRMNT::Form_Load() { setTexts(NOTE_LINES()); }
+
+void FRMNT::Form_Activate() { setFormGeometry(6000, 4000, 9000, 7000); }
+
+void FRMNT::Form_Unload()
+{
+    // Closing the window keeps what was typed in the box that still had the focus.
+    NOTE_LINES() = texts();
+    if (LinesChanged)
+        LinesChanged(NOTE_LINES());
+}
+
+void FRMNT::box_LostFocus(int i)
+{
+    NOTE_LINES()[i] = boxes_[i]->text();
+    if (LinesChanged)
+        LinesChanged(NOTE_LINES());
+}
+
+void FRMNT::box_KeyPress(int i, int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    if (i < 9) {
+        boxes_[i + 1]->setFocus();
+        return;
+    }
+    NOTE_LINES()[9] = TXTNT10->text();
+    const std::function<void()> done = Done;
+    Unload();
+    if (done)
+        done();
+}
+
+}  // namespace kesta

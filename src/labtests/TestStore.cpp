@@ -1,0 +1,437 @@
+#include "labtests/TestStore.h"
+
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+#include <limits>
+
+namespace kesta::labtests {
+
+bool isPriceCol(int col) { return col == ColPriceGen || col == ColPriceCgs || col == ColPriceLab; }
+
+std::optional<qint32> testCode(const QString& typed)
+{
+    const double v = Val(typed);
+    if (!(v >= 1) || v != std::floor(v) || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+qint64 storedCode(const QVariant& stored)
+{
+    if (stored.isNull())
+        return 0;
+    const double v = Val(stored.toString());
+    if (!(v >= 1) || v != std::floor(v) || v > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<qint64>(v);
+}
+
+double singlePrecision(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return QString::number(static_cast<float>(v), 'g', 7).toDouble();
+}
+
+QString singleText(double v) { return QString::number(static_cast<float>(v), 'g', 7); }
+
+bool isEndMarker(const QString& description)
+{
+    const QString t = Trim(description);
+    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
+}
+
+QVariant templateCell(int col, const QString& text)
+{
+    const QString blank = QStringLiteral(" ");
+    const bool empty = text.isEmpty();
+    const bool onlyBlanks = Trim(text).isEmpty();
+    // A cell of blanks only is stored like an empty one, so a template read back and saved
+    // again is stored unchanged.
+    switch (col) {
+    case ColGrCode:
+    case ColDescription:
+    case ColMethod:
+        return onlyBlanks ? blank : RTrim(text);
+    case ColValue:
+    case ColNormal:
+    case ColScroll:
+        return onlyBlanks ? blank : Trim(text);
+    case ColType:
+        return onlyBlanks ? blank : text;
+    case ColUnit:
+        return empty ? blank : text;
+    case ColShortName:
+        return empty ? QStringLiteral("0") : text;
+    case ColPriceGen:
+    case ColPriceCgs:
+    case ColPriceLab:
+        return singlePrecision(Val(text));
+    }
+    return text;
+}
+
+namespace {
+
+// A rate box: its leading number when above 0, else 0.
+double rate(const QString& box)
+{
+    const double v = Val(box);
+    return v > 0 ? singlePrecision(v) : 0.0;
+}
+
+QString noteValue(const QString& line) { return Trim(line).isEmpty() ? QStringLiteral(" ") : line; }
+
+}  // namespace
+
+TestRows buildTestRows(const TestDefinition& t, const QString& user, const QString& userType,
+                       const QString& time)
+{
+    TestRows rows;
+    const QString type = Trim(t.type);
+    const bool single = type == QLatin1String("Single");
+    const QString code = codeText(t.code);
+    const double lines = Val(t.lines);
+
+    rows.tnmk = {t.name, t.code, t.akey, t.dv, t.pv, type, rate(t.price), user, QString(), userType, time,
+                 t.group, t.groupCode, t.reportType, t.reportName};
+
+    if (single) {
+        rows.bnmk.append(QVariantList{t.name, t.code, t.akey, rate(t.price), type, code, QStringLiteral(" "), user,
+                                      QString(), userType, time, lines, t.heading, t.group, t.groupCode, t.name,
+                                      rate(t.priceCgs), rate(t.priceLab), t.reportType, t.place, t.reportName});
+    }
+
+    for (const auto& cells : t.grid) {
+        QVariant v[13];
+        for (int c = 1; c <= kTemplateCells; ++c)
+            v[c] = templateCell(c, cells[c]);
+        const qint64 lineNo = static_cast<qint64>(Val(cells[0]));
+        const QString description = v[ColDescription].toString();
+        const bool marker = isEndMarker(description);
+        if (!marker && !single && v[ColPriceGen].toDouble() > 0) {
+            rows.bnmk.append(QVariantList{description, lineNo, t.akey, v[ColPriceGen], type, code, v[ColGrCode],
+                                          user, QString(), userType, time, lines, t.heading, t.group,
+                                          t.groupCode, v[ColShortName], v[ColPriceCgs], v[ColPriceLab],
+                                          t.reportType, t.place, t.reportName});
+        }
+        rows.tsdt.append(QVariantList{t.name, description, v[ColValue], v[ColNormal], v[ColType], lineNo,
+                                      v[ColUnit], v[ColScroll], code, v[ColGrCode], v[ColPriceGen], type, user,
+                                      QString(), userType, time, t.heading, t.group, t.groupCode, v[ColMethod],
+                                      v[ColShortName], v[ColPriceCgs], v[ColPriceLab], t.reportType, t.place,
+                                      t.reportName});
+        if (marker) {
+            rows.endMarker = true;
+            break;
+        }
+    }
+
+    rows.dnote = {code};
+    for (const QString& n : t.notes)
+        rows.dnote << noteValue(n);
+    return rows;
+}
+
+QStringList tableColumns(const QString& table, Edition edition)
+{
+    const QList<TableDef> all = schema::tables(edition);
+    const TableDef* def = schema::find(all, table);
+    return def ? def->columnNames() : QStringList();
+}
+
+static QString quotedList(const QStringList& columns)
+{
+    QStringList q;
+    for (const QString& c : columns)
+        q << QLatin1Char('"') + c + QLatin1Char('"');
+    return q.join(QStringLiteral(", "));
+}
+
+static bool insertRow(const QSqlDatabase& database, const QString& table, const QStringList& columns,
+                      const QVariantList& values, QString* error)
+{
+    // The older layout ends one column earlier; its rows are the newer ones without the last value.
+    QVariantList v = values.mid(0, columns.size());
+    // Texts are stored as texts: an empty value is empty text, never Null.
+    for (QVariant& x : v)
+        if (x.typeId() == QMetaType::QString && x.toString().isNull())
+            x = QStringLiteral("");
+    if (v.size() != columns.size()) {
+        if (error)
+            *error = QStringLiteral("%1: %2 values for %3 columns").arg(table).arg(v.size()).arg(columns.size());
+        return false;
+    }
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, quotedList(columns), marks.join(QStringLiteral(", ")));
+    return db::exec(database, sql, v, error).isActive();
+}
+
+QStringList storedCodeTexts(const QSqlDatabase& database, const QString& table, qint64 code, QString* error)
+{
+    QStringList texts;
+    if (code <= 0)
+        return texts;
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT DISTINCT TS_CODE FROM %1 WHERE TS_CODE IS NOT NULL").arg(table), {},
+                           error);
+    while (q.isActive() && q.next())
+        if (storedCode(q.value(0)) == code)
+            texts << q.value(0).toString();
+    return texts;
+}
+
+// Runs one statement per stored code text ("... WHERE TS_CODE = ?"); adds the rows changed.
+static bool forEachCodeText(const QSqlDatabase& database, const QString& table, qint64 code, const QString& sql,
+                            QString* error, int* affected = nullptr)
+{
+    QString err;
+    const QStringList texts = storedCodeTexts(database, table, code, &err);
+    if (!err.isEmpty()) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    for (const QString& text : texts) {
+        QSqlQuery q = db::exec(database, sql, {text}, error);
+        if (!q.isActive())
+            return false;
+        if (affected)
+            *affected += std::max(0, q.numRowsAffected());
+    }
+    return true;
+}
+
+std::optional<QString> otherTestWithCode(const QSqlDatabase& database, qint32 code, const QString& name,
+                                         Edition edition, QString* error)
+{
+    const QString typed = edition == Edition::Sms ? name : LTrim(name);
+    auto ownedElsewhere = [&](const QVariant& stored) {
+        const QString s = stored.toString();
+        if (Trim(s).isEmpty())
+            return false;
+        return s != typed;
+    };
+    auto check = [&](const QString& sql, const QVariantList& values) -> std::optional<QString> {
+        QString err;
+        QSqlQuery q = db::exec(database, sql, values, &err);
+        if (!q.isActive()) {
+            if (error)
+                *error = err;
+            return QString();
+        }
+        while (q.next())
+            if (ownedElsewhere(q.value(0)))
+                return q.value(0).toString();
+        return std::nullopt;
+    };
+    if (auto other = check(QStringLiteral("SELECT TEST_NAME FROM TNMK WHERE T_CODE = ?"), {code}))
+        return other;
+    QString err;
+    for (const QString& table : {QStringLiteral("TSDT"), QStringLiteral("BNMK")}) {
+        const QStringList texts = storedCodeTexts(database, table, code, &err);
+        if (!err.isEmpty()) {
+            if (error)
+                *error = err;
+            return QString();
+        }
+        // A profile's billable rows are named after its lines, so only a single test's row
+        // names the test that holds the code.
+        const QString sql = table == QLatin1String("TSDT")
+                                ? QStringLiteral("SELECT TEST_NAME FROM TSDT WHERE TS_CODE = ?")
+                                : QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE TS_CODE = ? "
+                                                 "AND TRIM(TS_TYPE) = 'Single'");
+        for (const QString& text : texts)
+            if (auto other = check(sql, {text}))
+                return other;
+    }
+    return std::nullopt;
+}
+
+bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const TestRows& rows, Edition edition,
+               QString* error)
+{
+    Transaction tx(database);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("the data file cannot be written");
+        return false;
+    }
+    const bool codeChanged = t.loadedCode > 0 && t.loadedCode != t.code;
+    auto exec = [&](const QString& sql, const QVariantList& values) {
+        return db::exec(database, sql, values, error).isActive();
+    };
+    auto byCode = [&](const QString& table, qint64 code) {
+        return forEachCodeText(database, table, code,
+                               QStringLiteral("DELETE FROM %1 WHERE TS_CODE = ?").arg(table), error);
+    };
+    // Every stored row of the test goes: by its name, by its code, and by the code it had when
+    // it was opened (a profile's billable lines carry only the code).
+    if (!exec(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = ?"), {t.name}))
+        return false;
+    if (!byCode(QStringLiteral("TSDT"), t.code))
+        return false;
+    if (!exec(QStringLiteral("DELETE FROM TSDT WHERE TEST_NAME = ?"), {t.name}))
+        return false;
+    if (!byCode(QStringLiteral("BNMK"), t.code) || (codeChanged && !byCode(QStringLiteral("BNMK"), t.loadedCode)))
+        return false;
+    // A billable row named like the test but carrying another profile's line is not this test's.
+    if (!exec(QStringLiteral("DELETE FROM BNMK WHERE TEST_NAME = ? AND (TS_TYPE IS NULL OR TRIM(TS_TYPE) <> 'Multi')"),
+              {t.name}))
+        return false;
+    if (!byCode(QStringLiteral("DNOTE"), t.code) || (codeChanged && !byCode(QStringLiteral("DNOTE"), t.loadedCode)))
+        return false;
+
+    const QStringList tnmk = tableColumns(QStringLiteral("TNMK"), edition);
+    const QStringList bnmk = tableColumns(QStringLiteral("BNMK"), edition);
+    const QStringList tsdt = tableColumns(QStringLiteral("TSDT"), edition);
+    const QStringList dnote = tableColumns(QStringLiteral("DNOTE"), edition);
+    if (!insertRow(database, QStringLiteral("TNMK"), tnmk, rows.tnmk, error))
+        return false;
+    for (const QVariantList& r : rows.bnmk)
+        if (!insertRow(database, QStringLiteral("BNMK"), bnmk, r, error))
+            return false;
+    for (const QVariantList& r : rows.tsdt)
+        if (!insertRow(database, QStringLiteral("TSDT"), tsdt, r, error))
+            return false;
+    if (!insertRow(database, QStringLiteral("DNOTE"), dnote, rows.dnote, error))
+        return false;
+    return tx.commit(error);
+}
+
+std::array<QString, 10> readNotes(const QSqlDatabase& database, qint64 code)
+{
+    std::array<QString, 10> notes;
+    const QStringList texts = storedCodeTexts(database, QStringLiteral("DNOTE"), code, nullptr);
+    // The row stored in the normal form wins over one written otherwise by older data.
+    QStringList order = texts;
+    if (order.removeAll(codeText(code)) > 0)
+        order.prepend(codeText(code));
+    for (const QString& text : order) {
+        QSqlQuery q = db::exec(database,
+                               QStringLiteral("SELECT DNT1, DNT2, DNT3, DNT4, DNT5, DNT6, DNT7, DNT8, DNT9, DNT10 "
+                                              "FROM DNOTE WHERE TS_CODE = ?"),
+                               {text});
+        if (q.isActive() && q.next()) {
+            for (int i = 0; i < 10; ++i)
+                notes[i] = q.value(i).isNull() ? QString() : q.value(i).toString();
+            break;
+        }
+    }
+    return notes;
+}
+
+int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, QString* error)
+{
+    Transaction tx(database);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("the data file cannot be written");
+        return -1;
+    }
+    QString err;
+    const QStringList spare = storedCodeTexts(database, QStringLiteral("TSDT1"), code, &err);
+    if (!err.isEmpty()) {
+        if (error)
+            *error = err;
+        return -1;
+    }
+    if (spare.isEmpty())
+        return 0;
+    // The spare lines replace the code's lines, so restoring twice does not double them.
+    if (!forEachCodeText(database, QStringLiteral("TSDT"), code, QStringLiteral("DELETE FROM TSDT WHERE TS_CODE = ?"),
+                         error))
+        return -1;
+    const QString columns = quotedList(tableColumns(QStringLiteral("TSDT"), edition));
+    int restored = 0;
+    for (const QString& text : spare) {
+        QSqlQuery q = db::exec(database,
+                               QStringLiteral("INSERT INTO TSDT (%1) SELECT %1 FROM TSDT1 WHERE TS_CODE = ?").arg(columns),
+                               {text}, error);
+        if (!q.isActive())
+            return -1;
+        restored += std::max(0, q.numRowsAffected());
+    }
+    if (!tx.commit(error))
+        return -1;
+    return restored;
+}
+
+int deleteTest(const QSqlDatabase& database, qint32 code, Edition, QString* error)
+{
+    Transaction tx(database);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("the data file cannot be written");
+        return -1;
+    }
+    int deleted = 0;
+    if (!forEachCodeText(database, QStringLiteral("TSDT"), code, QStringLiteral("DELETE FROM TSDT WHERE TS_CODE = ?"),
+                         error, &deleted))
+        return -1;
+    QSqlQuery q = db::exec(database, QStringLiteral("DELETE FROM TNMK WHERE T_CODE = ?"), {code}, error);
+    if (!q.isActive())
+        return -1;
+    deleted += std::max(0, q.numRowsAffected());
+    if (!forEachCodeText(database, QStringLiteral("BNMK"), code, QStringLiteral("DELETE FROM BNMK WHERE TS_CODE = ?"),
+                         error, &deleted))
+        return -1;
+    // The notes go with the test, so a new test under this code does not inherit them.
+    if (!forEachCodeText(database, QStringLiteral("DNOTE"), code,
+                         QStringLiteral("DELETE FROM DNOTE WHERE TS_CODE = ?"), error, &deleted))
+        return -1;
+    if (!tx.commit(error))
+        return -1;
+    return deleted;
+}
+
+int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, const QString& testName,
+                      QString* error)
+{
+    Transaction tx(database);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("the data file cannot be written");
+        return -1;
+    }
+    // Read the stock lines first: a stock table that cannot be read leaves the test's lines.
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT * FROM %1").arg(stockTable), {}, error);
+    if (!q.isActive())
+        return -1;
+    struct Line {
+        QVariantList values;
+    };
+    QList<Line> lines;
+    auto text = [&q](const char* column) {
+        const QVariant v = q.value(QString::fromLatin1(column));
+        return v.isNull() ? QStringLiteral(" ") : v.toString();
+    };
+    while (q.next()) {
+        // REM is read as a number; a missing or non-numeric one stays a blank.
+        const QVariant rem = q.value(QStringLiteral("REM"));
+        const auto remNumber = rem.isNull() ? std::nullopt : toNumber(rem.toString());
+        const QString scroll = remNumber ? singleText(*remNumber) : QStringLiteral(" ");
+        lines.append({{testName, text("DES"), text("RES"), text("NORMAL"), text("HLP"), lines.size() + 1,
+                       text("UNIT"), scroll}});
+    }
+    if (!db::exec(database, QStringLiteral("DELETE FROM TSDT WHERE TEST_NAME = ?"), {testName}, error).isActive())
+        return -1;
+    const QStringList columns = {QStringLiteral("TEST_NAME"), QStringLiteral("DESCRIPTION"), QStringLiteral("TEST_V"),
+                                 QStringLiteral("NORMAL_R"),  QStringLiteral("T_TYPE"),      QStringLiteral("T_CODE"),
+                                 QStringLiteral("f_type"),    QStringLiteral("S_TYPE")};
+    for (const Line& l : lines)
+        if (!insertRow(database, QStringLiteral("TSDT"), columns, l.values, error))
+            return -1;
+    if (!tx.commit(error))
+        return -1;
+    return lines.size();
+}
+
+}  // namespace kesta::labtests

@@ -1,0 +1,129 @@
+#pragma once
+// A test's definition in the data file: its head row (TNMK), its billable rows (BNMK), its
+// result template lines (TSDT) and its ten default notes (DNOTE). The test master's screen
+// gathers the boxes and the grid into a TestDefinition; everything that turns it into rows,
+// checks its code and writes it lives here, where it can be tested without a window.
+//
+// Test codes have one normal form: the decimal text of a whole number above 0. A code typed
+// "007" and a stored " 7" are the code 7; every column that holds a code is written in that
+// form, and stored texts written otherwise by older data are still found by their number.
+#include "common/Globals.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <optional>
+
+namespace kesta::labtests {
+
+// The template grid: lines 1..399, twelve cells a line.
+constexpr int kTemplateLines = 399;
+constexpr int kTemplateCells = 12;
+
+// Grid columns of a template line.
+enum TemplateCol {
+    ColGrCode = 1,
+    ColDescription = 2,
+    ColMethod = 3,
+    ColValue = 4,
+    ColNormal = 5,
+    ColType = 6,
+    ColUnit = 7,
+    ColScroll = 8,
+    ColPriceGen = 9,
+    ColShortName = 10,
+    ColPriceCgs = 11,
+    ColPriceLab = 12,
+};
+bool isPriceCol(int col);
+
+// The code a typed text stands for: the number it starts with, when that is a whole number
+// above 0 (and fits a 32-bit code); empty otherwise.
+std::optional<qint32> testCode(const QString& typed);
+// The code a stored TS_CODE stands for, 0 when it stands for none.
+qint64 storedCode(const QVariant& stored);
+inline QString codeText(qint64 code) { return QString::number(code); }
+
+// Prices are single-precision numbers: 7 significant digits ("100.00" -> 100, "45.50" -> 45.5).
+double singlePrecision(double v);
+QString singleText(double v);
+
+// A line whose description reads "END", "End" or "end" (blanks around it allowed) ends a
+// template; it is stored too.
+bool isEndMarker(const QString& description);
+
+// How a template cell is stored: texts by the rules of each column (a blank or empty cell
+// becomes a single blank, an empty short name "0"), prices as the number the text starts with.
+QVariant templateCell(int col, const QString& text);
+
+// The definition on the test master's screen.
+struct TestDefinition {
+    QString name;          // TESTDT, as typed
+    qint32 code = 0;       // TCODE in its normal form
+    qint32 loadedCode = 0; // the code the test had when it was opened (0 for a new test)
+    QString type;          // "Single" or "Multi"
+    QString price, priceCgs, priceLab;  // the three rate boxes as typed
+    QString lines;         // TXTLINE as typed
+    QString heading;       // TXTTEST_HD
+    QString group, groupCode;
+    QString reportType, place, reportName;
+    QString akey, dv, pv;  // kept from the head row as loaded
+    std::array<QString, 10> notes;
+    // Grid lines from line 1: [0] the line number cell, [1..12] the cells.
+    QList<std::array<QString, 13>> grid;
+};
+
+// Rows in the newer layout (the older edition leaves out each row's last value).
+struct TestRows {
+    QVariantList tnmk;
+    QList<QVariantList> bnmk;
+    QList<QVariantList> tsdt;
+    QVariantList dnote;
+    bool endMarker = false;
+};
+// The rows a save writes: the template walk stops after the end-marker line; without one
+// every grid line is stored.
+TestRows buildTestRows(const TestDefinition& t, const QString& user, const QString& userType,
+                       const QString& time);
+
+// The columns of a test table in the edition's layout, in order.
+QStringList tableColumns(const QString& table, Edition edition);
+
+// The stored TS_CODE texts of a table that stand for this code.
+QStringList storedCodeTexts(const QSqlDatabase& database, const QString& table, qint64 code, QString* error);
+
+// The name of another test that holds this code in TNMK, in its template lines or in its
+// billable row; empty when the code is free for the named test. Lines without a name do not
+// hold a code. The newer edition ignores leading blanks of the typed name. When a statement
+// fails, error is set (check it first).
+std::optional<QString> otherTestWithCode(const QSqlDatabase& database, qint32 code, const QString& name,
+                                         Edition edition, QString* error);
+
+// Replaces the stored definition of the test in one transaction: every row of the test
+// (by name and by its old and new code) goes, the new rows come. Nothing changes when any
+// statement fails.
+bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const TestRows& rows, Edition edition,
+               QString* error);
+
+// The ten stored notes of a code (empty lines when there is no row).
+std::array<QString, 10> readNotes(const QSqlDatabase& database, qint64 code);
+
+// Puts the spare template lines of TSDT1 back into TSDT for a code, replacing the lines the
+// code has there. Returns the number of lines restored (0: TSDT1 has none, nothing changed),
+// or -1 with the reason when it failed (nothing changed).
+int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, QString* error);
+
+// Deletes a test's head row, billable rows, template lines and notes in one transaction.
+// Returns the number of rows deleted, -1 with the reason on failure.
+int deleteTest(const QSqlDatabase& database, qint32 code, Edition edition, QString* error);
+
+// Loads the lines of a stock template table into TSDT under a test name, numbered from 1,
+// replacing the lines that name had. Returns the number of lines, -1 with the reason when
+// the stock table cannot be read or a line cannot be written (nothing changed).
+int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, const QString& testName,
+                      QString* error);
+
+}  // namespace kesta::labtests

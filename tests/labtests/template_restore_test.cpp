@@ -1,0 +1,179 @@
+// Restoring a test's spare template lines, the stock template loader, and deleting a test.
+#include "labtests/TestMasterFixture.h"
+
+#include "data/Users.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+class TestTemplateRestore : public TestMasterFixture {
+protected:
+    void addSpare(int lineNo, const QString& description)
+    {
+        sql(QStringLiteral("INSERT INTO TSDT1 (TEST_NAME, DESCRIPTION, TEST_V, NORMAL_R, T_TYPE, T_CODE, f_type, "
+                           "S_TYPE, TS_CODE, GS_CODE, PRICE, TS_TYPE, DMETHOD, DSHORT_DES, RPT_TYPE, RPT_NM) VALUES "
+                           "('CBC', ?, 'V', 'N', 'T', ?, 'U', 'S', '12', 'G', 5, 'Single', 'M', 'SH', 'Value Based', "
+                           "'R')"),
+            {description, lineNo});
+    }
+    FRMTEJ* openRestore()
+    {
+        auto* f = qobject_cast<FRMTEJ*>(Forms().show(FRMTEJ::Name));
+        EXPECT_NE(f, nullptr);
+        showActive(f);
+        return f;
+    }
+    void restore(FRMTEJ* f, const QString& code)
+    {
+        f->TCODE->setFocus();
+        f->TCODE->clear();
+        typeKeys(code);
+        f->Command1->setFocus();
+        pressEnter(f->Command1);
+    }
+};
+
+TEST_F(TestTemplateRestore, SpareLinesReplaceTheCodesLinesOnce)
+{
+    addSpare(2, QStringLiteral("PCV"));
+    addSpare(1, QStringLiteral("HB"));
+    addSpare(3, QStringLiteral("END"));
+    addLine("TSDT", QStringLiteral("CBC"), QStringLiteral("12"), 1, QStringLiteral("BROKEN"));
+    addLine("TSDT", QStringLiteral("ESR"), QStringLiteral("13"), 1, QStringLiteral("ESR LINE"));
+    const auto spare = table(QStringLiteral("TSDT1"));
+    const auto other = table(QStringLiteral("TSDT"), QStringLiteral("WHERE TS_CODE = '13'"));
+
+    FRMTEJ* f = openRestore();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("TEST DETAILS"));
+    EXPECT_EQ(QApplication::focusWidget(), f->TCODE);
+    // A code with a leading zero is the same code; a second restore does not double the lines.
+    for (int i = 0; i < 2; ++i) {
+        restore(f, QStringLiteral("012"));
+        EXPECT_EQ(table(QStringLiteral("TSDT"), QStringLiteral("WHERE TS_CODE = '12'")), spare);
+        EXPECT_EQ(table(QStringLiteral("TSDT"), QStringLiteral("WHERE TS_CODE = '13'")), other);
+    }
+    EXPECT_EQ(f->TCODE->text(), QStringLiteral("012"));
+
+    // Nothing to restore changes nothing and says so.
+    const auto before = snapshot();
+    for (const char* code : {"", "99"}) {
+        prompts.expect(QStringLiteral("NO DATA FOUND"));
+        restore(f, QString::fromLatin1(code));
+        EXPECT_EQ(snapshot(), before) << code;
+    }
+
+    // F10 does nothing, whatever the label says.
+    f->TCODE->setFocus();
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(snapshot(), before);
+
+    // The test master shows the restored lines in line order.
+    addHead(QStringLiteral("CBC"), 12);
+    FRMTEJE* t = openTest(QStringLiteral("CBC"));
+    EXPECT_EQ(t->MF3->TextMatrix(1, 2), QStringLiteral("HB"));
+    EXPECT_EQ(t->MF3->TextMatrix(2, 2), QStringLiteral("PCV"));
+    EXPECT_EQ(t->MF3->TextMatrix(3, 2), QStringLiteral("END"));
+    EXPECT_EQ(t->MF3->TextMatrix(4, 2), QString());
+}
+
+TEST_F(TestTemplateRestore, StockTemplatesLoadUnderTheirTestNames)
+{
+    sql(QStringLiteral("CREATE TABLE BIOENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM REAL, EXTRA TEXT)"));
+    sql(QStringLiteral("INSERT INTO BIOENT (DES, RES, NORMAL, HLP, UNIT, REM) VALUES "
+                       "('GLUCOSE', '90', '70-110', 'H', 'mg/dl', 2.50), (NULL, NULL, NULL, NULL, NULL, NULL), "
+                       "('UREA', '20', '15-40', ' ', 'mg/dl', 'x')"));
+    sql(QStringLiteral("CREATE TABLE WIDENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM REAL)"));
+    sql(QStringLiteral("INSERT INTO WIDENT (DES, REM) VALUES ('TO', 1), ('TH', 2)"));
+    addLine("TSDT", QStringLiteral("BIOCHEM"), QStringLiteral("80"), 1, QStringLiteral("OLD LINE"));
+    addLine("TSDT", QStringLiteral("C.S.F"), QStringLiteral("81"), 1, QStringLiteral("CSF LINE"));
+
+    auto* f = qobject_cast<FRMAUTOENT*>(Forms().show(FRMAUTOENT::Name));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("AUTOENT"));
+    const QString lines = QStringLiteral(
+        "SELECT DESCRIPTION, TEST_V, NORMAL_R, T_TYPE, T_CODE, f_type, S_TYPE FROM TSDT WHERE TEST_NAME = ? ORDER BY T_CODE");
+    auto read = [&](const QString& name) {
+        QList<QStringList> rows;
+        QSqlQuery q = db::exec(programDb(), lines, {name});
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 7; ++i)
+                r << q.value(i).toString();
+            rows << r;
+        }
+        return rows;
+    };
+    const QList<QStringList> bio = {{"GLUCOSE", "90", "70-110", "H", "1", "mg/dl", "2.5"},
+                                    {" ", " ", " ", " ", "2", " ", " "},
+                                    {"UREA", "20", "15-40", " ", "3", "mg/dl", " "}};
+    // A second click replaces the lines instead of adding them again.
+    for (int i = 0; i < 2; ++i) {
+        prompts.expect(QStringLiteral("DATA IS TRANSFERED"));
+        f->Command1->click();
+        EXPECT_EQ(read(QStringLiteral("BIOCHEM")), bio);
+    }
+    for (int i = 0; i < 2; ++i) {
+        f->Command10->click();
+        EXPECT_EQ(read(QStringLiteral("WIDAL TEST")).size(), 2);
+    }
+    // A stock table the file lacks is reported and the test keeps its lines.
+    const auto before = snapshot();
+    prompts.expect(QStringLiteral("COULD NOT SAVE: no such table: CSFENT"));
+    f->Command4->click();
+    EXPECT_EQ(snapshot(), before);
+    // Two buttons have no table at all.
+    f->Command2->click();
+    f->Command6->click();
+    EXPECT_EQ(snapshot(), before);
+    // An empty stock table empties the test's lines and still says so.
+    sql(QStringLiteral("DELETE FROM BIOENT"));
+    prompts.expect(QStringLiteral("DATA IS TRANSFERED"));
+    f->Command1->click();
+    EXPECT_TRUE(read(QStringLiteral("BIOCHEM")).isEmpty());
+}
+
+class TestMasterDelete : public TestMasterFixture {};
+
+TEST_F(TestMasterDelete, DeletingATestTakesTheSupervisorAndRemovesItWhole)
+{
+    for (int code : {12, 13}) {
+        const QString name = code == 12 ? QStringLiteral("CBC") : QStringLiteral("ESR");
+        addHead(name, code);
+        sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME, TS_CODE, TS_TYPE) VALUES (?, ?, 'Single')"), {name, code});
+        addLine("TSDT", name, QString::number(code), 1, QStringLiteral("LINE"));
+        sql(QStringLiteral("INSERT INTO DNOTE (TS_CODE, DNT1) VALUES (?, 'NOTE')"), {QString::number(code)});
+    }
+    const auto all = snapshot();
+    FRMTEJE* f = openTest(QStringLiteral("CBC"));
+
+    prompts.expect(users::NOT_AUTHORISED);
+    f->Command1->click();
+    G().LOGIN_USER_TYPE = users::SADM;
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), false);
+    f->Command1->click();
+    EXPECT_EQ(snapshot(), all);
+
+    // A statement the file refuses deletes nothing at all.
+    sql(QStringLiteral("CREATE TRIGGER keep_bill BEFORE DELETE ON BNMK BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), true);
+    prompts.expect(QStringLiteral("COULD NOT SAVE: kept"));
+    f->Command1->click();
+    EXPECT_EQ(snapshot(), all);
+    sql(QStringLiteral("DROP TRIGGER keep_bill"));
+
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), true);
+    prompts.expect(QStringLiteral("TEST IS DELETED SUCESSFULLY"));
+    f->Command1->click();
+    for (const char* t : {"BNMK", "TSDT", "DNOTE"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TS_CODE = '12'").arg(QLatin1String(t))), 0) << t;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TNMK WHERE T_CODE = 12")), 0);
+    EXPECT_EQ(snapshot()[0], all[0].mid(1));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DNOTE")), 1);
+    // The screen still shows the test.
+    EXPECT_EQ(f->TESTDT->text(), QStringLiteral("CBC"));
+    EXPECT_EQ(f->TCODE->text(), QStringLiteral("12"));
+
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), true);
+    prompts.expect(QStringLiteral("TEST NOT FOUND"));
+    f->Command1->click();
+}
