@@ -1,0 +1,250 @@
+#include "billing/BillPrint.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+
+#include <QSqlQuery>
+
+namespace kesta::billing {
+
+namespace {
+
+// A number as the desk writes a plain value: no grouping, no fixed decimals (50, 12.5).
+QString plainNumber(double v) { return QString::number(v, 'g', 15); }
+
+QString money(double v) { return Format(v, QStringLiteral("######.00")); }
+
+// An image box of the page header: shown at the box the settings give with the picture
+// file named, hidden when no file is named. A file that does not load leaves it hidden.
+void placePicture(ReportControlRef image, const QString& file, int top, int left, int width, int height)
+{
+    if (Trim(file).isEmpty()) {
+        image.setVisible(false);
+        return;
+    }
+    image.setVisible(true);
+    image.setTop(top);
+    image.setLeft(left);
+    image.setWidth(width);
+    image.setHeight(height);
+    image.setPicture(Trim(file));
+}
+
+BillPrintResult failed(const QString& why)
+{
+    BillPrintResult r;
+    r.outcome = BillPrintResult::Outcome::Failed;
+    r.error = why;
+    return r;
+}
+
+BillPrintResult deliver(Report& rpt, bool preview)
+{
+    BillPrintResult r;
+    if (preview) {
+        r.preview = rpt.show();
+        r.outcome = BillPrintResult::Outcome::Previewed;
+        return r;
+    }
+    r.print = rpt.printReport();
+    r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
+    r.error = r.print.error;
+    return r;
+}
+
+// Reads the bill; nothing to print, a failure, or the bill.
+std::optional<StoredBill> billToPrint(QSqlDatabase database, qint64 billNo, BillPrintResult& outcome)
+{
+    QString why;
+    auto bill = readStoredBill(database, billNo, &why);
+    if (!bill) {
+        outcome = failed(why);
+        return std::nullopt;
+    }
+    if (bill->lines.rowCount() == 0)
+        return std::nullopt;  // nothing stored under the number: nothing printed, nothing said
+    return bill;
+}
+
+BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout)
+{
+    BillPrintResult r;
+    const auto bill = billToPrint(database, billNo, r);
+    if (!bill)
+        return r;
+    auto rpt = fillBill(*bill, layout);
+    if (!rpt)
+        return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout)));
+    return deliver(*rpt, on(S().G_D_BILL_PP));
+}
+
+}  // namespace
+
+std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error)
+{
+    QString why;
+    QSqlQuery lines = db::exec(database, QStringLiteral("SELECT * FROM SALES WHERE BILL_NO = ? ORDER BY SL"),
+                               {billNo}, &why);
+    if (!lines.isActive()) {
+        if (error)
+            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
+        return std::nullopt;
+    }
+    StoredBill b;
+    b.billNo = billNo;
+    b.lines = ReportRows::fromQuery(lines);
+    if (b.lines.rowCount() == 0)
+        return b;
+
+    auto first = [&](const char* column) { return b.lines.value(0, QLatin1String(column)); };
+    b.name = first("WT_NAME").toString();
+    b.title = first("S_NAME").toString();
+    b.age = first("AGE").toString();
+    b.sex = first("SEX").toString();
+    b.refNo = first("DREF").toString();
+    b.doctor = first("DR_NAME").toString();
+    b.uhid = first("DUHID").toString();
+    b.mobile = first("DMBN").toString();
+    b.investigations = first("DINV").toString();
+    b.date = fromIsoDate(first("BILL_DT").toString());
+    b.gross = first("TOT_AMT").toDouble();
+    b.discount = first("DISCOUNT").toDouble();
+    b.collectionCharge = first("D_COL_CH").toDouble();
+    b.payment = first("PAYMENT").toDouble();
+
+    QSqlQuery summary = db::exec(database,
+                                 QStringLiteral("SELECT NET_AMOUNT, DUES, AMT_REFUND FROM DSALE WHERE BILL_NO = ?"),
+                                 {billNo}, &why);
+    if (!summary.isActive()) {
+        if (error)
+            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
+        return std::nullopt;
+    }
+    if (summary.next()) {
+        b.net = summary.value(0).toDouble();
+        b.due = summary.value(1).toDouble();
+        b.refund = summary.value(2).toDouble();
+    } else {
+        // No summary row: the figures as the bill's totals reckon them.
+        b.net = roundHalfEven(b.gross - b.discount);
+        if (b.collectionCharge > 0)
+            b.net = roundHalfEven(b.net + b.collectionCharge);
+        b.due = first("DUE_AMT").toDouble();
+        b.refund = b.payment > b.net ? b.payment - b.net : 0;
+    }
+    return b;
+}
+
+QString billLayoutName(BillLayout layout)
+{
+    if (layout == BillLayout::HeadingImage)
+        return QStringLiteral("RPTBILL2");
+    return isOlderEdition() ? QStringLiteral("RPTBILL_SMS") : QStringLiteral("RPTBILL");
+}
+
+std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout)
+{
+    auto rpt = Report::open(billLayoutName(layout));
+    if (!rpt)
+        return nullptr;
+    const Settings& s = S();
+    rpt->setDataSource(bill.lines);
+    rpt->setLeftMargin(layout == BillLayout::Letterhead ? s.G_D_BILL_LEFTM : s.G_DLFM);
+
+    auto head = rpt->sections(2);
+    placePicture(head.controls(QStringLiteral("IMG1")), s.G_D_LOGO_FL, s.G_D_LOGO_TOP, s.G_D_LOGO_LEFT,
+                 s.G_D_LOGO_WD, s.G_D_LOGO_HT);
+    if (layout == BillLayout::Letterhead) {
+        placePicture(head.controls(QStringLiteral("IMG2")), s.G_D_DIGIT_SIG_FL, s.G_D_DG_TOP, s.G_D_DG_LEFT,
+                     s.G_D_DG_WD, s.G_D_DG_HT);
+        // Only the first line is moved and sized; the others keep their places.
+        auto hd1 = head.controls(QStringLiteral("LBLHD1"));
+        hd1.setCaption(s.G_D_COMP_NAME);
+        hd1.setFontSize(s.G_D_HD_FNT_SZ);
+        hd1.setTop(s.G_D_BL_HD_TOP);
+        hd1.setHeight(s.G_D_BL_HD_H);
+        const QString lines[] = {s.G_D_COMP_AD1, s.G_D_COMP_AD2, s.G_D_COMP_AD3};
+        const int sizes[] = {s.G_D_HD2_FNT_SZ, s.G_D_HD3_FNT_SZ, s.G_D_HD4_FNT_SZ};
+        for (int i = 0; i < 3; ++i) {
+            auto hd = head.controls(QStringLiteral("LBLHD%1").arg(i + 2));
+            hd.setCaption(lines[i]);
+            hd.setFontSize(sizes[i]);
+        }
+        if (!isOlderEdition())
+            head.controls(QStringLiteral("LBL_BARCODE")).setCaption(Trim(bill.uhid));
+    }
+    head.controls(QStringLiteral("lblref")).setCaption(Trim(bill.refNo));
+    head.controls(QStringLiteral("lbldt")).setCaption(dmySlash(bill.date.value_or(QDate::currentDate())));
+    head.controls(QStringLiteral("lbln")).setCaption(bill.name);
+    head.controls(QStringLiteral("LBLAGE"))
+        .setCaption(QStringLiteral("AGE : ") + Trim(bill.age) + QStringLiteral(" ") + Trim(bill.sex));
+    head.controls(QStringLiteral("lblinv")).setCaption(bill.doctor);
+
+    auto foot = rpt->sections(5);
+    foot.controls(QStringLiteral("LBLAMT")).setCaption(Format(bill.gross, QStringLiteral("#######.00")));
+    if (bill.discount > 0) {
+        foot.controls(QStringLiteral("lbldisamt")).setCaption(money(bill.discount));
+        foot.controls(QStringLiteral("lbldistot")).setCaption(money(bill.net));
+    } else {
+        for (const char* name : {"lbldis", "lbldist", "lbldisamt", "lbldistot"})
+            foot.controls(QLatin1String(name)).setCaption(QString());
+    }
+    foot.controls(QStringLiteral("lblpay")).setCaption(plainNumber(bill.payment));
+    if (bill.due > 0) {
+        // The bill form shows a due with decimals once something was paid, and the whole
+        // net total as it stands when nothing was.
+        foot.controls(QStringLiteral("lbldr")).setCaption(QStringLiteral("Amount Due"));
+        foot.controls(QStringLiteral("lbldrm"))
+            .setCaption(bill.payment > 0 ? money(bill.due) : plainNumber(bill.due));
+    } else if (bill.refund > 0) {
+        foot.controls(QStringLiteral("lbldr")).setCaption(QStringLiteral("Amount to be Refund"));
+        foot.controls(QStringLiteral("lbldrm")).setCaption(money(bill.refund));
+    }
+    if (bill.collectionCharge > 0)
+        foot.controls(QStringLiteral("LBL_COL_CH_AMT")).setCaption(plainNumber(bill.collectionCharge));
+    foot.controls(QStringLiteral("LBLFOR")).setCaption(QStringLiteral("For ") + LTrim(s.G_D_COMP_NAME));
+    return rpt;
+}
+
+std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt)
+{
+    auto rpt = Report::open(kind == Requisition::Long ? QStringLiteral("RPTSALES") : QStringLiteral("RPTSALES2"));
+    if (!rpt)
+        return nullptr;
+    rpt->setDataSource(bill.lines);
+    auto head = rpt->sections(2);
+    head.controls(QStringLiteral("lblkot")).setCaption(Trim(bill.refNo));
+    head.controls(QStringLiteral("lbldt")).setCaption(bill.date ? dmySlash(*bill.date) : QString());
+    head.controls(QStringLiteral("lbltm")).setCaption(printedAt.toString(QStringLiteral("HH:mm:ss")));
+    head.controls(QStringLiteral("lbln")).setCaption(Trim(bill.title) + QStringLiteral(" ") + Trim(bill.name));
+    if (kind == Requisition::Short)
+        head.controls(QStringLiteral("LBL_TEST_D")).setCaption(bill.investigations);
+    return rpt;
+}
+
+BillPrintResult printBill(QSqlDatabase database, qint64 billNo)
+{
+    return printOn(database, billNo, BillLayout::Letterhead);
+}
+
+BillPrintResult printBillUnderHeadingImage(QSqlDatabase database, qint64 billNo)
+{
+    return printOn(database, billNo, BillLayout::HeadingImage);
+}
+
+BillPrintResult printRequisition(QSqlDatabase database, qint64 billNo, Requisition kind)
+{
+    BillPrintResult r;
+    const auto bill = billToPrint(database, billNo, r);
+    if (!bill)
+        return r;
+    auto rpt = fillRequisition(*bill, kind, QTime::currentTime());
+    if (!rpt)
+        return failed(QStringLiteral("the requisition layout could not be loaded"));
+    return deliver(*rpt, true);
+}
+
+}  // namespace kesta::billing

@@ -1,0 +1,105 @@
+#pragma once
+// Printing a saved bill: the bill itself (RPTBILL, or RPTBILL2 under one heading picture)
+// and the requisition slips (RPTSALES with one line per test, RPTSALES2 with the bill's
+// investigation list in one line).
+//
+// Everything printed comes from the bill as stored (its SALES lines in line order and its
+// DSALE summary) and from the settings, never from what a form shows: the printout is the
+// bill that was saved under that number, so it can never put one bill's lines under
+// another patient's header. Each print fills a fresh instance of its layout, so nothing
+// set for an earlier bill carries over.
+//
+// The functions show no message box; they say what happened and the form tells the user
+// (for a print that went to a PDF because no printer is installed, where the file is).
+#include <QDate>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+#include <memory>
+#include <optional>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+
+namespace kesta::billing {
+
+// A bill as stored.
+struct StoredBill {
+    qint64 billNo = 0;
+    ReportRows lines;  // its SALES rows in line (SL) order, every column
+
+    // The header, as saved on every line (taken from the first).
+    QString name;            // WT_NAME
+    QString title;           // S_NAME
+    QString age;             // AGE
+    QString sex;             // SEX: age unit and sex mark
+    QString refNo;           // DREF
+    QString doctor;          // DR_NAME
+    QString uhid;            // DUHID: the bar-code text
+    QString mobile;          // DMBN
+    QString investigations;  // DINV
+    std::optional<QDate> date;  // BILL_DT
+
+    // The money: the summary row's figures as they were when the bill was saved (taken
+    // from the lines where the summary row is missing).
+    double gross = 0;             // TOT_AMT
+    double discount = 0;          // discount amount (SALES.DISCOUNT)
+    double collectionCharge = 0;  // D_COL_CH
+    double net = 0;               // NET_AMOUNT: after discount and collection charge
+    double payment = 0;           // PAYMENT
+    double due = 0;               // DUES
+    double refund = 0;            // AMT_REFUND
+};
+
+// Reads a bill. A bill number with no lines gives a bill whose lines are empty; a failure
+// to read gives nullopt, with the reason in *error.
+std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error = nullptr);
+
+enum class BillLayout {
+    Letterhead,    // RPTBILL: letterhead text, logo, second picture and bar code
+    HeadingImage,  // RPTBILL2: the logo file as the heading picture, no bar code
+};
+enum class Requisition {
+    Long,   // RPTSALES: one line per test
+    Short,  // RPTSALES2: the investigation list in one line
+};
+
+// The layout a bill prints on in this edition ("RPTBILL" has no bar code in the older one).
+QString billLayoutName(BillLayout layout);
+
+// The bill filled into its layout from the stored bill and the settings: left margin
+// (D_BILL_LEFTM, or DlFM for the heading-image layout), pictures, letterhead lines and
+// their font sizes, bar code of the UHID text, patient block, totals. nullptr when the
+// layout cannot be loaded (logged).
+std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout);
+
+// A requisition slip filled from the stored bill, printedAt being the time it shows.
+std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt);
+
+struct BillPrintResult {
+    enum class Outcome {
+        NothingToPrint,  // no line stored under the bill number: nothing shown, nothing said
+        Previewed,       // a preview window is open (preview)
+        Printed,         // sent to the printer, or to a PDF in prints/ (print.pdfPath)
+        Failed,          // the bill could not be read or printed (error)
+    };
+    Outcome outcome = Outcome::NothingToPrint;
+    QString error;                      // Failed: why, in words for the user
+    PrintResult print;                  // Printed: where the pages went
+    QPointer<ReportPreview> preview;    // Previewed: the window, modeless, deleting itself
+};
+
+// The bill on RPTBILL: previewed when D_BILL_PP is 1 or more, else printed at once on the
+// current printer without a dialog. Called by PRINT, by PRINT PREVIEW when D_BILL_IMG is
+// below 1 and by F2 in the discount box, after the bill was saved.
+BillPrintResult printBill(QSqlDatabase database, qint64 billNo);
+
+// The bill on RPTBILL2, previewed or printed by D_BILL_PP like printBill. Called by PRINT
+// PREVIEW when D_BILL_IMG is 1 or more.
+BillPrintResult printBillUnderHeadingImage(QSqlDatabase database, qint64 billNo);
+
+// A requisition slip, always in a preview window (D_BILL_PP plays no part).
+BillPrintResult printRequisition(QSqlDatabase database, qint64 billNo, Requisition kind);
+
+}  // namespace kesta::billing

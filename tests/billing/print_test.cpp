@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinterInfo>
+
+#include "billing/BillPrint.h"
+#include "common/AppPaths.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/report/ReportTestSupport.h"
+#include "support/DeskTest.h"
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::reporttest;
+
+namespace {
+
+struct TestLine {
+    QString item;
+    double qty, rate, amount;
+};
+
+// A bill as the bill form saves it: one SALES row per line with the header repeated, and
+// the summary row.
+struct SavedBill {
+    qint64 billNo = 7;
+    QString date = QStringLiteral("2026-03-14");
+    QString name = QStringLiteral("Ravi Kumar");
+    QString title = QStringLiteral("Mr.");
+    QString age = QStringLiteral("42");
+    QString sex = QStringLiteral("Yrs./M");
+    QString ref = QStringLiteral("12");
+    QString doctor = QStringLiteral("Dr. A. Rao");
+    QString uhid = QStringLiteral("71403202612103512");
+    QString mobile = QStringLiteral("9876543210");
+    QString investigations = QStringLiteral("CBC,LFT,TSH,");
+    QList<TestLine> lines = {{QStringLiteral("COMPLETE BLOOD COUNT"), 1, 250, 250},
+                             {QStringLiteral("LIVER FUNCTION TEST"), 1, 600, 600},
+                             {QStringLiteral("THYROID STIMULATING HORMONE"), 2, 75, 150}};
+    double gross = 1000, discount = 0, collection = 0, net = 1000, payment = 1000, due = 0, refund = 0;
+};
+
+class BillPrintTest : public kesta::test::DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        ASSERT_TRUE(loadSettings(programDb(), S()));  // a new installation's settings
+        setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LABORATORY"));
+        setSetting(QStringLiteral("D_COMP_AD1"), QStringLiteral("12 Station Road, Pune"));
+        setSetting(QStringLiteral("D_COMP_AD2"), QStringLiteral("Phone 020 5550 1234"));
+        setSetting(QStringLiteral("D_COMP_AD3"), QStringLiteral("Open 7 am to 9 pm"));
+        setSetting(QStringLiteral("D_LOGO_FL"), QString());
+        setSetting(QStringLiteral("D_BILL_PP"), 1);
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ReportPreview*>(w))
+                w->close();
+        kesta::test::flushDeletes();
+        DeskTest::TearDown();
+    }
+
+    // Stores the bill, lines written last to first so that only the line numbers give
+    // their order.
+    void save(const SavedBill& b)
+    {
+        for (int i = int(b.lines.size()) - 1; i >= 0; --i) {
+            const TestLine& l = b.lines[i];
+            sql(QStringLiteral(
+                    "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, RPT_REM, "
+                    "USER_PASS, PAYMENT, DISCP, DISCOUNT, DSAMP, DREF, S_NAME, AGE, SEX, TOT_AMT, DUE_AMT, DINV, "
+                    "DUHID, DMBN, D_COL_CH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ' ', '', ?, 0, ?, 'GENERAL', ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?)"),
+                {b.billNo, b.date, b.name, i + 1, l.item, l.qty, l.rate, l.amount, b.doctor, b.payment, b.discount,
+                 b.ref, b.title, b.age, b.sex, b.gross, b.due, b.investigations, b.uhid, b.mobile, b.collection});
+        }
+        sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, NAME, GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, "
+                           "AMT_REFUND, DREF) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+            {b.billNo, b.date, b.name, b.gross, b.net, b.payment, b.due, b.refund, b.ref});
+    }
+
+    StoredBill stored(qint64 billNo)
+    {
+        QString error;
+        auto b = readStoredBill(programDb(), billNo, &error);
+        EXPECT_TRUE(b.has_value()) << error.toStdString();
+        return b.value_or(StoredBill{});
+    }
+
+    PageModel billPages(const SavedBill& b, BillLayout layout = BillLayout::Letterhead)
+    {
+        save(b);
+        auto rpt = fillBill(stored(b.billNo), layout);
+        EXPECT_TRUE(rpt);
+        return rpt ? rpt->pages() : PageModel{};
+    }
+};
+
+// The text a control printed on a page, empty when it printed nothing.
+std::string textOf(const Page& page, const char* control)
+{
+    const PageItem* it = page.item(QLatin1String(control));
+    return it ? it->text.toStdString() : std::string();
+}
+
+QString lineWith(const QString& text, const QString& part)
+{
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (l.contains(part))
+            return l.simplified();
+    return {};
+}
+
+}  // namespace
+
+
+TEST_F(BillPrintTest, PdfOfTheBillHoldsTheLetterheadThePatientTheLinesInOrderAndTheTotals)
+{
+    if (!haveTool("pdftotext"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    SavedBill b;
+    b.discount = 100;
+    b.collection = 50;
+    b.net = 950;
+    b.payment = 900;
+    b.due = 50;
+    save(b);
+    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+    ASSERT_TRUE(rpt);
+    const QString pdf = scratchPath(QStringLiteral("bill.pdf"));
+    const PrintResult out = rpt->exportPdf(pdf);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.pages, 1);
+    const QString text = pdfText(pdf);
+
+    for (const char* heading : {"CITY DIAGNOSTIC LABORATORY", "12 Station Road, Pune", "Phone 020 5550 1234",
+                                "Open 7 am to 9 pm"})
+        EXPECT_EQ(lineWith(text, QLatin1String(heading)).toStdString(), heading);
+    EXPECT_EQ(lineWith(text, QStringLiteral("BILL NO.")).toStdString(), "BILL NO. 12 Date : 14/03/2026");
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Ravi Kumar")).endsWith(QStringLiteral(": Ravi Kumar AGE : 42 Yrs./M")));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Doctor")).toStdString(), "Doctor Name : Dr. A. Rao");
+
+    const QString l1 = lineWith(text, QStringLiteral("COMPLETE BLOOD COUNT"));
+    const QString l2 = lineWith(text, QStringLiteral("LIVER FUNCTION TEST"));
+    const QString l3 = lineWith(text, QStringLiteral("THYROID STIMULATING HORMONE"));
+    EXPECT_EQ(l1.toStdString(), "1 COMPLETE BLOOD COUNT 1 250.00 250.00");
+    EXPECT_EQ(l2.toStdString(), "2 LIVER FUNCTION TEST 1 600.00 600.00");
+    EXPECT_EQ(l3.toStdString(), "3 THYROID STIMULATING HORMONE 2 75.00 150.00");
+    EXPECT_LT(text.indexOf(QStringLiteral("COMPLETE BLOOD COUNT")), text.indexOf(QStringLiteral("LIVER FUNCTION")));
+    EXPECT_LT(text.indexOf(QStringLiteral("LIVER FUNCTION")), text.indexOf(QStringLiteral("THYROID")));
+
+    // The totals block, top to bottom, after the last line.
+    const QString totals = text.mid(text.indexOf(QStringLiteral("THYROID")));
+    const QStringList expected = {"TOTAL 1000.00", "Disc. 100.00", "Charge 50", "TOTAL 950.00", "Amount Paid 900",
+                                  "Amount Due 50.00", "For CITY DIAGNOSTIC LABORATORY"};
+    qsizetype at = 0;
+    for (const QString& want : expected) {
+        const qsizetype found = totals.simplified().indexOf(want, at);
+        EXPECT_GE(found, 0) << want.toStdString() << " in " << totals.simplified().toStdString();
+        at = std::max(at, found);
+    }
+}
+
+TEST_F(BillPrintTest, BarCodeOnTheBillScansAsItsUhidText)
+{
+    if (!haveTool("zbarimg") || !haveTool("pdftoppm"))
+        GTEST_SKIP() << "zbar-tools or poppler-utils are not installed";
+    for (const QString& uhid : {QStringLiteral("71403202612103512"), QStringLiteral("UH-2026/0042")}) {
+        SCOPED_TRACE(uhid.toStdString());
+        SavedBill b;
+        b.billNo = uhid.size();
+        b.uhid = QStringLiteral("  ") + uhid + QStringLiteral(" ");  // trimmed for printing
+        save(b);
+        auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+        ASSERT_TRUE(rpt);
+        const QString pdf = scratchPath(QStringLiteral("barcode.pdf"));
+        ASSERT_TRUE(rpt->exportPdf(pdf).ok);
+        const QString png = scratchPath(QStringLiteral("barcode"));
+        QFile::remove(png + QStringLiteral(".png"));
+        run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png});
+        const QString read = run("zbarimg", {"--raw", "-q", "-Sdisable", "-Scode128.enable", png + QStringLiteral(".png")});
+        EXPECT_EQ(read.toStdString(), uhid.toStdString() + "\n");  // exactly the text, no blanks
+    }
+}
+
+TEST_F(BillPrintTest, TotalsBlockShowsDiscountDueRefundAndCollectionChargeOnlyWhenThereAreAny)
+{
+    struct Case {
+        const char* what;
+        double gross, discount, collection, net, payment, due, refund;
+        std::string dis, disamt, dist, distot, pay, dr, drm, colch;
+    };
+    // One after the other, so a bill without a due also shows that nothing of the bill
+    // before it stays on the layout.
+    const Case cases[] = {
+        {"due, nothing paid", 1000, 0, 50, 1050, 0, 1050, 0, "", "", "", "", "0", "Amount Due", "1050", "50"},
+        {"paid in full", 1000, 0, 0, 1000, 1000, 0, 0, "", "", "", "", "1000", "", "", ""},
+        {"discount, part paid", 1005, 100.5, 0, 904, 900, 4, 0, "Disc. ", "100.50", "TOTAL", "904.00", "900",
+         "Amount Due", "4.00", ""},
+        {"refund", 1000, 100, 50, 950, 1000, 0, 50, "Disc. ", "100.00", "TOTAL", "950.00", "1000",
+         "Amount to be Refund", "50.00", "50"},
+        {"due below one", 1000, 0, 12.5, 1012, 1011.5, 0.5, 0, "", "", "", "", "1011.5", "Amount Due", ".50", "12.5"},
+    };
+    qint64 billNo = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedBill b;
+        b.billNo = ++billNo;
+        b.gross = c.gross;
+        b.discount = c.discount;
+        b.collection = c.collection;
+        b.net = c.net;
+        b.payment = c.payment;
+        b.due = c.due;
+        b.refund = c.refund;
+        const PageModel m = billPages(b);
+        ASSERT_EQ(m.pageCount(), 1);
+        const Page& p = m.pages.first();
+        EXPECT_EQ(textOf(p, "LBLAMT"), Format(c.gross, QStringLiteral("#######.00")).toStdString());
+        EXPECT_EQ(textOf(p, "lbldis"), c.dis);
+        EXPECT_EQ(textOf(p, "lbldisamt"), c.disamt);
+        EXPECT_EQ(textOf(p, "lbldist"), c.dist);
+        EXPECT_EQ(textOf(p, "lbldistot"), c.distot);
+        EXPECT_EQ(textOf(p, "lblpay"), c.pay);
+        EXPECT_EQ(textOf(p, "lbldr"), c.dr);
+        EXPECT_EQ(textOf(p, "lbldrm"), c.drm);
+        EXPECT_EQ(textOf(p, "LBL_COL_CH_AMT"), c.colch);
+        EXPECT_EQ(textOf(p, "Label1"), "Collection Charge");
+    }
+}
+
+TEST_F(BillPrintTest, SettingsPlaceTheLetterheadThePicturesAndTheMargin)
+{
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+    QDir(AppPaths::home()).mkpath(QStringLiteral("pics"));
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("pics/sign.png"))));
+    setSetting(QStringLiteral("D_BILL_LEFTM"), 500);
+    setSetting(QStringLiteral("D_HD_FNT_SZ"), 20);
+    setSetting(QStringLiteral("D_BL_HD_TOP"), 100);
+    setSetting(QStringLiteral("D_BL_HD_H"), 700);
+    setSetting(QStringLiteral("D_HD2_FNT_SZ"), 12);
+    setSetting(QStringLiteral("D_HD3_FNT_SZ"), 0);  // a size the layout cannot use: its own stays
+    setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral(" logo.png "));
+    setSetting(QStringLiteral("D_LOGO_TOP"), 50);
+    setSetting(QStringLiteral("D_LOGO_LEFT"), 80);
+    setSetting(QStringLiteral("D_LOGO_WD"), 1000);
+    setSetting(QStringLiteral("D_LOGO_HT"), 600);
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("pics\\sign.png"));  // as older settings name it
+    setSetting(QStringLiteral("D_DG_TOP"), 0);
+    setSetting(QStringLiteral("D_DG_LEFT"), 6900);
+    setSetting(QStringLiteral("D_DG_WD"), 1100);
+    setSetting(QStringLiteral("D_DG_HT"), 700);
+
+    SavedBill b;
+    const PageModel m = billPages(b);
+    ASSERT_EQ(m.pageCount(), 1);
+    const Page& p = m.pages.first();
+    const int top = 360;
+    ASSERT_TRUE(p.item("Line1"));
+    EXPECT_EQ(p.item("Line1")->rect.left(), 500);
+    ASSERT_TRUE(p.item("LBLHD1"));
+    EXPECT_EQ(p.item("LBLHD1")->font.size, 20);
+    EXPECT_EQ(p.item("LBLHD1")->rect.top(), top + 100);
+    EXPECT_EQ(p.item("LBLHD1")->rect.height(), 700);
+    EXPECT_EQ(p.item("LBLHD2")->font.size, 12);
+    EXPECT_EQ(p.item("LBLHD3")->font.size, 11.25);
+    EXPECT_EQ(p.item("LBLHD3")->rect.top(), top + 1200);  // only the first line moves
+    ASSERT_TRUE(p.item("IMG1"));
+    EXPECT_EQ(p.item("IMG1")->rect, QRect(500 + 80, top + 50, 1000, 600));
+    ASSERT_TRUE(p.item("IMG2"));
+    EXPECT_EQ(p.item("IMG2")->rect, QRect(500 + 6900, top, 1100, 700));
+
+    // A picture file that is missing hides its box and the rest prints; no file named,
+    // no picture.
+    setSetting(QStringLiteral("D_LOGO_FL"), QString());
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("pics/gone.png"));
+    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+    ASSERT_TRUE(rpt);
+    const Page q = rpt->pages().pages.first();
+    EXPECT_FALSE(q.item("IMG1"));
+    EXPECT_FALSE(q.item("IMG2"));
+    EXPECT_EQ(textOf(q, "lbln"), "Ravi Kumar");
+    EXPECT_EQ(textOf(q, "LBLFOR"), "For CITY DIAGNOSTIC LABORATORY");
+}
+
+TEST_F(BillPrintTest, HeadingImageLayoutHasTheLogoForHeadingItsOwnMarginAndNoLetterheadOrBarCode)
+{
+    QImage logo(200, 40, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("heading.jpg"))));
+    setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("heading.jpg"));
+    setSetting(QStringLiteral("D_LOGO_TOP"), 0);
+    setSetting(QStringLiteral("D_LOGO_LEFT"), 0);
+    setSetting(QStringLiteral("D_LOGO_WD"), 10215);
+    setSetting(QStringLiteral("D_LOGO_HT"), 1830);
+    setSetting(QStringLiteral("D_BILL_LEFTM"), 300);
+    setSetting(QStringLiteral("DlFM"), 600);
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("heading.jpg"));
+
+    SavedBill b;
+    const PageModel m = billPages(b, BillLayout::HeadingImage);
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(m.title.toStdString(), "BILL");
+    const Page& p = m.pages.first();
+    for (const char* absent : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "IMG2", "LBL_BARCODE"})
+        EXPECT_FALSE(p.item(QLatin1String(absent))) << absent;
+    ASSERT_TRUE(p.item("IMG1"));
+    EXPECT_EQ(p.item("IMG1")->rect, QRect(600, 360, 10215, 1830));
+    EXPECT_EQ(p.item("Line1")->rect.left(), 600 + 567);
+    EXPECT_EQ(textOf(p, "Label5"), "sl.");
+    EXPECT_EQ(textOf(p, "lblref"), "12");
+    EXPECT_EQ(p.item("LBLFOR")->font, (FontSpec{QStringLiteral("Arial"), 8.25}));
+    const auto lines = p.itemsOf("Text1");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0]->rect.left(), 600 + 1167);
+
+    // Without a logo the heading area stays blank.
+    setSetting(QStringLiteral("D_LOGO_FL"), QString());
+    auto rpt = fillBill(stored(b.billNo), BillLayout::HeadingImage);
+    EXPECT_FALSE(rpt->pages().pages.first().item("IMG1"));
+}
+
+TEST_F(BillPrintTest, ALongBillRepeatsItsPageHeaderOnEveryPageAndTotalsOnceAtTheEnd)
+{
+    SavedBill b;
+    b.lines.clear();
+    for (int i = 1; i <= 70; ++i)
+        b.lines << TestLine{QStringLiteral("TEST %1").arg(i), 1, 10, 10};
+    b.lines[4].item = QStringLiteral("GLUCOSE TOLERANCE TEST WITH FASTING, ONE HOUR AND TWO HOUR SAMPLES AND URINE SUGAR");
+    b.gross = b.net = b.payment = 700;
+    const PageModel m = billPages(b);
+    ASSERT_GE(m.pageCount(), 2);
+    QStringList printed;
+    for (int i = 0; i < m.pageCount(); ++i) {
+        const Page& p = m.pages[i];
+        SCOPED_TRACE(i);
+        for (const char* head : {"LBLHD1", "LBL_BARCODE", "lbln", "lblref", "Label6", "Line3"})
+            EXPECT_TRUE(p.item(QLatin1String(head))) << head;
+        EXPECT_EQ(bool(p.item("LBLAMT")), i == m.pageCount() - 1);
+        EXPECT_EQ(bool(p.item("LBLFOR")), i == m.pageCount() - 1);
+        for (const PageItem* it : p.itemsOf("Text1"))
+            printed << it->text;
+    }
+    ASSERT_EQ(printed.size(), 70);
+    EXPECT_EQ(printed.first().toStdString(), "TEST 1");
+    EXPECT_EQ(printed.last().toStdString(), "TEST 70");
+
+    // The long name wraps inside its column and its line grows.
+    const Page& first = m.pages.first();
+    const PageItem* wrapped = first.itemsOf("Text1")[4];
+    const PageItem* plain = first.itemsOf("Text1")[3];
+    EXPECT_EQ(wrapped->rect.width(), 4000);
+    EXPECT_GT(wrapped->rect.height(), plain->rect.height() + 150);
+    EXPECT_GE(first.itemsOf("Text1")[5]->rect.top(), wrapped->rect.bottom());
+}
+
+TEST_F(BillPrintTest, PrintingFollowsThePreviewSettingAndNothingStoredPrintsNothing)
+{
+    SavedBill b;
+    save(b);
+    const QSqlDatabase db = programDb();
+
+    setSetting(QStringLiteral("D_BILL_PP"), 1);
+    BillPrintResult r = printBill(db, b.billNo);
+    ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
+    ASSERT_TRUE(r.preview);
+    EXPECT_TRUE(r.preview->isVisible());
+    EXPECT_EQ(r.preview->model().title.toStdString(), "DataReport2");
+    EXPECT_EQ(r.preview->model().pages.first().item("lbln")->text.toStdString(), "Ravi Kumar");
+
+    r = printBillUnderHeadingImage(db, b.billNo);
+    ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
+    EXPECT_EQ(r.preview->model().title.toStdString(), "BILL");
+
+    // Slips always come as a preview, whatever the bill's setting.
+    setSetting(QStringLiteral("D_BILL_PP"), 0);
+    r = printRequisition(db, b.billNo, Requisition::Long);
+    ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
+    EXPECT_EQ(r.preview->model().title.toStdString(), "DataReport2");
+    r = printRequisition(db, b.billNo, Requisition::Short);
+    ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
+    EXPECT_EQ(r.preview->model().title.toStdString(), "REQUISITION");
+
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // Printed at once: with no printer installed the pages become a PDF in prints/.
+        r = printBill(db, b.billNo);
+        ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Printed) << r.error.toStdString();
+        EXPECT_FALSE(r.preview);
+        EXPECT_TRUE(QFileInfo::exists(r.print.pdfPath));
+        EXPECT_EQ(QFileInfo(r.print.pdfPath).absolutePath(), QFileInfo(AppPaths::printsDir()).absoluteFilePath());
+        EXPECT_EQ(r.print.pages, 1);
+    }
+
+    // No line under the number: nothing shown, nothing printed, nothing to tell.
+    for (const BillPrintResult& none :
+         {printBill(db, 999), printBillUnderHeadingImage(db, 999), printRequisition(db, 999, Requisition::Short)}) {
+        EXPECT_EQ(none.outcome, BillPrintResult::Outcome::NothingToPrint);
+        EXPECT_FALSE(none.preview);
+        EXPECT_TRUE(none.error.isEmpty());
+    }
+    // A database that cannot be read is a failure the form can report.
+    const BillPrintResult broken = printBill(QSqlDatabase(), b.billNo);
+    EXPECT_EQ(broken.outcome, BillPrintResult::Outcome::Failed);
+    EXPECT_TRUE(broken.error.startsWith(QStringLiteral("bill 7 could not be read"))) << broken.error.toStdString();
+}
+
+TEST_F(BillPrintTest, RequisitionSlipsNameThePatientTheTimeOfPrintingAndTheTests)
+{
+    SavedBill b;
+    b.title = QStringLiteral(" ");  // stored as a blank when no title was typed
+    b.ref = QStringLiteral(" 12 ");
+    b.investigations = QStringLiteral("COMPLETE BLOOD COUNT,LIVER FUNCTION TEST,THYROID STIMULATING HORMONE,"
+                                      "LIPID PROFILE,HBA1C,");
+    save(b);
+    const StoredBill bill = stored(b.billNo);
+
+    auto slip = fillRequisition(bill, Requisition::Long, QTime(10, 41, 7));
+    ASSERT_TRUE(slip);
+    const PageModel lm = slip->pages();
+    ASSERT_EQ(lm.pageCount(), 1);
+    const Page& l = lm.pages.first();
+    EXPECT_EQ(textOf(l, "lblkot"), "12");
+    EXPECT_EQ(textOf(l, "lbln"), " Ravi Kumar");
+    EXPECT_EQ(textOf(l, "lbldt"), "14/03/2026");
+    EXPECT_EQ(textOf(l, "lbltm"), "10:41:07");
+    EXPECT_EQ(textOf(l, "Label6"), "Test Description");
+    QStringList tests;
+    for (const PageItem* it : l.itemsOf("Text3"))
+        tests << it->text;
+    EXPECT_EQ(tests.join(QLatin1Char('|')).toStdString(),
+              "COMPLETE BLOOD COUNT|LIVER FUNCTION TEST|THYROID STIMULATING HORMONE");
+    EXPECT_FALSE(l.item("LBL_TEST_D"));
+
+    auto shortSlip = fillRequisition(bill, Requisition::Short, QTime(10, 41, 7));
+    ASSERT_TRUE(shortSlip);
+    const Page s = shortSlip->pages().pages.first();
+    EXPECT_TRUE(s.itemsOf("Text3").isEmpty());
+    EXPECT_FALSE(s.item("Label6"));
+    ASSERT_TRUE(s.item("LBL_TEST_D"));
+    EXPECT_EQ(s.item("LBL_TEST_D")->text, b.investigations);
+    // A long list stays on its one line: the label does not grow and pushes nothing down.
+    StoredBill few = bill;
+    few.investigations = QStringLiteral("CBC,");
+    const Page f = fillRequisition(few, Requisition::Short, QTime(10, 41, 7))->pages().pages.first();
+    EXPECT_EQ(s.item("LBL_TEST_D")->rect.height(), f.item("LBL_TEST_D")->rect.height());
+    EXPECT_EQ(s.item("Line3")->rect.top(), f.item("Line3")->rect.top());
+    EXPECT_EQ(s.bands.size(), f.bands.size());
+}
+
+namespace {
+class BillPrintOlderEditionTest : public BillPrintTest {
+protected:
+    Edition edition() const override { return Edition::Sms; }
+};
+}  // namespace
+
+TEST_F(BillPrintOlderEditionTest, TheBillHasNoBarCodeAndItsPatientBlockSitsOneCentimetreHigher)
+{
+    setSetting(QStringLiteral("D_BILL_LEFTM"), 300);
+    SavedBill b;  // a UHID typed into the extra field is stored, but not printed
+    const PageModel m = billPages(b);
+    EXPECT_EQ(billLayoutName(BillLayout::Letterhead).toStdString(), "RPTBILL_SMS");
+    ASSERT_EQ(m.pageCount(), 1);
+    const Page& p = m.pages.first();
+    EXPECT_FALSE(p.item("LBL_BARCODE"));
+    for (const PageItem& it : p.items)
+        EXPECT_NE(it.kind, PageItem::Kind::Barcode);
+    const int top = 360;
+    EXPECT_EQ(p.item("Line1")->rect.top(), top + 2451 - 567);
+    EXPECT_EQ(p.item("lbln")->rect.top(), top + 2851 - 567);
+    EXPECT_EQ(p.item("Label6")->rect.top(), top + 3517 - 567);
+    EXPECT_EQ(p.itemsOf("Text1").first()->rect.top(), top + 3870 - 540);
+    // The letterhead stays where it is.
+    EXPECT_EQ(textOf(p, "LBLHD2"), "12 Station Road, Pune");
+    EXPECT_EQ(p.item("LBLHD2")->rect.top(), top + 700);
+    EXPECT_EQ(textOf(p, "lbln"), "Ravi Kumar");
+    EXPECT_EQ(textOf(p, "LBLAMT"), "1000.00");
+}
