@@ -1,5 +1,6 @@
 #include "shell/ShellForms.h"
 
+#include "labtests/TestMasterForms.h"
 #include "masters/MasterForms.h"
 #include "platform/forms/VbForm.h"
 #include "shell/FRMADM.h"
@@ -33,6 +34,7 @@ void registerAllForms()
 {
     registerShellForms();
     registerMasterForms();
+    registerTestMasterForms();
 }
 
 }  // namespace kesta
