@@ -91,6 +91,41 @@ void FlexGrid::setCellBackColor(int r, int c, const QColor& colour)
         it->setBackground(colour);
 }
 
+QColor FlexGrid::CellForeColor(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    if (!it || it->foreground().style() == Qt::NoBrush)
+        return QColor(Qt::black);
+    return it->foreground().color();
+}
+
+void FlexGrid::setCellForeColor(int r, int c, const QColor& colour)
+{
+    if (r < 1 || c < 1)
+        return;
+    if (QTableWidgetItem* it = ensureItem(r, c))
+        it->setForeground(colour);
+}
+
+bool FlexGrid::CellFontBold(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    if (!it || !it->data(Qt::FontRole).isValid())
+        return font().bold();
+    return it->font().bold();
+}
+
+void FlexGrid::setCellFontBold(int r, int c, bool bold)
+{
+    if (r < 1 || c < 1)
+        return;
+    if (QTableWidgetItem* it = ensureItem(r, c)) {
+        QFont f = it->data(Qt::FontRole).isValid() ? it->font() : font();
+        f.setBold(bold);
+        it->setFont(f);
+    }
+}
+
 qint64 FlexGrid::RowData(int r) const { return rowData_.value(r, 0); }
 
 void FlexGrid::setRowData(int r, qint64 value)

@@ -38,6 +38,11 @@ public:
 
     QColor CellBackColor(int r, int c) const;
     void setCellBackColor(int r, int c, const QColor& colour);
+    // Text colour and boldness of one cell (black, not bold, until set).
+    QColor CellForeColor(int r, int c) const;
+    void setCellForeColor(int r, int c, const QColor& colour);
+    bool CellFontBold(int r, int c) const;
+    void setCellFontBold(int r, int c, bool bold);
 
     qint64 RowData(int r) const;
     void setRowData(int r, qint64 value);

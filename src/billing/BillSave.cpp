@@ -1,0 +1,294 @@
+#include "billing/BillSave.h"
+
+#include "billing/BillLine.h"
+#include "billing/BillTotals.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace kesta::billing {
+
+namespace {
+
+QString blank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
+qint64 whole(const QString& s) { return toWhole(Val(s), INT32_MIN, INT32_MAX).value_or(0); }
+QString cell(const QStringList& row, int col) { return col - 1 < row.size() ? row.at(col - 1) : QString(); }
+QString storedDate(const QString& typed, const QDate& today) { return isoDate(parseDmy(typed).value_or(today)); }
+
+std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString* error)
+{
+    QSqlQuery q = db::exec(db, sql, {}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    qint64 m = 0;
+    if (q.next() && !q.value(0).isNull())
+        m = q.value(0).toLongLong();
+    return m;
+}
+
+// Numbers compare by value, other texts as they stand without blanks around them.
+bool sameRef(const QString& a, const QString& b)
+{
+    const auto x = toNumber(a), y = toNumber(b);
+    if (x && y)
+        return *x == *y;
+    return Trim(a) == Trim(b);
+}
+
+bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
+                                              "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
+                           {billNo, billNo});
+    *failed = !q.isActive();
+    return q.isActive() && q.next();
+}
+
+// The last grid row the save walks: the end marker's row, or the last row of the grid.
+QStringList lastRowWalked(const BillDraft& d)
+{
+    for (const QStringList& r : d.rows)
+        if (isEndMarker(cell(r, ColName)))
+            return r;
+    return d.rows.isEmpty() ? QStringList() : d.rows.last();
+}
+
+}  // namespace
+
+std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
+{
+    const auto a = maxOf(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"), error);
+    const auto b = maxOf(db, QStringLiteral("SELECT MAX(BILL_NO) FROM DSALE"), error);
+    if (!a || !b)
+        return std::nullopt;
+    return std::max(*a, *b) + 1;
+}
+
+std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate& billDate, QString* error)
+{
+    QSqlQuery q = daily ? db::exec(db, QStringLiteral("SELECT DISTINCT DREF FROM SALES WHERE BILL_DT = ?"),
+                                   {isoDate(billDate)}, error)
+                        : db::exec(db, QStringLiteral("SELECT DISTINCT DREF FROM SALES"), {}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    double m = 0;
+    while (q.next())
+        m = std::max(m, Val(q.value(0).toString()));
+    return static_cast<qint64>(roundHalfEven(m)) + 1;
+}
+
+bool refInUse(const QSqlDatabase& db, const QString& ref, const QDate& billDate, qint64 exceptBillNo, QString* error)
+{
+    QSqlQuery q = db::exec(db,
+                           QStringLiteral("SELECT DREF FROM SALES WHERE BILL_DT = ? AND BILL_NO <> ? UNION "
+                                          "SELECT DREF FROM DSALE WHERE BILL_DT = ? AND BILL_NO <> ?"),
+                           {isoDate(billDate), exceptBillNo, isoDate(billDate), exceptBillNo}, error);
+    while (q.isActive() && q.next())
+        if (sameRef(q.value(0).toString(), ref))
+            return true;
+    return false;
+}
+
+QString composeUhid(const QString& billNo, const QString& billDateText, const QString& ref, const QTime& time)
+{
+    return Trim(billNo) + LTrim(billDateText.left(2)) + LTrim(billDateText.mid(3, 2))
+           + LTrim(billDateText.right(4)) + Trim(ref) + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+std::optional<QDate> typedBillDate(const QString& text, const QDate& today)
+{
+    auto part = [](const QString& s) -> std::optional<int> {
+        const QString t = Trim(s);
+        if (t.isEmpty())
+            return std::nullopt;
+        for (QChar c : t)
+            if (!c.isDigit() || c.unicode() > 127)
+                return std::nullopt;
+        return t.toInt();
+    };
+    const auto day = part(text.left(2));
+    const auto month = text.size() > 2 ? part(text.mid(3, 2)) : std::optional<int>(today.month());
+    std::optional<int> year = today.year();
+    if (text.size() > 6) {
+        const QString y = Trim(text.mid(6, 4));
+        year = part(y);
+        if (year && y.size() <= 2)
+            *year += *year < 30 ? 2000 : 1900;
+    }
+    if (!day || !month || !year)
+        return std::nullopt;
+    const QDate d(*year, *month, *day);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+int billableLineCount(const BillDraft& d)
+{
+    int n = 0;
+    for (const QStringList& r : d.rows) {
+        if (isEndMarker(cell(r, ColName)))
+            break;
+        if (isBillableLine(cell(r, ColName), cell(r, ColAmount)))
+            ++n;
+    }
+    return n;
+}
+
+QList<QVariantList> salesRows(const BillDraft& d)
+{
+    QList<QVariantList> out;
+    const QString billDt = storedDate(d.billDate, d.today);
+    const QString medDt = storedDate(d.medDate, d.today);
+    const QString time = d.time.toString(QStringLiteral("HH:mm:ss"));
+    const QString mobile = blank(LTrim(d.mobile));
+    int sl = 0;
+    for (const QStringList& r : d.rows) {
+        const QString name = cell(r, ColName);
+        if (isEndMarker(name))
+            break;
+        if (!isBillableLine(name, cell(r, ColAmount)))
+            continue;
+        ++sl;
+        out << QVariantList{
+            whole(d.billNo), billDt, d.name, sl, blank(name),
+            Val(cell(r, ColQty)), Val(cell(r, ColRate)), Val(cell(r, ColAmount)),
+            d.doctor, blank(cell(r, ColTsCode)), blank(cell(r, ColGsCode)), blank(cell(r, ColTsType)),
+            QStringLiteral(" "), blank(cell(r, ColTCode)),
+            d.userName, QString(), d.userType, time,
+            whole(d.payment), whole(d.discountTyped), static_cast<double>(d.discountAmount),
+            blank(d.patientType), toInt16(Val(cell(r, ColDrcp))).value_or(0), blank(d.ref),
+            blank(d.title), blank(d.age), blank(d.sex), whole(d.gross), Val(d.due),
+            Val(cell(r, ColDline)), blank(cell(r, ColHeading)), blank(cell(r, ColGroup)),
+            whole(cell(r, ColGroupCode)), d.investigation, blank(cell(r, ColShortDes)),
+            blank(d.uhid), mobile, Val(d.collection), blank(d.salesPerson), medDt,
+            blank(cell(r, ColPlace))};
+    }
+    return out;
+}
+
+QVariantList dsaleRow(const BillDraft& d)
+{
+    const QStringList last = lastRowWalked(d);
+    return {whole(d.billNo),
+            storedDate(d.billDate, d.today),
+            d.time.toString(QStringLiteral("HH:mm:ss")),
+            d.name,
+            Val(d.gross),
+            whole(d.discountTyped),
+            Val(d.net),
+            whole(d.payment),
+            Val(d.due),
+            Val(d.refund),
+            blank(d.ref),
+            blank(cell(last, ColGroup)),
+            whole(cell(last, ColGroupCode)),
+            blank(d.salesPerson),
+            storedDate(d.medDate, d.today),
+            d.outsideAmount};
+}
+
+SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& options)
+{
+    SaveResult res;
+    if (billableLineCount(draft) == 0) {
+        res.status = SaveResult::Status::NoLines;
+        return res;
+    }
+    qint64 billNo = 0;
+    if (!options.network) {
+        billNo = toWhole(Val(draft.billNo), 1, INT32_MAX).value_or(0);
+        if (billNo <= 0) {
+            res.status = SaveResult::Status::NoBillNo;
+            return res;
+        }
+        if (Trim(draft.ref).isEmpty()) {
+            res.status = SaveResult::Status::NoRef;
+            return res;
+        }
+    }
+    auto fail = [&res](const QString& why) {
+        res.status = SaveResult::Status::Failed;
+        res.error = why;
+        return res;
+    };
+
+    Transaction tx(db);
+    if (!tx.ok())
+        return fail(QStringLiteral("the database cannot be written"));
+    QString error;
+    // A write statement takes the database's write lock at once, so the numbers drawn and
+    // checked below stay this desk's until the bill is in.
+    if (!db::exec(db, QStringLiteral("DELETE FROM DSALE WHERE 1 = 0"), {}, &error).isActive())
+        return fail(error);
+
+    const QDate billDate = parseDmy(draft.billDate).value_or(draft.today);
+    const QString draftBillNo = Trim(draft.billNo);
+    const QString draftRef = draft.ref;
+    if (options.network) {
+        const auto b = nextBillNo(db, &error);
+        const auto r = nextRefNo(db, options.refDaily, billDate, &error);
+        if (!b || !r)
+            return fail(error);
+        billNo = *b;
+        draft.ref = QString::number(*r);
+    } else {
+        if (billNo != options.ownBillNo) {
+            bool failed = false;
+            const bool taken = billNoInUse(db, billNo, &failed);
+            if (failed)
+                return fail(QStringLiteral("the stored bills cannot be read"));
+            if (taken) {
+                const auto b = nextBillNo(db, &error);
+                if (!b)
+                    return fail(error);
+                billNo = *b;
+                res.billNoRedrawn = true;
+            }
+        }
+        if (refInUse(db, draft.ref, billDate, options.ownBillNo, &error)) {
+            res.status = SaveResult::Status::RefTaken;
+            return res;
+        }
+        if (!error.isEmpty())
+            return fail(error);
+    }
+    draft.billNo = QString::number(billNo);
+    const bool numbersChanged = draft.billNo != draftBillNo || draft.ref != draftRef;
+    if ((options.network && Trim(draft.uhid).isEmpty()) || (draft.uhidComposed && numbersChanged))
+        draft.uhid = composeUhid(draft.billNo, draft.billDate, draft.ref, draft.time);
+
+    if (options.ownBillNo > 0 && options.ownBillNo == billNo) {
+        for (const char* table : {"SALES", "DSALE"})
+            if (!db::exec(db, QStringLiteral("DELETE FROM %1 WHERE BILL_NO = ?").arg(QLatin1String(table)), {billNo},
+                          &error)
+                     .isActive())
+                return fail(error);
+    }
+    const QString salesSql = QStringLiteral(
+        "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, TS_CODE, GS_CODE, "
+        "TS_TYPE, RPT_REM, T_CODE, USER_NAME, USER_PASS, USER_TYPE, TIME, PAYMENT, DISCP, DISCOUNT, DSAMP, CPER, "
+        "DREF, S_NAME, AGE, SEX, TOT_AMT, DUE_AMT, DLINE, TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, DINV, "
+        "DSH_DES, DUHID, DMBN, D_COL_CH, D_SALES_PER, M_DT, TEST_PLACE) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (const QVariantList& row : salesRows(draft))
+        if (!db::exec(db, salesSql, row, &error).isActive())
+            return fail(error);
+    const QString dsaleSql = QStringLiteral(
+        "INSERT INTO DSALE (BILL_NO, BILL_DT, TIME, NAME, GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, AMT_REFUND, "
+        "DREF, TEST_GROUP, TEST_GROUP_CODE, D_SALES_PER, M_DT, D_OUT_AMT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    if (!db::exec(db, dsaleSql, dsaleRow(draft), &error).isActive())
+        return fail(error);
+    if (!tx.commit(&error))
+        return fail(error);
+
+    res.status = SaveResult::Status::Saved;
+    res.billNo = billNo;
+    res.ref = draft.ref;
+    res.uhid = draft.uhid;
+    return res;
+}
+
+}  // namespace kesta::billing

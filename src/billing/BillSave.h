@@ -1,0 +1,103 @@
+#pragma once
+// Numbering and storing a bill. A bill is one SALES row per billable line (the header
+// repeated on each) and one DSALE summary row. The screen turns what it shows into a
+// BillDraft; saveBill draws or checks the numbers and writes the rows in one transaction.
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariantList>
+#include <optional>
+
+namespace kesta::billing {
+
+// The next bill number: one more than the largest stored (1 on an empty file).
+std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error = nullptr);
+// The next reference number: one more than the largest stored reference read as a number,
+// over all bills, or over the bills of billDate when the numbers restart each day.
+std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate& billDate, QString* error = nullptr);
+// Whether another bill of that date (any bill but exceptBillNo) carries the reference
+// number; numbers compare by value ("017" is 17), other texts exactly.
+bool refInUse(const QSqlDatabase& db, const QString& ref, const QDate& billDate, qint64 exceptBillNo = 0,
+              QString* error = nullptr);
+
+// The bar-code (UHID) text: bill number, day, month and year of the bill date (typed as
+// dd/mm/yyyy), reference number and the time as HH:mm:ss, without separators.
+QString composeUhid(const QString& billNo, const QString& billDateText, const QString& ref, const QTime& time);
+
+// A bill date typed in short: the day in the first two characters, the month in the 4th and
+// 5th (else this month), the year in the 7th to 10th (else this year; two digits take the
+// century as the desk always has: 00-29 this century, 30-99 the last). Only the positions
+// count, so 05/03/2024, 05-03-2024 and 05.03.2024 are one date. None when a part is no
+// number or the parts make no date.
+std::optional<QDate> typedBillDate(const QString& text, const QDate& today);
+
+// What the screen shows of a bill, as texts.
+struct BillDraft {
+    QString billNo;          // txtkot
+    QString billDate;        // TXTRDT, dd/mm/yyyy
+    QString medDate;         // TXTMDT
+    QString ref;             // TXTREF
+    QString name;            // txtname
+    QString title;           // txtmr
+    QString age;             // txtage
+    QString sex;             // txtyfm: age unit and sex mark
+    QString mobile;          // txtmob
+    QString patientType;     // TXTSAMP
+    QString doctor;          // TXTINV
+    QString salesPerson;     // TXT_SALES_PER
+    QString uhid;            // TXTUHID
+    bool uhidComposed = false;  // the UHID box holds the text the screen composed
+    QString gross;           // LBLTOT
+    QString discountTyped;   // txtdisp
+    float discountAmount = 0;
+    QString collection;      // TXTCOL_CH
+    QString net;             // LBLDISTOT
+    QString payment;         // txtpay
+    QString due;             // lbldue
+    QString refund;          // lblrefund
+    QString investigation;   // TXTINVD
+    double outsideAmount = 0;
+    // Every grid row from row 1, each with the fifteen cells of columns 1 to 15.
+    QList<QStringList> rows;
+    QString userName, userType;  // the logged-in user
+    QTime time;                  // one reading of the clock for the whole bill
+    QDate today;                 // stands in for a date box that holds no date
+};
+
+// The rows of a bill with its final numbers in the draft: one SALES row (41 values, table
+// order) per billable line, walking the grid down to an end marker; and the DSALE row.
+QList<QVariantList> salesRows(const BillDraft& d);
+QVariantList dsaleRow(const BillDraft& d);
+int billableLineCount(const BillDraft& d);
+
+struct SaveOptions {
+    // Numbers are drawn when the bill is saved (setting D_BILL_NETWORK).
+    bool network = false;
+    // Reference numbers restart each day (setting D_REF_DT).
+    bool refDaily = false;
+    // The bill this screen loaded or saved before: its stored rows are replaced. Any other
+    // stored bill under the draft's number is left alone and a new number drawn.
+    qint64 ownBillNo = 0;
+};
+
+struct SaveResult {
+    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, Failed };
+    Status status = Status::Failed;
+    qint64 billNo = 0;       // the number saved under
+    QString ref;             // the reference number saved under
+    QString uhid;            // the UHID text saved
+    bool billNoRedrawn = false;  // the draft's number was another bill's
+    QString error;           // Failed: the database's reason
+    bool ok() const { return status == Status::Saved; }
+};
+
+// Checks the draft, then in one write transaction: draws the numbers in network mode (or
+// a new bill number when the draft's belongs to another bill), checks the reference number
+// against the other bills of the date, replaces the rows of ownBillNo and inserts the bill.
+// Nothing is written unless everything is.
+SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& options);
+
+}  // namespace kesta::billing

@@ -1,0 +1,509 @@
+#include "billing/BillScreen.h"
+
+#include "billing/BillState.h"
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta {
+
+namespace {
+
+const QColor kFormBack(128, 128, 255);
+const QColor kPink(255, 192, 255);
+const QColor kOrange(255, 192, 128);
+const QColor kLightGrey(224, 224, 224);
+const QColor kYellowText(255, 255, 0);
+const QColor kGreenText(128, 255, 128);
+const QColor kRedText(192, 0, 0);
+
+QFont sansFont(double pt, bool bold)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+void setTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+BillScreen::BillScreen(const QString& name, const BillScreenOptions& options)
+    : VbForm(name, Kind::TopLevel), opt_(options)
+{
+    buildControls();
+    wireEvents();
+}
+
+BillScreen::~BillScreen() { delete editor_; }
+
+// ---- layout ------------------------------------------------------------------------------
+
+void BillScreen::buildControls()
+{
+    setWindowTitle(QString());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kFormBack);
+    setPalette(pal);
+
+    const QFont caption = sansFont(9.75, true);
+    const QFont smallCaption = sansFont(8.25, true);
+    const QFont box = sansFont(12, false);
+    const QFont boldBox = sansFont(12, true);
+    const QFont amount = sansFont(12, true);
+
+    auto label = [&](const QString& text, int l, int t, int w, int h, const QFont& f) {
+        auto* lb = new QLabel(text, this);
+        lb->setFont(f);
+        setTwipsGeometry(lb, l, t, w, h);
+        return lb;
+    };
+    auto edit = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(objectName));
+        e->setFont(f);
+        setTwipsGeometry(e, l, t, w, h);
+        return e;
+    };
+    auto list = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
+        auto* lw = new QListWidget(this);
+        lw->setObjectName(QLatin1String(objectName));
+        lw->setFont(f);
+        setTwipsGeometry(lw, l, t, w, h);
+        return lw;
+    };
+    auto amountLabel = [&](int l, int t, int w) {
+        auto* lb = label(QString(), l, t, w, 375, amount);
+        lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lb->setAutoFillBackground(true);
+        QPalette p = lb->palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 255));
+        lb->setPalette(p);
+        return lb;
+    };
+    auto button = [&](const QString& text, int l, int t, int w, int h, const QColor& c) {
+        auto* b = new QPushButton(text, this);
+        b->setFont(caption);
+        setTwipsGeometry(b, l, t, w, h);
+        setBackColor(b, c);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto dateBox = [&](const char* objectName, int l, int t) {
+        QLineEdit* e = edit(objectName, l, t, 1500, 375, box);
+        e->setInputMask(QStringLiteral("00/00/0000; "));
+        return e;
+    };
+
+    // Band 1: bill number, dates, reference and mobile numbers.
+    Label4 = label(QStringLiteral("Bill No"), 120, 165, 900, 300, caption);
+    txtkot = edit("txtkot", 1020, 120, 1200, 375, box);
+    LBL_DT = label(QStringLiteral("App. Date"), 2400, 165, 1150, 300, caption);
+    TXTRDT = dateBox("TXTRDT", 3600, 120);
+    LBL_MED_DT = label(QStringLiteral("Med Date"), 5300, 165, 1000, 300, caption);
+    TXTMDT = dateBox("TXTMDT", 6350, 120);
+    Label17 = label(QStringLiteral("Ref No."), 8050, 165, 900, 300, caption);
+    TXTREF = edit("TXTREF", 9000, 120, 1300, 375, boldBox);
+    LBL_MOB = label(QStringLiteral("Perposal No."), 10500, 165, 1500, 300, caption);
+    txtmob = edit("txtmob", 12050, 120, 2400, 375, boldBox);
+
+    // Band 2: patient type, title, name, age, age unit and sex, the extra field.
+    Label16 = label(QStringLiteral("Patient Type"), 120, 620, 1700, 300, caption);
+    TXTSAMP = edit("TXTSAMP", 120, 930, 1700, 375, box);
+    txtmr = edit("txtmr", 1950, 930, 1200, 375, box);
+    Label6 = label(QStringLiteral("Name"), 1950, 620, 1200, 300, caption);
+    txtname = edit("txtname", 3250, 930, 5000, 375, boldBox);
+    Label18 = label(QStringLiteral("Age/Serx"), 8400, 620, 1500, 300, smallCaption);
+    txtage = edit("txtage", 8400, 930, 800, 375, box);
+    txtyfm = edit("txtyfm", 9300, 930, 1300, 375, box);
+    LBL_EXFL = label(QStringLiteral("UHID"), 10800, 620, 3000, 300, caption);
+    TXTUHID = edit("TXTUHID", 10800, 930, 3600, 375, box);
+
+    // Band 3: referring doctor and test group.
+    Label7 = label(QStringLiteral("Doctor Name"), 120, 1545, 1700, 300, caption);
+    TXTINV = edit("TXTINV", 1950, 1500, 5000, 375, boldBox);
+    Label20 = label(QStringLiteral("F3 TO ADD"), 7050, 1545, 1250, 300, caption);
+    lbl_ts_gp = label(QStringLiteral("Test Group"), 10800, 1545, 1400, 300, caption);
+    TXTGP = edit("TXTGP", 12250, 1500, 3000, 375, boldBox);
+
+    // Band 4: test summary, the grid with its lists, the hints.
+    LBLINV = label(QStringLiteral("Investigation"), 120, 2595, 1700, 300, caption);
+    TXTINVD = edit("TXTINVD", 1950, 2550, 13300, 375, boldBox);
+    MF2 = new FlexGrid(this);
+    MF2->setObjectName(QStringLiteral("MF2"));
+    setTwipsGeometry(MF2, 120, 3030, 13500, 5640);
+    LBL_PROFILE = label(QStringLiteral("PROFILES (Tab)"), 13800, 3030, 4000, 300, caption);
+    List5 = list("List5", 13800, 3330, 4000, 5340, box);
+    Label23 = label(QStringLiteral("PRESS F2 TO QUIT FROM SELECTION OF ITEM"), 120, 8730, 8000, 300, caption);
+    Label24 = label(QStringLiteral("FOR DELETE A SELECTED ITEM  FIRST HIGH LIGHT  ITEM AND PRESS F7"), 120, 9030,
+                    9000, 300, caption);
+    setTextColour(Label23, kYellowText);
+    setTextColour(Label24, kYellowText);
+
+    // Band 5: buttons and sales person, totals, notice text.
+    Command6 = button(QStringLiteral("PRINT PREVIEW"), 120, 9450, 1900, 500, kOrange);
+    Command3 = button(QStringLiteral("PRINT"), 2120, 9450, 1300, 500, kOrange);
+    Command2 = button(QStringLiteral("QUIT"), 3520, 9450, 1200, 500, kOrange);
+    LBL_SL_PR_C = label(QStringLiteral("SALES PERSON/PARTY"), 120, 10110, 3000, 300, caption);
+    TXT_SALES_PER = edit("TXT_SALES_PER", 120, 10420, 4600, 400, boldBox);
+
+    Label3 = label(QStringLiteral("TOTAL"), 5000, 9490, 2100, 300, smallCaption);
+    setTextColour(Label3, kGreenText);
+    LBLTOT = edit("LBLTOT", 7150, 9450, 1500, 375, amount);
+    LBLTOT->setAlignment(Qt::AlignRight);
+    LBLDIS_C = label(QStringLiteral("Disc. %"), 5000, 9890, 2100, 300, smallCaption);
+    txtdisp = edit("txtdisp", 7150, 9850, 1500, 375, box);
+    txtdisp->setAlignment(Qt::AlignRight);
+    lbldisamt = amountLabel(8750, 9850, 1500);
+    Label27 = label(QStringLiteral("Collection Charge"), 5000, 10290, 2100, 300, smallCaption);
+    setTextColour(Label27, kRedText);
+    TXTCOL_CH = edit("TXTCOL_CH", 7150, 10250, 1500, 375, box);
+    TXTCOL_CH->setAlignment(Qt::AlignRight);
+    LBLCOL_CH = amountLabel(8750, 10250, 1500);
+    Label15 = label(QStringLiteral("TOTAL"), 5000, 10690, 2100, 300, smallCaption);
+    setTextColour(Label15, kGreenText);
+    LBLDISTOT = amountLabel(7150, 10650, 1500);
+
+    Label9 = label(QStringLiteral("Amount Paid"), 10450, 9490, 2300, 300, smallCaption);
+    txtpay = edit("txtpay", 12800, 9450, 1500, 375, box);
+    txtpay->setAlignment(Qt::AlignRight);
+    Label12 = label(QStringLiteral("Amount Due"), 10450, 9890, 2300, 300, smallCaption);
+    setTextColour(Label12, kRedText);
+    lbldue = amountLabel(12800, 9850, 1500);
+    Label14 = label(QStringLiteral("Amount to be Refund"), 10450, 10290, 2300, 300, smallCaption);
+    setTextColour(Label14, kYellowText);
+    lblrefund = amountLabel(12800, 10250, 1500);
+
+    TXT_MSG = new QPlainTextEdit(this);
+    TXT_MSG->setObjectName(QStringLiteral("TXT_MSG"));
+    TXT_MSG->setFont(sansFont(8.25, true));
+    setTwipsGeometry(TXT_MSG, 14500, 9450, 3300, 1250);
+    cmd_clear = button(QStringLiteral("CLEAR MESSAGE BOX"), 14500, 10750, 1850, 420, kLightGrey);
+    SEND = button(QStringLiteral("SEND SMS"), 16400, 10750, 1400, 420, kLightGrey);
+
+    // The supervisor password, above the totals.
+    Frame1 = new QFrame(this);
+    Frame1->setFrameShape(QFrame::Box);
+    setTwipsGeometry(Frame1, 10450, 8730, 4000, 620);
+    Label8 = new QLabel(QStringLiteral("PASSWORD"), Frame1);
+    Label8->setFont(caption);
+    setTextColour(Label8, kRedText);
+    setTwipsGeometry(Label8, 120, 150, 1300, 300);
+    TXTPASS = new QLineEdit(Frame1);
+    TXTPASS->setObjectName(QStringLiteral("TXTPASS"));
+    TXTPASS->setEchoMode(QLineEdit::Password);
+    TXTPASS->setFont(box);
+    setTwipsGeometry(TXTPASS, 1500, 120, 2350, 375);
+    TXTRDTW = edit("TXTRDTW", 3600, 120, 1500, 375, box);
+    TXTRDTW->hide();
+
+    // The pick lists open over what lies below their boxes, so they come last.
+    SAMPLIST = list("SAMPLIST", 120, 1310, 1700, 1000, caption);
+    List4 = list("List4", 1950, 1310, 1600, 2000, caption);
+    List2 = list("List2", 8400, 1310, 1300, 1150, box);
+    List3 = list("List3", 9300, 1310, 1300, 700, box);
+    DLIST = list("DLIST", 1950, 1880, 5000, 2700, boldBox);
+    List6 = list("List6", 12250, 1880, 3000, 2400, boldBox);
+    List1 = list("List1", 120, 3400, 7000, 3000, boldBox);
+    for (QListWidget* lw : {List1, List6}) {
+        QPalette p = lw->palette();
+        p.setColor(QPalette::Base, kPink);
+        lw->setPalette(p);
+    }
+    TEXT2 = new QLineEdit(this);
+    TEXT2->setObjectName(QStringLiteral("TEXT2"));
+    TEXT2->hide();
+
+    // The grid: line numbers and headings, light yellow cells, light green fixed cells.
+    MF2->setFont(sansFont(12, true));
+    MF2->setRows(105);
+    MF2->setCols(16);
+    {
+        QPalette p = MF2->palette();
+        p.setColor(QPalette::Base, kGridBack);
+        MF2->setPalette(p);
+        const QString fixed = QStringLiteral("QHeaderView::section { background-color: rgb(192, 255, 192); "
+                                             "border: 1px solid gray; padding-left: 2px; }");
+        MF2->horizontalHeader()->setStyleSheet(fixed);
+        MF2->verticalHeader()->setStyleSheet(fixed);
+        MF2->verticalHeader()->setDefaultSectionSize(MF2->fontMetrics().height() + 8);
+    }
+    editor_ = new CellEditor(MF2, TEXT2);
+
+    // Tab follows the Enter chain of the screen.
+    const QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,
+                                List2, txtyfm, TXTUHID, TXTINV, TXTGP, MF2, List5, TXT_SALES_PER,
+                                txtdisp, TXTCOL_CH, txtpay, Command6, Command3, Command2, TXT_MSG,
+                                cmd_clear, SEND, LBLTOT, TXTINVD};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{SAMPLIST, List4, List3, DLIST, List6, List1, TEXT2})
+        w->setFocusPolicy(Qt::ClickFocus);
+    TXT_MSG->setTabChangesFocus(true);
+}
+
+void BillScreen::wireEvents()
+{
+    // Boxes that turn red with the focus; most turn white again as their text changes.
+    for (QLineEdit* e : {TXTRDT, TXTMDT, TXTREF, txtmob, txtmr, txtyfm, txtpay, TXTINV, TXTGP})
+        useFocusColour(e, true);
+    for (QLineEdit* e : {txtkot, TXTSAMP, txtname, txtage, TXTUHID, txtdisp, TXTCOL_CH, TXT_SALES_PER, LBLTOT})
+        useFocusColour(e, false);
+
+    VbEvents::on(txtkot).KeyPress = [this](int& k) { txtkot_KeyPress(k); };
+    VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
+    VbEvents::on(TXTRDT).KeyUp = [this](int& c, int s) { TXTRDT_KeyUp(c, s); };
+    VbEvents::on(TXTMDT).KeyPress = [this](int& k) { TXTMDT_KeyPress(k); };
+    VbEvents::on(TXTMDT).KeyUp = [this](int& c, int s) { TXTMDT_KeyUp(c, s); };
+    VbEvents::on(TXTREF).KeyDown = [this](int& c, int s) { TXTREF_KeyDown(c, s); };
+    VbEvents::on(TXTREF).KeyUp = [this](int& c, int s) { TXTREF_KeyUp(c, s); };
+    VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };
+    VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_LostFocus(); };
+    VbEvents::on(TXTRDTW).KeyPress = [this](int& k) { TXTRDTW_KeyPress(k); };
+    VbEvents::on(txtmob).KeyPress = [this](int& k) { txtmob_KeyPress(k); };
+    VbEvents::on(txtmob).KeyUp = [this](int& c, int s) { txtmob_KeyUp(c, s); };
+    VbEvents::on(TXTSAMP).GotFocus = [this] { TXTSAMP_GotFocus(); };
+    VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
+    VbEvents::on(TXTSAMP).KeyDown = [this](int& c, int s) { TXTSAMP_KeyDown(c, s); };
+    VbEvents::on(SAMPLIST).KeyPress = [this](int& k) { SAMPLIST_KeyPress(k); };
+    VbEvents::on(txtmr).KeyPress = [this](int& k) { txtmr_KeyPress(k); };
+    VbEvents::on(txtmr).Change = [this] { B().SEL_MR = txtmr->text(); };
+    VbEvents::on(List4).GotFocus = [this] { List4_GotFocus(); };
+    VbEvents::on(List4).KeyPress = [this](int& k) { List4_KeyPress(k); };
+    VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
+    VbEvents::on(txtname).KeyDown = [this](int& c, int s) { txtname_KeyDown(c, s); };
+    VbEvents::on(txtage).KeyPress = [this](int& k) { txtage_KeyPress(k); };
+    VbEvents::on(txtage).Change = [this] { B().SEL_AGE = txtage->text(); };
+    VbEvents::on(List2).GotFocus = [this] { List2_GotFocus(); };
+    VbEvents::on(List2).KeyDown = [this](int& c, int s) { List2_KeyDown(c, s); };
+    VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
+    VbEvents::on(txtyfm).KeyPress = [this](int& k) { txtyfm_KeyPress(k); };
+    VbEvents::on(txtyfm).Change = [this] { B().SEL_YFM = txtyfm->text(); };
+    VbEvents::on(List3).KeyPress = [this](int& k) { List3_KeyPress(k); };
+    VbEvents::on(TXTUHID).KeyPress = [this](int& k) { TXTUHID_KeyPress(k); };
+    VbEvents::on(TXTPASS).KeyPress = [this](int& k) { TXTPASS_KeyPress(k); };
+
+    VbEvents::on(TXTINV).GotFocus = [this] { TXTINV_GotFocus(); };
+    VbEvents::on(TXTINV).Change = [this] {
+        if (TXTINV->text() != B().SEL_TEXT)
+            TXTINV->setText(B().SEL_TEXT);
+    };
+    VbEvents::on(TXTINV).KeyDown = [this](int& c, int s) { TXTINV_KeyDown(c, s); };
+    VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
+    VbEvents::on(DLIST).KeyDown = [this](int& c, int s) { DLIST_KeyDown(c, s); };
+    VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+    VbEvents::on(TXT_SALES_PER).GotFocus = [this] { TXT_SALES_PER_GotFocus(); };
+    VbEvents::on(TXT_SALES_PER).Change = [this] {
+        setBackColor(TXT_SALES_PER, kWhite);
+        if (TXT_SALES_PER->text() != B().SALES_PER_TXT)
+            TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    };
+    VbEvents::on(TXT_SALES_PER).KeyDown = [this](int& c, int s) { TXT_SALES_PER_KeyDown(c, s); };
+    VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
+    VbEvents::on(TXT_SALES_PER).LostFocus = [this] { TXT_SALES_PER_LostFocus(); };
+    VbEvents::on(TXTGP).GotFocus = [this] {
+        TXTGP->setText(SEL_GROUP);
+        TXTGP->setCursorPosition(SEL_GROUP.size());
+    };
+    VbEvents::on(TXTGP).KeyDown = [this](int& c, int s) { TXTGP_KeyDown(c, s); };
+    VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
+    VbEvents::on(List6).KeyPress = [this](int& k) { List6_KeyPress(k); };
+    VbEvents::on(List5).KeyPress = [this](int& k) { List5_KeyPress(k); };
+
+    MF2->EnterCell = [this] { MF2_EnterCell(); };
+    MF2->LeaveCell = [this] { MF2_LeaveCell(); };
+    VbEvents::on(MF2).GotFocus = [this] { MF2_GotFocus(); };
+    VbEvents::on(MF2).LostFocus = [this] { MF2_LostFocus(); };
+    VbEvents::on(MF2).KeyDown = [this](int& c, int s) { MF2_KeyDown(c, s); };
+    VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
+    VbEvents::on(TEXT2).GotFocus = [this] { TEXT2_GotFocus(); };
+    VbEvents::on(TEXT2).Change = [this] { TEXT2_GotFocus(); };
+    VbEvents::on(TEXT2).KeyDown = [this](int& c, int s) { TEXT2_KeyDown(c, s); };
+    VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    // An editor left open while the focus went elsewhere would write into whatever cell is
+    // current when it is next used: it closes instead, writing nothing.
+    VbEvents::on(TEXT2).LostFocus = [this] {
+        if (QApplication::focusWidget() != List1 && TEXT2->isVisible()) {
+            TEXT2->hide();
+            TEXT2->clear();
+        }
+    };
+    VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
+
+    VbEvents::on(LBLTOT).KeyPress = [this](int& k) { LBLTOT_KeyPress(k); };
+    VbEvents::on(LBLTOT).LostFocus = [this] { LBLTOT_LostFocus(); };
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    VbEvents::on(txtdisp).KeyDown = [this](int& c, int s) { txtdisp_KeyDown(c, s); };
+    VbEvents::on(TXTCOL_CH).KeyPress = [this](int& k) { TXTCOL_CH_KeyPress(k); };
+    VbEvents::on(txtpay).KeyPress = [this](int& k) { txtpay_KeyPress(k); };
+    auto escQuits = [this](int& k) {
+        if (k == 27) {
+            k = 0;
+            ES_CALL2();
+        }
+    };
+    VbEvents::on(Command3).KeyPress = escQuits;
+    VbEvents::on(Command6).KeyPress = escQuits;
+    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+    VbEvents::on(Command2).Click = [this] { Command2_Click(); };
+    VbEvents::on(cmd_clear).Click = [this] { cmd_clear_Click(); };
+    VbEvents::on(SEND).Click = [this] { SEND_Click(); };
+}
+
+// ---- opening -----------------------------------------------------------------------------
+
+void BillScreen::fillList(QListWidget* list, const QString& sql, bool rtrim)
+{
+    QSqlQuery q = db_.exec(sql);
+    while (q.isActive() && q.next()) {
+        const QString v = q.value(0).toString();
+        list->addItem(rtrim ? RTrim(v) : v);
+    }
+}
+
+void BillScreen::fillLists()
+{
+    data();
+    fillList(List4, QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false);
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT DPASS FROM RPT LIMIT 1"));
+    if (q.isActive() && q.next())
+        supervisorHash_ = q.value(0).toString();
+    DLIST->addItem(QStringLiteral(" SELF"));
+    fillList(DLIST, QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"), true);
+    SAMPLIST->addItems(billing::patientTypes());
+    fillList(List6, QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true);
+    fillList(List1, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false);
+    fillList(List5, QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false);
+    db_.release();
+}
+
+void BillScreen::Form_Load()
+{
+    const QString today = dmySlash(QDate::currentDate());
+    TXTRDT->setText(today);
+    TXTMDT->setText(today);
+
+    const QStringList headings{QStringLiteral("TEST NAME"), QStringLiteral("QTY"), QStringLiteral("RATE"),
+                               QStringLiteral("AMOUNT"), QStringLiteral("TS_CODE"), QStringLiteral("GS_CODE"),
+                               QStringLiteral("TS_TYPE"), QStringLiteral("T_CODE"), QStringLiteral("DRCP"),
+                               QStringLiteral("DLINE"), QStringLiteral("TEST_HEADING"), QStringLiteral("TEST_GROUP"),
+                               QStringLiteral("T_G_CODE"), QString(), QString()};
+    LB_TX_PO();
+    for (int r = 1; r < MF2->Rows(); ++r)
+        MF2->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+    for (int c = 1; c < MF2->Cols(); ++c)
+        MF2->setTextMatrix(0, c, headings.value(c - 1));
+    MF2->setColWidth(0, 500);
+    MF2->setColWidth(1, 7000);
+    for (int c : {2, 3, 4, 6})
+        MF2->setColWidth(c, 1000);
+
+    List4->addItem(QStringLiteral(" "));
+    List2->addItems({QStringLiteral("Yrs."), QStringLiteral("Months"), QStringLiteral("Day"), QStringLiteral("Hours")});
+    List3->addItems({QStringLiteral("/M"), QStringLiteral("/F")});
+    fillLists();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{TEXT2, List1, List4, List3, DLIST, List6, SAMPLIST, Frame1})
+        w->hide();
+    List5->setVisible(opt_.showsProfileList);
+    LBL_PROFILE->setVisible(opt_.showsProfileList);
+    txtkot->setEnabled(false);
+    const bool extraField = on(S().G_D_OTH_FLD_RPT);
+    LBL_EXFL->setVisible(extraField);
+    TXTUHID->setVisible(extraField);
+    if (extraField)
+        LBL_EXFL->setText(S().G_D_EXF);
+
+    G().CUR_TEST_NAME.clear();
+    B().SEARCH_TEXT.clear();
+    B().SAMPLE_TXT.clear();
+    B().SEL_TEXT.clear();
+    B().SEL_DOCTOR.clear();
+    // A commission taken on an earlier opening belongs to an earlier bill.
+    B().BILL_DRCP = 0;
+    B().DLIST_FLAG = 0;
+    TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    TXT_MSG->setPlainText(QStringLiteral("Hi "));
+    TXTINV->setEnabled(true);
+    MF2->setCell(1, 1);
+    B().BILL_ROW = 1;
+    B().BILL_COL = 1;
+
+    const bool network = on(S().G_D_BILL_NETWORK);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
+        w->setVisible(!network);
+    if (!network && opt_.drawsNumbers)
+        BILLGEON();
+    else
+        TXTRDT->setFocus();
+}
+
+void BillScreen::Form_Activate()
+{
+    setFormGeometry(1, 1, 18000, 12000);
+    LBLDIS_C->setText(on(S().G_D_DIS_PER) ? QStringLiteral("DIS. % ") : QStringLiteral("DISCOUNT"));
+}
+
+void BillScreen::Form_Unload() { db_.release(); }
+
+QSqlDatabase BillScreen::data()
+{
+    db_.reconnect();
+    return db_.database();
+}
+
+void BillScreen::LB_TX_PO()
+{
+    const bool medDate = on(S().G_D_MED_DT);
+    LBL_MED_DT->setVisible(medDate);
+    TXTMDT->setVisible(medDate);
+    const bool group = on(S().G_D_TEST_GP);
+    TXTGP->setVisible(group);
+    lbl_ts_gp->setVisible(group);
+    if (!on(S().G_D_LIC_MOD)) {
+        LBL_DT->setText(QStringLiteral("Date"));
+        LBL_MOB->setText(QStringLiteral("Mobile No"));
+        TXTMDT->setEnabled(false);
+    }
+}
+
+void BillScreen::ES_CALL2()
+{
+    for (QListWidget* l : {DLIST, List1, List2, List3}) {
+        if (l->isVisible()) {
+            l->hide();
+            break;
+        }
+    }
+    if (!AskYesNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return;
+    db_.release();
+    Unload();
+    Forms().show(QStringLiteral("FRMI"));
+}
+
+}  // namespace kesta

@@ -1,0 +1,286 @@
+#pragma once
+// The bill screen: the patient header, the referring doctor and sales person, the bill grid
+// with its cell editor and pick lists, the totals, the notice text and the save and print
+// buttons. The new-bill form is this screen; the screens that take up a stored bill
+// (modification, edit, dues, delete, cancellation) are this screen with other options and
+// their own way of loading a bill, so every bill screen runs the same procedures on the
+// same controls.
+//
+// Positions are in twips. Handlers are named control plus event; the procedures keep the
+// desk's names (TOTCAL, SUNCAL, ROWCH, ROWDEL, CLEAR_FIELDS, BILLGEON, SAVE).
+#include "billing/BillLine.h"
+#include "billing/BillSave.h"
+#include "billing/FRMDA.h"
+#include "data/Database.h"
+#include "platform/forms/VbForm.h"
+#include "platform/widgets/TypeAhead.h"
+
+#include <QColor>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kesta {
+
+class CellEditor;
+class FlexGrid;
+
+struct BillScreenOptions {
+    // Bill and reference numbers are drawn when the screen opens and after each bill
+    // (never in network mode, where the save draws them).
+    bool drawsNumbers = true;
+    // The profile list stands at the right of the grid; Tab in the grid leads into it.
+    bool showsProfileList = true;
+    // The form QUIT shows after closing the screen.
+    QString quitShows = QStringLiteral("FRMUT");
+};
+
+class BillScreen : public VbForm, public DoctorBoxOwner {
+    Q_OBJECT
+public:
+    BillScreen(const QString& name, const BillScreenOptions& options);
+    ~BillScreen() override;
+
+    // ---- controls, band by band ------------------------------------------------------
+    QLabel* Label4;
+    QLineEdit* txtkot;
+    QLabel* LBL_DT;
+    QLineEdit* TXTRDT;
+    QLabel* LBL_MED_DT;
+    QLineEdit* TXTMDT;
+    QLabel* Label17;
+    QLineEdit* TXTREF;
+    QLabel* LBL_MOB;
+    QLineEdit* txtmob;
+
+    QLabel* Label16;
+    QLineEdit* TXTSAMP;
+    QListWidget* SAMPLIST;
+    QLineEdit* txtmr;
+    QListWidget* List4;
+    QLabel* Label6;
+    QLineEdit* txtname;
+    QLabel* Label18;
+    QLineEdit* txtage;
+    QListWidget* List2;
+    QLineEdit* txtyfm;
+    QListWidget* List3;
+    QLabel* LBL_EXFL;
+    QLineEdit* TXTUHID;
+
+    QLabel* Label7;
+    QLineEdit* TXTINV;
+    QLabel* Label20;
+    QListWidget* DLIST;
+    QLabel* lbl_ts_gp;
+    QLineEdit* TXTGP;
+    QListWidget* List6;
+
+    QLabel* LBLINV;
+    QLineEdit* TXTINVD;
+    FlexGrid* MF2;
+    QListWidget* List1;
+    QLabel* LBL_PROFILE;
+    QListWidget* List5;
+    QLineEdit* TEXT2;
+    QLabel* Label23;
+    QLabel* Label24;
+
+    QPushButton* Command6;  // PRINT PREVIEW
+    QPushButton* Command3;  // PRINT
+    QPushButton* Command2;  // QUIT
+    QLabel* LBL_SL_PR_C;
+    QLineEdit* TXT_SALES_PER;
+    QLabel* Label3;
+    QLineEdit* LBLTOT;
+    QLabel* LBLDIS_C;
+    QLineEdit* txtdisp;
+    QLabel* lbldisamt;
+    QLabel* Label27;
+    QLineEdit* TXTCOL_CH;
+    QLabel* LBLCOL_CH;
+    QLabel* Label15;
+    QLabel* LBLDISTOT;
+    QLabel* Label9;
+    QLineEdit* txtpay;
+    QLabel* Label12;
+    QLabel* lbldue;
+    QLabel* Label14;
+    QLabel* lblrefund;
+    QPlainTextEdit* TXT_MSG;
+    QPushButton* cmd_clear;
+    QPushButton* SEND;
+    QFrame* Frame1;
+    QLabel* Label8;
+    QLineEdit* TXTPASS;
+    QLineEdit* TXTRDTW;
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // ---- procedures -----------------------------------------------------------------
+    void LB_TX_PO();
+    // Esc: hides the first open pick list and asks whether to leave the screen.
+    void ES_CALL2();
+    void TOTCAL();
+    void SUNCAL();
+    // Whether a line may be typed on the row being edited (never below an empty row).
+    bool ROWCH();
+    void ROWDEL();
+    void CLEAR_FIELDS();
+    void BILLGEON();
+    void BAR_CODE_CAL();
+    // Stores the bill on the screen; false (the user told why, the screen as it was) when
+    // it was refused or failed.
+    bool SAVE();
+
+    // The number this screen saved the bill on it under (0: none yet).
+    qint64 savedBillNo() const { return ownBillNo_; }
+    // The position of the entry last matched by the screen's type-ahead boxes.
+    int I1 = 0;
+
+    // DoctorBoxOwner: the add-doctor dialog hands over a new doctor.
+    void takeNewDoctor(const QString& shown, const QString& name) override;
+
+    // ---- handlers ---------------------------------------------------------------------
+    void txtkot_KeyPress(int& k);
+    void TXTRDT_KeyPress(int& k);
+    void TXTRDT_KeyUp(int& code, int shift);
+    void TXTMDT_KeyPress(int& k);
+    void TXTMDT_KeyUp(int& code, int shift);
+    void TXTREF_KeyDown(int& code, int shift);
+    void TXTREF_KeyUp(int& code, int shift);
+    void TXTREF_KeyPress(int& k);
+    void TXTREF_LostFocus();
+    void TXTRDTW_KeyPress(int& k);
+    void txtmob_KeyPress(int& k);
+    void txtmob_KeyUp(int& code, int shift);
+    void TXTSAMP_GotFocus();
+    void TXTSAMP_KeyPress(int& k);
+    void TXTSAMP_KeyDown(int& code, int shift);
+    void SAMPLIST_KeyPress(int& k);
+    void txtmr_KeyPress(int& k);
+    void List4_GotFocus();
+    void List4_KeyPress(int& k);
+    void txtname_KeyPress(int& k);
+    void txtname_KeyDown(int& code, int shift);
+    void txtage_KeyPress(int& k);
+    void List2_GotFocus();
+    void List2_KeyDown(int& code, int shift);
+    void List2_KeyPress(int& k);
+    void txtyfm_KeyPress(int& k);
+    void List3_KeyPress(int& k);
+    void TXTUHID_KeyPress(int& k);
+    void TXTPASS_KeyPress(int& k);
+
+    void TXTINV_GotFocus();
+    void TXTINV_KeyDown(int& code, int shift);
+    void TXTINV_KeyPress(int& k);
+    void DLIST_KeyDown(int& code, int shift);
+    void DLIST_KeyPress(int& k);
+    void TXT_SALES_PER_GotFocus();
+    void TXT_SALES_PER_KeyDown(int& code, int shift);
+    void TXT_SALES_PER_KeyPress(int& k);
+    void TXT_SALES_PER_LostFocus();
+    void TXTGP_KeyDown(int& code, int shift);
+    void TXTGP_KeyPress(int& k);
+    void List6_KeyPress(int& k);
+    void List5_KeyPress(int& k);
+
+    void MF2_EnterCell();
+    void MF2_LeaveCell();
+    void MF2_GotFocus();
+    void MF2_LostFocus();
+    void MF2_KeyDown(int& code, int shift);
+    void MF2_KeyPress(int& k);
+    void TEXT2_GotFocus();
+    void TEXT2_KeyDown(int& code, int shift);
+    void TEXT2_KeyPress(int& k);
+    void List1_KeyPress(int& k);
+
+    void LBLTOT_KeyPress(int& k);
+    void LBLTOT_LostFocus();
+    void txtdisp_KeyPress(int& k);
+    void txtdisp_KeyDown(int& code, int shift);
+    void TXTCOL_CH_KeyPress(int& k);
+    void txtpay_KeyPress(int& k);
+    void Command3_Click();
+    void Command6_Click();
+    void Command2_Click();
+    void cmd_clear_Click();
+    void SEND_Click();
+
+    // Colours of the grid.
+    static inline const QColor kGridBack{255, 255, 192};
+    static inline const QColor kCellLeft{255, 255, 200};
+    static inline const QColor kCellRed{225, 100, 100};
+
+protected:
+    // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
+    enum class PrintPath { Print, Preview, SaveKey };
+    void finishBill(PrintPath path);
+    // What the screen shows, as a bill to store.
+    billing::BillDraft draft() const;
+    // The screen's database connection, opened by the desk's connect convention; not open
+    // when the data file cannot be reached.
+    QSqlDatabase data();
+
+    BillScreenOptions opt_;
+    FormDb db_{DbRole::Data};
+
+private:
+    void buildControls();
+    void wireEvents();
+    void fillLists();
+    void fillList(QListWidget* list, const QString& sql, bool rtrim);
+
+    // Header helpers.
+    void billDateMove();
+    void takeAmountBox(QLineEdit* box, QWidget* next);
+    void takeTotal();
+    bool typeAheadKey(QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
+                      const std::function<bool(const QString&)>& alsoAccept = {});
+
+    // Doctor and sales person.
+    void doctorHandOff();
+    void salesPersonHandOff();
+    void setDoctorCommission(const QString& entry);
+
+    // Grid and tests.
+    void showTestPickList();
+    void placeEditor();
+    void openEditorWith(const QString& text);
+    void closeEditor();
+    void moveOn();
+    bool addTest(const std::optional<billing::PriceRow>& test);
+    void writeLine(int row, const QStringList& cells);
+    void refillTestList(const QString& sql, const QString& value);
+    int firstFreeLine() const;
+    void gotoLine(int row);
+    void chooseGroup(const QString& group);
+    bool codeTyped(const QString& text);
+    void setNoticeAmount();
+
+    CellEditor* editor_ = nullptr;
+    QString supervisorHash_;      // RPT.DPASS, the supervisor password's stored hash
+    QString MSG_IT;               // short description of the test last written
+    QString SEL_GROUP;            // the group box's text
+    QString SEL_GROUP_MATCH;
+    int16_t GROUP_LIST_OPENED = 0;
+    QString doctorMatched_;       // the doctor box's text at its last match
+    QString salesMatched_;
+    QString noticeAmount_;        // the amount sentence last added to the notice
+    QString uhidComposed_;        // the UHID text the reference check composed
+    qint64 ownBillNo_ = 0;
+    double outsideAmount_ = 0;
+    float discountAmount_ = 0;
+    QList<int> markedRows_;       // rows whose amount cell TOTCAL marked
+};
+
+}  // namespace kesta

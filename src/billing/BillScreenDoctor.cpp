@@ -1,0 +1,304 @@
+// The referring doctor and the sales person: the doctor box and the sales-person box, both
+// picked from the doctor list, and the add-doctor dialog's hand-over.
+#include "billing/BillScreen.h"
+
+#include "billing/BillState.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta {
+
+namespace {
+
+const QString kSale = QStringLiteral("SALE");
+
+struct DoctorRow {
+    QString name;
+    QVariant title;       // SN, may be missing
+    QVariant commission;  // CPER, may be missing
+    // The doctor as the boxes show one: title, blank, name; the name alone without a title.
+    QString shown() const { return title.isNull() ? name : title.toString() + QLatin1Char(' ') + name; }
+};
+
+std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? "
+                                              "ORDER BY rowid LIMIT 1"),
+                           {RTrim(name)});
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    return DoctorRow{RTrim(q.value(0).toString()), q.value(1), q.value(2)};
+}
+
+bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
+
+// The commission of a doctor row as a whole percentage (a half to the even neighbour); 0
+// when it has none or it is no sensible percentage.
+int16_t commissionOf(const DoctorRow& row)
+{
+    if (row.commission.isNull())
+        return 0;
+    return static_cast<int16_t>(toInt16(Val(row.commission.toString())).value_or(0));
+}
+
+}  // namespace
+
+// ---- doctor box ----------------------------------------------------------------------------
+
+void BillScreen::TXTINV_GotFocus()
+{
+    TXTINV->setText(B().SEL_TEXT);
+    TXTINV->setCursorPosition(B().SEL_TEXT.size());
+}
+
+void BillScreen::TXTINV_KeyDown(int& code, int)
+{
+    if (code == vbKey::Down) {
+        code = 0;
+        B().SALES_PER_SEL = QStringLiteral("DOCTOR");
+        DLIST->show();
+        DLIST->raise();
+        if (I1 + 1 < DLIST->count())
+            selectEntry(DLIST, I1 + 1);
+        DLIST->setFocus();
+    } else if (code == vbKey::F3) {
+        // The hint "F3 TO ADD" stands beside the box: F3 here adds a doctor as in the list.
+        code = 0;
+        int f3 = vbKey::F3;
+        DLIST_KeyDown(f3, 0);
+    }
+}
+
+void BillScreen::setDoctorCommission(const QString& entry)
+{
+    const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
+    B().BILL_DRCP = row ? commissionOf(*row) : 0;
+    db_.release();
+}
+
+void BillScreen::TXTINV_KeyPress(int& k)
+{
+    if (k == 27) {
+        // Esc takes the highlighted entry as it stands.
+        k = 0;
+        const QString entry = currentEntry(DLIST);
+        B().SEL_TEXT = entry;
+        B().SEL_DOCTOR = entry;
+        TXTINV->setText(entry);
+        setDoctorCommission(entry);
+        DLIST->hide();
+        B().DLIST_FLAG = -1;
+        gotoLine(firstFreeLine());
+        MF2->setFocus();
+        return;
+    }
+    if (k == 13) {
+        k = 0;
+        setBackColor(TXTINV, kWhite);
+        if (!TXTINV->text().isEmpty() && B().DLIST_FLAG != 0) {
+            gotoLine(firstFreeLine());
+            MF2->setFocus();
+            return;
+        }
+        if (TXTINV->text().isEmpty()) {
+            DLIST->show();
+            DLIST->raise();
+            selectEntry(DLIST, 0);
+            B().DLIST_FLAG = -1;
+            const QString entry = currentEntry(DLIST);
+            B().SEL_DOCTOR = entry;
+            B().SEL_TEXT = entry;
+            TXTINV->setText(entry);
+            setDoctorCommission(entry);
+            return;
+        }
+        const QString entry = currentEntry(DLIST);
+        QSqlDatabase d = data();
+        auto row = findDoctor(d, entry);
+        const bool byEntry = row.has_value();
+        if (!row)
+            row = findDoctor(d, B().SEL_TEXT);
+        db_.release();
+        if (!row)
+            return;
+        B().SEL_TEXT = row->shown();
+        B().SEL_DOCTOR = row->name;
+        B().BILL_DRCP = commissionOf(*row);
+        TXTINV->setText(B().SEL_TEXT);
+        if (byEntry)
+            DLIST->hide();
+        gotoLine(firstFreeLine());
+        MF2->setFocus();
+        return;
+    }
+    DLIST->show();
+    DLIST->raise();
+    // Typing here makes the list serve this box, whatever box it served before.
+    B().SALES_PER_SEL = QStringLiteral("DOCTOR");
+    if (k != 8)
+        B().DLIST_FLAG = 0;
+    typeAheadKey(DLIST, MatchMode::Substring, B().SEL_TEXT, doctorMatched_, k);
+    TXTINV->setText(B().SEL_TEXT);
+}
+
+// ---- doctor list ---------------------------------------------------------------------------
+
+void BillScreen::DLIST_KeyDown(int& code, int)
+{
+    if (code != vbKey::F3)
+        return;
+    code = 0;
+    db_.release();
+    B().DLIST_FLAG = -1;
+    FRMDA::openFor(this);
+}
+
+void BillScreen::DLIST_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k != 13)
+        return;
+    k = 0;
+    const QString entry = currentEntry(DLIST);
+    const auto row = findDoctor(data(), entry);
+
+    if (B().SALES_PER_SEL == kSale) {
+        if (isSelf(entry))
+            B().SALES_PER_TXT = entry;
+        else if (row)
+            B().SALES_PER_TXT = row->shown();
+        TXT_SALES_PER->setText(B().SALES_PER_TXT);
+        DLIST->hide();
+        salesPersonHandOff();
+        return;
+    }
+
+    if (!row || isSelf(entry)) {
+        B().SEL_TEXT = entry;
+        B().SEL_DOCTOR = entry;
+        // SELF, or a name the master does not hold: no commission on this bill.
+        B().BILL_DRCP = 0;
+    } else {
+        B().SEL_TEXT = row->shown();
+        B().SEL_DOCTOR = row->name;
+        B().BILL_DRCP = commissionOf(*row);
+    }
+    doctorHandOff();
+}
+
+void BillScreen::doctorHandOff()
+{
+    TXTINV->setText(B().SEL_TEXT);
+    DLIST->hide();
+    gotoLine(firstFreeLine());
+    editor_->placeOverCurrentCell();
+    TEXT2->hide();
+    if (on(S().G_TGP)) {
+        List6->show();
+        List6->raise();
+        selectEntry(List6, 0);
+    }
+    MF2->setFocus();
+}
+
+void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
+{
+    DLIST->hide();
+    B().SEL_TEXT = shown;
+    B().SEL_DOCTOR = name;
+    // A new doctor has no commission yet.
+    B().BILL_DRCP = 0;
+    TXTINV->setText(shown);
+    // The new doctor is listed at once, in name order after " SELF".
+    const QString entry = RTrim(name);
+    int at = 1;
+    while (at < DLIST->count() && DLIST->item(at)->text().compare(entry, Qt::CaseInsensitive) < 0)
+        ++at;
+    DLIST->insertItem(at, entry);
+    activateWindow();
+    TXTINV->setFocus();
+}
+
+// ---- sales person --------------------------------------------------------------------------
+
+void BillScreen::TXT_SALES_PER_GotFocus()
+{
+    setBackColor(TXT_SALES_PER, kFocusRed);
+    TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    TXT_SALES_PER->setCursorPosition(B().SALES_PER_TXT.size());
+}
+
+void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
+{
+    if (code != vbKey::Down)
+        return;
+    code = 0;
+    B().SALES_PER_SEL = kSale;
+    DLIST->show();
+    DLIST->raise();
+    selectEntry(DLIST, I1 < 1 ? 0 : std::min(I1 + 1, DLIST->count() - 1));
+    DLIST->setFocus();
+}
+
+void BillScreen::TXT_SALES_PER_KeyPress(int& k)
+{
+    B().SALES_PER_SEL = kSale;
+    if (k == 13) {
+        k = 0;
+        setBackColor(TXT_SALES_PER, kWhite);
+        if (Trim(TXT_SALES_PER->text()).isEmpty()) {
+            selectEntry(DLIST, 0);
+            B().SALES_PER_TXT = currentEntry(DLIST);
+            TXT_SALES_PER->setText(B().SALES_PER_TXT);
+            DLIST->hide();
+            salesPersonHandOff();
+            return;
+        }
+        const auto row = findDoctor(data(), currentEntry(DLIST));
+        if (!row)
+            return;
+        B().SALES_PER_TXT = row->shown();
+        TXT_SALES_PER->setText(B().SALES_PER_TXT);
+        DLIST->hide();
+        salesPersonHandOff();
+        db_.release();
+        return;
+    }
+    DLIST->show();
+    DLIST->raise();
+    typeAheadKey(DLIST, MatchMode::Substring, B().SALES_PER_TXT, salesMatched_, k);
+    TXT_SALES_PER->setText(B().SALES_PER_TXT);
+}
+
+void BillScreen::TXT_SALES_PER_LostFocus()
+{
+    setBackColor(TXT_SALES_PER, kWhite);
+    B().SALES_PER_SEL = kSale;
+}
+
+void BillScreen::salesPersonHandOff()
+{
+    if (!on(S().G_D_P_P)) {
+        txtdisp->setFocus();
+        return;
+    }
+    txtdisp->setText(QStringLiteral("0"));
+    TXTCOL_CH->setText(QStringLiteral("0"));
+    txtpay->setText(QStringLiteral("0"));
+    SUNCAL();
+    Command6->setFocus();
+}
+
+}  // namespace kesta

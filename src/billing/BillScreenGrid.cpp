@@ -1,0 +1,520 @@
+// The bill grid: its keys, the cell editor TEXT2 over the current cell, the test pick list
+// with its type-ahead (by name, or by a test code typed or scanned), narrowing the pick list
+// by a test group or a profile, and writing a test as a bill line.
+#include "billing/BillScreen.h"
+
+#include "billing/BillState.h"
+#include "billing/BillTotals.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+namespace kesta {
+
+using namespace billing;
+
+namespace {
+const QString kNoPatientType = QStringLiteral("SELECT THE PATIENT TYPE (GENERAL, CGS OR LAB) BEFORE THE TESTS");
+const QString kBillFull = QStringLiteral("THE BILL IS FULL: IT HOLDS 104 TESTS");
+constexpr int kLastLine = 104;
+}  // namespace
+
+// ---- cell colours and focus ------------------------------------------------------------
+
+void BillScreen::MF2_EnterCell()
+{
+    if (MF2->Row() >= 1 && MF2->Col() >= 1)
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kFocusRed);
+}
+
+void BillScreen::MF2_LeaveCell()
+{
+    if (MF2->Row() >= 1 && MF2->Col() >= 1)
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kCellLeft);
+}
+
+void BillScreen::MF2_GotFocus() { DLIST->hide(); }
+
+void BillScreen::MF2_LostFocus()
+{
+    MF2->setCellBackColor(MF2->Row(), MF2->Col(), kCellLeft);
+    B().BILL_ROW = static_cast<int16_t>(MF2->Row());
+    B().BILL_COL = static_cast<int16_t>(MF2->Col());
+}
+
+int BillScreen::firstFreeLine() const
+{
+    for (int r = 1; r < MF2->Rows(); ++r)
+        if (Trim(MF2->TextMatrix(r, ColName)).isEmpty())
+            return r;
+    return MF2->Rows() - 1;
+}
+
+void BillScreen::gotoLine(int row)
+{
+    MF2->setCell(row, ColName);
+    MF2->setCellBackColor(row, ColName, kCellRed);
+    B().BILL_ROW = static_cast<int16_t>(row);
+    B().BILL_COL = ColName;
+}
+
+// ---- the editor over the current cell ----------------------------------------------------
+
+void BillScreen::showTestPickList()
+{
+    const QRect cell = MF2->cellRectInParent(MF2->Row(), MF2->Col());
+    if (cell.isValid())
+        List1->setGeometry(cell.left(), cell.top() + tw(350), cell.width(), List1->height());
+    List1->show();
+    List1->raise();
+}
+
+void BillScreen::placeEditor() { editor_->placeOverCurrentCell(); }
+
+void BillScreen::openEditorWith(const QString& text)
+{
+    placeEditor();
+    TEXT2->setText(text);
+    TEXT2->show();
+    TEXT2->raise();
+    TEXT2->setFocus();
+    TEXT2->setCursorPosition(std::min<int>(1, text.size()));
+}
+
+void BillScreen::closeEditor()
+{
+    TEXT2->hide();
+    TEXT2->clear();
+    placeEditor();
+    MF2->setFocus();
+}
+
+// Enter's move from the edited cell: one cell to the right, or to the test name of the next
+// line after the last column.
+void BillScreen::moveOn()
+{
+    int r = MF2->Row();
+    int c = MF2->Col();
+    if (c < BillLineCols) {
+        ++c;
+        MF2->setCell(r, c);
+        MF2->setCellBackColor(r, c, kCellRed);
+    } else {
+        r = std::min(r + 1, MF2->Rows() - 1);
+        c = ColName;
+        MF2->setCell(r, c);
+    }
+    B().BILL_ROW = static_cast<int16_t>(r);
+    B().BILL_COL = static_cast<int16_t>(c);
+    closeEditor();
+}
+
+void BillScreen::TEXT2_GotFocus()
+{
+    // In the name cell the editor always shows the name typed so far.
+    if (B().BILL_COL != ColName || !TEXT2->isVisible())
+        return;
+    if (TEXT2->text() != G().CUR_TEST_NAME)
+        TEXT2->setText(G().CUR_TEST_NAME);
+    TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+}
+
+void BillScreen::TEXT2_KeyDown(int& code, int)
+{
+    if (code != vbKey::Down || B().BILL_COL != ColName || !List1->isVisible())
+        return;
+    code = 0;
+    if (I1 + 1 < List1->count())
+        selectEntry(List1, I1 + 1);
+    List1->setFocus();
+}
+
+bool BillScreen::codeTyped(const QString& text)
+{
+    // A text that is exactly a test's name is that test, even when it is another test's code.
+    if (text.isEmpty() || currentEntry(List1).compare(text, Qt::CaseInsensitive) == 0)
+        return false;
+    return findTestByCode(data(), text).has_value();
+}
+
+void BillScreen::TEXT2_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        List1->hide();
+        TEXT2->hide();
+        MF2->setCell(B().BILL_ROW, B().BILL_COL);
+        MF2->setFocus();
+        return;
+    }
+    if (B().BILL_COL != ColName) {
+        if (k != 13)
+            return;
+        k = 0;
+        const int r = MF2->Row();
+        const int c = MF2->Col();
+        MF2->setText(TEXT2->text());
+        if (c == ColQty || c == ColRate) {
+            MF2->setTextMatrix(r, ColAmount, lineAmount(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
+            TOTCAL();
+            MF2->setCell(r, ColQty);
+        } else if (c == ColAmount) {
+            // A typed amount counts at once, so the total always matches the lines.
+            TOTCAL();
+            MF2->setCell(r, c);
+        }
+        moveOn();
+        return;
+    }
+
+    if (k != 13) {
+        const QChar c(k);
+        showTestPickList();
+        TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
+        if (c.unicode() == 8)
+            typeAheadBackspace(t);
+        else
+            typeAhead(List1, MatchMode::Substring, t, c, &I1,
+                      [this](const QString& s) { return isTestCodePrefix(data(), s); });
+        G().CUR_TEST_NAME = t.text;
+        B().SEARCH_TEXT = t.matched;
+        k = 0;
+        TEXT2->setText(G().CUR_TEST_NAME);
+        TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+        return;
+    }
+
+    // Enter takes the test: a code typed or scanned, else the entry the name selected.
+    k = 0;
+    const QString typed = Trim(G().CUR_TEST_NAME);
+    std::optional<PriceRow> test;
+    if (codeTyped(typed)) {
+        test = findTestByCode(data(), typed);
+    } else if (!typed.isEmpty() && findEntry(listEntries(List1), G().CUR_TEST_NAME, MatchMode::Substring) < 0) {
+        // The beginning of a code that no test has in full.
+        db_.release();
+        MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+        G().CUR_TEST_NAME.clear();
+        B().SEARCH_TEXT.clear();
+        List1->hide();
+        closeEditor();
+        return;
+    } else {
+        const QString entry = currentEntry(List1);
+        test = entry.isEmpty() ? std::nullopt : findTestByName(data(), entry);
+        if (test && entry == QLatin1String("NO")) {
+            MF2->setText(QStringLiteral("NO"));
+            List1->hide();
+            TEXT2->hide();
+            return;
+        }
+    }
+    if (!test) {
+        MsgBox(QStringLiteral("TEST NOT FOUND"));
+        db_.release();
+        List1->hide();
+        moveOn();
+        return;
+    }
+    addTest(test);
+    db_.release();
+}
+
+void BillScreen::List1_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    const QString entry = currentEntry(List1);
+    QSqlDatabase d = data();
+    auto test = findTestByName(d, entry);
+    if (!test)
+        test = findTestByCode(d, entry);
+    if (!test) {
+        MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+        List1->hide();
+        return;
+    }
+    addTest(test);
+}
+
+// ---- writing a line ----------------------------------------------------------------------
+
+void BillScreen::writeLine(int row, const QStringList& cells)
+{
+    for (int c = ColName; c <= BillLineCols; ++c)
+        MF2->setTextMatrix(row, c, cells.value(c - 1));
+    MF2->setCellForeColor(row, ColName, Qt::black);
+}
+
+bool BillScreen::addTest(const std::optional<PriceRow>& test)
+{
+    const auto rate = rateFor(*test, TXTSAMP->text());
+    if (!rate) {
+        // Without a patient type there is no price list to take the rate from.
+        MsgBox(kNoPatientType);
+        List1->hide();
+        TEXT2->hide();
+        TXTSAMP->setFocus();
+        return false;
+    }
+    const int row = MF2->Row();
+    writeLine(row, lineCells(*test, *rate, B().BILL_DRCP));
+    MSG_IT = test->DSHORT_DES;
+    TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
+    MF2->setCellBackColor(row, ColPlace, kFocusRed);
+    G().CUR_TEST_NAME.clear();
+    B().SEARCH_TEXT.clear();
+    TEXT2->hide();
+    TEXT2->clear();
+    List1->hide();
+    TOTCAL();
+    if (row < kLastLine) {
+        gotoLine(row + 1);
+    } else {
+        gotoLine(row);
+        MsgBox(kBillFull);
+    }
+    placeEditor();
+    MF2->setFocus();
+    return true;
+}
+
+// ---- the grid's keys ---------------------------------------------------------------------
+
+void BillScreen::MF2_KeyPress(int& k)
+{
+    B().BILL_ROW = static_cast<int16_t>(MF2->Row());
+    B().BILL_COL = static_cast<int16_t>(MF2->Col());
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    const int key = k;
+    k = 0;
+    if (B().BILL_COL == ColName) {
+        const bool mayType = ROWCH();
+        if (MF2->Text() == QLatin1String("NO"))
+            LBLTOT->setFocus();
+        if (!mayType) {
+            MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
+            return;
+        }
+        if (key == 13) {
+            if (!MF2->Text().isEmpty()) {
+                MF2->setCell(B().BILL_ROW, ColQty);
+                B().BILL_COL = ColQty;
+                return;
+            }
+            showTestPickList();
+            selectEntry(List1, 0);
+            placeEditor();
+            TEXT2->show();
+            TEXT2->raise();
+            TEXT2->setFocus();
+            return;
+        }
+        TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
+        if (key == 8) {
+            typeAheadBackspace(t);
+            G().CUR_TEST_NAME = t.text;
+            B().SEARCH_TEXT = t.matched;
+            return;
+        }
+        showTestPickList();
+        typeAhead(List1, MatchMode::Prefix, t, QChar(key), &I1,
+                  [this](const QString& s) { return isTestCodePrefix(data(), s); });
+        G().CUR_TEST_NAME = t.text;
+        B().SEARCH_TEXT = t.matched;
+        placeEditor();
+        TEXT2->show();
+        TEXT2->raise();
+        TEXT2->setFocus();
+        TEXT2_GotFocus();
+        return;
+    }
+    if (key == 13) {
+        if (B().BILL_COL < ColTCode) {
+            ++B().BILL_COL;
+            MF2->setCell(B().BILL_ROW, B().BILL_COL);
+        } else {
+            // The end of a line's walk: total, then the next line's test name.
+            TOTCAL();
+            B().BILL_ROW = static_cast<int16_t>(std::min(B().BILL_ROW + 1, MF2->Rows() - 1));
+            B().BILL_COL = ColName;
+            MF2->setCell(B().BILL_ROW, ColName);
+        }
+        TEXT2->hide();
+        placeEditor();
+        MF2->setFocus();
+        return;
+    }
+    if (key == 8)
+        return;
+    openEditorWith(QString(QChar(key)));
+}
+
+void BillScreen::MF2_KeyDown(int& code, int)
+{
+    switch (code) {
+    case vbKey::F2:
+        code = 0;
+        setBackColor(TXT_SALES_PER, kFocusRed);
+        if (on(S().G_D_LIC_MOD))
+            TXT_SALES_PER->setFocus();
+        else
+            txtdisp->setFocus();
+        break;
+    case vbKey::F7:
+        code = 0;
+        ROWDEL();
+        break;
+    case vbKey::F12: {
+        // The line's commission mark: "1" marks it (its name in red), "0" clears it.
+        code = 0;
+        const int r = MF2->Row();
+        MF2->setCell(r, ColDrcp);
+        const bool marked = Val(MF2->TextMatrix(r, ColDrcp)) == 1;
+        MF2->setCellForeColor(r, ColName, marked ? QColor(Qt::black) : kFocusRed);
+        MF2->setCellFontBold(r, ColName, true);
+        MF2->setTextMatrix(r, ColDrcp, marked ? QStringLiteral("0") : QStringLiteral("1"));
+        break;
+    }
+    case vbKey::F3:
+        code = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+bool BillScreen::ROWCH()
+{
+    if (B().BILL_ROW < 2) {
+        B().BILL_ROW = 1;
+        return true;
+    }
+    MF2->setCell(B().BILL_ROW - 1, ColName);
+    B().BILL_COL = ColName;
+    if (MF2->Text().isEmpty()) {
+        --B().BILL_ROW;
+        return false;
+    }
+    MF2->setCell(B().BILL_ROW, ColName);
+    return true;
+}
+
+void BillScreen::ROWDEL()
+{
+    // The lines below move up whole: every cell and the mark of the name.
+    const int last = MF2->Rows() - 1;
+    for (int r = MF2->Row(); r < last; ++r) {
+        for (int c = ColName; c <= BillLineCols; ++c)
+            MF2->setTextMatrix(r, c, MF2->TextMatrix(r + 1, c));
+        MF2->setCellForeColor(r, ColName, MF2->CellForeColor(r + 1, ColName));
+    }
+    for (int c = ColName; c <= BillLineCols; ++c)
+        MF2->setTextMatrix(last, c, QString());
+    MF2->setCellForeColor(last, ColName, Qt::black);
+    TOTCAL();
+}
+
+// ---- test group and profile ----------------------------------------------------------------
+
+void BillScreen::refillTestList(const QString& sql, const QString& value)
+{
+    List1->clear();
+    QSqlQuery q = db::exec(data(), sql, {value});
+    while (q.isActive() && q.next())
+        List1->addItem(q.value(0).toString());
+}
+
+void BillScreen::chooseGroup(const QString& group)
+{
+    SEL_GROUP = group;
+    TXTGP->setText(group);
+    refillTestList(QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE TEST_GROUP = ? ORDER BY TEST_NAME"), group);
+}
+
+void BillScreen::TXTGP_KeyDown(int& code, int)
+{
+    if (code != vbKey::Down)
+        return;
+    code = 0;
+    if (I1 + 1 < List6->count())
+        selectEntry(List6, I1 + 1);
+    if (List6->isVisible())
+        List6->setFocus();
+}
+
+void BillScreen::TXTGP_KeyPress(int& k)
+{
+    if (k == 13) {
+        k = 0;
+        setBackColor(TXTGP, kWhite);
+        if (TXTGP->text().isEmpty() && GROUP_LIST_OPENED == 0) {
+            List6->show();
+            List6->raise();
+            selectEntry(List6, 0);
+            GROUP_LIST_OPENED = -1;
+            return;
+        }
+        chooseGroup(currentEntry(List6));
+        if (List1->count() > 0)
+            List6->hide();
+        gotoLine(firstFreeLine());
+        MF2->setFocus();
+        return;
+    }
+    List6->show();
+    List6->raise();
+    typeAheadKey(List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k);
+    TXTGP->setText(SEL_GROUP);
+    TXTGP->setCursorPosition(SEL_GROUP.size());
+}
+
+void BillScreen::List6_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    chooseGroup(currentEntry(List6));
+    List6->hide();
+    gotoLine(firstFreeLine());
+    MF2->setFocus();
+}
+
+void BillScreen::List5_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    QSqlQuery q = db::exec(data(), QStringLiteral("SELECT T_CODE FROM TNMK WHERE TEST_NAME = ? ORDER BY rowid LIMIT 1"),
+                           {currentEntry(List5)});
+    if (!q.isActive() || !q.next()) {
+        MsgBox(QStringLiteral("NO TEST FOUND FOR THIS GROUP"));
+        return;
+    }
+    // A profile's billable lines carry the profile's code.
+    const QString code = QString::number(q.value(0).toLongLong());
+    refillTestList(QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE TRIM(TS_CODE) = ? ORDER BY TEST_NAME"), code);
+    TEXT2->hide();
+    gotoLine(firstFreeLine());
+    MF2->setCellBackColor(MF2->Row(), ColName, kFocusRed);
+    placeEditor();
+    MF2->setFocus();
+}
+
+}  // namespace kesta

@@ -1,0 +1,467 @@
+// The patient header of the bill screen: bill number and its supervisor unlock, dates,
+// reference number, mobile number, patient type, title, name, age, age unit and sex, the
+// extra field.
+#include "billing/BillScreen.h"
+
+#include "billing/BillState.h"
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Passwords.h"
+#include "data/Settings.h"
+#include "data/Users.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTime>
+
+namespace kesta {
+
+namespace {
+// A move to a box that is hidden or disabled goes to the next box of the list instead.
+void focusFirstAvailable(std::initializer_list<QWidget*> boxes)
+{
+    for (QWidget* w : boxes) {
+        if (w->isVisibleTo(w->window()) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+}  // namespace
+
+void BillScreen::txtkot_KeyPress(int& k)
+{
+    if (k == 13) {
+        k = 0;
+        TXTRDT->setFocus();
+    }
+}
+
+// ---- dates and reference number --------------------------------------------------------
+
+void BillScreen::billDateMove()
+{
+    if (on(S().G_D_LIC_MOD))
+        focusFirstAvailable({TXTMDT, TXTREF, txtmob});
+    else
+        focusFirstAvailable({TXTREF, txtmob});
+}
+
+void BillScreen::TXTRDT_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        billDateMove();
+    }
+}
+
+void BillScreen::TXTRDT_KeyUp(int& code, int)
+{
+    // The bill number is changed only after the supervisor password; an ADM user's Up
+    // arrow leads to the password box rather than round it.
+    if (code != vbKey::Up || G().CUR_USER_TYPE != users::ADM)
+        return;
+    if (txtkot->isEnabled()) {
+        txtkot->setFocus();
+        return;
+    }
+    Frame1->show();
+    Frame1->raise();
+    TXTPASS->clear();
+    TXTPASS->setFocus();
+}
+
+void BillScreen::TXTMDT_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        focusFirstAvailable({TXTREF, txtmob});
+    }
+}
+
+void BillScreen::TXTMDT_KeyUp(int& code, int)
+{
+    if (code == vbKey::Up)
+        TXTRDT->setFocus();
+}
+
+void BillScreen::TXTREF_KeyDown(int& code, int)
+{
+    // The move happens as the key goes up, so that the release does not reach the date box
+    // as a key of its own.
+    if (code == vbKey::Up)
+        code = 0;
+}
+
+void BillScreen::TXTREF_KeyUp(int& code, int)
+{
+    if (code != vbKey::Up)
+        return;
+    if (on(S().G_D_LIC_MOD))
+        focusFirstAvailable({TXTMDT, TXTRDT});
+    else
+        TXTRDT->setFocus();
+}
+
+void BillScreen::TXTREF_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        txtmob->setFocus();
+    }
+}
+
+void BillScreen::TXTREF_LostFocus()
+{
+    setBackColor(TXTREF, kWhite);
+    if (TXTREF->text().isEmpty()) {
+        MsgBox(QStringLiteral("REF NO SHOULD NOT EMPTY"));
+        TXTREF->setFocus();
+        return;
+    }
+    bool used = false;
+    if (const auto date = parseDmy(TXTRDT->displayText()))
+        used = billing::refInUse(data(), TXTREF->text(), *date, ownBillNo_);
+    db_.release();
+    if (used) {
+        MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+        TXTREF->setFocus();
+        return;
+    }
+    BAR_CODE_CAL();
+}
+
+void BillScreen::BAR_CODE_CAL()
+{
+    uhidComposed_ = billing::composeUhid(txtkot->text(), TXTRDT->displayText(), TXTREF->text(), QTime::currentTime());
+    TXTUHID->setText(uhidComposed_);
+}
+
+void BillScreen::TXTRDTW_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    const auto d = billing::typedBillDate(TXTRDTW->text(), QDate::currentDate());
+    if (!d) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDTW->setFocus();
+        return;
+    }
+    TXTRDT->setText(dmySlash(*d));
+    TXTRDTW->hide();
+    TXTRDT->show();
+    txtname->setFocus();
+}
+
+void BillScreen::txtmob_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        TXTSAMP->setFocus();
+    }
+}
+
+void BillScreen::txtmob_KeyUp(int& code, int)
+{
+    if (code == vbKey::Up)
+        focusFirstAvailable({TXTREF});
+}
+
+// ---- type-ahead boxes ------------------------------------------------------------------
+
+bool BillScreen::typeAheadKey(QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
+                              const std::function<bool(const QString&)>& alsoAccept)
+{
+    TypeAheadText t{text, matched};
+    bool taken = true;
+    if (k == 8)
+        typeAheadBackspace(t);
+    else
+        taken = typeAhead(list, mode, t, QChar(k), &I1, alsoAccept);
+    text = t.text;
+    matched = t.matched;
+    k = 0;
+    return taken;
+}
+
+// ---- patient type ------------------------------------------------------------------------
+
+void BillScreen::TXTSAMP_GotFocus()
+{
+    TXTSAMP->setText(B().SAMPLE_TXT);
+    TXTSAMP->setCursorPosition(B().SAMPLE_TXT.size());
+}
+
+void BillScreen::TXTSAMP_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k == 13) {
+        k = 0;
+        setBackColor(TXTSAMP, kWhite);
+        // Enter takes the entry the typed text matched; on an empty box, the first one.
+        const int i = TXTSAMP->text().isEmpty() ? 0
+                                                : findEntry(listEntries(SAMPLIST), TXTSAMP->text(), MatchMode::Prefix);
+        if (i >= 0)
+            selectEntry(SAMPLIST, i);
+        B().SAMPLE_TXT = currentEntry(SAMPLIST);
+        TXTSAMP->setText(B().SAMPLE_TXT);
+        SAMPLIST->hide();
+        txtmr->setFocus();
+        return;
+    }
+    SAMPLIST->show();
+    SAMPLIST->raise();
+    QString matched = B().SAMPLE_TXT;
+    typeAheadKey(SAMPLIST, MatchMode::Prefix, B().SAMPLE_TXT, matched, k);
+    TXTSAMP->setText(B().SAMPLE_TXT);
+}
+
+void BillScreen::TXTSAMP_KeyDown(int& code, int)
+{
+    if (code == vbKey::F3) {
+        code = 0;
+        db_.release();
+        if (G().CUR_USER_TYPE == users::ADM) {
+            B().DLIST_FLAG = -1;
+            Forms().show(QStringLiteral("frmuna"));
+        } else {
+            MsgBox(QStringLiteral("You  are not Authorised"));
+        }
+    } else if (code == vbKey::Down) {
+        code = 0;
+        I1 = I1 > 1 ? 1 : 0;
+        SAMPLIST->show();
+        SAMPLIST->raise();
+        selectEntry(SAMPLIST, I1);
+        SAMPLIST->setFocus();
+    }
+}
+
+void BillScreen::SAMPLIST_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        B().SAMPLE_TXT = currentEntry(SAMPLIST);
+        TXTSAMP->setText(B().SAMPLE_TXT);
+        SAMPLIST->hide();
+        txtmr->setFocus();
+    }
+}
+
+// ---- title, name, age, sex ------------------------------------------------------------------
+
+void BillScreen::txtmr_KeyPress(int& k)
+{
+    setBackColor(txtmr, kWhite);
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k == 13) {
+        k = 0;
+        const QString t = txtmr->text();
+        if (t == QLatin1String("Mr. ") || t == QLatin1String("Master") || t == QLatin1String("Md. "))
+            txtyfm->setText(QStringLiteral("/M"));
+        else if (t == QLatin1String("Mrs. ") || t == QLatin1String("Miss ") || t == QLatin1String("Baby "))
+            txtyfm->setText(QStringLiteral("/F"));
+        txtname->setFocus();
+        return;
+    }
+    // Any other key opens the title list; the key itself still goes into the box.
+    List4->show();
+    List4->raise();
+    selectEntry(List4, 0);
+    List4->setFocus();
+}
+
+void BillScreen::List4_GotFocus() { selectEntry(List4, 0); }
+
+void BillScreen::List4_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    const QString title = currentEntry(List4);
+    B().SEL_MR = title;
+    txtmr->setText(title);
+    List4->hide();
+    QSqlQuery q = db::exec(data(), QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE GN_NAME = ? ORDER BY rowid LIMIT 1"),
+                           {title});
+    if (q.isActive() && q.next())
+        txtyfm->setText(QStringLiteral("/") + q.value(0).toString());
+    db_.release();
+    txtname->setFocus();
+}
+
+void BillScreen::txtname_KeyPress(int& k)
+{
+    setBackColor(txtname, kWhite);
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k == 13) {
+        k = 0;
+        TXT_MSG->setPlainText(QStringLiteral("Hi ") + txtname->text() + QStringLiteral(" thanks for choosing ")
+                              + S().G_D_COMP_NAME + QStringLiteral(" your Lab Id/ Ref. No. ") + TXTREF->text()
+                              + QStringLiteral(" - "));
+        noticeAmount_.clear();
+        txtage->setFocus();
+        return;
+    }
+    if (on(S().G_D_NM_CP) && k > 0)
+        k = QChar(k).toUpper().unicode();
+}
+
+void BillScreen::txtname_KeyDown(int& code, int)
+{
+    if (code != vbKey::F10)
+        return;
+    code = 0;
+    Frame1->show();
+    Frame1->raise();
+    TXTPASS->clear();
+    TXTPASS->setFocus();
+}
+
+void BillScreen::TXTPASS_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    const QString typed = TXTPASS->text();
+    TXTPASS->clear();
+    if (!verifyPassword(typed, supervisorHash_)) {
+        MsgBox(QStringLiteral("YOUR ARE NOT AUTHORISED"));
+        TXTPASS->setFocus();
+        return;
+    }
+    Frame1->hide();
+    txtkot->setEnabled(true);
+    txtkot->setFocus();
+}
+
+void BillScreen::txtage_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        List2->show();
+        List2->raise();
+        List2->setFocus();
+    } else if (k > 32 && B().KEY_FLAG != 0 && !txtage->hasSelectedText()) {
+        // Overtype: the typed character replaces the one after the caret.
+        const int at = txtage->cursorPosition();
+        if (at < txtage->text().size() && txtage->text().at(at) != QLatin1Char('\r'))
+            txtage->setSelection(at, 1);
+    }
+}
+
+void BillScreen::List2_GotFocus() { selectEntry(List2, 0); }
+
+void BillScreen::List2_KeyDown(int& code, int)
+{
+    if (code == vbKey::Up) {
+        code = 0;
+        txtyfm->setFocus();
+    }
+}
+
+void BillScreen::List2_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k != 13)
+        return;
+    k = 0;
+    // A unit goes in front of the sex mark only while the box holds no unit yet.
+    if (Trim(txtyfm->text()).size() <= 2) {
+        B().PICK_LIST2 = currentEntry(List2);
+        txtyfm->setText(Trim(B().PICK_LIST2) + txtyfm->text());
+    }
+    List2->hide();
+    txtyfm->setFocus();
+}
+
+void BillScreen::txtyfm_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        B().SEL_YFM = txtyfm->text();
+        if (on(S().G_D_OTH_FLD_RPT))
+            focusFirstAvailable({TXTUHID, TXTINV});
+        else
+            TXTINV->setFocus();
+    } else {
+        // The unit is taken from the list, not typed.
+        k = 0;
+        List2->show();
+        List2->raise();
+        selectEntry(List2, 0);
+        List2->setFocus();
+    }
+}
+
+void BillScreen::List3_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    txtyfm->setText(Trim(B().PICK_LIST2) + currentEntry(List3));
+    B().SEL_YFM = txtyfm->text();
+    List3->hide();
+    if (on(S().G_D_OTH_FLD_RPT))
+        focusFirstAvailable({TXTUHID, TXTINV});
+    else
+        TXTINV->setFocus();
+}
+
+void BillScreen::TXTUHID_KeyPress(int& k)
+{
+    setBackColor(TXTUHID, kWhite);
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        TXTINV->setFocus();
+    }
+}
+
+}  // namespace kesta

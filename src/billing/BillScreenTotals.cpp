@@ -1,0 +1,359 @@
+// The totals of the bill screen, the notice text, and finishing a bill: saving, the print
+// questions, clearing the screen and drawing the next numbers.
+#include "billing/BillScreen.h"
+
+#include "billing/BillState.h"
+#include "billing/BillTotals.h"
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "data/TableSync.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+using namespace billing;
+
+namespace {
+const QString kTotalFormat = QStringLiteral("#######.00");
+const QString kNoLines = QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOTHING TO SAVE");
+}  // namespace
+
+// ---- totals ------------------------------------------------------------------------------
+
+void BillScreen::TOTCAL()
+{
+    QList<TotalsLine> rows;
+    for (int r = 1; r < MF2->Rows(); ++r)
+        rows << TotalsLine{MF2->TextMatrix(r, ColName), MF2->TextMatrix(r, ColAmount),
+                           MF2->TextMatrix(r, ColShortDes), MF2->TextMatrix(r, ColPlace)};
+    const GrossTotals t = billing::TOTCAL(rows);
+    B().BILL_GROSS = t.gross;
+    outsideAmount_ = t.outside;
+    TXTINVD->setText(t.investigation);
+    LBLTOT->setText(Format(t.gross, kTotalFormat));
+    for (int r : markedRows_)
+        if (!t.markedRows.contains(r))
+            MF2->setCellBackColor(r, ColAmount, kGridBack);
+    for (int r : t.markedRows)
+        MF2->setCellBackColor(r, ColAmount, kFocusRed);
+    markedRows_ = t.markedRows;
+}
+
+void BillScreen::SUNCAL()
+{
+    TotalsInput in;
+    in.gross = B().BILL_GROSS;
+    in.discount = txtdisp->text();
+    in.collection = TXTCOL_CH->text();
+    in.payment = txtpay->text();
+    in.discountIsPercent = on(S().G_D_DIS_PER);
+    const TotalsShown s = billing::SUNCAL(in);
+    if (s.discountBox)
+        txtdisp->setText(*s.discountBox);
+    if (s.collectionBox)
+        TXTCOL_CH->setText(*s.collectionBox);
+    if (s.paymentBox)
+        txtpay->setText(*s.paymentBox);
+    if (s.discountCaption)
+        LBLDIS_C->setText(*s.discountCaption);
+    discountAmount_ = s.discountAmount;
+    lbldisamt->setText(s.lbldisamt);
+    LBLDISTOT->setText(s.LBLDISTOT);
+    LBLCOL_CH->setText(s.LBLCOL_CH);
+    lbldue->setText(s.lbldue);
+    lblrefund->setText(s.lblrefund);
+}
+
+// The gross total as the user typed it over the grid's sum.
+void BillScreen::takeTotal()
+{
+    const double typed = Val(LBLTOT->text());
+    B().BILL_GROSS = static_cast<int32_t>(toInt32(typed).value_or(B().BILL_GROSS));
+    if (!LBLTOT->text().isEmpty() && toNumber(LBLTOT->text()))
+        LBLTOT->setText(Format(typed, kTotalFormat));
+}
+
+void BillScreen::LBLTOT_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    takeTotal();
+    txtdisp->setFocus();
+}
+
+void BillScreen::LBLTOT_LostFocus() { takeTotal(); }
+
+void BillScreen::takeAmountBox(QLineEdit* box, QWidget* next)
+{
+    if (!(Val(box->text()) > 0))
+        box->setText(QStringLiteral("0"));
+    SUNCAL();
+    next->setFocus();
+}
+
+void BillScreen::txtdisp_KeyPress(int& k)
+{
+    setBackColor(txtdisp, kWhite);
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        takeAmountBox(txtdisp, TXTCOL_CH);
+    }
+}
+
+void BillScreen::txtdisp_KeyDown(int& code, int)
+{
+    if (code != vbKey::F2)
+        return;
+    code = 0;
+    finishBill(PrintPath::SaveKey);
+}
+
+void BillScreen::txtpay_KeyPress(int& k)
+{
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+    } else if (k == 13) {
+        k = 0;
+        takeAmountBox(txtpay, Command6);
+    }
+}
+
+void BillScreen::TXTCOL_CH_KeyPress(int& k)
+{
+    setBackColor(TXTCOL_CH, kWhite);
+    if (k == 27) {
+        k = 0;
+        ES_CALL2();
+        return;
+    }
+    if (k != 13)
+        return;
+    k = 0;
+    if (!(Val(TXTCOL_CH->text()) > 0))
+        TXTCOL_CH->setText(QStringLiteral("0"));
+    SUNCAL();
+    setNoticeAmount();
+    txtpay->setFocus();
+}
+
+// The notice ends with the amount to pay; a later Enter replaces that sentence rather than
+// adding it again, so the patient gets it once.
+void BillScreen::setNoticeAmount()
+{
+    QString msg = TXT_MSG->toPlainText();
+    if (!noticeAmount_.isEmpty()) {
+        const int at = msg.lastIndexOf(noticeAmount_);
+        if (at >= 0)
+            msg.remove(at, noticeAmount_.size());
+    }
+    noticeAmount_ = QStringLiteral(" RS. ") + LBLDISTOT->text()
+                    + QStringLiteral(" You will get a message when the report is ready");
+    TXT_MSG->setPlainText(msg + noticeAmount_);
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+BillDraft BillScreen::draft() const
+{
+    BillDraft d;
+    d.billNo = txtkot->text();
+    d.billDate = TXTRDT->displayText();
+    d.medDate = TXTMDT->displayText();
+    d.ref = TXTREF->text();
+    d.name = txtname->text();
+    d.title = txtmr->text();
+    d.age = txtage->text();
+    d.sex = txtyfm->text();
+    d.mobile = txtmob->text();
+    d.patientType = TXTSAMP->text();
+    d.doctor = TXTINV->text();
+    d.salesPerson = TXT_SALES_PER->text();
+    d.uhid = TXTUHID->text();
+    d.uhidComposed = !uhidComposed_.isEmpty() && TXTUHID->text() == uhidComposed_;
+    d.gross = LBLTOT->text();
+    d.discountTyped = txtdisp->text();
+    d.discountAmount = discountAmount_;
+    d.collection = TXTCOL_CH->text();
+    d.net = LBLDISTOT->text();
+    d.payment = txtpay->text();
+    d.due = lbldue->text();
+    d.refund = lblrefund->text();
+    d.investigation = TXTINVD->text();
+    d.outsideAmount = outsideAmount_;
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        QStringList cells;
+        for (int c = ColName; c <= BillLineCols; ++c)
+            cells << MF2->TextMatrix(r, c);
+        d.rows << cells;
+    }
+    d.userName = G().LOGIN_USER_NAME;
+    d.userType = G().LOGIN_USER_TYPE;
+    d.time = QTime::currentTime();
+    d.today = QDate::currentDate();
+    return d;
+}
+
+bool BillScreen::SAVE()
+{
+    // The net total, due and refund are saved as shown: bring them up to the lines first.
+    SUNCAL();
+    SaveOptions o;
+    o.network = on(S().G_D_BILL_NETWORK);
+    o.refDaily = on(S().G_D_REF_DT);
+    o.ownBillNo = ownBillNo_;
+    const QString askedBillNo = Trim(txtkot->text());
+    const SaveResult r = saveBill(data(), draft(), o);
+    switch (r.status) {
+    case SaveResult::Status::Saved:
+        break;
+    case SaveResult::Status::NoLines:
+        MsgBox(kNoLines);
+        return false;
+    case SaveResult::Status::NoBillNo:
+        MsgBox(QStringLiteral("CHECK BILL NO, DATE, NAME,TOTAL AMOUNT"));
+        return false;
+    case SaveResult::Status::NoRef:
+        MsgBox(QStringLiteral("REF NO SHOULD NOT EMPTY"));
+        TXTREF->setFocus();
+        return false;
+    case SaveResult::Status::RefTaken:
+        MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+        TXTREF->setFocus();
+        return false;
+    case SaveResult::Status::Failed:
+        MsgBox(saveFailedText(r.error));
+        return false;
+    }
+    txtkot->setText(QString::number(r.billNo));
+    TXTREF->setText(r.ref);
+    if (TXTUHID->text() != r.uhid) {
+        TXTUHID->setText(r.uhid);
+        uhidComposed_ = r.uhid;
+    }
+    ownBillNo_ = r.billNo;
+    if (r.billNoRedrawn)
+        MsgBox(QStringLiteral("BILL NO %1 IS ALREADY USED BY ANOTHER BILL: THIS BILL IS SAVED AS BILL NO %2")
+                   .arg(askedBillNo)
+                   .arg(r.billNo));
+    B().SAMPLE_TXT.clear();
+    B().SEL_TEXT.clear();
+    B().SEL_DOCTOR.clear();
+    I1 = 1;
+    return true;
+}
+
+// ---- finishing a bill ----------------------------------------------------------------------
+
+void BillScreen::finishBill(PrintPath)
+{
+    if (!parseDmy(TXTRDT->displayText())) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDT->setFocus();
+        return;
+    }
+    // A bill that was not stored stays on the screen as typed.
+    if (!SAVE())
+        return;
+    MF2->setEnabled(false);
+    CLEAR_FIELDS();
+    BILLGEON();
+}
+
+void BillScreen::Command3_Click() { finishBill(PrintPath::Print); }
+
+void BillScreen::Command6_Click() { finishBill(PrintPath::Preview); }
+
+void BillScreen::Command2_Click()
+{
+    db_.release();
+    const QString next = opt_.quitShows;
+    Unload();
+    if (!next.isEmpty())
+        Forms().show(next);
+}
+
+void BillScreen::cmd_clear_Click()
+{
+    TXT_MSG->clear();
+    noticeAmount_.clear();
+    TXT_MSG->setFocus();
+}
+
+void BillScreen::SEND_Click() {}
+
+// ---- the next bill ----------------------------------------------------------------------
+
+void BillScreen::CLEAR_FIELDS()
+{
+    txtkot->setText(QStringLiteral("0"));
+    B().SEL_TEXT.clear();
+    txtname->clear();
+    TXTSAMP->clear();
+    TXTUHID->clear();
+    TXTINV->clear();
+    B().BILL_GROSS = 0;
+    LBLTOT->setText(Format(0, kTotalFormat));
+    txtdisp->setText(QStringLiteral("0"));
+    txtpay->setText(QStringLiteral("0"));
+    for (QLabel* l : {lbldisamt, LBLDISTOT, lbldue, lblrefund})
+        l->clear();
+    B().DLIST_FLAG = 0;
+    txtmob->clear();
+    TXT_MSG->setPlainText(QStringLiteral("Hi "));
+    noticeAmount_.clear();
+
+    // Every cell of every line goes, with its marks, so nothing of this bill (its
+    // commission, its outside-laboratory mark) reaches the next.
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        for (int c = ColName; c <= BillLineCols; ++c) {
+            MF2->setTextMatrix(r, c, QString());
+            MF2->setCellBackColor(r, c, kGridBack);
+        }
+        MF2->setCellForeColor(r, ColName, Qt::black);
+    }
+    MF2->setCellBackColor(1, ColName, kCellLeft);
+    markedRows_.clear();
+    B().BILL_DRCP = 0;
+    GROUP_LIST_OPENED = 0;
+    uhidComposed_.clear();
+    ownBillNo_ = 0;
+    outsideAmount_ = 0;
+    discountAmount_ = 0;
+    MF2->setCell(1, ColName);
+    B().BILL_ROW = 1;
+    B().BILL_COL = ColName;
+}
+
+void BillScreen::BILLGEON()
+{
+    if (opt_.drawsNumbers && !on(S().G_D_BILL_NETWORK)) {
+        QSqlDatabase d = data();
+        const QDate billDate = parseDmy(TXTRDT->displayText()).value_or(QDate::currentDate());
+        const auto bill = nextBillNo(d);
+        const auto ref = nextRefNo(d, on(S().G_D_REF_DT), billDate);
+        if (bill)
+            txtkot->setText(QString::number(*bill));
+        if (ref)
+            TXTREF->setText(QString::number(*ref));
+    }
+    MF2->setEnabled(true);
+    TXTRDT->setFocus();
+}
+
+}  // namespace kesta

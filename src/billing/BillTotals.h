@@ -1,0 +1,63 @@
+#pragma once
+// The money side of a bill, as plain functions the bill screens call: TOTCAL adds up the
+// grid's lines, SUNCAL works from the gross total to discount, collection charge, net total
+// and due or refund. The screens put the results into their boxes.
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace kesta::billing {
+
+// The cells of a grid line that the totals read.
+struct TotalsLine {
+    QString name;      // column 1, the test name
+    QString amount;    // column 4
+    QString shortDes;  // column 14
+    QString place;     // column 15, "OUTSIDE" for an outside laboratory
+};
+
+// A line name that ends the bill ("END" or "end"): nothing below it counts or is saved.
+bool isEndMarker(const QString& name);
+// A line that is totalled and saved: it names a test and has an amount above 0. The same
+// rule serves both, so what the screen totals is what the save writes.
+bool isBillableLine(const QString& name, const QString& amount);
+
+struct GrossTotals {
+    int32_t gross = 0;          // BILL_GROSS
+    double outside = 0;         // amounts of the OUTSIDE lines
+    QString investigation;      // short description and "," of each counted line
+    int lines = 0;              // lines counted
+    // Rows (1 = first grid row) whose amount cell is marked: lines that name a test without
+    // an amount above 0, and the row below the last line, where the next test goes.
+    QList<int> markedRows;
+};
+
+// Every line is counted, also those below a free line; the walk ends at an end marker.
+// Each line's amount is taken in single precision and the sum is brought to the nearest
+// whole number (a half to the even neighbour) after each line.
+GrossTotals TOTCAL(const QList<TotalsLine>& rows);
+
+struct TotalsInput {
+    int32_t gross = 0;          // BILL_GROSS
+    QString discount;           // txtdisp: an amount, or a percentage of the gross
+    QString collection;         // TXTCOL_CH
+    QString payment;            // txtpay
+    bool discountIsPercent = false;  // setting D_DIS_PER
+};
+
+struct TotalsShown {
+    // Boxes the user typed that hold no positive number become "0".
+    std::optional<QString> discountBox, collectionBox, paymentBox;
+    // "DISCOUNT" when an amount discount is taken.
+    std::optional<QString> discountCaption;
+    float discountAmount = 0;
+    int32_t net = 0;
+    QString lbldisamt, LBLDISTOT, LBLCOL_CH, lbldue, lblrefund;
+};
+
+// The discount applies to the gross total; the collection charge is added after it; the
+// due or refund is reckoned against the net total with the charge.
+TotalsShown SUNCAL(const TotalsInput& in);
+
+}  // namespace kesta::billing

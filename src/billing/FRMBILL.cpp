@@ -1,0 +1,16 @@
+#include "billing/FRMBILL.h"
+
+namespace kesta {
+
+static BillScreenOptions newBillOptions()
+{
+    BillScreenOptions o;
+    o.drawsNumbers = true;
+    o.showsProfileList = true;
+    o.quitShows = QStringLiteral("FRMUT");
+    return o;
+}
+
+FRMBILL::FRMBILL() : BillScreen(Name, newBillOptions()) {}
+
+}  // namespace kesta

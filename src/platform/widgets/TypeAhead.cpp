@@ -1,0 +1,82 @@
+#include "platform/widgets/TypeAhead.h"
+
+#include <QListWidget>
+
+namespace kesta {
+
+namespace {
+QString rtrimmed(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && s.at(n - 1) == ' ')
+        --n;
+    return s.left(n);
+}
+}  // namespace
+
+int findEntry(const QStringList& entries, const QString& text, MatchMode mode, int from)
+{
+    const QString t = rtrimmed(text);
+    for (int i = std::max(0, from); i < entries.size(); ++i) {
+        const QString& e = entries.at(i);
+        const bool hit = mode == MatchMode::Prefix ? e.startsWith(t, Qt::CaseInsensitive)
+                                                   : e.contains(t, Qt::CaseInsensitive);
+        if (hit)
+            return i;
+    }
+    return -1;
+}
+
+QStringList listEntries(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void selectEntry(QListWidget* list, int i)
+{
+    if (i < 0 || i >= list->count()) {
+        list->setCurrentRow(-1);
+        return;
+    }
+    list->setCurrentRow(i);
+    list->scrollToItem(list->item(i));
+}
+
+QString currentEntry(const QListWidget* list)
+{
+    const QListWidgetItem* it = list->currentItem();
+    return it ? it->text() : QString();
+}
+
+bool typeAhead(QListWidget* list, MatchMode mode, TypeAheadText& t, QChar c, int* lastMatch,
+               const std::function<bool(const QString&)>& alsoAccept)
+{
+    const QString longer = t.text + c;
+    const int i = findEntry(listEntries(list), longer, mode);
+    if (i >= 0) {
+        selectEntry(list, i);
+        if (lastMatch)
+            *lastMatch = i;
+        t.text = longer;
+        t.matched = longer;
+        return true;
+    }
+    if (alsoAccept && alsoAccept(longer)) {
+        t.text = longer;
+        return true;
+    }
+    if (lastMatch)
+        selectEntry(list, *lastMatch);
+    return false;
+}
+
+void typeAheadBackspace(TypeAheadText& t)
+{
+    t.text.chop(1);
+    t.matched = t.text;
+}
+
+}  // namespace kesta
