@@ -1,0 +1,310 @@
+// Building a bill's rows and storing them: numbering, the checks inside the saving
+// transaction, and what a failure leaves behind.
+#include "support/DeskTest.h"
+
+#include "billing/BillLine.h"
+#include "billing/BillSave.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+QStringList line(const QString& name, const QString& amount, const QString& drcp = QStringLiteral("12"))
+{
+    // Columns 1 to 15 of a grid line.
+    return {name, QStringLiteral("1"), amount, amount, QStringLiteral("7"), QStringLiteral("G7"),
+            QStringLiteral("Single"), QStringLiteral("7"), drcp, QStringLiteral("0"), QStringLiteral("BIOCHEMISTRY"),
+            QStringLiteral("BIO"), QStringLiteral("2"), QStringLiteral("SD-") + name, QString()};
+}
+
+BillDraft sampleDraft()
+{
+    BillDraft d;
+    d.billNo = QStringLiteral("57");
+    d.billDate = QStringLiteral("05/03/2024");
+    d.medDate = QStringLiteral("  /  /    ");
+    d.ref = QStringLiteral("17");
+    d.name = QStringLiteral("RAVI");
+    d.title = QStringLiteral("Mr. ");
+    d.age = QStringLiteral("35");
+    d.sex = QStringLiteral("Yrs./M");
+    d.mobile = QStringLiteral("  9876543210");
+    d.patientType = QStringLiteral("CGS");
+    d.doctor = QStringLiteral("Dr. RAMAN");
+    d.gross = QStringLiteral("300.00");
+    d.discountTyped = QStringLiteral("10.5");
+    d.discountAmount = 10.5f;
+    d.collection = QStringLiteral("50");
+    d.net = QStringLiteral("340.00");
+    d.payment = QStringLiteral("150.5");
+    d.due = QStringLiteral("189.50");
+    d.investigation = QStringLiteral("ALP,BS,");
+    d.outsideAmount = 40;
+    d.rows << line(QStringLiteral("ALP"), QStringLiteral("120")) << line(QStringLiteral("FREE"), QStringLiteral("0"))
+           << line(QStringLiteral("BS"), QStringLiteral("180"));
+    while (d.rows.size() < 104)
+        d.rows << QStringList(15, QString());
+    d.userName = QStringLiteral("DESK");
+    d.userType = QStringLiteral("ADM");
+    d.time = QTime(10, 35, 12);
+    d.today = QDate(2024, 3, 6);
+    return d;
+}
+
+}  // namespace
+
+TEST(BillRows, OneSalesRowPerBillableLineInTableOrder)
+{
+    const QList<QVariantList> rows = salesRows(sampleDraft());
+    ASSERT_EQ(rows.size(), 2);  // the free line is not stored
+    const QVariantList& r = rows.at(1);
+    ASSERT_EQ(r.size(), 41);
+    const QVariantList expected{
+        57, "2024-03-05", "RAVI", 2, "BS", 1.0, 180.0, 180.0, "Dr. RAMAN", "7", "G7", "Single", " ", "7",
+        "DESK", "", "ADM", "10:35:12",
+        150,   // payment 150.5 to the even neighbour
+        10,    // discount as typed, 10.5
+        10.5, "CGS", 12, "17", "Mr. ", "35", "Yrs./M", 300, 189.5, 0.0, "BIOCHEMISTRY", "BIO", 2, "ALP,BS,",
+        "SD-BS", " ",            // an empty UHID is stored as a blank
+        "9876543210",            // the mobile number without its leading blanks
+        50.0, " ",               // no sales person: a blank
+        "2024-03-06",            // a medical date that is no date: today
+        " "};                    // no test place: a blank
+    for (int i = 0; i < 41; ++i)
+        EXPECT_EQ(r.at(i).toString(), expected.at(i).toString()) << "column " << i + 1;
+    EXPECT_EQ(rows.at(0).at(3).toInt(), 1);
+    EXPECT_EQ(rows.at(0).at(4).toString(), QStringLiteral("ALP"));
+
+    BillDraft d = sampleDraft();
+    d.payment = QStringLiteral("151.5");
+    d.patientType.clear();
+    d.rows[0][ColDrcp - 1] = QStringLiteral("99999");  // no sensible percentage
+    const QVariantList first = salesRows(d).at(0);
+    EXPECT_EQ(first.at(18).toInt(), 152);
+    EXPECT_EQ(first.at(21).toString(), QStringLiteral(" "));
+    EXPECT_EQ(first.at(22).toInt(), 0);
+}
+
+TEST(BillRows, SummaryRowAndTheEndMarker)
+{
+    BillDraft d = sampleDraft();
+    const QVariantList s = dsaleRow(d);
+    ASSERT_EQ(s.size(), 16);
+    EXPECT_EQ(s.at(0).toInt(), 57);
+    EXPECT_EQ(s.at(2).toString(), QStringLiteral("10:35:12"));
+    EXPECT_DOUBLE_EQ(s.at(4).toDouble(), 300);
+    EXPECT_EQ(s.at(5).toInt(), 10);
+    EXPECT_DOUBLE_EQ(s.at(6).toDouble(), 340);
+    EXPECT_EQ(s.at(7).toInt(), 150);
+    EXPECT_DOUBLE_EQ(s.at(8).toDouble(), 189.5);
+    EXPECT_DOUBLE_EQ(s.at(9).toDouble(), 0);
+    // The last row walked is an empty row: a blank group and code 0.
+    EXPECT_EQ(s.at(11).toString(), QStringLiteral(" "));
+    EXPECT_EQ(s.at(12).toInt(), 0);
+    EXPECT_DOUBLE_EQ(s.at(15).toDouble(), 40);
+
+    // Nothing below an end marker is stored.
+    d.rows[1] = line(QStringLiteral("END"), QStringLiteral("0"));
+    EXPECT_EQ(salesRows(d).size(), 1);
+    EXPECT_EQ(billableLineCount(d), 1);
+    EXPECT_EQ(dsaleRow(d).at(11).toString(), QStringLiteral("BIO"));
+}
+
+TEST(BillRows, TypedShortDatesAndTheBarCodeText)
+{
+    const QDate today(2026, 7, 20);
+    struct Case {
+        const char* typed;
+        QDate date;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"05/03/2024", {2024, 3, 5}},
+                                                     {"05-03-2024", {2024, 3, 5}},
+                                                     {"05.03.2024", {2024, 3, 5}},
+                                                     {"5", {2026, 7, 5}},
+                                                     {"05/03", {2026, 3, 5}},
+                                                     {"05/03/24", {2024, 3, 5}},
+                                                     {"31/02/2024", {}},
+                                                     {"5/3/2024", {}},
+                                                     {"", {}},
+                                                     {"ab/03/2024", {}}}) {
+        const auto d = typedBillDate(QString::fromLatin1(c.typed), today);
+        EXPECT_EQ(d.value_or(QDate()), c.date) << c.typed;
+    }
+    EXPECT_EQ(composeUhid(QStringLiteral(" 125 "), QStringLiteral("05/03/2024"), QStringLiteral("17"), QTime(10, 35, 12)),
+              QStringLiteral("125050320241710:35:12"));
+    EXPECT_EQ(composeUhid(QString(), QStringLiteral("05/03/2024"), QStringLiteral("3"), QTime(9, 5, 0)),
+              QStringLiteral("05032024309:05:00"));
+}
+
+class BillSave : public DeskTest {
+protected:
+    QSqlDatabase db() const { return programDb(); }
+    int count(const QString& sqlText, const QVariantList& values = {})
+    {
+        QSqlQuery q = db::exec(db(), sqlText, values);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+    QStringList names(qint64 billNo)
+    {
+        QStringList out;
+        QSqlQuery q = db::exec(db(), QStringLiteral("SELECT WT_NAME || ':' || ITEM FROM SALES WHERE BILL_NO = ? ORDER BY SL"),
+                               {billNo});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(BillSave, NumbersFollowTheStoredBills)
+{
+    EXPECT_EQ(nextBillNo(db()), 1);
+    EXPECT_EQ(nextRefNo(db(), false, QDate(2024, 3, 5)), 1);
+    // References compare as numbers: 10 follows 9.
+    for (auto [bill, date, ref] : std::initializer_list<std::tuple<int, const char*, const char*>>{
+             {40000, "2024-03-04", "9"}, {41000, "2024-03-04", "10"}, {41001, "2024-03-05", " 3"}})
+        sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (?, ?, ?)"), {bill, date, ref});
+    // Bill numbers run past the 16-bit range.
+    EXPECT_EQ(nextBillNo(db()), 41002);
+    EXPECT_EQ(nextRefNo(db(), false, QDate(2024, 3, 5)), 11);
+    EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 5)), 4);
+    EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 6)), 1);
+}
+
+TEST_F(BillSave, StoresTheBillInOneGo)
+{
+    const SaveResult r = saveBill(db(), sampleDraft(), {});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.billNo, 57);
+    EXPECT_FALSE(r.billNoRedrawn);
+    EXPECT_EQ(names(57), (QStringList{"RAVI:ALP", "RAVI:BS"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DSALE WHERE BILL_NO = 57 AND DREF = '17'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE USER_PASS <> ''")), 0);
+    EXPECT_EQ(nextBillNo(db()), 58);
+    EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 5)), 18);
+}
+
+TEST_F(BillSave, AnotherBillUnderTheNumberIsLeftAlone)
+{
+    BillDraft other = sampleDraft();
+    other.name = QStringLiteral("OTHER DESK");
+    other.ref = QStringLiteral("16");
+    ASSERT_TRUE(saveBill(db(), other, {}).ok());
+
+    // This desk drew 57 too before the other desk saved: it gets a new number.
+    const SaveResult r = saveBill(db(), sampleDraft(), {});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_TRUE(r.billNoRedrawn);
+    EXPECT_EQ(r.billNo, 58);
+    EXPECT_EQ(names(57), (QStringList{"OTHER DESK:ALP", "OTHER DESK:BS"}));
+    EXPECT_EQ(names(58), (QStringList{"RAVI:ALP", "RAVI:BS"}));
+
+    // The bill a screen saved itself is replaced when saved again.
+    BillDraft again = sampleDraft();
+    again.billNo = QStringLiteral("58");
+    again.rows[0] = QStringList(15, QString());
+    SaveOptions own;
+    own.ownBillNo = 58;
+    const SaveResult r2 = saveBill(db(), again, own);
+    ASSERT_TRUE(r2.ok()) << r2.error.toStdString();
+    EXPECT_EQ(r2.billNo, 58);
+    EXPECT_EQ(names(58), QStringList{"RAVI:BS"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DSALE")), 2);
+}
+
+TEST_F(BillSave, ReferenceNumberIsCheckedInsideTheSave)
+{
+    ASSERT_TRUE(saveBill(db(), sampleDraft(), {}).ok());
+    BillDraft d = sampleDraft();
+    d.billNo = QStringLiteral("58");
+    for (const char* ref : {"17", "017", " 17"}) {
+        d.ref = QString::fromLatin1(ref);
+        EXPECT_EQ(saveBill(db(), d, {}).status, SaveResult::Status::RefTaken) << ref;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DSALE")), 1);
+    // The same number on another day is another reference.
+    d.ref = QStringLiteral("17");
+    d.billDate = QStringLiteral("06/03/2024");
+    EXPECT_TRUE(saveBill(db(), d, {}).ok());
+}
+
+TEST_F(BillSave, RefusesABillWithoutNumberReferenceOrLine)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BillDraft&)> change;
+        SaveResult::Status status;
+    };
+    const QList<Case> cases{
+        {"bill number 0", [](BillDraft& d) { d.billNo = QStringLiteral("0"); }, SaveResult::Status::NoBillNo},
+        {"no bill number", [](BillDraft& d) { d.billNo.clear(); }, SaveResult::Status::NoBillNo},
+        {"blank reference", [](BillDraft& d) { d.ref = QStringLiteral("  "); }, SaveResult::Status::NoRef},
+        {"only a free line",
+         [](BillDraft& d) {
+             d.rows[0] = QStringList(15, QString());
+             d.rows[2] = QStringList(15, QString());
+         },
+         SaveResult::Status::NoLines},
+    };
+    for (const Case& c : cases) {
+        BillDraft d = sampleDraft();
+        c.change(d);
+        EXPECT_EQ(saveBill(db(), d, {}).status, c.status) << c.what;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DSALE")), 0);
+}
+
+TEST_F(BillSave, AFailedWriteLeavesNothingBehind)
+{
+    ASSERT_TRUE(saveBill(db(), sampleDraft(), {}).ok());
+    sql(QStringLiteral("CREATE TRIGGER no_summary BEFORE INSERT ON DSALE BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    BillDraft d = sampleDraft();
+    d.billNo = QStringLiteral("58");
+    d.ref = QStringLiteral("18");
+    const SaveResult r = saveBill(db(), d, {});
+    EXPECT_EQ(r.status, SaveResult::Status::Failed);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("disk is full"))) << r.error.toStdString();
+    EXPECT_TRUE(names(58).isEmpty());
+    // The bill saved before the failure is still whole.
+    EXPECT_EQ(names(57).size(), 2);
+
+    // Replacing its own bill, a failed save keeps the old rows.
+    SaveOptions own;
+    own.ownBillNo = 57;
+    EXPECT_EQ(saveBill(db(), sampleDraft(), own).status, SaveResult::Status::Failed);
+    EXPECT_EQ(names(57).size(), 2);
+}
+
+TEST_F(BillSave, NetworkModeDrawsTheNumbersAndComposesTheBarCode)
+{
+    ASSERT_TRUE(saveBill(db(), sampleDraft(), {}).ok());
+    BillDraft d = sampleDraft();
+    d.billNo.clear();
+    d.ref.clear();
+    SaveOptions net;
+    net.network = true;
+    net.refDaily = true;
+    const SaveResult r = saveBill(db(), d, net);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.billNo, 58);
+    EXPECT_EQ(r.ref, QStringLiteral("18"));
+    EXPECT_EQ(r.uhid, QStringLiteral("58050320241810:35:12"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE DUHID = ? AND DREF = '18'"), {r.uhid}), 2);
+
+    // A UHID the user typed is kept; one the screen composed follows a redrawn number.
+    d.uhid = QStringLiteral("CARD-4411");
+    EXPECT_EQ(saveBill(db(), d, net).uhid, QStringLiteral("CARD-4411"));
+    BillDraft composed = sampleDraft();
+    composed.ref = QStringLiteral("30");
+    composed.uhid = composeUhid(QStringLiteral("57"), composed.billDate, composed.ref, composed.time);
+    composed.uhidComposed = true;
+    const SaveResult r3 = saveBill(db(), composed, {});
+    ASSERT_TRUE(r3.ok());
+    EXPECT_EQ(r3.billNo, 60);
+    EXPECT_EQ(r3.uhid, QStringLiteral("60050320243010:35:12"));
+}

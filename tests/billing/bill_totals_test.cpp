@@ -1,0 +1,180 @@
+// The bill's arithmetic and line writing as plain functions.
+#include <gtest/gtest.h>
+
+#include "billing/BillLine.h"
+#include "billing/BillTotals.h"
+#include "support/DeskTest.h"
+
+using namespace kesta::billing;
+
+namespace {
+QList<TotalsLine> lines(std::initializer_list<std::pair<const char*, const char*>> nameAmount)
+{
+    QList<TotalsLine> out;
+    for (const auto& [n, a] : nameAmount)
+        out << TotalsLine{QString::fromLatin1(n), QString::fromLatin1(a), QStringLiteral("D"), QStringLiteral(" ")};
+    return out;
+}
+}  // namespace
+
+TEST(BillTotals, GrossCountsEveryLineAndMarksTheUnpricedOnes)
+{
+    struct Case {
+        const char* what;
+        QList<TotalsLine> rows;
+        int gross;
+        QList<int> marked;
+        int lines;
+    };
+    const QList<Case> cases{
+        // A free line in the middle no longer hides the lines below it.
+        {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2, 4}, 2},
+        // Each line's sum is rounded half to even: 100.5 -> 100, 200.5 -> 200.
+        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 200, {3}, 2},
+        {"empty grid", lines({{"", ""}, {"", ""}}), 0, {1}, 0},
+        // An end marker ends the bill: nothing below it counts.
+        {"end marker", lines({{"A", "50"}, {"END", "0"}, {"C", "70"}}), 50, {}, 1},
+        {"lower-case end marker", lines({{"A", "50"}, {"end", ""}, {"C", "70"}}), 50, {}, 1},
+        // "End" is a test name, not a marker.
+        {"End is a name", lines({{"A", "50"}, {"End", "5"}, {"", ""}}), 55, {3}, 2},
+        // Every row filled: no row to mark below them.
+        {"full grid", lines({{"A", "1"}, {"B", "2"}}), 3, {}, 2},
+        {"negative amount", lines({{"A", "-40"}, {"B", "60"}, {"", ""}}), 60, {1, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        const GrossTotals t = TOTCAL(c.rows);
+        EXPECT_EQ(t.gross, c.gross) << c.what;
+        EXPECT_EQ(t.markedRows, c.marked) << c.what;
+        EXPECT_EQ(t.lines, c.lines) << c.what;
+    }
+}
+
+TEST(BillTotals, InvestigationListAndOutsideSubtotal)
+{
+    const QList<TotalsLine> rows{{QStringLiteral("A"), QStringLiteral("100"), QStringLiteral("ALP"), QStringLiteral(" OUTSIDE ")},
+                                 {QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("FREE"), QStringLiteral("OUTSIDE")},
+                                 {QStringLiteral("C"), QStringLiteral("60"), QStringLiteral("BS"), QStringLiteral("outside")},
+                                 {QStringLiteral("D"), QStringLiteral("40.5"), QStringLiteral("TSH"), QStringLiteral("OUTSIDE")}};
+    const GrossTotals t = TOTCAL(rows);
+    EXPECT_EQ(t.investigation, QStringLiteral("ALP,BS,TSH,"));
+    // Blanks around the mark count, another letter case does not; a free line adds nothing.
+    EXPECT_DOUBLE_EQ(t.outside, 140.5);
+    EXPECT_EQ(t.gross, 200);  // 100, 160, 200.5 -> 200
+}
+
+TEST(BillTotals, DiscountChargePaymentDueAndRefund)
+{
+    struct Case {
+        const char* what;
+        int gross;
+        const char *discount, *charge, *payment;
+        bool percent;
+        const char *disAmt, *net, *colCh, *due, *refund;
+        int netValue;
+    };
+    const QList<Case> cases{
+        {"percent, half to even", 1005, "10", "0", "0", true, "100.50", "904.00", "", "904", "", 904},
+        {"refund", 1000, "100", "50", "1000", false, "100.00", "950.00", "50.00", "", "50.00", 950},
+        {"due", 1000, "100", "50", "900", false, "100.00", "950.00", "50.00", "50.00", "", 950},
+        {"no payment: whole due", 1000, "100", "50", "", false, "100.00", "950.00", "50.00", "950", "", 950},
+        {"paid in full", 500, "", "", "500", false, "", "500.00", "", "", "", 500},
+        {"due below one", 1, "", "", "0.5", false, "", "1.00", "", ".50", "", 1},
+        {"discount over gross", 100, "150", "", "", false, "150.00", "-50.00", "", "-50", "", -50},
+    };
+    for (const Case& c : cases) {
+        TotalsInput in;
+        in.gross = c.gross;
+        in.discount = QString::fromLatin1(c.discount);
+        in.collection = QString::fromLatin1(c.charge);
+        in.payment = QString::fromLatin1(c.payment);
+        in.discountIsPercent = c.percent;
+        const TotalsShown s = SUNCAL(in);
+        EXPECT_EQ(s.lbldisamt, QString::fromLatin1(c.disAmt)) << c.what;
+        EXPECT_EQ(s.LBLDISTOT, QString::fromLatin1(c.net)) << c.what;
+        EXPECT_EQ(s.LBLCOL_CH, QString::fromLatin1(c.colCh)) << c.what;
+        EXPECT_EQ(s.lbldue, QString::fromLatin1(c.due)) << c.what;
+        EXPECT_EQ(s.lblrefund, QString::fromLatin1(c.refund)) << c.what;
+        EXPECT_EQ(s.net, c.netValue) << c.what;
+    }
+}
+
+TEST(BillTotals, BoxesWithoutAPositiveNumberBecomeZero)
+{
+    for (const char* typed : {"", "0", "-20", "abc"}) {
+        TotalsInput in;
+        in.gross = 300;
+        in.discount = in.collection = in.payment = QString::fromLatin1(typed);
+        const TotalsShown s = SUNCAL(in);
+        EXPECT_EQ(s.discountBox, QStringLiteral("0")) << typed;
+        EXPECT_EQ(s.collectionBox, QStringLiteral("0")) << typed;
+        EXPECT_EQ(s.paymentBox, QStringLiteral("0")) << typed;
+        EXPECT_EQ(s.LBLDISTOT, QStringLiteral("300.00")) << typed;
+        EXPECT_FALSE(s.discountCaption) << typed;
+    }
+    TotalsInput in;
+    in.gross = 300;
+    in.discount = QStringLiteral("12.5");
+    in.collection = QStringLiteral("50");
+    const TotalsShown s = SUNCAL(in);
+    EXPECT_FALSE(s.discountBox);
+    EXPECT_FALSE(s.collectionBox);
+    EXPECT_EQ(s.discountCaption, QStringLiteral("DISCOUNT"));
+    EXPECT_FLOAT_EQ(s.discountAmount, 12.5f);
+    // 300 - 12.5 = 287.5 -> 288 (to the even neighbour), then the charge.
+    EXPECT_EQ(s.LBLDISTOT, QStringLiteral("338.00"));
+}
+
+TEST(BillLine, RateByPatientTypeAndTheCellsOfANewLine)
+{
+    PriceRow t;
+    t.TEST_NAME = QStringLiteral("HAEMOGLOBIN");
+    t.TS_CODE = QStringLiteral("4");
+    t.GS_CODE = QStringLiteral("G");
+    t.TS_TYPE = QStringLiteral("Single");
+    t.T_CODE = 4;
+    t.TEST_HEADING = QStringLiteral("HAEMATOLOGY");
+    t.PRICE = 62.5;
+    t.PRICE_CGS = QStringLiteral("55");
+    t.PRICE_LAB = QVariant();
+
+    struct RateCase {
+        const char* type;
+        std::optional<float> rate;
+    };
+    for (const RateCase& c : std::initializer_list<RateCase>{{"GENERAL", 62.5f}, {" CGS ", 55.0f}, {"LAB", 0.0f},
+                                                             {"cgs", std::nullopt}, {"", std::nullopt},
+                                                             {"OTHER", std::nullopt}})
+        EXPECT_EQ(rateFor(t, QString::fromLatin1(c.type)), c.rate) << c.type;
+
+    // No group, group code, short description, place or DLINE: their stand-ins.
+    EXPECT_EQ(lineCells(t, 62.5f, 12),
+              (QStringList{"HAEMOGLOBIN", "1", "62.5", "62.5", "4", "G", "Single", "4", "12", "0", "HAEMATOLOGY",
+                           " ", "0", " ", " "}));
+    t.TEST_GROUP = QStringLiteral("HAEM");
+    t.TEST_GROUP_CODE = QStringLiteral("3");
+    t.DSHORT_DES = QStringLiteral("HB");
+    t.TEST_PLACE = QStringLiteral("OUTSIDE");
+    t.DLINE = 2.0;
+    const QStringList c = lineCells(t, 150.0f, 0);
+    EXPECT_EQ(c.mid(2, 2), (QStringList{"150", "150"}));
+    EXPECT_EQ(c.mid(9), (QStringList{"2", "HAEMATOLOGY", "HAEM", "3", "HB", "OUTSIDE"}));
+}
+
+TEST(BillLine, AmountOfATypedQuantityOrRate)
+{
+    struct Case {
+        const char *qty, *rate, *amount;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"2", "150", "300"},
+                                                     {"1.5", "99", "149"},
+                                                     {"3", "33.3", "100"},
+                                                     {"2", "62.5", "125"},
+                                                     {"abc", "150", "0"},
+                                                     {"1", "99.4", "99"},
+                                                     {" 1 0", "5", "50"}})
+        EXPECT_EQ(lineAmount(QString::fromLatin1(c.qty), QString::fromLatin1(c.rate)), QString::fromLatin1(c.amount))
+            << c.qty << " x " << c.rate;
+    EXPECT_EQ(formatSingle(33.3), QStringLiteral("33.3"));
+    EXPECT_EQ(formatSingle(100.0), QStringLiteral("100"));
+    EXPECT_EQ(formatSingle(1234567.0), QStringLiteral("1234567"));
+}
