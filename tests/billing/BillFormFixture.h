@@ -1,0 +1,131 @@
+#pragma once
+// A bill screen on a small price list: five single tests in three groups, a two-line
+// profile, three doctors and two titles. Tests drive the screen with keys.
+#include "support/DeskTest.h"
+
+#include "billing/BillForms.h"
+#include "billing/BillState.h"
+#include "billing/FRMBILL.h"
+#include "common/Globals.h"
+#include "data/Database.h"
+#include "data/Passwords.h"
+#include "data/Settings.h"
+#include "platform/forms/VbForm.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta::test {
+
+class ProbeForm : public VbForm {
+public:
+    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
+};
+
+class BillFormTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        resetBillGlobals();
+        registerBillForms();
+        for (const char* n : {"FRMI", "FRMUT", "frmuna"}) {
+            const QString name = QString::fromLatin1(n);
+            Forms().add(name, [name] { return new ProbeForm(name); });
+        }
+        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        S().G_D_COMP_NAME = QStringLiteral("ZEN LAB");
+        G().LOGIN_USER_NAME = G().CUR_USER_NAME = QStringLiteral("DESK");
+        G().LOGIN_USER_TYPE = G().CUR_USER_TYPE = QStringLiteral("SADM");
+        seed();
+    }
+    void TearDown() override
+    {
+        DeskTest::TearDown();
+        resetBillGlobals();
+    }
+
+    // name, code, GENERAL, CGS, LAB, TS_CODE, group, group code, short description, place
+    void price(const QString& name, const QString& code, double general, double cgs, double lab, const QString& tsCode,
+               const QString& group, const QString& groupCode, const QString& shortDes, const QString& place = {})
+    {
+        sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME, T_CODE, TEST_CODE, PRICE, TS_TYPE, TS_CODE, GS_CODE, DLINE, "
+                           "TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, DSHORT_DES, PRICE_CGS, PRICE_LAB, TEST_PLACE) "
+                           "VALUES (?, ?, ?, ?, 'Single', ?, 'G', 0, ?, ?, ?, ?, ?, ?, ?)"),
+            {name, tsCode.toInt(), code, general, tsCode, group, group, groupCode, shortDes, cgs, lab,
+             place.isEmpty() ? QVariant() : QVariant(place)});
+    }
+    void seed()
+    {
+        price("ALKALINE PHOSPHATASE", "101", 150, 120, 100, "1", "BIOCHEMISTRY", "2", "ALP");
+        price("BLOOD SUGAR", "102", 60, 50, 40, "2", "BIOCHEMISTRY", "2", "BS");
+        price("PHOSPHORUS", "103", 200, 180, 150, "3", "BIOCHEMISTRY", "2", "PHOS");
+        price("HAEMOGLOBIN", "201", 62.5, 55, 50, "4", "HAEMATOLOGY", "3", "HB");
+        price("TSH", "301", 400, 350, 300, "5", "HORMONES", "4", "TSH", "OUTSIDE");
+        // The profile's priced lines carry the profile's code.
+        price("CHOLESTEROL", "", 100, 90, 80, "10", "BIOCHEMISTRY", "2", "CHOL");
+        price("TRIGLYCERIDES", "", 120, 110, 100, "10", "BIOCHEMISTRY", "2", "TG");
+        int code = 0;
+        for (const char* t : {"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "PHOSPHORUS", "HAEMOGLOBIN", "TSH"})
+            sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, TS_TYPE) VALUES (?, ?, 'Single')"),
+                {QString::fromLatin1(t), ++code});
+        sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, TS_TYPE) VALUES ('LIPID PROFILE', 10, 'Multi')"));
+        for (const char* g : {"HORMONES", "BIOCHEMISTRY", "HAEMATOLOGY"})
+            sql(QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES (?)"), {QString::fromLatin1(g)});
+        sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('RAMAN', 'Dr.', 12.5), "
+                           "('ANIL KUMAR', 'Dr.', 13.5), ('SEEMA', NULL, NULL)"));
+        sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs. ', 2), ('M', 'Mr. ', 1)"));
+    }
+
+    FRMBILL* open()
+    {
+        auto* f = qobject_cast<FRMBILL*>(Forms().show(FRMBILL::Name));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    // Columns 1 to 4 and the commission of a grid line, joined by "|".
+    static QString lineOf(FRMBILL* f, int row)
+    {
+        QStringList c;
+        for (int col : {1, 2, 3, 4, 9})
+            c << f->MF2->TextMatrix(row, col);
+        return c.join(QLatin1Char('|'));
+    }
+    static QStringList entries(const QListWidget* l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    QStringList column(const QString& sqlText, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = db::exec(programDb(), sqlText, values);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    // The bill's patient type and a doctor, ready for tests: the grid has the focus.
+    void readyForTests(FRMBILL* f, const QString& type = QStringLiteral("GENERAL"))
+    {
+        f->TXTSAMP->setFocus();
+        typeKeys(type.left(1));
+        pressKey(Qt::Key_Return);
+        f->TXTINV->setFocus();
+        pressKey(Qt::Key_Return);  // " SELF"
+        pressKey(Qt::Key_Return);  // on to the grid
+        ASSERT_EQ(focus(), f->MF2);
+    }
+};
+
+}  // namespace kesta::test

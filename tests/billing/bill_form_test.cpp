@@ -1,0 +1,212 @@
+// The new-bill screen driven by keys as a cashier drives it.
+#include "billing/BillFormFixture.h"
+
+#include "common/Dates.h"
+#include "platform/forms/VbEvents.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+TEST_F(BillFormTest, OpensWithTheNextNumbersTheListsAndAnEmptyGrid)
+{
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (57, ?, '9'), (56, '2020-01-01', '10')"),
+        {isoDate(QDate::currentDate())});
+    FRMBILL* f = open();
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("58"));
+    EXPECT_FALSE(f->txtkot->isEnabled());
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("11"));
+    EXPECT_EQ(f->TXTRDT->text(), dmySlash(QDate::currentDate()));
+    EXPECT_EQ(focus(), f->TXTRDT);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi "));
+
+    EXPECT_EQ(entries(f->SAMPLIST), (QStringList{"GENERAL", "CGS", "LAB"}));
+    EXPECT_EQ(entries(f->List4), (QStringList{" ", "Mr. ", "Mrs. "}));
+    EXPECT_EQ(entries(f->List2), (QStringList{"Yrs.", "Months", "Day", "Hours"}));
+    EXPECT_EQ(entries(f->DLIST), (QStringList{" SELF", "ANIL KUMAR", "RAMAN", "SEEMA"}));
+    EXPECT_EQ(entries(f->List6), (QStringList{"BIOCHEMISTRY", "HAEMATOLOGY", "HORMONES"}));
+    EXPECT_EQ(entries(f->List5).last(), QStringLiteral("LIPID PROFILE"));
+    EXPECT_EQ(f->List1->count(), 7);
+    EXPECT_TRUE(f->List2->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->SAMPLIST, f->List4, f->List3, f->DLIST, f->List1, f->TEXT2,
+                                                      f->Frame1, f->TXTUHID})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    // The profile list stands beside the grid, where Tab from the grid leads.
+    EXPECT_TRUE(f->List5->isVisible());
+
+    EXPECT_EQ(f->MF2->Rows(), 105);
+    EXPECT_EQ(f->MF2->TextMatrix(104, 0), QStringLiteral(" 104"));
+    EXPECT_EQ(f->MF2->TextMatrix(0, 1), QStringLiteral("TEST NAME"));
+    EXPECT_EQ(f->MF2->TextMatrix(0, 13), QStringLiteral("T_G_CODE"));
+    EXPECT_EQ(f->MF2->TextMatrix(0, 14), QString());
+    EXPECT_EQ(f->LBL_DT->text(), QStringLiteral("Date"));
+    EXPECT_EQ(f->LBL_MOB->text(), QStringLiteral("Mobile No"));
+    EXPECT_EQ(f->LBLDIS_C->text(), QStringLiteral("DISCOUNT"));
+    EXPECT_EQ(f->outerWindow()->size(), QSize(1200, 800));
+}
+
+TEST_F(BillFormTest, SettingsShapeTheScreen)
+{
+    setSetting(QStringLiteral("D_BILL_NETWORK"), 1);
+    setSetting(QStringLiteral("D_LIC_MOD"), 1);
+    setSetting(QStringLiteral("D_MED_DT"), 1);
+    setSetting(QStringLiteral("D_TEST_GP"), 1);
+    setSetting(QStringLiteral("D_OTH_FLD_RPT"), 1);
+    setSetting(QStringLiteral("D_EXF"), QStringLiteral("CARD NO"));
+    setSetting(QStringLiteral("D_DIS_PER"), 1);
+    FRMBILL* f = open();
+    // Network mode: the numbers are drawn when the bill is saved.
+    EXPECT_FALSE(f->txtkot->isVisible());
+    EXPECT_FALSE(f->TXTREF->isVisible());
+    EXPECT_TRUE(f->txtkot->text().isEmpty());
+    EXPECT_EQ(f->LBL_DT->text(), QStringLiteral("App. Date"));
+    EXPECT_EQ(f->LBL_MOB->text(), QStringLiteral("Perposal No."));
+    EXPECT_TRUE(f->TXTMDT->isVisible());
+    EXPECT_TRUE(f->TXTMDT->isEnabled());
+    EXPECT_TRUE(f->TXTGP->isVisible());
+    EXPECT_EQ(f->LBL_EXFL->text(), QStringLiteral("CARD NO"));
+    EXPECT_TRUE(f->TXTUHID->isVisible());
+    EXPECT_EQ(f->LBLDIS_C->text(), QStringLiteral("DIS. % "));
+    // The date walks through the medical date; with the reference hidden, on to the mobile.
+    f->TXTRDT->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->TXTMDT);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtmob);
+}
+
+// The whole bill from the keyboard: header, a doctor from the list, three tests by name,
+// one by code, one of a group and the lines of a profile, the totals, and PRINT PREVIEW.
+TEST_F(BillFormTest, AFullBillFromTheKeyboard)
+{
+    setSetting(QStringLiteral("D_TEST_GP"), 1);
+    FRMBILL* f = open();
+    ASSERT_EQ(focus(), f->TXTRDT);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtmob);
+    typeKeys(QStringLiteral("9876543210"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTSAMP);
+    typeKeys(QStringLiteral("c"));
+    EXPECT_TRUE(f->SAMPLIST->isVisible());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("CGS"));
+    ASSERT_EQ(focus(), f->txtmr);
+    typeKeys(QStringLiteral("M"));
+    ASSERT_EQ(focus(), f->List4);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/M"));
+    ASSERT_EQ(focus(), f->txtname);
+    typeKeys(QStringLiteral("RAVI SHANKAR"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(),
+              QStringLiteral("Hi RAVI SHANKAR thanks for choosing ZEN LAB your Lab Id/ Ref. No. 1 - "));
+    ASSERT_EQ(focus(), f->txtage);
+    typeKeys(QStringLiteral("35"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->List2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    ASSERT_EQ(focus(), f->txtyfm);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTINV);
+
+    // The doctor: any part of the name picks the first entry holding it.
+    typeKeys(QStringLiteral("ram"));
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
+    EXPECT_EQ(B().BILL_DRCP, 12);  // 12.5 to the even neighbour
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+
+    // Three tests by name: "phor" passes ALKALINE PHOSPHATASE, which holds "pho" too.
+    for (const char* typed : {"alk", "blood", "phor"}) {
+        typeKeys(QString::fromLatin1(typed));
+        ASSERT_EQ(focus(), f->TEXT2) << typed;
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->MF2) << typed;
+    }
+    // One by its code, as a scanner types it.
+    typeKeys(QStringLiteral("201"));
+    pressKey(Qt::Key_Return);
+    // A group narrows the pick list; its test goes on the next line.
+    QTest::keyClick(f->MF2, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), f->TXTGP);
+    typeKeys(QStringLiteral("ho"));
+    EXPECT_EQ(f->TXTGP->text(), QStringLiteral("ho"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTGP->text(), QStringLiteral("HORMONES"));
+    EXPECT_EQ(entries(f->List1), QStringList{"TSH"});
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 5);
+    typeKeys(QStringLiteral("t"));
+    pressKey(Qt::Key_Return);
+    // A profile from the list beside the grid: its lines become the pick list.
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focus(), f->List5);
+    pressKey(Qt::Key_End);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
+    ASSERT_EQ(focus(), f->MF2);
+    pressKey(Qt::Key_Return);  // the pick list opens on its first entry
+    EXPECT_TRUE(f->List1->isVisible());
+    pressKey(Qt::Key_Return);  // and Enter takes it
+    typeKeys(QStringLiteral("tri"));
+    pressKey(Qt::Key_Return);
+
+    const QStringList expected{"ALKALINE PHOSPHATASE|1|120|120|12", "BLOOD SUGAR|1|50|50|12",
+                               "PHOSPHORUS|1|180|180|12",           "HAEMOGLOBIN|1|55|55|12",
+                               "TSH|1|350|350|12",                  "CHOLESTEROL|1|90|90|12",
+                               "TRIGLYCERIDES|1|110|110|12"};
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(lineOf(f, r), expected.at(r - 1)) << "line " << r;
+    EXPECT_TRUE(f->MF2->TextMatrix(8, 1).isEmpty());
+    EXPECT_EQ(f->MF2->Row(), 8);
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("955.00"));
+    EXPECT_EQ(f->TXTINVD->text(), QStringLiteral("ALP,BS,PHOS,HB,TSH,CHOL,TG,"));
+    EXPECT_TRUE(f->TXT_MSG->toPlainText().endsWith(QStringLiteral(" - ALP, BS, PHOS, HB, TSH, CHOL, TG")));
+
+    // The totals: F2 leaves the grid for the discount.
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(focus(), f->txtdisp);
+    typeKeys(QStringLiteral("55"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTCOL_CH);
+    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("55.00"));
+    EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("900.00"));
+    typeKeys(QStringLiteral("50"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("950.00"));
+    EXPECT_TRUE(f->TXT_MSG->toPlainText().endsWith(
+        QStringLiteral("CHOL, TG RS. 950.00 You will get a message when the report is ready")));
+    ASSERT_EQ(focus(), f->txtpay);
+    typeKeys(QStringLiteral("900"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->lbldue->text(), QStringLiteral("50.00"));
+    EXPECT_TRUE(f->lblrefund->text().isEmpty());
+    ASSERT_EQ(focus(), f->Command6);
+
+    // PRINT PREVIEW saves the bill and starts the next one.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(column(QStringLiteral("SELECT SL || ':' || ITEM || ':' || RATE || ':' || CPER || ':' || DSAMP "
+                                    "FROM SALES WHERE BILL_NO = 1 ORDER BY SL")),
+              (QStringList{"1:ALKALINE PHOSPHATASE:120.0:12:CGS", "2:BLOOD SUGAR:50.0:12:CGS",
+                           "3:PHOSPHORUS:180.0:12:CGS", "4:HAEMOGLOBIN:55.0:12:CGS", "5:TSH:350.0:12:CGS",
+                           "6:CHOLESTEROL:90.0:12:CGS", "7:TRIGLYCERIDES:110.0:12:CGS"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME || '|' || S_NAME || '|' || AGE || '|' || SEX || '|' || "
+                                    "DR_NAME || '|' || DMBN || '|' || DREF || '|' || TOT_AMT || '|' || DUE_AMT "
+                                    "FROM SALES")),
+              QStringList{"RAVI SHANKAR|Mr. |35|Yrs./M|Dr. RAMAN|9876543210|1|955|50.0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT GROSS || '|' || DISCOUNT || '|' || NET_AMOUNT || '|' || PAYMENT || '|' "
+                                    "|| DUES || '|' || D_OUT_AMT FROM DSALE")),
+              QStringList{"955.0|55|950.0|900|50.0|350.0"});
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("2"));
+    EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(focus(), f->TXTRDT);
+}
