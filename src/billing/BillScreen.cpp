@@ -324,10 +324,7 @@ void BillScreen::wireEvents()
     VbEvents::on(TXT_SALES_PER).KeyDown = [this](int& c, int s) { TXT_SALES_PER_KeyDown(c, s); };
     VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
     VbEvents::on(TXT_SALES_PER).LostFocus = [this] { TXT_SALES_PER_LostFocus(); };
-    VbEvents::on(TXTGP).GotFocus = [this] {
-        TXTGP->setText(SEL_GROUP);
-        TXTGP->setCursorPosition(SEL_GROUP.size());
-    };
+    VbEvents::on(TXTGP).GotFocus = [this] { showSearchText(TXTGP, SEL_GROUP, true); };
     VbEvents::on(TXTGP).KeyDown = [this](int& c, int s) { TXTGP_KeyDown(c, s); };
     VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
     VbEvents::on(List6).KeyPress = [this](int& k) { List6_KeyPress(k); };

@@ -244,8 +244,11 @@ private:
     void billDateMove();
     void takeAmountBox(QLineEdit* box, QWidget* next);
     void takeTotal();
-    bool typeAheadKey(QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
+    bool typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
                       const std::function<bool(const QString&)>& alsoAccept = {});
+    // A type-ahead box shows its search text; entering the box selects it whole, so that
+    // typing starts a new search rather than extending the entry taken before.
+    static void showSearchText(QLineEdit* box, const QString& text, bool selectWhole);
 
     // Doctor and sales person.
     void doctorHandOff();

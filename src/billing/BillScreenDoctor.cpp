@@ -53,11 +53,7 @@ int16_t commissionOf(const DoctorRow& row)
 
 // ---- doctor box ----------------------------------------------------------------------------
 
-void BillScreen::TXTINV_GotFocus()
-{
-    TXTINV->setText(B().SEL_TEXT);
-    TXTINV->setCursorPosition(B().SEL_TEXT.size());
-}
+void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, B().SEL_TEXT, true); }
 
 void BillScreen::TXTINV_KeyDown(int& code, int)
 {
@@ -145,8 +141,8 @@ void BillScreen::TXTINV_KeyPress(int& k)
     B().SALES_PER_SEL = QStringLiteral("DOCTOR");
     if (k != 8)
         B().DLIST_FLAG = 0;
-    typeAheadKey(DLIST, MatchMode::Substring, B().SEL_TEXT, doctorMatched_, k);
-    TXTINV->setText(B().SEL_TEXT);
+    typeAheadKey(TXTINV, DLIST, MatchMode::Substring, B().SEL_TEXT, doctorMatched_, k);
+    showSearchText(TXTINV, B().SEL_TEXT, false);
 }
 
 // ---- doctor list ---------------------------------------------------------------------------
@@ -236,8 +232,7 @@ void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
 void BillScreen::TXT_SALES_PER_GotFocus()
 {
     setBackColor(TXT_SALES_PER, kFocusRed);
-    TXT_SALES_PER->setText(B().SALES_PER_TXT);
-    TXT_SALES_PER->setCursorPosition(B().SALES_PER_TXT.size());
+    showSearchText(TXT_SALES_PER, B().SALES_PER_TXT, true);
 }
 
 void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
@@ -278,8 +273,8 @@ void BillScreen::TXT_SALES_PER_KeyPress(int& k)
     }
     DLIST->show();
     DLIST->raise();
-    typeAheadKey(DLIST, MatchMode::Substring, B().SALES_PER_TXT, salesMatched_, k);
-    TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, B().SALES_PER_TXT, salesMatched_, k);
+    showSearchText(TXT_SALES_PER, B().SALES_PER_TXT, false);
 }
 
 void BillScreen::TXT_SALES_PER_LostFocus()

@@ -480,9 +480,8 @@ void BillScreen::TXTGP_KeyPress(int& k)
     }
     List6->show();
     List6->raise();
-    typeAheadKey(List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k);
-    TXTGP->setText(SEL_GROUP);
-    TXTGP->setCursorPosition(SEL_GROUP.size());
+    typeAheadKey(TXTGP, List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k);
+    showSearchText(TXTGP, SEL_GROUP, false);
 }
 
 void BillScreen::List6_KeyPress(int& k)

@@ -188,9 +188,23 @@ void BillScreen::txtmob_KeyUp(int& code, int)
 
 // ---- type-ahead boxes ------------------------------------------------------------------
 
-bool BillScreen::typeAheadKey(QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
-                              const std::function<bool(const QString&)>& alsoAccept)
+void BillScreen::showSearchText(QLineEdit* box, const QString& text, bool selectWhole)
 {
+    if (box->text() != text)
+        box->setText(text);
+    if (selectWhole)
+        box->selectAll();
+    else
+        box->setCursorPosition(text.size());
+}
+
+bool BillScreen::typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched,
+                              int& k, const std::function<bool(const QString&)>& alsoAccept)
+{
+    if (box && !box->text().isEmpty() && box->selectedText() == box->text()) {
+        text.clear();
+        matched.clear();
+    }
     TypeAheadText t{text, matched};
     bool taken = true;
     if (k == 8)
@@ -205,11 +219,7 @@ bool BillScreen::typeAheadKey(QListWidget* list, MatchMode mode, QString& text, 
 
 // ---- patient type ------------------------------------------------------------------------
 
-void BillScreen::TXTSAMP_GotFocus()
-{
-    TXTSAMP->setText(B().SAMPLE_TXT);
-    TXTSAMP->setCursorPosition(B().SAMPLE_TXT.size());
-}
+void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, B().SAMPLE_TXT, true); }
 
 void BillScreen::TXTSAMP_KeyPress(int& k)
 {
@@ -235,8 +245,8 @@ void BillScreen::TXTSAMP_KeyPress(int& k)
     SAMPLIST->show();
     SAMPLIST->raise();
     QString matched = B().SAMPLE_TXT;
-    typeAheadKey(SAMPLIST, MatchMode::Prefix, B().SAMPLE_TXT, matched, k);
-    TXTSAMP->setText(B().SAMPLE_TXT);
+    typeAheadKey(TXTSAMP, SAMPLIST, MatchMode::Prefix, B().SAMPLE_TXT, matched, k);
+    showSearchText(TXTSAMP, B().SAMPLE_TXT, false);
 }
 
 void BillScreen::TXTSAMP_KeyDown(int& code, int)

@@ -1,0 +1,235 @@
+// The bill grid under the keys: the test type-ahead, codes, the line walk, deleting lines,
+// the commission mark, and the patient type a line is priced by.
+#include "billing/BillFormFixture.h"
+
+#include "platform/forms/VbEvents.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+TEST_F(BillFormTest, TestTypeAheadMatchesRefusesAndBacksUp)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    // The first letter picks a test that begins with it; later letters, one that holds them.
+    typeKeys(QStringLiteral("p"));
+    ASSERT_EQ(focus(), f->TEXT2);
+    EXPECT_TRUE(f->List1->isVisible());
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("PHOSPHORUS"));
+    typeKeys(QStringLiteral("H"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pH"));
+    // A letter no test holds with the others is refused and the selection stays.
+    typeKeys(QStringLiteral("z"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pH"));
+    EXPECT_EQ(G().CUR_TEST_NAME, QStringLiteral("pH"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("p"));
+    // Esc closes the editor and keeps the typed text for the next key.
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_FALSE(f->List1->isVisible());
+    ASSERT_EQ(focus(), f->MF2);
+    typeKeys(QStringLiteral("hor"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("phor"));
+    // Down goes into the list, whose Enter adds the test and moves to the next line.
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List1);
+    pressKey(Qt::Key_Up);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("PHOSPHORUS|1|200|200|0"));
+    EXPECT_EQ(f->MF2->Row(), 2);
+    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+    EXPECT_EQ(focus(), f->MF2);
+}
+
+TEST_F(BillFormTest, ACodeTypedOrScannedAddsItsTest)
+{
+    FRMBILL* f = open();
+    readyForTests(f, QStringLiteral("LAB"));
+    typeKeys(QStringLiteral("301"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("301"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("TSH|1|300|300|0"));
+    EXPECT_EQ(f->MF2->TextMatrix(1, 15), QStringLiteral("OUTSIDE"));
+
+    // The beginning of a code that no test has in full: nothing is added.
+    typeKeys(QStringLiteral("30"));
+    prompts.expect(QStringLiteral("BARCODE NOT FOUND"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->MF2->TextMatrix(2, 1).isEmpty());
+    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+    EXPECT_EQ(focus(), f->MF2);
+    // Digits that begin no code and no name are refused like any other character.
+    typeKeys(QStringLiteral("9"));
+    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+}
+
+TEST_F(BillFormTest, TheLineWalkRecomputesTheAmount)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    typeKeys(QStringLiteral("haem"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF2->Row(), 2);
+    // Back on the line: Enter on a filled name goes to the quantity.
+    pressKey(Qt::Key_Up);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Col(), 2);
+    typeKeys(QStringLiteral("2"));
+    ASSERT_EQ(focus(), f->TEXT2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|2|62.5|125|0"));
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("125.00"));
+    EXPECT_EQ(f->MF2->Col(), 3);  // on the rate
+    typeKeys(QStringLiteral("33.3"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|2|33.3|67|0"));
+    EXPECT_EQ(f->MF2->Col(), 3);
+    // A typed amount counts in the total at once.
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("70"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(f->MF2->Col(), 5);
+    // Enter walks on to column 8 and then to the next line's name.
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Col(), 8);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Row(), 2);
+    EXPECT_EQ(f->MF2->Col(), 1);
+}
+
+TEST_F(BillFormTest, LinesAreTypedWithoutGapsAndDeletedWhole)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    for (const char* t : {"alk", "blo", "tsh"}) {
+        typeKeys(QString::fromLatin1(t));
+        pressKey(Qt::Key_Return);
+    }
+    // Typing two rows below the last line is refused, one row up at a time.
+    f->MF2->setCell(5, 1);
+    prompts.expect(QStringLiteral("INVALID SL.NO3"));
+    typeKeys(QStringLiteral("p"));
+    EXPECT_EQ(f->MF2->Row(), 4);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+
+    // F12 marks line 3 for commission; F12 again clears the mark.
+    f->MF2->setCell(3, 1);
+    pressKey(Qt::Key_F12);
+    EXPECT_EQ(f->MF2->TextMatrix(3, 9), QStringLiteral("1"));
+    EXPECT_EQ(f->MF2->CellForeColor(3, 1), kFocusRed);
+    EXPECT_EQ(f->MF2->Col(), 9);
+    pressKey(Qt::Key_F12);
+    EXPECT_EQ(f->MF2->TextMatrix(3, 9), QStringLiteral("0"));
+    EXPECT_EQ(f->MF2->CellForeColor(3, 1), QColor(Qt::black));
+    pressKey(Qt::Key_F12);
+
+    // F7 on line 2: line 3 moves up whole, with its place and its mark; its old row empties.
+    f->MF2->setCell(2, 1);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|1"));
+    EXPECT_EQ(f->MF2->TextMatrix(2, 15), QStringLiteral("OUTSIDE"));
+    EXPECT_EQ(f->MF2->CellForeColor(2, 1), kFocusRed);
+    for (int c = 1; c <= 15; ++c)
+        EXPECT_TRUE(f->MF2->TextMatrix(3, c).isEmpty()) << "column " << c;
+    EXPECT_EQ(f->MF2->TextMatrix(2, 0), QStringLiteral(" 2"));
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("550.00"));
+    // F7 on the only line left empties the grid.
+    f->MF2->setCell(1, 1);
+    pressKey(Qt::Key_F7);
+    pressKey(Qt::Key_F7);
+    EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral(".00"));
+}
+
+TEST_F(BillFormTest, APatientTypeIsNeededBeforeATestIsPriced)
+{
+    FRMBILL* f = open();
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->MF2);
+    typeKeys(QStringLiteral("alk"));
+    prompts.expect(QStringLiteral("SELECT THE PATIENT TYPE (GENERAL, CGS OR LAB) BEFORE THE TESTS"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
+    EXPECT_EQ(focus(), f->TXTSAMP);
+
+    // Enter on the empty box takes GENERAL; tests added then take its price.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("GENERAL"));
+    f->MF2->setFocus();
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    // Another type later leaves the lines already priced as they are.
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("l"));
+    pressKey(Qt::Key_Return);
+    f->MF2->setFocus();
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("ALKALINE PHOSPHATASE|1|100|100|0"));
+}
+
+TEST_F(BillFormTest, PatientTypeTypeAhead)
+{
+    FRMBILL* f = open();
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    EXPECT_EQ(f->SAMPLIST->currentItem()->text(), QStringLiteral("GENERAL"));
+    typeKeys(QStringLiteral("x"));
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("g"));
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
+    EXPECT_TRUE(f->TXTSAMP->text().isEmpty());
+    typeKeys(QStringLiteral("LA"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("LAB"));
+    EXPECT_FALSE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(focus(), f->txtmr);
+    // Down after a match on LAB goes into the list at CGS.
+    f->TXTSAMP->setFocus();
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(focus(), f->SAMPLIST);
+    EXPECT_EQ(f->SAMPLIST->currentItem()->text(), QStringLiteral("CGS"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("CGS"));
+}
+
+TEST_F(BillFormTest, GroupBoxAndProfileList)
+{
+    setSetting(QStringLiteral("D_TEST_GP"), 1);
+    FRMBILL* f = open();
+    f->TXTGP->setFocus();
+    // The first Enter on the empty box opens the group list; the second takes its entry.
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->List6->isVisible());
+    EXPECT_EQ(focus(), f->TXTGP);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTGP->text(), QStringLiteral("BIOCHEMISTRY"));
+    EXPECT_EQ(entries(f->List1),
+              (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "CHOLESTEROL", "PHOSPHORUS", "TRIGLYCERIDES"}));
+    EXPECT_EQ(focus(), f->MF2);
+    // Groups match from their beginning only.
+    f->TXTGP->setFocus();
+    typeKeys(QStringLiteral("h"));
+    EXPECT_EQ(f->List6->currentItem()->text(), QStringLiteral("HAEMATOLOGY"));
+    typeKeys(QStringLiteral("o"));
+    EXPECT_EQ(f->List6->currentItem()->text(), QStringLiteral("HORMONES"));
+    typeKeys(QStringLiteral("x"));
+    EXPECT_EQ(f->TXTGP->text(), QStringLiteral("ho"));
+
+    // A name in the profile list that the test master does not hold.
+    sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = 'TSH'"));
+    f->List5->setFocus();
+    f->List5->setCurrentRow(4);
+    prompts.expect(QStringLiteral("NO TEST FOUND FOR THIS GROUP"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->List1->count(), 5);
+}
