@@ -157,7 +157,7 @@ QList<QVariantList> salesRows(const BillDraft& d)
             Val(cell(r, ColQty)), Val(cell(r, ColRate)), Val(cell(r, ColAmount)),
             d.doctor, blank(cell(r, ColTsCode)), blank(cell(r, ColGsCode)), blank(cell(r, ColTsType)),
             QStringLiteral(" "), blank(cell(r, ColTCode)),
-            d.userName, QString(), d.userType, time,
+            d.userName, QStringLiteral(""), d.userType, time,
             whole(d.payment), whole(d.discountTyped), static_cast<double>(d.discountAmount),
             blank(d.patientType), toInt16(Val(cell(r, ColDrcp))).value_or(0), blank(d.ref),
             blank(d.title), blank(d.age), blank(d.sex), whole(d.gross), Val(d.due),

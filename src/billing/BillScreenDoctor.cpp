@@ -30,7 +30,7 @@ struct DoctorRow {
 
 std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? "
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY rowid LIMIT 1"),
                            {RTrim(name)});
     if (!q.isActive() || !q.next())

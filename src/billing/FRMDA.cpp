@@ -141,7 +141,7 @@ void FRMDA::txtsn_KeyPress(int& k)
     {
         Transaction tx(d);
         // The master compares names without regard to letter case or trailing blanks.
-        QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE RTRIM(DR_NAME) = ? LIMIT 1"), {name}, &error);
+        QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE LIMIT 1"), {name}, &error);
         if (q.isActive() && q.next()) {
             MsgBox(QStringLiteral("DOCTOR ALREADY EXSIST"));
             return;
@@ -151,7 +151,7 @@ void FRMDA::txtsn_KeyPress(int& k)
             && db::exec(d,
                         QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, USER_NAME, USER_PASS, USER_TYPE, S_TIME, CPER) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {name, txtsn->text(), G().CUR_USER_NAME, QString(), G().CUR_USER_TYPE,
+                        {name, txtsn->text(), G().CUR_USER_NAME, QStringLiteral(""), G().CUR_USER_TYPE,
                          QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), 0},
                         &error)
                    .isActive();

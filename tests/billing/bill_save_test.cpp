@@ -183,7 +183,7 @@ TEST_F(BillSave, StoresTheBillInOneGo)
     EXPECT_FALSE(r.billNoRedrawn);
     EXPECT_EQ(names(57), (QStringList{"RAVI:ALP", "RAVI:BS"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DSALE WHERE BILL_NO = 57 AND DREF = '17'")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE USER_PASS <> ''")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE USER_PASS IS NULL OR USER_PASS <> ''")), 0);
     EXPECT_EQ(nextBillNo(db()), 58);
     EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 5)), 18);
 }
