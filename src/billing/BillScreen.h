@@ -225,6 +225,8 @@ protected:
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };
     void finishBill(PrintPath path);
+    // The bill printout and the requisition slips of the bill just saved, as the user asks.
+    void printSavedBill(PrintPath path);
     // What the screen shows, as a bill to store.
     billing::BillDraft draft() const;
     // The screen's database connection, opened by the desk's connect convention; not open

@@ -4,6 +4,7 @@
 #include "billing/BillScreen.h"
 
 #include "billing/BillState.h"
+#include "billing/SmsNotice.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -340,9 +341,7 @@ void BillScreen::txtname_KeyPress(int& k)
     }
     if (k == 13) {
         k = 0;
-        TXT_MSG->setPlainText(QStringLiteral("Hi ") + txtname->text() + QStringLiteral(" thanks for choosing ")
-                              + S().G_D_COMP_NAME + QStringLiteral(" your Lab Id/ Ref. No. ") + TXTREF->text()
-                              + QStringLiteral(" - "));
+        TXT_MSG->setPlainText(billing::noticeGreeting(txtname->text(), TXTREF->text()));
         noticeAmount_.clear();
         txtage->setFocus();
         return;

@@ -2,6 +2,9 @@
 // questions, clearing the screen and drawing the next numbers.
 #include "billing/BillScreen.h"
 
+#include "billing/BillPrint.h"
+#include "billing/SmsNotice.h"
+
 #include "billing/BillState.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kesta {
@@ -162,8 +166,7 @@ void BillScreen::setNoticeAmount()
         if (at >= 0)
             msg.remove(at, noticeAmount_.size());
     }
-    noticeAmount_ = QStringLiteral(" RS. ") + LBLDISTOT->text()
-                    + QStringLiteral(" You will get a message when the report is ready");
+    noticeAmount_ = noticeAmount(LBLDISTOT->text());
     TXT_MSG->setPlainText(msg + noticeAmount_);
 }
 
@@ -260,7 +263,35 @@ bool BillScreen::SAVE()
 
 // ---- finishing a bill ----------------------------------------------------------------------
 
-void BillScreen::finishBill(PrintPath)
+namespace {
+// Tells the user what became of a print when it was not simply printed or shown.
+void tellPrintOutcome(const BillPrintResult& r)
+{
+    if (r.outcome == BillPrintResult::Outcome::Failed)
+        MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
+    else if (r.outcome == BillPrintResult::Outcome::Printed && !r.print.pdfPath.isEmpty())
+        MsgBox(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + r.print.pdfPath);
+}
+}  // namespace
+
+void BillScreen::printSavedBill(PrintPath path)
+{
+    if (AskYesNo(QStringLiteral("PRINT BILL"), Prompter::Icon::Question)) {
+        QSqlDatabase d = data();
+        const bool headingImage = path == PrintPath::Preview && on(S().G_D_BILL_IMG);
+        tellPrintOutcome(headingImage ? printBillUnderHeadingImage(d, ownBillNo_) : printBill(d, ownBillNo_));
+        db_.release();
+    }
+    if (path == PrintPath::SaveKey || !on(S().G_D_REQ_P))
+        return;
+    if (AskYesNo(QStringLiteral("PRINT Requisition Slip"), Prompter::Icon::Question)) {
+        const bool longSlip = AskYesNo(QStringLiteral("LONG REQUISITION"), Prompter::Icon::Question);
+        tellPrintOutcome(printRequisition(data(), ownBillNo_, longSlip ? Requisition::Long : Requisition::Short));
+        db_.release();
+    }
+}
+
+void BillScreen::finishBill(PrintPath path)
 {
     if (!parseDmy(TXTRDT->displayText())) {
         MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
@@ -271,6 +302,7 @@ void BillScreen::finishBill(PrintPath)
     if (!SAVE())
         return;
     MF2->setEnabled(false);
+    printSavedBill(path);
     CLEAR_FIELDS();
     BILLGEON();
 }
@@ -295,7 +327,16 @@ void BillScreen::cmd_clear_Click()
     TXT_MSG->setFocus();
 }
 
-void BillScreen::SEND_Click() {}
+// The notice goes as the message box reads; the button waits for the gateway's answer.
+void BillScreen::SEND_Click()
+{
+    SEND->setEnabled(false);
+    QPointer<QPushButton> button = SEND;
+    sendBillNotice(txtmob->text(), TXT_MSG->toPlainText(), this, [button](const net::SmsResult&) {
+        if (button)
+            button->setEnabled(true);
+    });
+}
 
 // ---- the next bill ----------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "data/Settings.h"
 #include "platform/forms/VbForm.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,8 +48,20 @@ protected:
     }
     void TearDown() override
     {
+        for (ReportPreview* p : previews())
+            p->close();
+        flushDeletes();
         DeskTest::TearDown();
         resetBillGlobals();
+    }
+    // The print previews open now.
+    static QList<ReportPreview*> previews()
+    {
+        QList<ReportPreview*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+                out << p;
+        return out;
     }
 
     // name, code, GENERAL, CGS, LAB, TS_CODE, group, group code, short description, place

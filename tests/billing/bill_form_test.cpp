@@ -79,6 +79,8 @@ TEST_F(BillFormTest, SettingsShapeTheScreen)
 TEST_F(BillFormTest, AFullBillFromTheKeyboard)
 {
     setSetting(QStringLiteral("D_TEST_GP"), 1);
+    setSetting(QStringLiteral("D_BILL_PP"), 1);
+    setSetting(QStringLiteral("D_REQ_P"), 1);
     FRMBILL* f = open();
     ASSERT_EQ(focus(), f->TXTRDT);
     pressKey(Qt::Key_Return);
@@ -191,8 +193,23 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_TRUE(f->lblrefund->text().isEmpty());
     ASSERT_EQ(focus(), f->Command6);
 
-    // PRINT PREVIEW saves the bill and starts the next one.
+    // PRINT PREVIEW saves the bill, shows it and the short slip, and starts the next one.
+    prompts.answer(QStringLiteral("PRINT BILL"), true);
+    prompts.answer(QStringLiteral("PRINT Requisition Slip"), true);
+    prompts.answer(QStringLiteral("LONG REQUISITION"), false);
     pressKey(Qt::Key_Return);
+    QStringList shown;
+    ReportPreview* bill = nullptr;
+    for (ReportPreview* p : previews()) {
+        shown << p->model().title;
+        if (p->model().title == QLatin1String("DataReport2"))
+            bill = p;
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"DataReport2", "REQUISITION"}));
+    ASSERT_NE(bill, nullptr);
+    ASSERT_NE(bill->model().pages.first().item("lbln"), nullptr);
+    EXPECT_EQ(bill->model().pages.first().item("lbln")->text, QStringLiteral("RAVI SHANKAR"));
     EXPECT_EQ(column(QStringLiteral("SELECT SL || ':' || ITEM || ':' || RATE || ':' || CPER || ':' || DSAMP "
                                     "FROM SALES WHERE BILL_NO = 1 ORDER BY SL")),
               (QStringList{"1:ALKALINE PHOSPHATASE:120.0:12:CGS", "2:BLOOD SUGAR:50.0:12:CGS",

@@ -1,0 +1,263 @@
+// Finishing a bill: the collection charge and the notice text, PRINT and the save key,
+// what a refused save keeps, clearing for the next bill, and leaving the screen.
+#include "billing/BillFormFixture.h"
+
+#include "common/Dates.h"
+#include "platform/forms/VbEvents.h"
+
+#include <QFileInfo>
+#include <QPrinterInfo>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+// Two tests on a GENERAL bill with doctor RAMAN (commission 12): ALP 150 and TSH 400.
+void twoTests(FRMBILL* f)
+{
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    pressKey(Qt::Key_Return);
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("raman"));
+    pressKey(Qt::Key_Return);
+    for (const char* name : {"alk", "tsh"}) {
+        typeKeys(QString::fromLatin1(name));
+        pressKey(Qt::Key_Return);
+    }
+}
+
+// Records every box and answers Yes, for a message whose text is only known in part.
+class RecordingPrompter : public Prompter {
+public:
+    void info(const QString& text, Icon) override { shown << text; }
+    bool askYesNo(const QString& text, Icon) override
+    {
+        shown << text;
+        return true;
+    }
+    QStringList shown;
+};
+
+}  // namespace
+
+TEST_F(BillFormTest, TheAmountSentenceOfTheNoticeIsWrittenOnce)
+{
+    FRMBILL* f = open();
+    twoTests(f);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi ALP, TSH"));
+    struct Case {
+        const char* charge;
+        const char* box;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"50", "50", "Hi ALP, TSH RS. 600.00 You will get a message when the report is ready"},
+             {"80", "80", "Hi ALP, TSH RS. 630.00 You will get a message when the report is ready"},
+             {"abc", "0", "Hi ALP, TSH RS. 550.00 You will get a message when the report is ready"},
+             {"-20", "0", "Hi ALP, TSH RS. 550.00 You will get a message when the report is ready"}}) {
+        f->TXTCOL_CH->setFocus();
+        f->TXTCOL_CH->setText(QString::fromLatin1(c.charge));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTCOL_CH->text(), QString::fromLatin1(c.box)) << c.charge;
+        EXPECT_EQ(f->TXT_MSG->toPlainText(), QString::fromLatin1(c.message)) << c.charge;
+        EXPECT_EQ(focus(), f->txtpay);
+    }
+    // CLEAR MESSAGE BOX empties the text; the next amount goes in once.
+    f->cmd_clear->click();
+    EXPECT_TRUE(f->TXT_MSG->toPlainText().isEmpty());
+    EXPECT_EQ(focus(), f->TXT_MSG);
+    f->TXTCOL_CH->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral(" RS. 550.00 You will get a message when the report is ready"));
+}
+
+TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
+{
+    setSetting(QStringLiteral("D_DIS_PER"), 1);
+    FRMBILL* f = open();
+    for (auto [typed, gross, shown] : std::initializer_list<std::tuple<const char*, int, const char*>>{
+             {"1500.50", 1500, "1500.50"}, {"1501.50", 1502, "1501.50"}, {"800", 800, "800.00"}}) {
+        f->LBLTOT->setFocus();
+        f->LBLTOT->setText(QString::fromLatin1(typed));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(B().BILL_GROSS, gross) << typed;
+        EXPECT_EQ(f->LBLTOT->text(), QString::fromLatin1(shown)) << typed;
+        EXPECT_EQ(focus(), f->txtdisp);
+    }
+    // Leaving the box takes the total too.
+    f->LBLTOT->setFocus();
+    f->LBLTOT->setText(QStringLiteral("1005"));
+    f->txtdisp->setFocus();
+    EXPECT_EQ(B().BILL_GROSS, 1005);
+    typeKeys(QStringLiteral("10"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("100.50"));
+    EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("904.00"));
+    EXPECT_EQ(focus(), f->TXTCOL_CH);
+}
+
+TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
+{
+    FRMBILL* f = open();
+    twoTests(f);
+    f->TXTCOL_CH->setText(QStringLiteral("30"));
+    B().SALES_PER_TXT = QStringLiteral("Dr. ANIL KUMAR");
+    f->TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    f->txtmr->setText(QStringLiteral("Mr. "));
+    f->txtname->setText(QStringLiteral("RAVI"));
+    f->txtmob->setText(QStringLiteral("9876543210"));
+    f->MF2->setCell(2, 1);
+    pressKey(Qt::Key_F12);  // the TSH line marked for commission
+
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT ITEM || '|' || CPER || '|' || D_COL_CH || '|' || D_SALES_PER || '|' || "
+                                    "TEST_PLACE FROM SALES WHERE BILL_NO = 1 ORDER BY SL")),
+              (QStringList{"ALKALINE PHOSPHATASE|12|30.0|Dr. ANIL KUMAR| ", "TSH|1|30.0|Dr. ANIL KUMAR|OUTSIDE"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NET_AMOUNT || '|' || DUES || '|' || D_OUT_AMT FROM DSALE")),
+              QStringList{"580.0|580.0|400.0"});
+
+    // The next bill: new numbers, an empty grid in every column, no doctor and no
+    // commission; title, collection charge and sales person stay for it.
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("2"));
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 15; ++c)
+            EXPECT_TRUE(f->MF2->TextMatrix(r, c).isEmpty()) << r << "," << c;
+        EXPECT_EQ(f->MF2->CellForeColor(r, 1), QColor(Qt::black));
+    }
+    EXPECT_TRUE(f->MF2->isEnabled());
+    for (QLineEdit* e : {f->txtname, f->TXTSAMP, f->TXTUHID, f->TXTINV, f->txtmob})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    for (QLabel* l : {f->lbldisamt, f->LBLDISTOT, f->lbldue, f->lblrefund})
+        EXPECT_TRUE(l->text().isEmpty());
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral(".00"));
+    EXPECT_EQ(f->txtdisp->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txtpay->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi "));
+    EXPECT_EQ(B().BILL_DRCP, 0);
+    EXPECT_EQ(B().DLIST_FLAG, 0);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+    EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));
+    EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
+    EXPECT_EQ(focus(), f->TXTRDT);
+
+    // A test of the next bill carries no commission of the last doctor.
+    readyForTests(f);
+    typeKeys(QStringLiteral("blo"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("BLOOD SUGAR|1|60|60|0"));
+    EXPECT_TRUE(f->MF2->TextMatrix(1, 15) == QStringLiteral(" "));
+}
+
+TEST_F(BillFormTest, WithoutAPrinterTheBillGoesToAPdfAndTheUserIsToldWhere)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    FRMBILL* f = open();
+    twoTests(f);
+    f->txtname->setText(QStringLiteral("RAVI"));
+    RecordingPrompter rec;
+    Prompter::install(&rec);
+    f->Command3->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(rec.shown.size(), 2) << rec.shown.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(rec.shown.at(0), QStringLiteral("PRINT BILL"));
+    const QString prefix = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+    ASSERT_TRUE(rec.shown.at(1).startsWith(prefix)) << rec.shown.at(1).toStdString();
+    const QFileInfo pdf(rec.shown.at(1).mid(prefix.size()));
+    EXPECT_TRUE(pdf.exists());
+    EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
+}
+
+TEST_F(BillFormTest, ARefusedSaveKeepsTheBillOnTheScreen)
+{
+    FRMBILL* f = open();
+    // Nothing to save yet.
+    prompts.expect(QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOTHING TO SAVE"));
+    f->Command3->click();
+
+    twoTests(f);
+    // A bill date that is no date: told, and back to the date box.
+    f->TXTRDT->setText(QStringLiteral("31/02/2024"));
+    prompts.expect(QStringLiteral("DATE IS NOT CORRECT"));
+    f->Command6->click();
+    EXPECT_EQ(focus(), f->TXTRDT);
+    f->TXTRDT->setText(dmySlash(QDate::currentDate()));
+
+    // Another desk saved a bill with this reference number today meanwhile.
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF, ITEM) VALUES (9, ?, '1', 'X')"),
+        {isoDate(QDate::currentDate())});
+    prompts.expect(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+    f->Command3->click();
+    EXPECT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
+
+    // With another reference number the bill is saved, under a new bill number when
+    // the one on the screen was taken by then.
+    f->TXTREF->setText(QStringLiteral("2"));
+    sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, DREF) VALUES (1, '2020-01-01', '99')"));
+    prompts.expect(QStringLiteral("BILL NO 1 IS ALREADY USED BY ANOTHER BILL: THIS BILL IS SAVED AS BILL NO 10"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 10 AND DREF = '2'")), QStringList{"2"});
+    EXPECT_EQ(column(QStringLiteral("SELECT DREF FROM DSALE WHERE BILL_NO = 1")), QStringList{"99"});
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("11"));
+}
+
+TEST_F(BillFormTest, SaveKeyInTheDiscountBox)
+{
+    setSetting(QStringLiteral("D_REQ_P"), 1);
+    FRMBILL* f = open();
+    twoTests(f);
+    f->txtdisp->setFocus();
+    f->txtdisp->setText(QStringLiteral("50"));
+    // The save key recomputes, saves and asks only about the bill.
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(column(QStringLiteral("SELECT NET_AMOUNT || '|' || DISCOUNT FROM DSALE")), QStringList{"500.0|50"});
+    EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
+    // Other function keys in the box do nothing.
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_F3);
+    EXPECT_EQ(focus(), f->txtdisp);
+}
+
+TEST_F(BillFormTest, EscAsksBeforeLeavingAndQuitLeaves)
+{
+    FRMBILL* f = open();
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Down);
+    ASSERT_TRUE(f->DLIST->isVisible());
+    ASSERT_TRUE(f->List2->isVisible());
+    // The first open list closes, and the question comes all the same.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->DLIST->isVisible());
+    EXPECT_TRUE(f->List2->isVisible());
+    EXPECT_TRUE(Forms().isLoaded(FRMBILL::Name));
+
+    // Tab onto QUIT leaves nothing behind; only pressing it leaves.
+    f->Command3->setFocus();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focus(), f->Command2);
+    EXPECT_TRUE(Forms().isLoaded(FRMBILL::Name));
+
+    f->txtage->setFocus();
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
+
+    f = open();
+    Forms().unload(QStringLiteral("FRMI"));
+    f->Command2->click();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMUT")));
+}
