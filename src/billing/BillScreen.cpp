@@ -123,10 +123,10 @@ void BillScreen::buildControls()
     txtkot = edit("txtkot", 1020, 120, 1200, 375, box);
     LBL_DT = label(QStringLiteral("App. Date"), 2400, 165, 1150, 300, caption);
     TXTRDT = dateBox("TXTRDT", 3600, 120);
-    LBL_MED_DT = label(QStringLiteral("Med Date"), 5300, 165, 1000, 300, caption);
-    TXTMDT = dateBox("TXTMDT", 6350, 120);
-    Label17 = label(QStringLiteral("Ref No."), 8050, 165, 900, 300, caption);
-    TXTREF = edit("TXTREF", 9000, 120, 1300, 375, boldBox);
+    LBL_MED_DT = label(QStringLiteral("Med Date"), 5250, 165, 1200, 300, caption);
+    TXTMDT = dateBox("TXTMDT", 6500, 120);
+    Label17 = label(QStringLiteral("Ref No."), 8150, 165, 900, 300, caption);
+    TXTREF = edit("TXTREF", 9100, 120, 1300, 375, boldBox);
     LBL_MOB = label(QStringLiteral("Perposal No."), 10500, 165, 1500, 300, caption);
     txtmob = edit("txtmob", 12050, 120, 2400, 375, boldBox);
 
@@ -150,13 +150,13 @@ void BillScreen::buildControls()
     TXTGP = edit("TXTGP", 12250, 1500, 3000, 375, boldBox);
 
     // Band 4: test summary, the grid with its lists, the hints.
-    LBLINV = label(QStringLiteral("Investigation"), 120, 2595, 1700, 300, caption);
-    TXTINVD = edit("TXTINVD", 1950, 2550, 13300, 375, boldBox);
+    LBLINV = label(QStringLiteral("Investigation"), 120, 2095, 1700, 300, caption);
+    TXTINVD = edit("TXTINVD", 1950, 2050, 13300, 375, boldBox);
     MF2 = new FlexGrid(this);
     MF2->setObjectName(QStringLiteral("MF2"));
-    setTwipsGeometry(MF2, 120, 3030, 13500, 5640);
-    LBL_PROFILE = label(QStringLiteral("PROFILES (Tab)"), 13800, 3030, 4000, 300, caption);
-    List5 = list("List5", 13800, 3330, 4000, 5340, box);
+    setTwipsGeometry(MF2, 120, 2520, 13500, 6150);
+    LBL_PROFILE = label(QStringLiteral("PROFILES (Tab)"), 13800, 2520, 4000, 300, caption);
+    List5 = list("List5", 13800, 2820, 4000, 5850, box);
     Label23 = label(QStringLiteral("PRESS F2 TO QUIT FROM SELECTION OF ITEM"), 120, 8730, 8000, 300, caption);
     Label24 = label(QStringLiteral("FOR DELETE A SELECTED ITEM  FIRST HIGH LIGHT  ITEM AND PRESS F7"), 120, 9030,
                     9000, 300, caption);
@@ -200,9 +200,11 @@ void BillScreen::buildControls()
     TXT_MSG = new QPlainTextEdit(this);
     TXT_MSG->setObjectName(QStringLiteral("TXT_MSG"));
     TXT_MSG->setFont(sansFont(8.25, true));
-    setTwipsGeometry(TXT_MSG, 14500, 9450, 3300, 1250);
-    cmd_clear = button(QStringLiteral("CLEAR MESSAGE BOX"), 14500, 10750, 1850, 420, kLightGrey);
-    SEND = button(QStringLiteral("SEND SMS"), 16400, 10750, 1400, 420, kLightGrey);
+    setTwipsGeometry(TXT_MSG, 14450, 9450, 3400, 1150);
+    cmd_clear = button(QStringLiteral("CLEAR MESSAGE BOX"), 14450, 10680, 2100, 420, kLightGrey);
+    SEND = button(QStringLiteral("SEND SMS"), 16600, 10680, 1250, 420, kLightGrey);
+    for (QPushButton* b : {cmd_clear, SEND})
+        b->setFont(smallCaption);
 
     // The supervisor password, above the totals.
     Frame1 = new QFrame(this);
@@ -223,11 +225,11 @@ void BillScreen::buildControls()
     // The pick lists open over what lies below their boxes, so they come last.
     SAMPLIST = list("SAMPLIST", 120, 1310, 1700, 1000, caption);
     List4 = list("List4", 1950, 1310, 1600, 2000, caption);
-    List2 = list("List2", 8400, 1310, 1300, 1150, box);
+    List2 = list("List2", 8400, 1310, 1300, 1300, caption);
     List3 = list("List3", 9300, 1310, 1300, 700, box);
     DLIST = list("DLIST", 1950, 1880, 5000, 2700, boldBox);
     List6 = list("List6", 12250, 1880, 3000, 2400, boldBox);
-    List1 = list("List1", 120, 3400, 7000, 3000, boldBox);
+    List1 = list("List1", 120, 2900, 7000, 3000, boldBox);
     for (QListWidget* lw : {List1, List6}) {
         QPalette p = lw->palette();
         p.setColor(QPalette::Base, kPink);
@@ -250,6 +252,8 @@ void BillScreen::buildControls()
         MF2->horizontalHeader()->setStyleSheet(fixed);
         MF2->verticalHeader()->setStyleSheet(fixed);
         MF2->verticalHeader()->setDefaultSectionSize(MF2->fontMetrics().height() + 8);
+        // Headings in a smaller type, so that they fit the narrow amount columns.
+        MF2->horizontalHeader()->setFont(sansFont(9.75, true));
     }
     editor_ = new CellEditor(MF2, TEXT2);
 
@@ -350,6 +354,10 @@ void BillScreen::wireEvents()
     };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
 
+    // An amount box is entered with its text selected, so the amount typed replaces the "0"
+    // the totals put there.
+    for (QLineEdit* e : {LBLTOT, txtdisp, TXTCOL_CH, txtpay})
+        VbEvents::on(e).GotFocus = [e] { e->selectAll(); };
     VbEvents::on(LBLTOT).KeyPress = [this](int& k) { LBLTOT_KeyPress(k); };
     VbEvents::on(LBLTOT).LostFocus = [this] { LBLTOT_LostFocus(); };
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };

@@ -370,8 +370,9 @@ void BillScreen::MF2_KeyDown(int& code, int)
 {
     switch (code) {
     case vbKey::F2:
+        // The box that takes the focus turns red by itself; the sales-person box is not
+        // painted when the discount box is the one that gets the focus.
         code = 0;
-        setBackColor(TXT_SALES_PER, kFocusRed);
         if (on(S().G_D_LIC_MOD))
             TXT_SALES_PER->setFocus();
         else
