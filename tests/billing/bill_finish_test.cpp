@@ -261,3 +261,28 @@ TEST_F(BillFormTest, EscAsksBeforeLeavingAndQuitLeaves)
     EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
     EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMUT")));
 }
+
+TEST_F(BillFormTest, InNetworkModeTheSaveDrawsTheNumbersAndTheBarCodeText)
+{
+    setSetting(QStringLiteral("D_BILL_NETWORK"), 1);
+    setSetting(QStringLiteral("D_REF_DT"), 1);
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (41, ?, '6'), (40, '2020-01-01', '9')"),
+        {isoDate(QDate::currentDate())});
+    FRMBILL* f = open();
+    // The greeting has no reference number yet.
+    f->txtname->setFocus();
+    typeKeys(QStringLiteral("RAVI"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi RAVI thanks for choosing ZEN LAB your Lab Id/ Ref. No.  - "));
+    twoTests(f);
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    const QString prefix = QStringLiteral("42") + QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("7");
+    const QStringList stored = column(QStringLiteral("SELECT DISTINCT DREF || '|' || DUHID FROM SALES WHERE BILL_NO = 42"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.first().startsWith(QStringLiteral("7|") + prefix)) << stored.first().toStdString();
+    EXPECT_EQ(stored.first().size(), 2 + prefix.size() + 8);
+    // The next bill shows no numbers until it is saved.
+    EXPECT_TRUE(f->txtkot->text() == QStringLiteral("0"));
+    EXPECT_FALSE(f->txtkot->isVisible());
+}

@@ -181,7 +181,10 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     ASSERT_EQ(focus(), f->TXTCOL_CH);
     EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("55.00"));
     EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("900.00"));
+    // The "0" the totals put in the box is replaced by what is typed.
+    EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("0"));
     typeKeys(QStringLiteral("50"));
+    EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("50"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("950.00"));
     EXPECT_TRUE(f->TXT_MSG->toPlainText().endsWith(

@@ -181,6 +181,16 @@ TEST_F(BillFormTest, DoctorsCommissionFollowsTheDoctorTaken)
     typeKeys(QStringLiteral("tsh"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("TSH|1|400|400|12"));
+
+    // With test-group picking on, taking a doctor also opens the group list beside the grid.
+    S().G_TGP = 1;
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->List6->isVisible());
+    EXPECT_EQ(f->List6->currentRow(), 0);
+    EXPECT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 2);  // the next free line
 }
 
 TEST_F(BillFormTest, SalesPersonIsPickedFromTheSameList)
