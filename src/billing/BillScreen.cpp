@@ -445,7 +445,7 @@ void BillScreen::Form_Load()
 
     G().CUR_TEST_NAME.clear();
     B().SEARCH_TEXT.clear();
-    B().SAMPLE_TXT.clear();
+    G().SAMPLE_TXT.clear();
     B().SEL_TEXT.clear();
     B().SEL_DOCTOR.clear();
     // A commission taken on an earlier opening belongs to an earlier bill.

@@ -220,7 +220,7 @@ bool BillScreen::typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode,
 
 // ---- patient type ------------------------------------------------------------------------
 
-void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, B().SAMPLE_TXT, true); }
+void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, G().SAMPLE_TXT, true); }
 
 void BillScreen::TXTSAMP_KeyPress(int& k)
 {
@@ -237,17 +237,17 @@ void BillScreen::TXTSAMP_KeyPress(int& k)
                                                 : findEntry(listEntries(SAMPLIST), TXTSAMP->text(), MatchMode::Prefix);
         if (i >= 0)
             selectEntry(SAMPLIST, i);
-        B().SAMPLE_TXT = currentEntry(SAMPLIST);
-        TXTSAMP->setText(B().SAMPLE_TXT);
+        G().SAMPLE_TXT = currentEntry(SAMPLIST);
+        TXTSAMP->setText(G().SAMPLE_TXT);
         SAMPLIST->hide();
         txtmr->setFocus();
         return;
     }
     SAMPLIST->show();
     SAMPLIST->raise();
-    QString matched = B().SAMPLE_TXT;
-    typeAheadKey(TXTSAMP, SAMPLIST, MatchMode::Prefix, B().SAMPLE_TXT, matched, k);
-    showSearchText(TXTSAMP, B().SAMPLE_TXT, false);
+    QString matched = G().SAMPLE_TXT;
+    typeAheadKey(TXTSAMP, SAMPLIST, MatchMode::Prefix, G().SAMPLE_TXT, matched, k);
+    showSearchText(TXTSAMP, G().SAMPLE_TXT, false);
 }
 
 void BillScreen::TXTSAMP_KeyDown(int& code, int)
@@ -278,8 +278,8 @@ void BillScreen::SAMPLIST_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
-        B().SAMPLE_TXT = currentEntry(SAMPLIST);
-        TXTSAMP->setText(B().SAMPLE_TXT);
+        G().SAMPLE_TXT = currentEntry(SAMPLIST);
+        TXTSAMP->setText(G().SAMPLE_TXT);
         SAMPLIST->hide();
         txtmr->setFocus();
     }

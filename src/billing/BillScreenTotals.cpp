@@ -254,7 +254,7 @@ bool BillScreen::SAVE()
         MsgBox(QStringLiteral("BILL NO %1 IS ALREADY USED BY ANOTHER BILL: THIS BILL IS SAVED AS BILL NO %2")
                    .arg(askedBillNo)
                    .arg(r.billNo));
-    B().SAMPLE_TXT.clear();
+    G().SAMPLE_TXT.clear();
     B().SEL_TEXT.clear();
     B().SEL_DOCTOR.clear();
     I1 = 1;

@@ -32,8 +32,8 @@ struct BillGlobals {
     QString SEL_YFM;
     // The age unit last taken from the age-unit list.
     QString PICK_LIST2;
-    // The patient type: the prefix typed so far, then the type chosen.
-    QString SAMPLE_TXT;
+    // The patient type (the centre box's value) lives in Globals as SAMPLE_TXT: the
+    // collection-centre master sets it too.
     // The part of the typed test name that matched a pick-list entry last.
     QString SEARCH_TEXT;
 

@@ -28,7 +28,8 @@ struct Globals {
     QString WK_S1;
     QString WK_S2;
     QString FIND_CALLER;
-    // The collection centre last saved, offered by the bill forms' centre box.
+    // The bill forms' centre (patient-type) box: the prefix typed so far, then the entry chosen;
+    // the collection-centre master sets it to the centre it saved.
     QString SAMPLE_TXT;
 };
 

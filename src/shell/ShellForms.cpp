@@ -1,5 +1,6 @@
 #include "shell/ShellForms.h"
 
+#include "billing/BillForms.h"
 #include "labtests/TestMasterForms.h"
 #include "masters/MasterForms.h"
 #include "platform/forms/VbForm.h"
@@ -35,6 +36,7 @@ void registerAllForms()
     registerShellForms();
     registerMasterForms();
     registerTestMasterForms();
+    registerBillForms();
 }
 
 }  // namespace kesta
