@@ -215,14 +215,12 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
         return res;
     };
 
-    Transaction tx(db);
+    // The write lock is taken at once, so the numbers drawn and checked below stay this
+    // desk's until the bill is in.
+    Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
         return fail(QStringLiteral("the database cannot be written"));
     QString error;
-    // A write statement takes the database's write lock at once, so the numbers drawn and
-    // checked below stay this desk's until the bill is in.
-    if (!db::exec(db, QStringLiteral("DELETE FROM DSALE WHERE 1 = 0"), {}, &error).isActive())
-        return fail(error);
 
     const QDate billDate = parseDmy(draft.billDate).value_or(draft.today);
     const QString draftBillNo = Trim(draft.billNo);

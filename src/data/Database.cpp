@@ -145,8 +145,17 @@ QSqlQuery FormDb::exec(const QString& sql, const QVariantList& values, QString* 
     return db::exec(database_, sql, values, error);
 }
 
-Transaction::Transaction(QSqlDatabase database) : database_(std::move(database))
+Transaction::Transaction(QSqlDatabase database, Mode mode) : database_(std::move(database))
 {
+    if (mode == Mode::Write && database_.isOpen()) {
+        // The driver's own begin is deferred; an immediate begin waits (busy timeout) for
+        // the lock instead of failing later at the first write.
+        QSqlQuery q(database_);
+        started_ = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!started_)
+            logWarning(QStringLiteral("cannot start transaction: %1").arg(q.lastError().text()));
+        return;
+    }
     started_ = database_.isOpen() && database_.transaction();
     if (!started_ && database_.isOpen())
         logWarning(QStringLiteral("cannot start transaction: %1").arg(database_.lastError().text()));

@@ -70,7 +70,10 @@ private:
 // commit rolls everything back.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase database);
+    // Write takes the database's write lock at the start, so that numbers read inside the
+    // transaction (the next bill number) stay this desk's until it commits.
+    enum class Mode { Normal, Write };
+    explicit Transaction(QSqlDatabase database, Mode mode = Mode::Normal);
     ~Transaction();
     bool ok() const { return started_; }
     bool commit(QString* error = nullptr);

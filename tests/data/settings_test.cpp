@@ -238,3 +238,21 @@ TEST_F(NewDatabase, WorkingTablesBelongToTheirConnection)
     QString error;
     EXPECT_FALSE(db::exec(programDb(), QStringLiteral("INSERT INTO DSALE (BILL_NO) VALUES (7)"), {}, &error).isActive());
 }
+
+TEST_F(NewDatabase, WriteTransactionHoldsTheLockFromItsStart)
+{
+    Transaction first(programDb(), Transaction::Mode::Write);
+    ASSERT_TRUE(first.ok());
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
+        other.setDatabaseName(db::programFolderFile());
+        ASSERT_TRUE(other.open());
+        db::exec(other, QStringLiteral("PRAGMA busy_timeout = 50"));
+        // Another desk cannot start writing (and so cannot draw the same number) meanwhile.
+        Transaction second(other, Transaction::Mode::Write);
+        EXPECT_FALSE(second.ok());
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+    EXPECT_TRUE(first.commit());
+}
