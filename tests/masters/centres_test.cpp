@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
         Forms().add(frmuna::Name, [] { return new frmuna; });
         Forms().add(FRMFIND::Name, [] { return new FRMFIND; });
     }

@@ -15,22 +15,13 @@
 using namespace kesta;
 using namespace kesta::test;
 
-namespace {
-class ProbeForm : public VbForm {
-public:
-    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
-};
-}  // namespace
-
 class DoctorMaster : public DeskTest {
 protected:
     void SetUp() override
     {
         DeskTest::SetUp();
         Forms().add(FRMDRE::Name, [] { return new FRMDRE; });
-        Forms().add(QStringLiteral("FRMUT"), [] { return new ProbeForm(QStringLiteral("FRMUT")); });
-        Forms().add(QStringLiteral("FRMI"), [] { return new ProbeForm(QStringLiteral("FRMI")); });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
         G().CUR_USER_NAME = QStringLiteral("DESK");
         G().CUR_USER_TYPE = QStringLiteral("ADM");
     }

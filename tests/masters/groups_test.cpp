@@ -16,11 +16,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-class ProbeForm : public VbForm {
-public:
-    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
-};
-
 void typeCell(FlexGrid* g, int row, int col, const QString& text)
 {
     g->setCell(row, col);
@@ -36,9 +31,7 @@ protected:
     {
         DeskTest::SetUp();
         Forms().add(FRM_GPAD::Name, [] { return new FRM_GPAD; });
-        Forms().add(QStringLiteral("FRMUT"), [] { return new ProbeForm(QStringLiteral("FRMUT")); });
-        Forms().add(QStringLiteral("FRMI"), [] { return new ProbeForm(QStringLiteral("FRMI")); });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
     }
     void addGroup(const QString& name, const QVariant& code, const QVariant& sl, const QVariant& print)
     {
@@ -54,13 +47,9 @@ protected:
     }
     QStringList groups()
     {
-        QStringList out;
-        QSqlQuery q = db::exec(programDb(), QStringLiteral(
+        return column(QStringLiteral(
             "SELECT TEST_GROUP || '|' || TEST_GROUP_CODE || '|' || TEST_GROUP_SL || '|' || TEST_GROUP_PRINT_NAME "
             "FROM TMGP ORDER BY TEST_GROUP_CODE, TEST_GROUP"));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
     }
     static QString line(FlexGrid* g, int row)
     {

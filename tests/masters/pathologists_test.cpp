@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
         Forms().add(FRMDR::Name, [] { return new FRMDR; });
     }
     void TearDown() override

@@ -23,7 +23,6 @@ protected:
     {
         DeskTest::SetUp();
         Forms().add(FRMWI::Name, [] { return new FRMWI; });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
         PL().reset();
         connection_ = QObject::connect(&PL(), &PickListHandOver::closed,
                                        [this](const PickListResult& r) { results.append(r); });

@@ -193,7 +193,6 @@ TEST_F(PriceList, EachExportIsANewFileAndFailuresAreTold)
 
 TEST_F(PriceList, ButtonOfTheTestNameMasterWritesItAndLeavesTheGridAlone)
 {
-    S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
     addBill(QStringLiteral("CBC"), 1, 250);
     Forms().add(QStringLiteral("FRMUT"), [] { return new VbForm(QStringLiteral("FRMUT"), VbForm::Kind::TopLevel); });
     auto* f = qobject_cast<FRMTADD*>(Forms().show(FRMTADD::Name));

@@ -15,22 +15,13 @@
 using namespace kesta;
 using namespace kesta::test;
 
-namespace {
-class ProbeForm : public VbForm {
-public:
-    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
-};
-}  // namespace
-
 class Specimens : public DeskTest {
 protected:
     void SetUp() override
     {
         DeskTest::SetUp();
         Forms().add(FRMSPD::Name, [] { return new FRMSPD; });
-        Forms().add(QStringLiteral("FRMUT"), [] { return new ProbeForm(QStringLiteral("FRMUT")); });
-        Forms().add(QStringLiteral("FRMI"), [] { return new ProbeForm(QStringLiteral("FRMI")); });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
     }
     void addSpecimen(const QString& name) { sql(QStringLiteral("INSERT INTO DSPECIMAN VALUES (?)"), {name}); }
     FRMSPD* open()
@@ -43,11 +34,7 @@ protected:
     }
     QStringList specimens()
     {
-        QStringList out;
-        QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT DSP_NAME FROM DSPECIMAN ORDER BY DSP_NAME"));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
+        return column(QStringLiteral("SELECT DSP_NAME FROM DSPECIMAN ORDER BY DSP_NAME"));
     }
 };
 

@@ -19,11 +19,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-class ProbeForm : public VbForm {
-public:
-    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
-};
-
 // Blanks a cell with F6 and types the text over it, as a user replaces a cell's text.
 void typeCell(FlexGrid* g, int row, int col, const QString& text)
 {
@@ -45,9 +40,7 @@ protected:
         Forms().add(FRM_GPAD::Name, [] { return new FRM_GPAD; });
         Forms().add(FRM_GNAD::Name, [] { return new FRM_GNAD; });
         Forms().add(FRMSPD::Name, [] { return new FRMSPD; });
-        Forms().add(QStringLiteral("FRMUT"), [] { return new ProbeForm(QStringLiteral("FRMUT")); });
-        Forms().add(QStringLiteral("FRMI"), [] { return new ProbeForm(QStringLiteral("FRMI")); });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
         G().CUR_USER_NAME = QStringLiteral("DESK");
         G().CUR_USER_TYPE = QStringLiteral("ADM");
     }

@@ -15,22 +15,13 @@
 using namespace kesta;
 using namespace kesta::test;
 
-namespace {
-class ProbeForm : public VbForm {
-public:
-    explicit ProbeForm(const QString& n) : VbForm(n, Kind::TopLevel) {}
-};
-}  // namespace
-
 class Titles : public DeskTest {
 protected:
     void SetUp() override
     {
         DeskTest::SetUp();
         Forms().add(FRM_GNAD::Name, [] { return new FRM_GNAD; });
-        Forms().add(QStringLiteral("FRMUT"), [] { return new ProbeForm(QStringLiteral("FRMUT")); });
-        Forms().add(QStringLiteral("FRMI"), [] { return new ProbeForm(QStringLiteral("FRMI")); });
-        S().G_D_DATA_FL = home.filePath(QStringLiteral("ZORIVA.db"));
+        standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
     }
     void addTitle(const QVariant& code, const QVariant& name, const QVariant& sl)
     {
@@ -46,12 +37,8 @@ protected:
     }
     QStringList titles()
     {
-        QStringList out;
-        QSqlQuery q = db::exec(programDb(), QStringLiteral(
+        return column(QStringLiteral(
             "SELECT GN_CODE || '|' || GN_NAME || '|' || GN_SL FROM GN_MAST ORDER BY GN_SL, GN_NAME"));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
     }
 };
 

@@ -63,6 +63,7 @@ void DeskTest::SetUp()
     resetGlobals();
     G().edition = edition();
     S() = Settings{};
+    S().G_D_DATA_FL = db::programFolderFile();
     PL().reset();
     clearRecentLog();
     QString error;
@@ -95,6 +96,23 @@ void DeskTest::sql(const QString& statement, const QVariantList& values)
     QString error;
     EXPECT_TRUE(db::exec(programDb(), statement, values, &error).isActive())
         << statement.toStdString() << ": " << error.toStdString();
+}
+
+void DeskTest::standIns(const QStringList& names, VbForm::Kind kind)
+{
+    for (const QString& name : names)
+        Forms().add(name, [name, kind] { return new VbForm(name, kind); });
+}
+
+QStringList DeskTest::column(const QString& query, const QVariantList& values)
+{
+    QStringList out;
+    QString error;
+    QSqlQuery q = db::exec(programDb(), query, values, &error);
+    EXPECT_TRUE(q.isActive()) << query.toStdString() << ": " << error.toStdString();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 void DeskTest::setSetting(const QString& column, const QVariant& value)

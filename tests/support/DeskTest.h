@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "common/Globals.h"
+#include "platform/forms/VbForm.h"
 #include "platform/forms/Prompter.h"
 
 // Readable QString output in failed expectations.
@@ -64,6 +65,10 @@ protected:
     void setSetting(const QString& column, const QVariant& value);
     // Runs one statement on the program-folder database and fails the test when it fails.
     void sql(const QString& statement, const QVariantList& values = {});
+    // Registers stand-in forms of these names, so that a test sees which form was opened.
+    void standIns(const QStringList& names, VbForm::Kind kind = VbForm::Kind::TopLevel);
+    // The first column of every row the query returns, as text.
+    QStringList column(const QString& query, const QVariantList& values = {});
     // Logs in through the login form as the given user (already added).
     void logIn(const QString& name, const QString& password);
 
