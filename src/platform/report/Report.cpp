@@ -241,6 +241,14 @@ bool ReportControlRef::setFontName(const QString& family)
     return true;
 }
 
+bool ReportControlRef::setCanGrow(bool grow)
+{
+    ReportControl* c = edit("CanGrow", kText);
+    if (c)
+        c->canGrow = grow;
+    return c;
+}
+
 bool ReportControlRef::setPicture(const QString& file)
 {
     ReportControl* c = edit("Picture", kImage);

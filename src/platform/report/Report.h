@@ -41,6 +41,9 @@ public:
     bool setBold(bool bold);
     bool setFontSize(double points);
     bool setFontName(const QString& family);
+    // Labels and text boxes: on, the box grows downward to show all of its text and pushes
+    // what lies below it down (the layout's "grow").
+    bool setCanGrow(bool grow);
     // Loads the image's picture from a file (relative paths from the program folder). A
     // file that does not load leaves the image empty and hidden, never with an earlier
     // picture, logs why and returns false.
