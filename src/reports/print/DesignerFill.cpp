@@ -75,7 +75,7 @@ DesignerTraits DesignerTraits::of(ReportKind kind)
     if (kind == ReportKind::Culture) {
         t.logoShownWithoutFile = true;
         t.timeAfterReportingDate = false;
-        t.nameColonEmptiedWithDoctor = true;
+        t.nameColonEmptied = true;
     }
     return t;
 }
@@ -148,13 +148,15 @@ void fillPatientBlock(Report& rpt, const ReportHeader& h, const ReportPrintSetti
         set("lbldt", h.billDate);
     }
 
-    if (Trim(h.doctor).isEmpty()) {
+    // Without a doctor the whole doctor line goes, its colon (Label4) included; the colon
+    // of the name line stays, except on designers that never print it.
+    if (traits.nameColonEmptied)
         set("lbltC", QString());
+    if (Trim(h.doctor).isEmpty()) {
         set("lblto", QString());
+        set("Label4", QString());
         set("lbldr", QString());
     } else {
-        if (traits.nameColonEmptiedWithDoctor)
-            set("lbltC", QString());
         set("lblto", QStringLiteral("Referred by"));
         set("lbldr", h.doctor);
     }

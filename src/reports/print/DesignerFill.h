@@ -92,9 +92,8 @@ struct DesignerTraits {
     bool logoShownWithoutFile = false;
     // Culture reports carry no time after the reporting date.
     bool timeAfterReportingDate = true;
-    // Culture reports leave the colon after "Patient Name " empty also when a doctor is
-    // named; the others only when none is.
-    bool nameColonEmptiedWithDoctor = false;
+    // Culture reports print no colon after "Patient Name ".
+    bool nameColonEmptied = false;
 
     static DesignerTraits of(ReportKind kind);
 };

@@ -231,8 +231,8 @@ TEST(ReportPrintFill, PatientBlockFromTheReportFormsBoxes)
         {"no bill number", [](ReportHeader& h) { h.billNo.clear(); }, "lblref", "1234/"},
         {"no doctor", [](ReportHeader& h) { h.doctor = QStringLiteral("  "); }, "lbldr", "-"},
         {"no doctor: no caption", [](ReportHeader& h) { h.doctor.clear(); }, "lblto", "-"},
-        {"no doctor: name colon goes", [](ReportHeader& h) { h.doctor.clear(); }, "LBLTC", "-"},
-        {"no doctor: the doctor line's colon stays", [](ReportHeader& h) { h.doctor.clear(); }, "Label4", ":"},
+        {"no doctor: the doctor line's colon goes", [](ReportHeader& h) { h.doctor.clear(); }, "Label4", "-"},
+        {"no doctor: the name line keeps its colon", [](ReportHeader& h) { h.doctor.clear(); }, "LBLTC", ":"},
         {"doctor typed with blanks", [](ReportHeader& h) { h.doctor = QStringLiteral("  Dr. B "); }, "lbldr", "  Dr. B "},
         {"no title", [](ReportHeader& h) { h.title.clear(); }, "lbln", " Ravi Kumar"},
         {"title in blanks", [](ReportHeader& h) { h.title = QStringLiteral(" Baby  "); }, "lbln", "Baby Ravi Kumar"},
@@ -244,6 +244,14 @@ TEST(ReportPrintFill, PatientBlockFromTheReportFormsBoxes)
         c.change(r.header);
         EXPECT_EQ(printed(filled(r, s)->pages(), c.label), c.text) << c.what;
     }
+
+    // A culture report without a doctor: neither colon.
+    ResultReport culture = sampleReport(QStringLiteral("CULTURE"));
+    culture.header.doctor.clear();
+    const PageModel c = filled(culture, s)->pages();
+    EXPECT_EQ(printed(c, "LBLTC"), "-");
+    EXPECT_EQ(printed(c, "Label4"), "-");
+    EXPECT_EQ(printed(c, "Label8"), ":");
 
     // Times on and no bill loaded yet: the collection date and one blank.
     ResultReport noBill = sampleReport();
@@ -330,7 +338,7 @@ TEST(ReportPrintFill, NothingOfAnEarlierPrintShowsOnALaterOne)
     ASSERT_TRUE(one.pages.first().item("IMG3"));
     ASSERT_TRUE(one.pages.last().item("Image1"));
     EXPECT_EQ(printed(one, "lblr"), "-");
-    EXPECT_EQ(printed(one, "LBLTC"), "-");
+    EXPECT_EQ(printed(one, "Label4"), "-");
 
     // Second print on the same designer: the logo switched on without a file, the signature
     // file gone, pathologist's lines off, a reference and a doctor.
@@ -345,7 +353,7 @@ TEST(ReportPrintFill, NothingOfAnEarlierPrintShowsOnALaterOne)
     EXPECT_EQ(pagesHolding(two, "IMG3"), 0);
     EXPECT_EQ(pagesHolding(two, "Image1"), 0);
     EXPECT_EQ(printed(two, "lblr"), "Ref No.               :");
-    EXPECT_EQ(printed(two, "LBLTC"), ":");
+    EXPECT_EQ(printed(two, "Label4"), ":");
     EXPECT_EQ(printed(two, "LBLDG2"), "Signature");
     EXPECT_EQ(printed(two, "LBLHD1"), "-");
     EXPECT_EQ(printed(two, "lbln"), "Mr. Second Patient");
