@@ -1,0 +1,182 @@
+#pragma once
+// The report form (caption "REPORT"): the report desk picks a bill of the day by its
+// reference number, the bill's tests with their result template lines and saved results
+// fill the result grid MF3, results are typed into it and the report is saved and printed.
+//
+// The form holds its controls as members named as the controls and its handlers as methods
+// named control plus event; the procedures keep the desk's names (connect, datamf2, FCLEAN,
+// ASC_SEX_CALL, NE, ES_CALL2). The reading of the bill and the building of the grid rows
+// are plain functions (reports/ReportLoad.h); the form writes what they return.
+#include "data/Database.h"
+#include "platform/forms/VbForm.h"
+#include "reports/ReportLoad.h"
+
+#include <cstdint>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kesta {
+
+class FlexGrid;
+
+class FRMRP : public VbForm {
+    Q_OBJECT
+public:
+    static inline const QString Name = QStringLiteral("FRMRP");
+    FRMRP();
+
+    // ---- header ---------------------------------------------------------------------
+    QLabel* Label2;
+    QLineEdit* TXTRDT;  // report date, masked "##/##/####"
+    QLabel* Label1;
+    QLineEdit* TXTREF;
+    QLineEdit* txtmr;
+    QListWidget* List1;
+    QLabel* Label3;
+    QLineEdit* txtname;
+    QLabel* Label15;
+    QLineEdit* txtage;
+    QLineEdit* txtyfm;
+    QListWidget* List2;
+    QListWidget* List3;
+    QLabel* Label4;
+    QLineEdit* TXTSPECI;
+    QListWidget* List6;
+    QLabel* Label16;
+    QLineEdit* txtcdt;
+    QLabel* Label5;
+    QLineEdit* TXTINV;
+    QLabel* LBL_EXFL;
+    QLineEdit* TXTCARD;
+    QLabel* Label6;
+    QLineEdit* TXTDR;
+    QListWidget* DLIST;
+    QLabel* Label7;
+
+    // ---- grids and their boxes ------------------------------------------------------
+    FlexGrid* MF2;  // the day's bills
+    FlexGrid* MF3;  // the result grid
+    QLineEdit* TEXT2;
+    QLineEdit* txts;
+    QLineEdit* TXTRDTW;
+
+    // ---- lower area -----------------------------------------------------------------
+    QPushButton* CMDNT;     // NOTES
+    QPushButton* Command6;  // PRINT PREVIEW
+    QPushButton* Command1;  // PRINT
+    QPushButton* Command3;  // NEXT
+    QPushButton* Command5;  // CHANGE
+    QPushButton* Command4;  // QUIT
+    QPushButton* CMDBILL;
+    QPushButton* CMDUT;
+    QPushButton* CMDEXTR;
+    QLabel* Label19;
+    QLineEdit* TXTBILL;
+    QLabel* Label20;
+    QLineEdit* txtdue;
+    QLabel* Label21;
+    QLineEdit* txtmob;
+    QPlainTextEdit* TXT_MSG;
+    QPushButton* cmd_clear;
+    QPushButton* SEND;
+
+    // ---- print choice ---------------------------------------------------------------
+    QGroupBox* Frame1;
+    QListWidget* RLIST;
+    QPushButton* CMDOK;
+    QPushButton* XMD_SEL;
+    QPushButton* CMD_R_C;
+
+    // ---- hidden work boxes and key hints --------------------------------------------
+    QLineEdit* P_FILE;
+    QLineEdit* TEXTA;
+    QLabel* Label13;
+    QLabel* Label9;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label14;
+    QLabel* Label17;
+    QLabel* Label8;
+    QLabel* Label10;
+
+    // ---- form state -----------------------------------------------------------------
+    // -1 when the loaded patient is female (the normal ranges read it), 0 otherwise.
+    int16_t ASC_SEX_F = 0;
+    // Due amount of the loaded bill as a whole number; the print buttons refuse a report
+    // with dues unless the settings allow it.
+    int32_t BILL_DUE = 0;
+    // Time of day at which the loaded bill was saved.
+    QString RP_BILL_TIME;
+    // A bill is loaded and the form shows it: what a save or print may attach to.
+    bool billLoaded() const { return loadedBillNo_ != 0; }
+
+    // ---- events ---------------------------------------------------------------------
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+
+    // ---- procedures -----------------------------------------------------------------
+    // Opens the form's connection to the data file.
+    bool connect();
+    FormDb& formDb() { return db_; }
+    // Fills the day's bill list for the date in TXTRDT.
+    void datamf2();
+    // Empties the result grid: every cell of rows 1 on, with its colours and type.
+    void FCLEAN();
+    // Sets ASC_SEX_F from the age-unit-and-sex box.
+    void ASC_SEX_CALL();
+    // The current test's template in the grid for a new patient; refills the doctor list.
+    void NE();
+    // Esc: asks whether to quit; Yes hands the focus to QUIT.
+    void ES_CALL2();
+    // Closes the form and returns to the main screen (QUIT).
+    void QUIT();
+
+    // ---- handlers -------------------------------------------------------------------
+    void TXTRDT_KeyDown(int& keyCode, int shift);
+    void TXTRDT_KeyPress(int& keyAscii);
+    void TXTRDT_LostFocus();
+    void MF2_EnterCell();
+    void MF2_LeaveCell();
+    void MF2_KeyPress(int& keyAscii);
+    void TXTRDTW_KeyPress(int& keyAscii);
+    void TXTREF_Change();
+    void TXTREF_KeyDown(int& keyCode, int shift);
+    void TXTREF_KeyPress(int& keyAscii);
+    void TXTREF_LostFocus();
+    // The result grid's keys: every key of the grid goes through this handler.
+    void MF3_KeyPress(int& keyAscii);
+    void Command3_Click();
+    void Command5_Click();
+    void Command4_GotFocus();
+    void Command4_Click();
+
+private:
+    void buildControls();
+    void wireEvents();
+    // Writes the day's bills into MF2 (headings only when there is a bill).
+    void fillBillList(const std::optional<QDate>& day);
+    // The histopathology rule of the reference box: with the specimen "HISTROPATH" an empty
+    // reference box cannot be left by Enter or Down arrow.
+    bool mayLeaveReference() const;
+    // Forgets the bill on the form: header, grid, print choice, dues, notes and message.
+    void clearLoadedBill();
+    void showBill(const reports::LoadedBill& bill);
+    void writeGridRows(const QList<reports::GridRow>& rows);
+    void ensureGridRows(int dataRows);
+    void setNotes(const std::array<QString, 10>& lines);
+    void placePrintChoice();
+
+    FormDb db_{DbRole::Data};
+    qint64 loadedBillNo_ = 0;
+    // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
+    bool quitting_ = false;
+};
+
+}  // namespace kesta

@@ -1,0 +1,379 @@
+// The report form's day's bill list, report date, reference box and bill loader.
+#include "reports/FRMRP.h"
+
+#include "billing/BillState.h"
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "labtests/FRMNT.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/ReportLoadState.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta {
+
+using reports::LoadedBill;
+
+namespace {
+const QColor kMarkedValue(255, 100, 100);
+constexpr int kLastGridCol = 14;
+constexpr int kValueCol = 3;
+}  // namespace
+
+// ---- the day's bill list -----------------------------------------------------------------
+
+void FRMRP::datamf2()
+{
+    MF2->show();
+    const std::optional<QDate> day = reports::reportDate(TXTRDT->displayText());
+    db_.reconnect();
+    MF2->clearData();
+    for (int c = 1; c < MF2->Cols(); ++c)
+        MF2->setTextMatrix(0, c, QString());
+    fillBillList(day);
+}
+
+void FRMRP::fillBillList(const std::optional<QDate>& day)
+{
+    if (!day)
+        return;
+    const QList<reports::DayBill> bills = reports::dayBills(db_.database(), *day);
+    if (bills.isEmpty())
+        return;
+    // A busy day may have more bills than the list has lines: the list grows.
+    if (bills.size() + 1 > MF2->Rows())
+        MF2->setRows(bills.size() + 1);
+    MF2->setTextMatrix(0, 1, QStringLiteral("REF. NO"));
+    MF2->setTextMatrix(0, 2, QStringLiteral("DATE"));
+    MF2->setTextMatrix(0, 3, QStringLiteral("NAME"));
+    int row = 1;
+    for (const reports::DayBill& b : bills) {
+        MF2->setTextMatrix(row, 1, b.ref);
+        MF2->setTextMatrix(row, 2, b.date.isValid() ? dmySlash(b.date) : QString());
+        MF2->setTextMatrix(row, 3, b.name);
+        ++row;
+    }
+}
+
+// ---- report date ---------------------------------------------------------------------------
+
+void FRMRP::TXTRDT_KeyDown(int& keyCode, int)
+{
+    switch (keyCode) {
+    case vbKey::Up: TXTREF->setFocus(); break;
+    case vbKey::Down: txtname->setFocus(); break;
+    case vbKey::F7:
+        G().RDT_FLAG = 0;
+        TXTRDT->setText(QString());
+        break;
+    case vbKey::F10: Command1->setFocus(); break;
+    case vbKey::F11: Command6->setFocus(); break;
+    default: break;
+    }
+}
+
+void FRMRP::TXTRDT_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    } else if (keyAscii == vbKey::Return) {
+        keyAscii = 0;
+        // After a load the list is hidden; Enter still leads to it, and leaving the box
+        // fills it.
+        MF2->show();
+        MF2->setFocus();
+    }
+}
+
+void FRMRP::TXTRDT_LostFocus()
+{
+    setBackColor(TXTRDT, kWhite);
+    if (quitting_)
+        return;
+    // However the box is left, the bills of the date typed show at once.
+    datamf2();
+    MF2->setFocus();
+}
+
+void FRMRP::MF2_EnterCell()
+{
+    if (MF2->Row() >= 1 && MF2->Col() >= 1)
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kFocusRed);
+}
+
+void FRMRP::MF2_LeaveCell()
+{
+    if (MF2->Row() >= 1 && MF2->Col() >= 1) {
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kWhite);
+        if (QTableWidgetItem* it = static_cast<QTableWidget*>(MF2)->item(MF2->Row() - 1, MF2->Col() - 1))
+            it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+}
+
+void FRMRP::MF2_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    } else if (keyAscii == vbKey::Return) {
+        keyAscii = 0;
+        MF2->setCol(1);
+        RP().SEL_REF_NO = MF2->Text();
+        TXTREF->setText(RP().SEL_REF_NO);
+        TXTREF->setFocus();
+    }
+}
+
+void FRMRP::TXTRDTW_KeyPress(int& keyAscii)
+{
+    if (keyAscii != vbKey::Return)
+        return;
+    keyAscii = 0;
+    // The box takes a date only while it stands in for the reporting date.
+    if (TXTRDTW->pos() != txtcdt->pos())
+        return;
+    const std::optional<QDate> d = reports::shortFormDate(TXTRDTW->text(), QDate::currentDate());
+    if (!d) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDTW->setFocus();
+        return;
+    }
+    txtcdt->setText(dmySlash(*d));
+    // The reporting date takes the focus before the box goes, so that the focus does not
+    // wander along the tab order (onto QUIT, which closes the form).
+    txtcdt->show();
+    txtcdt->setFocus();
+    TXTRDTW->hide();
+}
+
+// ---- reference box -------------------------------------------------------------------------
+
+void FRMRP::TXTREF_Change()
+{
+    setBackColor(TXTREF, kWhite);
+    RP().SEL_REF_NO = TXTREF->text();
+}
+
+bool FRMRP::mayLeaveReference() const
+{
+    return !(TXTSPECI->text() == QLatin1String("HISTROPATH") && TXTREF->text().isEmpty());
+}
+
+void FRMRP::TXTREF_KeyDown(int& keyCode, int)
+{
+    switch (keyCode) {
+    case vbKey::Down:
+        if (mayLeaveReference())
+            TXTRDT->setFocus();
+        break;
+    case vbKey::F10: Command1->setFocus(); break;
+    case vbKey::F11: Command6->setFocus(); break;
+    default: break;
+    }
+}
+
+void FRMRP::TXTREF_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+        return;
+    }
+    if (keyAscii == vbKey::Return) {
+        keyAscii = 0;
+        if (mayLeaveReference()) {
+            MF3->setCell(1, kValueCol);
+            MF3->setFocus();
+        }
+        return;
+    }
+    // Overtype: a typed character replaces the one after the caret.
+    if (B().KEY_FLAG != 0 && !TXTREF->hasSelectedText() && keyAscii > 32) {
+        const int at = TXTREF->cursorPosition();
+        if (at < TXTREF->text().size() && TXTREF->text().at(at) != QLatin1Char('\r'))
+            TXTREF->setSelection(at, 1);
+    }
+}
+
+void FRMRP::TXTREF_LostFocus()
+{
+    if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
+        notes->setTexts({});
+    setBackColor(TXTREF, kWhite);
+    if (quitting_ || Val(TXTREF->text()) <= 0)
+        return;
+    db_.reconnect();
+    MF2->hide();
+    const LoadedBill bill =
+        reports::loadBill(db_.database(), TXTREF->text(), TXTRDT->displayText(), Trim(G().CUR_TEST_NAME));
+    G().CUR_TEST_NAME = Trim(G().CUR_TEST_NAME);
+    switch (bill.outcome) {
+    case LoadedBill::Outcome::NoReference:
+    case LoadedBill::Outcome::NotFound: clearLoadedBill(); return;
+    case LoadedBill::Outcome::Cancelled:
+        clearLoadedBill();
+        MsgBox(reports::kCancelledMessage);
+        return;
+    case LoadedBill::Outcome::SharedReference:
+        clearLoadedBill();
+        MsgBox(reports::sharedReferenceMessage(TXTREF->text(), bill.day, bill.billNos));
+        return;
+    case LoadedBill::Outcome::Loaded: showBill(bill); return;
+    }
+}
+
+// ---- the loaded bill -----------------------------------------------------------------------
+
+void FRMRP::showBill(const LoadedBill& bill)
+{
+    const reports::BillLine& h = bill.first;
+    const reports::ResultRows& grid = bill.grid;
+    RLIST->clear();
+    BILL_DUE = int32_t(std::clamp<qint64>(bill.due, INT32_MIN, INT32_MAX));
+    loadedBillNo_ = h.billNo;
+    RP_BILL_TIME = h.time;
+
+    TXTRDT->setText(h.billDate.isValid() ? dmySlash(h.billDate) : QString());
+    // The specimen is the report's, not the bill's: only this bill's saved results name one.
+    TXTSPECI->clear();
+    txtmr->setText(h.title);
+    txtname->setText(h.patientName);
+    txtage->setText(h.age);
+    txtyfm->setText(h.ageUnitSex);
+    B().SEL_TEXT = h.doctor;
+    TXTDR->setText(h.doctor);
+    TXTINV->setText(h.investigation);
+    TXTCARD->setText(h.extraField);
+    txtmob->setText(LTrim(h.mobile));
+    TXTBILL->setText(QString::number(h.billNo));
+    TXT_MSG->setPlainText(reports::reportReadyMessage(txtname->text(), TXTREF->text()));
+    txtdue->setText(QString::number(BILL_DUE));
+    TXTBILL->setEnabled(false);
+    FCLEAN();
+
+    writeGridRows(grid.rows);
+    RLIST->addItems(grid.printChoices);
+    setNotes(grid.notes);
+    G().CUR_TEST_NAME = grid.testName;
+    const reports::SavedHeader& saved = grid.header;
+    if (saved.reportDate)
+        TXTRDT->setText(dmySlash(*saved.reportDate));
+    if (saved.specimen)
+        TXTSPECI->setText(*saved.specimen);
+    if (saved.title)
+        txtmr->setText(*saved.title);
+    if (saved.age)
+        txtage->setText(*saved.age);
+    if (saved.ageUnitSex)
+        txtyfm->setText(*saved.ageUnitSex);
+    if (saved.card)
+        TXTCARD->setText(*saved.card);
+    // The female flag follows the sex the header shows, also when a saved result gave it.
+    ASC_SEX_CALL();
+
+    MF3->setCell(1, kValueCol);
+    RP().SEL_TEXT_KEPT.clear();
+    txtname->setEnabled(S().G_D_NM_ED >= 1);
+}
+
+void FRMRP::clearLoadedBill()
+{
+    // Nothing of the bill shown before may stay under the new reference number.
+    loadedBillNo_ = 0;
+    BILL_DUE = 0;
+    RP_BILL_TIME.clear();
+    for (QLineEdit* e : {txtmr, txtname, txtage, txtyfm, TXTSPECI, TXTINV, TXTCARD, TXTDR, txtmob, TXTBILL, txtdue})
+        e->clear();
+    TXT_MSG->clear();
+    RLIST->clear();
+    setNotes({});
+    ASC_SEX_CALL();
+    FCLEAN();
+    MF3->setTextMatrix(1, 1, QStringLiteral("END"));
+    MF3->setCell(1, kValueCol);
+}
+
+void FRMRP::setNotes(const std::array<QString, 10>& lines)
+{
+    NOTE_LINES() = lines;
+    if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
+        notes->setTexts(lines);
+}
+
+void FRMRP::ensureGridRows(int dataRows)
+{
+    // A long bill or template gets the rows it needs.
+    const int old = MF3->Rows();
+    if (dataRows + 1 <= old)
+        return;
+    MF3->setRows(dataRows + 1);
+    for (int r = old; r < MF3->Rows(); ++r)
+        MF3->setTextMatrix(r, 0, QString::number(r));
+}
+
+void FRMRP::writeGridRows(const QList<reports::GridRow>& rows)
+{
+    ensureGridRows(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = i + 1;
+        const reports::GridRow& row = rows.at(i);
+        for (int c = 1; c <= kLastGridCol; ++c)
+            if (!row.cells[c].isEmpty())
+                MF3->setTextMatrix(r, c, row.cells[c]);
+        if (row.marked) {
+            MF3->setCellForeColor(r, kValueCol, kMarkedValue);
+            MF3->setCellFontBold(r, kValueCol, true);
+        }
+    }
+}
+
+void FRMRP::FCLEAN()
+{
+    // Every cell of every row goes, with its colours and type: no value, flag or mark of the
+    // patient before may stay in a row the next bill leaves empty.
+    auto* table = static_cast<QTableWidget*>(MF3);
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            delete table->takeItem(r, c);
+}
+
+void FRMRP::ASC_SEX_CALL() { ASC_SEX_F = reports::isFemale(txtyfm->text()) ? -1 : 0; }
+
+void FRMRP::NE()
+{
+    db_.reconnect();
+    const QList<reports::GridRow> rows = reports::nextTestRows(db_.database(), G().CUR_TEST_NAME);
+    FCLEAN();
+    writeGridRows(rows);
+    db_.reconnect();
+    DLIST->clear();
+    DLIST->addItem(QStringLiteral(" "));
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+    while (q.next())
+        DLIST->addItem(q.value(0).toString());
+    db_.release();
+    B().DLIST_FLAG = 0;
+    DLIST->hide();
+    TEXT2->hide();
+}
+
+// ---- the result grid's keys ----------------------------------------------------------------
+
+void FRMRP::MF3_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    }
+}
+
+}  // namespace kesta
