@@ -41,7 +41,8 @@ ReportPrintSettings ReportPrintSettings::fromSettings(const Settings& s)
 
 bool readPathologists(QSqlDatabase database, Pathologists& out, QString* error)
 {
-    auto first = [&](const char* table, int fields, QString* a, QString* b) {
+    // The first row's first two lines of a pathologist block; empty when the table has none.
+    auto firstRow = [&](const char* table, QString& line1, QString* line2) {
         QString why;
         QSqlQuery q = db::exec(database, QStringLiteral("SELECT FIELD1, FIELD2 FROM %1").arg(QLatin1String(table)),
                                {}, &why);
@@ -50,20 +51,18 @@ bool readPathologists(QSqlDatabase database, Pathologists& out, QString* error)
                 *error = QStringLiteral("%1 could not be read: %2").arg(QLatin1String(table), why);
             return false;
         }
-        *a = QString();
-        if (b)
-            *b = QString();
-        if (q.next()) {
-            // A Null column prints as a single blank, as the report form's load reads it.
-            auto text = [&](int i) { return q.value(i).isNull() ? QStringLiteral(" ") : q.value(i).toString(); };
-            *a = text(0);
-            if (b && fields > 1)
-                *b = text(1);
-        }
+        const bool found = q.next();
+        // A Null column prints as a single blank, as the report form's load reads it.
+        auto text = [&](int i) {
+            return !found ? QString() : q.value(i).isNull() ? QStringLiteral(" ") : q.value(i).toString();
+        };
+        line1 = text(0);
+        if (line2)
+            *line2 = text(1);
         return true;
     };
     Pathologists p;
-    if (!first("DOCTOR1", 2, &p.name, &p.designation) || !first("DOCTOR2", 1, &p.second, nullptr))
+    if (!firstRow("DOCTOR1", p.name, &p.designation) || !firstRow("DOCTOR2", p.second, nullptr))
         return false;
     out = p;
     return true;

@@ -186,9 +186,9 @@ TEST(ReportPrintRows, OnlyOneEndOfReportLineWhenThePrintChoiceAddedItsOwn)
     EXPECT_TRUE(hasResultLines(numberedLines(1)));
 }
 
-class ReportPrintChosenRows : public kesta::test::DeskTest {};
+class ReportPrintTables : public kesta::test::DeskTest {};
 
-TEST_F(ReportPrintChosenRows, AreReadFromTheWorkingTableInPrintOrder)
+TEST_F(ReportPrintTables, ChosenRowsAreReadFromTheWorkingTableInPrintOrder)
 {
     QString error;
     EXPECT_FALSE(readChosenRows(programDb(), &error).has_value());
@@ -204,4 +204,32 @@ TEST_F(ReportPrintChosenRows, AreReadFromTheWorkingTableInPrintOrder)
     ASSERT_TRUE(rows.has_value()) << error.toStdString();
     EXPECT_EQ(rowTexts(*rows), QStringList({"line 1|v1", "line 2|v2", "line 3|v3"}));
     EXPECT_EQ(rows->value(0, QStringLiteral("d_specimen")).toString(), QStringLiteral("Blood"));
+}
+
+TEST_F(ReportPrintTables, PathologistsAreReadFromTheMastersAsTheyStandNow)
+{
+    Pathologists p{QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old")};
+    QString error;
+    ASSERT_TRUE(readPathologists(programDb(), p, &error)) << error.toStdString();
+    EXPECT_EQ(p.name, QString());  // no pathologist block kept yet
+    EXPECT_EQ(p.second, QString());
+
+    sql(QStringLiteral("INSERT INTO DOCTOR1 (FIELD1, FIELD2) VALUES (NULL, 'MD (Pathology)')"));
+    sql(QStringLiteral("INSERT INTO DOCTOR2 (FIELD1, FIELD2) VALUES ('Dr. M. Joshi', NULL)"));
+    ASSERT_TRUE(readPathologists(programDb(), p, &error)) << error.toStdString();
+    EXPECT_EQ(p.name, QStringLiteral(" "));  // a Null name prints as one blank
+    EXPECT_EQ(p.designation, QStringLiteral("MD (Pathology)"));
+    EXPECT_EQ(p.second, QStringLiteral("Dr. M. Joshi"));
+
+    // An edit of the master reaches the next print.
+    sql(QStringLiteral("UPDATE DOCTOR1 SET FIELD1 = 'Dr. S. Kulkarni'"));
+    ASSERT_TRUE(readPathologists(programDb(), p, &error));
+    EXPECT_EQ(p.name, QStringLiteral("Dr. S. Kulkarni"));
+
+    // A table that cannot be read leaves the lines as they were and says why.
+    sql(QStringLiteral("DROP TABLE DOCTOR2"));
+    const Pathologists before = p;
+    EXPECT_FALSE(readPathologists(programDb(), p, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("DOCTOR2 could not be read"))) << error.toStdString();
+    EXPECT_EQ(p.name, before.name);
 }
