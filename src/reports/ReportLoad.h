@@ -17,11 +17,6 @@
 #include <array>
 #include <optional>
 
-namespace kesta::schema {
-// PER_DT (saved results) and DNOTE_PER (saved report notes); data/schema/ReportTables.cpp.
-QList<TableDef> reportTables(Edition edition);
-}  // namespace kesta::schema
-
 namespace kesta::reports {
 
 // ---- dates --------------------------------------------------------------------------------

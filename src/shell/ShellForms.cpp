@@ -4,6 +4,7 @@
 #include "labtests/TestMasterForms.h"
 #include "masters/MasterForms.h"
 #include "platform/forms/VbForm.h"
+#include "reports/ReportForms.h"
 #include "shell/FRMADM.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
@@ -37,6 +38,7 @@ void registerAllForms()
     registerMasterForms();
     registerTestMasterForms();
     registerBillForms();
+    registerReportForms();
 }
 
 }  // namespace kesta

@@ -95,12 +95,6 @@ protected:
         resetReportDeskGlobals();
         NOTE_LINES().fill(QString());
         G().RDT_FLAG = -1;
-        // The saved-result tables, until the schema carries them.
-        for (const TableDef& t : schema::reportTables(edition())) {
-            sql(schema::createStatement(t, false));
-            for (const QString& extra : t.extra)
-                sql(extra);
-        }
         Forms().add(FRMRP::Name, [] { return new FRMRP; });
         standIns({QStringLiteral("FRMRPL")}, VbForm::Kind::MdiChild);
     }

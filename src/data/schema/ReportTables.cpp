@@ -1,4 +1,4 @@
-#include "data/Schema.h"
+#include "data/schema/Tables.h"
 
 namespace kesta::schema {
 

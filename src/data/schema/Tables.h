@@ -8,5 +8,6 @@ QList<TableDef> shellTables(Edition edition);   // USM, RPT, RPTSS
 QList<TableDef> masterTables(Edition edition);  // DNMK, TMGP, GN_MAST, DSPECIMAN, DOCTOR1/2, MWI, SAMPS
 QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOTE
 QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (working)
+QList<TableDef> reportTables(Edition edition);  // PER_DT, DNOTE_PER
 
 }  // namespace kesta::schema
