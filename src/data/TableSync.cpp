@@ -20,7 +20,7 @@ static QString quoted(const QStringList& names)
     return q.join(QStringLiteral(", "));
 }
 
-bool syncTable(const QSqlDatabase& database, const TableSync& spec, const QList<qint64>& loadedRowids,
+bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<qint64>& loadedRowids,
                const QList<SyncRow>& rows, QString* error, QList<qint64>* savedRowids)
 {
     QList<qint64> saved;
@@ -37,21 +37,21 @@ bool syncTable(const QSqlDatabase& database, const TableSync& spec, const QList<
     for (qint64 id : loadedRowids) {
         if (kept.contains(id))
             continue;
-        if (!db::exec(database, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(spec.table), {id}, error)
+        if (!db::exec(database, QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(sync.table), {id}, error)
                  .isActive())
             return false;
     }
 
     QStringList sets;
-    for (const QString& c : spec.columns)
+    for (const QString& c : sync.columns)
         sets << QStringLiteral("\"%1\" = ?").arg(c);
-    const QString update = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(spec.table, sets.join(", "));
-    const QStringList insertColumns = spec.columns + spec.insertOnlyColumns;
+    const QString update = QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(sync.table, sets.join(", "));
+    const QStringList insertColumns = sync.columns + sync.insertOnlyColumns;
     QStringList marks;
     for (int i = 0; i < insertColumns.size(); ++i)
         marks << QStringLiteral("?");
     const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(spec.table, quoted(insertColumns), marks.join(", "));
+                               .arg(sync.table, quoted(insertColumns), marks.join(", "));
 
     QSet<qint64> updated;
     for (const SyncRow& r : rows) {
@@ -66,7 +66,7 @@ bool syncTable(const QSqlDatabase& database, const TableSync& spec, const QList<
             }
             // Removed meanwhile by another desk: what the user sees is stored again.
         }
-        QSqlQuery ins = db::exec(database, insert, r.values + spec.insertOnlyValues, error);
+        QSqlQuery ins = db::exec(database, insert, r.values + sync.insertOnlyValues, error);
         if (!ins.isActive())
             return false;
         saved << ins.lastInsertId().toLongLong();

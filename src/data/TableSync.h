@@ -25,7 +25,7 @@ struct TableSync {
 // One transaction; false with the reason when anything failed (nothing is then changed).
 // savedRowids receives, for each row, the rowid it is stored under now, so that a grid that
 // stays open can save again without adding its new rows twice.
-bool syncTable(const QSqlDatabase& database, const TableSync& spec, const QList<qint64>& loadedRowids,
+bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<qint64>& loadedRowids,
                const QList<SyncRow>& rows, QString* error, QList<qint64>* savedRowids = nullptr);
 
 // The message a form shows when a save failed.

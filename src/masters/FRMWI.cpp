@@ -473,13 +473,13 @@ void FRMWI::Command2_Click()
         rows.append({MF4->RowData(r), {code, value}});
         gridRows << r;
     }
-    TableSync spec;
-    spec.table = QStringLiteral("MWI");
-    spec.columns = {QStringLiteral("DESC"), QStringLiteral("D_VALUE")};
+    TableSync sync;
+    sync.table = QStringLiteral("MWI");
+    sync.columns = {QStringLiteral("DESC"), QStringLiteral("D_VALUE")};
     db_.reconnect();
     QString error;
     QList<qint64> saved;
-    if (!db_.isOpen() || !syncTable(db_.database(), spec, loaded_, rows, &error, &saved)) {
+    if (!db_.isOpen() || !syncTable(db_.database(), sync, loaded_, rows, &error, &saved)) {
         db_.close();
         G().CONN_OPEN = 0;
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),

@@ -82,13 +82,13 @@ QString resolveFamily(const QString& family)
     return chosen;
 }
 
-QFont twipsFont(const FontSpec& spec)
+QFont twipsFont(const FontSpec& fontSpec)
 {
-    QFont f(resolveFamily(spec.family));
-    f.setPixelSize(std::max(1, int(std::lround(spec.size * 20.0))));
-    f.setWeight(QFont::Weight(std::clamp(spec.weight, 100, 900)));
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(resolveFamily(fontSpec.family));
+    f.setPixelSize(std::max(1, int(std::lround(fontSpec.size * 20.0))));
+    f.setWeight(QFont::Weight(std::clamp(fontSpec.weight, 100, 900)));
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     // Outlines without hinting scale linearly, so what is measured in twips is what any
     // printer or the PDF draws.
     f.setHintingPreference(QFont::PreferNoHinting);

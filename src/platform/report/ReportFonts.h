@@ -31,7 +31,7 @@ QStringList candidates(const QString& family);
 // A QFont for drawing in twips: its pixel size is the point size in twips (1 pt = 20
 // twips), so a painter scaled to twips draws it at its true size on every device, and the
 // same font measures text for the page model.
-QFont twipsFont(const FontSpec& spec);
+QFont twipsFont(const FontSpec& fontSpec);
 
 // Registers the substitution table with Qt, so widgets asking for "Arial" or "Calibri"
 // get the same stand-ins as the printed reports.

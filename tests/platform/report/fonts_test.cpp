@@ -48,9 +48,9 @@ TEST(ReportFonts, WindowsFacesPrintWithInstalledStandIns)
         const QString family = reportfonts::resolveFamily(QString::fromLatin1(c.layout));
         EXPECT_EQ(family.toStdString(), c.printed.toStdString()) << c.layout;
         // Qt really draws with that family, not some fallback of its own.
-        FontSpec spec;
-        spec.family = QString::fromLatin1(c.layout);
-        QString drawn = QFontInfo(reportfonts::twipsFont(spec)).family();
+        FontSpec fontSpec;
+        fontSpec.family = QString::fromLatin1(c.layout);
+        QString drawn = QFontInfo(reportfonts::twipsFont(fontSpec)).family();
         drawn = drawn.left(drawn.indexOf(QStringLiteral(" [")));  // Qt adds " [foundry]" to some
         EXPECT_EQ(drawn.toStdString(), c.printed.toStdString()) << c.layout;
     }
