@@ -69,6 +69,7 @@ FRMRP::FRMRP() : VbForm(Name, Kind::MdiChild)
 {
     buildControls();
     wireEvents();
+    wireEntry();
 }
 
 // ---- layout ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
+#include "reports/calc/ResultGrid.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ class QPushButton;
 namespace kesta {
 
 class FlexGrid;
+struct PickListResult;
 
 class FRMRP : public VbForm {
     Q_OBJECT
@@ -150,15 +152,38 @@ public:
     void TXTREF_KeyDown(int& keyCode, int shift);
     void TXTREF_KeyPress(int& keyAscii);
     void TXTREF_LostFocus();
-    // The result grid's keys: every key of the grid goes through this handler.
+    // The result grid's keys: every typed key of the grid goes through this handler;
+    // Enter runs the row's calculation (reports/calc) and moves entry on.
     void MF3_KeyPress(int& keyAscii);
+    void MF3_KeyDown(int& keyCode, int shift);
+    void MF3_EnterCell();
+    void MF3_LeaveCell();
+    void MF3_GotFocus();
+    void TEXT2_KeyDown(int& keyCode, int shift);
+    void TEXT2_KeyPress(int& keyAscii);
+    void CMDNT_Click();
+    // The pick list closed: a value taken or added goes into the row the key was typed on.
+    void pickListClosed(const PickListResult& result);
     void Command3_Click();
     void Command5_Click();
     void Command4_GotFocus();
     void Command4_Click();
 
+    // Values of the differential count for the bill in the grid (zero after a load).
+    const reports::calc::DifferentialState& differential() const { return diff_; }
+
 private:
     void buildControls();
+    void wireEntry();
+    QList<reports::calc::ResultRow> resultRows() const;
+    void applyWrites(const QList<reports::calc::CellWrite>& writes);
+    void markValue(int row, bool marked);
+    // Opens TEXT2 over the VALUE cell of the current row holding text, caret at caretPos.
+    void openEditor(const QString& text, int caretPos);
+    void placeEditor();
+    void commitEditor();
+    void enterOnGrid(int row, int col);
+    void openPickList(int row, const QString& typed);
     void wireEvents();
     // Writes the day's bills into MF2 (headings only when there is a bill).
     void fillBillList(const std::optional<QDate>& day);
@@ -175,6 +200,9 @@ private:
 
     FormDb db_{DbRole::Data};
     qint64 loadedBillNo_ = 0;
+    reports::calc::DifferentialState diff_;
+    // Row on which the pick list was opened; -1 while it is not open for this grid.
+    int pickRow_ = -1;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
 };

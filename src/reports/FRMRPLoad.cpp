@@ -259,6 +259,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtdue->setText(QString::number(BILL_DUE));
     TXTBILL->setEnabled(false);
     FCLEAN();
+    diff_ = {};
 
     writeGridRows(grid.rows);
     RLIST->addItems(grid.printChoices);
@@ -298,6 +299,7 @@ void FRMRP::clearLoadedBill()
     setNotes({});
     ASC_SEX_CALL();
     FCLEAN();
+    diff_ = {};
     MF3->setTextMatrix(1, 1, QStringLiteral("END"));
     MF3->setCell(1, kValueCol);
 }
@@ -353,6 +355,7 @@ void FRMRP::NE()
     db_.reconnect();
     const QList<reports::GridRow> rows = reports::nextTestRows(db_.database(), G().CUR_TEST_NAME);
     FCLEAN();
+    diff_ = {};
     writeGridRows(rows);
     db_.reconnect();
     DLIST->clear();
@@ -364,16 +367,6 @@ void FRMRP::NE()
     B().DLIST_FLAG = 0;
     DLIST->hide();
     TEXT2->hide();
-}
-
-// ---- the result grid's keys ----------------------------------------------------------------
-
-void FRMRP::MF3_KeyPress(int& keyAscii)
-{
-    if (keyAscii == vbKey::Escape) {
-        keyAscii = 0;
-        ES_CALL2();
-    }
 }
 
 }  // namespace kesta
