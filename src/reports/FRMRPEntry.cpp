@@ -242,6 +242,7 @@ void FRMRP::openPickList(int row, const QString& typed)
     MF3->setCol(kValueCol);
     PickListHandOver& h = PL();
     h.WK_I10 = 0;
+    h.WK_I11 = 0;
     h.PICK_TEXT = typed;
     MF3->setCellBackColor(row, kValueCol, kWhite);
     h.WK_I8 = int16_t(row);
@@ -332,9 +333,11 @@ void FRMRP::commitEditor()
     } else {
         MF3->setCell(r, kValueCol);
     }
+    // The grid takes the focus before the editor goes, so that hiding it hands the focus
+    // to no other box.
+    MF3->setFocus();
     TEXT2->hide();
     TEXT2->clear();
-    MF3->setFocus();
 }
 
 // ---- Enter and the calculations ---------------------------------------------------------------
