@@ -70,6 +70,7 @@ FRMRP::FRMRP() : VbForm(Name, Kind::MdiChild)
     buildControls();
     wireEvents();
     wireEntry();
+    wireHeader();
 }
 
 // ---- layout ------------------------------------------------------------------------------

@@ -164,6 +164,34 @@ public:
     void CMDNT_Click();
     // The pick list closed: a value taken or added goes into the row the key was typed on.
     void pickListClosed(const PickListResult& result);
+    // Patient header boxes and their pick lists.
+    void txtmr_KeyDown(int& keyCode, int shift);
+    void txtmr_KeyPress(int& keyAscii);
+    void txtname_KeyDown(int& keyCode, int shift);
+    void txtname_KeyPress(int& keyAscii);
+    void txtage_KeyDown(int& keyCode, int shift);
+    void txtage_KeyPress(int& keyAscii);
+    void txtyfm_KeyDown(int& keyCode, int shift);
+    void txtyfm_KeyPress(int& keyAscii);
+    void txtcdt_KeyPress(int& keyAscii);
+    void TXTCARD_KeyPress(int& keyAscii);
+    void txts_KeyPress(int& keyAscii);
+    void List1_KeyPress(int& keyAscii);
+    void List2_KeyDown(int& keyCode, int shift);
+    void List2_KeyPress(int& keyAscii);
+    void List3_KeyDown(int& keyCode, int shift);
+    void List3_KeyPress(int& keyAscii);
+    // Investigation, doctor and specimen boxes and their lists.
+    void TXTDR_GotFocus();
+    void TXTDR_KeyDown(int& keyCode, int shift);
+    void TXTDR_KeyPress(int& keyAscii);
+    void TXTINV_KeyDown(int& keyCode, int shift);
+    void TXTINV_KeyPress(int& keyAscii);
+    void TXTSPECI_KeyDown(int& keyCode, int shift);
+    void TXTSPECI_KeyPress(int& keyAscii);
+    void DLIST_KeyDown(int& keyCode, int shift);
+    void DLIST_KeyPress(int& keyAscii);
+    void List6_KeyPress(int& keyAscii);
     void Command3_Click();
     void Command5_Click();
     void Command4_GotFocus();
@@ -175,6 +203,17 @@ public:
 private:
     void buildControls();
     void wireEntry();
+    void wireHeader();
+    QString billDoctorName(const QString& billDoctor);
+    // The overwrite mode of the name and age boxes and the cell editor.
+    static void overwriteKey(QLineEdit* box, int keyAscii);
+    // Doctor look-up in DNMK by the exact name: title, a blank and the name, or none when
+    // the name is not there or its title is missing. bareName gets the stored name.
+    std::optional<QString> storedDoctor(const QString& name, QString* bareName = nullptr);
+    std::optional<QString> storedSpecimen(const QString& name);
+    void takeSpecimen(const QString& entry);
+    void doctorTypeAhead(QChar c, bool anywhere);
+    void shortenSearch(QString& search, QString& lastMatch);
     QList<reports::calc::ResultRow> resultRows() const;
     void applyWrites(const QList<reports::calc::CellWrite>& writes);
     void markValue(int row, bool marked);
@@ -203,6 +242,14 @@ private:
     reports::calc::DifferentialState diff_;
     // Row on which the pick list was opened; -1 while it is not open for this grid.
     int pickRow_ = -1;
+    // Type-ahead of the doctor and specimen boxes: the last match's index, the doctor search
+    // text at that match, the specimen search text and its text at the last match.
+    int WK_I5 = 0;
+    QString WK_S4;
+    QString TSPXX;
+    QString TSPXXX;
+    bool SPECI_LIST_OPEN = false;
+    QString PICK_LIST3;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
 };

@@ -98,6 +98,7 @@ void FRMRP::MF3_GotFocus()
 {
     if (isUnloading())
         return;
+    SPECI_LIST_OPEN = false;
     // A skip code under the cursor: entry goes on in the next row.
     if (isSkipCode(MF3->Text())) {
         if (MF3->Row() + 1 < MF3->Rows())

@@ -251,6 +251,8 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtyfm->setText(h.ageUnitSex);
     B().SEL_TEXT = h.doctor;
     TXTDR->setText(h.doctor);
+    // The report's doctor is the bill's until another one is explicitly taken.
+    B().SEL_DOCTOR = billDoctorName(h.doctor);
     TXTINV->setText(h.investigation);
     TXTCARD->setText(h.extraField);
     txtmob->setText(LTrim(h.mobile));
@@ -286,6 +288,17 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtname->setEnabled(S().G_D_NM_ED >= 1);
 }
 
+QString FRMRP::billDoctorName(const QString& billDoctor)
+{
+    // The bill keeps the doctor as shown (title, a blank, the name); the saved results keep
+    // the doctor table's bare name.
+    db_.reconnect();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK WHERE DR_NAME = ? OR "
+                                          "(SN IS NOT NULL AND SN || ' ' || DR_NAME = ?)"),
+                           {billDoctor, billDoctor});
+    return q.isActive() && q.next() ? q.value(0).toString() : billDoctor.trimmed();
+}
+
 void FRMRP::clearLoadedBill()
 {
     // Nothing of the bill shown before may stay under the new reference number.
@@ -297,6 +310,7 @@ void FRMRP::clearLoadedBill()
     TXT_MSG->clear();
     RLIST->clear();
     setNotes({});
+    B().SEL_DOCTOR.clear();
     ASC_SEX_CALL();
     FCLEAN();
     diff_ = {};
