@@ -21,7 +21,10 @@ FRMNT::FRMNT() : VbForm(Name, Kind::TopLevel)
     for (int i = 0; i < 10; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("TXTNT%1").arg(i + 1));
-        setTwipsGeometry(box, 240, 240 + i * 600, 8400, 375);
+        setTwipsGeometry(box, 360, 360 + i * 480, 7575, 495);
+        QFont f = box->font();
+        f.setPointSize(12);
+        box->setFont(f);
         useFocusColour(box, true);
         VbEvents& ev = VbEvents::on(box);
         ev.KeyPress = [this, i](int& k) { box_KeyPress(i, k); };
