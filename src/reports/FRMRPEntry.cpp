@@ -270,6 +270,8 @@ void FRMRP::pickListClosed(const PickListResult& result)
     } else {
         MF3->setCell(row, kValueCol);
     }
+    TEXT2->hide();
+    placeEditor();
     if (isVisible()) {
         activateWindow();
         MF3->setFocus();

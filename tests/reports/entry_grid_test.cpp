@@ -4,6 +4,7 @@
 #include "reports/load_fixture.h"
 
 #include "masters/FRMWI.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "reports/calc/ResultCalc.h"
 
@@ -451,6 +452,12 @@ TEST_F(ResultEntry, NotesWindowShowsTheBillsTenLinesAndHandsThemBack)
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->texts()[0], "panel note");
     EXPECT_EQ(notes->texts()[1], "second line");
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(notes->texts()[i], "") << i;
+    // Ten one-line boxes stacked in number order.
+    EXPECT_EQ(notes->TXTNT1->geometry(), QRect(tw(360), tw(360), tw(7575), tw(495)));
+    EXPECT_EQ(notes->TXTNT10->geometry(), QRect(tw(360), tw(4680), tw(7575), tw(495)));
+    EXPECT_EQ(notes->TXTNT10->font().pointSize(), 12);
     showActive(notes);
     notes->TXTNT1->setFocus();
     for (int i = 0; i < 10; ++i) {
