@@ -261,7 +261,11 @@ void FRMRP::wireEvents()
     // Boxes red with the focus; those with a change rule turn white at the first change.
     for (QLineEdit* e : {TXTRDT, TXTREF})
         useFocusColour(e, true);
-    for (QLineEdit* e : {txtmr, txtname, txtage, txtyfm, TXTSPECI, txtcdt, TXTINV, TXTCARD, TXTDR, txtmob})
+    // The header boxes turn white as soon as they are typed in, except the age, which keeps
+    // its red while it has the focus; the specimen and UHID boxes keep their colour.
+    for (QLineEdit* e : {txtmr, txtname, txtyfm, txtcdt, TXTINV, TXTDR})
+        useFocusColour(e, true);
+    for (QLineEdit* e : {txtage, txtmob})
         useFocusColour(e, false);
 
     VbEvents::on(TXTRDT).KeyDown = [this](int& c, int s) { TXTRDT_KeyDown(c, s); };

@@ -273,3 +273,36 @@ TEST_F(ResultEntryHeader, InvestigationBoxAsDoctorPicker)
     EXPECT_EQ(B().SEL_DOCTOR, "KHAN S");
     EXPECT_EQ(QApplication::focusWidget(), f->MF2);
 }
+
+TEST_F(ResultEntryHeader, FocusColoursAndTheQuickReportingDate)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    // Red with the focus; typing turns the box white, but the age stays red.
+    for (QLineEdit* box : {f->txtmr, f->txtage}) {
+        box->setFocus();
+        EXPECT_EQ(backColor(box), kFocusRed) << box->objectName().toStdString();
+    }
+    f->txtage->setFocus();
+    f->txtage->setCursorPosition(f->txtage->text().size());
+    typeKeys("1");
+    EXPECT_EQ(backColor(f->txtage), kFocusRed);
+    f->TXTSPECI->setFocus();
+    EXPECT_NE(backColor(f->TXTSPECI), kFocusRed);
+
+    // A key in the reporting date starts the short entry in a box laid over it.
+    f->txtcdt->setFocus();
+    typeKeys("5");
+    EXPECT_FALSE(f->txtcdt->isVisible());
+    EXPECT_TRUE(f->TXTRDTW->isVisible());
+    EXPECT_EQ(f->TXTRDTW->geometry(), f->txtcdt->geometry());
+    EXPECT_EQ(f->TXTRDTW->text(), "5");
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDTW);
+    typeKeys("/3");
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->txtcdt->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->txtcdt);
+    EXPECT_TRUE(f->txtcdt->text().startsWith("05/03/")) << f->txtcdt->text().toStdString();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTINV);
+}
