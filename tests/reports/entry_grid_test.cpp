@@ -424,6 +424,20 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     EXPECT_EQ(f->MF3->TextMatrix(Smear + 7, 3), "None found");
     EXPECT_EQ(cursor(f), std::make_pair(Smear + 7, 3));
 
+    // Another key on the smear row opens the editor: empty, or for a blood report on the
+    // text there with the caret at its start.
+    for (const auto& [test, text, caret] :
+         {std::tuple{QString("BLOOD"), QString("Normocytic and normochromic . No immature cell seen"), 0},
+          std::tuple{QString("PANEL"), QString(""), 0}}) {
+        G().CUR_TEST_NAME = test;
+        goTo(f, Smear);
+        typeKeys("q");
+        EXPECT_EQ(f->TEXT2->text(), text) << test.toStdString();
+        EXPECT_EQ(f->TEXT2->cursorPosition(), caret);
+        EXPECT_EQ(QApplication::focusWidget(), f->TEXT2);
+        pressKey(Qt::Key_Return);
+    }
+
     // Esc on a heading row answered No moves on like any key there.
     prompts.answer("DO WANT TO QUIT ", false);
     goTo(f, 1);
