@@ -166,6 +166,8 @@ void FRMRP::markValue(int row, bool marked)
 void FRMRP::MF3_KeyPress(int& keyAscii)
 {
     const int key = keyAscii;
+    if (key == vbKey::Tab)
+        return;  // Tab stays the grid's own
     keyAscii = 0;  // the grid itself takes no text
     const int r = MF3->Row();
     const int c = MF3->Col();
