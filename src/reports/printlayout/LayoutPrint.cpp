@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "platform/report/ReportOutput.h"
 #include "reports/print/PrintRows.h"
+#include "reports/printlayout/PrintChoice.h"
 #include "reports/save/ReportSave.h"
 
 #include <QDir>
@@ -170,6 +171,23 @@ LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const Report
         return o;
     }
     o.outcome = LayoutPrintOutcome::Outcome::Printed;
+    return o;
+}
+
+LayoutPrintOutcome printChosenOnLayout(const QSqlDatabase& printDb, const QSqlDatabase& dataDb,
+                                       const LayoutPrintRequest& request, const PrintedBill& bill)
+{
+    QString why;
+    const auto rows = readPrintRows(printDb, &why);
+    if (!rows) {
+        LayoutPrintOutcome o;
+        o.error = QStringLiteral("THE PRINT ROWS CANNOT BE READ: ") + why;
+        return o;
+    }
+    LayoutPrintOutcome o = printOnLayout(request, *rows);
+    if (o.outcome == LayoutPrintOutcome::Outcome::Printed &&
+        !markPrinted(dataDb, bill.billNo, bill.day, bill.testCodes, &why))
+        o.error = QStringLiteral("THE REPORT PRINTED, BUT THE BILL COULD NOT BE MARKED PRINTED: ") + why;
     return o;
 }
 

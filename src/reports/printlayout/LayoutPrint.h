@@ -8,7 +8,9 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportRows.h"
 
+#include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -69,5 +71,18 @@ struct LayoutPrintOutcome {
 // Prints the rows on the layout. A layout that does not load, a printer of that name that is
 // not installed, or no rows is reported and nothing goes out; the form marks nothing then.
 LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const ReportRows& rows);
+
+// The bill whose lines a print marks.
+struct PrintedBill {
+    qint64 billNo = 0;
+    QDate day;
+    QStringList testCodes;  // ChosenPrint::testCodes
+};
+
+// The layout path of OK and DESCRIPTIVE after fillPrintRows: the desk's TEMP_DT_PRINT printed
+// on the layout, and the chosen tests marked printed on the bill only when the pages went
+// out (a preview marks nothing). A mark that cannot be written is reported in error.
+LayoutPrintOutcome printChosenOnLayout(const QSqlDatabase& printDb, const QSqlDatabase& dataDb,
+                                       const LayoutPrintRequest& request, const PrintedBill& bill);
 
 }  // namespace kesta::reports

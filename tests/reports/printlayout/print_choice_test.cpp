@@ -298,3 +298,25 @@ TEST_F(PrintLayoutDeskTest, APrintThatCannotHappenIsReported)
     ASSERT_TRUE(pos);
     EXPECT_EQ(labs->layout().section(pos->first)->controls[pos->second].caption, QStringLiteral("Observed"));
 }
+
+TEST_F(PrintLayoutDeskTest, TheBillIsMarkedOnlyWhenThePagesWentOut)
+{
+    addSale({.billNo = 1, .ref = QStringLiteral("17"), .item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
+    ASSERT_TRUE(writeWorkRows(data(), buildWorkRows(grid(QStringLiteral("5"), QStringLiteral("13")), header(), {}, {}).rows));
+    const auto chosen = fillPrintRows(data(), {{"", "CBC", "5"}}, QStringLiteral("17"), std::nullopt);
+    ASSERT_TRUE(chosen);
+    const PrintedBill bill{1, QDate(2024, 3, 5), chosen->testCodes};
+    const QString mark = QStringLiteral("SELECT RPT_REM FROM SALES WHERE BILL_NO = 1");
+
+    LayoutPrintRequest req;
+    req.layout = QStringLiteral("REPORT15_MISSING");
+    req.pdfPath = home.filePath(QStringLiteral("a.pdf"));
+    EXPECT_EQ(printChosenOnLayout(data(), data(), req, bill).outcome, LayoutPrintOutcome::Outcome::Failed);
+    EXPECT_EQ(column(mark), QStringList{" "});
+
+    req.layout = QStringLiteral("REPORT6");
+    const LayoutPrintOutcome o = printChosenOnLayout(data(), data(), req, bill);
+    EXPECT_EQ(o.outcome, LayoutPrintOutcome::Outcome::Printed) << o.error.toStdString();
+    EXPECT_TRUE(o.error.isEmpty());
+    EXPECT_EQ(column(mark), QStringList{kPrintedMark});
+}
