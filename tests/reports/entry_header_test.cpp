@@ -190,6 +190,16 @@ TEST_F(ResultEntryHeader, DoctorIsTheBillsUntilOneIsTaken)
     prompts.expect("You  are not Authorised");
     pressKey(Qt::Key_F3);
     prompts.verifyDone();
+    EXPECT_FALSE(Forms().isLoaded("FRMDA"));
+    // An administrator gets the add-doctor dialog, with the form's connection closed first.
+    standIns({"FRMDA"});
+    G().CUR_USER_TYPE = "ADM";
+    G().CONN_OPEN = -1;
+    f->DLIST->setFocus();
+    pressKey(Qt::Key_F3);
+    EXPECT_TRUE(Forms().isLoaded("FRMDA"));
+    EXPECT_EQ(B().DLIST_FLAG, -1);
+    EXPECT_EQ(G().CONN_OPEN, 0);
 }
 
 TEST_F(ResultEntryHeader, SpecimenPicker)
