@@ -17,6 +17,18 @@
 
 namespace kesta {
 
+namespace {
+// The utility menu and the template restore are for administrators, whichever key leads there.
+bool mayOpenUtilities()
+{
+    const QString& type = G().CUR_USER_TYPE;
+    if (type == users::ADM || type == users::SADM || type == users::SUADM)
+        return true;
+    MsgBox(QStringLiteral("You  are not Authorised"));
+    return false;
+}
+}  // namespace
+
 FRMRP_D::FRMRP_D() : VbForm(Name, Kind::MdiChild)
 {
     Label1 = new QLabel(QStringLiteral("TEST NAME"), this);
@@ -151,10 +163,16 @@ void FRMRP_D::Text1_KeyDown(int& keyCode, int)
         List1->setFocus();
         break;
     case vbKey::F3:
+        keyCode = 0;
+        if (!mayOpenUtilities())
+            break;
         Unload();
         Forms().show(QStringLiteral("FRMTEJ"));
         break;
     case vbKey::F6:
+        keyCode = 0;
+        if (!mayOpenUtilities())
+            break;
         Unload();
         Forms().show(QStringLiteral("FRMUT"));
         break;
@@ -196,12 +214,8 @@ void FRMRP_D::actOnName(FRMRP_D* self, const QString& chosen)
             self->Unload();
         open("FRMBILL");
     } else if (name == QLatin1String("UTILITY")) {
-        const QString& type = G().CUR_USER_TYPE;
-        if (!byAccessKey && type != users::ADM && type != users::SADM && type != users::SUADM) {
-            MsgBox(QStringLiteral("You  are not Authorised"));
-            return;
-        }
-        open("FRMUT");
+        if (mayOpenUtilities())
+            open("FRMUT");
     } else if (name == QLatin1String("EXIT")) {
         if (self)
             self->Unload();

@@ -143,7 +143,7 @@ TEST_F(LauncherTest, EnterAndAccessKeysOpenTheirForms)
         {"key:d", "FRMGN", false, nullptr},
         {"key:n", "", false, "NO TEMPLATE"},
         {"key:v", "FRMI", false, nullptr},
-        {"key:u", "FRMUT", false, nullptr},
+        {"key:u", "", false, "You  are not Authorised"},  // the same right on every path
         {"key:z", "", false, nullptr},               // no such key: the launcher just closes
     };
     for (const auto& c : cases) {
@@ -184,4 +184,38 @@ TEST_F(LauncherTest, OneOfTheFirstFourSignaturesAtATime)
     EXPECT_TRUE(f->Check5->isChecked());
     f->Check3->setChecked(false);
     EXPECT_FALSE(f->Check1->isChecked());
+}
+
+TEST_F(LauncherTest, FunctionKeysAndExit)
+{
+    G().CUR_USER_TYPE = QStringLiteral("ADM");
+    const struct {
+        Qt::Key key;
+        const char* opens;
+    } cases[] = {{Qt::Key_F3, "FRMTEJ"}, {Qt::Key_F6, "FRMUT"}, {Qt::Key_F7, "FRMDR"}};
+    for (const auto& c : cases) {
+        FRMRP_D* f = open();
+        closeTargets();
+        QTest::keyClick(f->Text1, c.key);
+        flushDeletes();
+        EXPECT_EQ(opened(), QStringList{QString::fromLatin1(c.opens)}) << c.opens;
+        EXPECT_FALSE(Forms().isLoaded(FRMRP_D::Name));
+        closeTargets();
+    }
+    // Someone who is no administrator stays in the launcher.
+    G().CUR_USER_TYPE = QStringLiteral("USER");
+    FRMRP_D* f = open();
+    closeTargets();
+    prompts.expect(QStringLiteral("You  are not Authorised"));
+    QTest::keyClick(f->Text1, Qt::Key_F6);
+    flushDeletes();
+    EXPECT_TRUE(opened().isEmpty());
+    EXPECT_TRUE(Forms().isLoaded(FRMRP_D::Name));
+
+    // Esc asks; No stays.
+    prompts.answer(QStringLiteral("EXIT"), false);
+    QTest::keyClick(f->Text1, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(Forms().isLoaded(FRMRP_D::Name));
+    prompts.verifyDone();
 }
