@@ -320,3 +320,39 @@ TEST_F(PrintLayoutDeskTest, TheBillIsMarkedOnlyWhenThePagesWentOut)
     EXPECT_TRUE(o.error.isEmpty());
     EXPECT_EQ(column(mark), QStringList{kPrintedMark});
 }
+
+TEST_F(PrintLayoutDeskTest, VariantsPrintWhatTheyAreFor)
+{
+    QList<GridRow> rows = grid(QStringLiteral("5"), QStringLiteral("9.5"), QStringLiteral("1"));
+    rows[1].cells[2] = QStringLiteral("Cyanmethaemoglobin");
+    ASSERT_TRUE(writeWorkRows(data(), buildWorkRows(rows, header(), {}, {}).rows));
+    ASSERT_TRUE(fillPrintRows(data(), {{"", "CBC", "5"}}, QStringLiteral("17"), std::nullopt));
+    const auto printRows = readPrintRows(data());
+    ASSERT_TRUE(printRows);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* layout;
+        QStringList present, absent;
+    } cases[] = {
+        {"REPORT15_M", {"Method", "Cyanmethaemoglobin", "12 - 16"}, {}},
+        {"REPORT15_DES", {"Investigation", "Report", "9.5"}, {"12 - 16", "Reference Range", "Method"}},
+        {"REPORT6", {"Haemoglobin", "12 - 16"}, {"Cyanmethaemoglobin"}},
+    };
+    for (const auto& c : cases) {
+        LayoutPrintRequest req;
+        req.layout = QString::fromLatin1(c.layout);
+        req.pdfPath = home.filePath(req.layout + QStringLiteral(".pdf"));
+        ASSERT_EQ(printOnLayout(req, *printRows).outcome, LayoutPrintOutcome::Outcome::Printed) << c.layout;
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), req.pdfPath, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString& t : c.present)
+            EXPECT_TRUE(text.contains(t)) << c.layout << " lacks " << t.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << c.layout << " has " << t.toStdString();
+        if (qEnvironmentVariableIsSet("KESTA_KEEP_PDF"))
+            QFile::copy(req.pdfPath, QStringLiteral("/tmp/%1_check.pdf").arg(req.layout));
+    }
+}
