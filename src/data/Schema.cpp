@@ -24,6 +24,8 @@ QList<TableDef> tables(Edition edition)
     all += masterTables(edition);
     all += testTables(edition);
     all += billTables(edition);
+    all += reportTables(edition);
+    all += reportWorkTables(edition);
     return all;
 }
 

@@ -9,5 +9,6 @@ QList<TableDef> masterTables(Edition edition);  // DNMK, TMGP, GN_MAST, DSPECIMA
 QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOTE
 QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (working)
 QList<TableDef> reportTables(Edition edition);  // PER_DT, DNOTE_PER
+QList<TableDef> reportWorkTables(Edition edition);  // TEMP_DT, TEMP_DT_PRINT (working)
 
 }  // namespace kesta::schema

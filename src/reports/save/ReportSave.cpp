@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "data/schema/Tables.h"
 
 #include <QSqlQuery>
 #include <QStringList>

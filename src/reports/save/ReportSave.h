@@ -15,9 +15,6 @@
 #include <array>
 #include <optional>
 
-namespace kesta::schema {
-QList<TableDef> reportWorkTables(Edition edition);  // TEMP_DT, TEMP_DT_PRINT (working)
-}
 
 namespace kesta::reports {
 

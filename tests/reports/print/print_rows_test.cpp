@@ -4,6 +4,7 @@
 
 #include "reports/print/PrintTestSupport.h"
 #include "support/DeskTest.h"
+#include "data/Schema.h"
 
 using namespace kesta;
 using namespace kesta::reports;
@@ -191,11 +192,12 @@ class ReportPrintTables : public kesta::test::DeskTest {};
 TEST_F(ReportPrintTables, ChosenRowsAreReadFromTheWorkingTableInPrintOrder)
 {
     QString error;
+    // Without the desk's working table the read fails with a reason.
+    sql(QStringLiteral("DROP TABLE temp.TEMP_DT_PRINT"));
     EXPECT_FALSE(readChosenRows(programDb(), &error).has_value());
     EXPECT_TRUE(error.startsWith(QStringLiteral("the rows to print could not be read"))) << error.toStdString();
 
-    sql(QStringLiteral("CREATE TEMP TABLE TEMP_DT_PRINT (D_SPECIMEN TEXT, DESCRIPTION TEXT, TEST_V TEXT, "
-                       "S_CODE NUMERIC, N_V TEXT, D_UNIT TEXT, DMETHOD TEXT)"));
+    schema::createWorkingTables(programDb(), edition());
     for (int code : {3, 1, 2})
         sql(QStringLiteral("INSERT INTO TEMP_DT_PRINT (D_SPECIMEN, DESCRIPTION, TEST_V, S_CODE, N_V, D_UNIT, DMETHOD) "
                            "VALUES ('Blood', ?, ?, ?, ' ', ' ', ' ')"),
