@@ -292,6 +292,7 @@ void FRMRP::wireEvents()
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(Command4).GotFocus = [this] { Command4_GotFocus(); };
     VbEvents::on(Command4).Click = [this] { Command4_Click(); };
+    wirePrint();
 }
 
 // ---- opening -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
 #include "reports/calc/ResultGrid.h"
+#include "reports/save/ReportSave.h"
 
 #include <cstdint>
 
@@ -197,6 +198,34 @@ public:
     void Command4_GotFocus();
     void Command4_Click();
 
+    // Saving and printing (FRMRPPrint.cpp). PRINT and PRINT PREVIEW save the report and open
+    // the print choice; OK and DESCRIPTIVE print the chosen tests.
+    void Command1_Click();
+    void Command1_KeyPress(int& keyAscii);
+    void Command6_Click();
+    void Command6_KeyPress(int& keyAscii);
+    void XMD_SEL_Click();
+    void RLIST_KeyPress(int& keyAscii);
+    void CMDOK_Click();
+    void CMDOK_KeyPress(int& keyAscii);
+    void CMD_R_C_Click();
+    // Notices to the patient.
+    void SEND_Click();
+    void cmd_clear_Click();
+    void CMDEXTR_Click();
+    void CMDBILL_Click();
+    void CMDUT_Click();
+
+    // -1 after PRINT PREVIEW, 0 after PRINT: whether the print choice previews.
+    int16_t PREVIEW_FLAG = 0;
+    // Plain (true) or colour printing, as the last OK or DESCRIPTIVE chose.
+    bool PLAIN_PRINT_FLAG = true;
+    // Set by DESCRIPTIVE and kept while the form lives: later prints on a layout are
+    // descriptive ones too.
+    bool DESCRIPTIVE_FLAG = false;
+    // The report name of the last descriptive print on a layout.
+    QString DES_RPT_NAME;
+
     // Values of the differential count for the bill in the grid (zero after a load).
     const reports::calc::DifferentialState& differential() const { return diff_; }
 
@@ -236,9 +265,22 @@ private:
     void ensureGridRows(int dataRows);
     void setNotes(const std::array<QString, 10>& lines);
     void placePrintChoice();
+    void wirePrint();
+    // The header boxes and the grid as a save reads them.
+    reports::ReportHeaderValues headerValues() const;
+    QList<reports::GridRow> gridRows() const;
+    void writeHeaderBack(const reports::ReportHeaderValues& h);
+    // PRINT and PRINT PREVIEW: date check, the print rows and the saved results, the frame.
+    void saveAndChoose(bool preview);
+    // OK and DESCRIPTIVE.
+    void printChosen(bool descriptive);
+    void fillPrintChoice();
 
     FormDb db_{DbRole::Data};
     qint64 loadedBillNo_ = 0;
+    // The loaded bill's day and lines: what the print choice lists and marks.
+    QDate loadedBillDay_;
+    QList<reports::BillLine> loadedLines_;
     reports::calc::DifferentialState diff_;
     // Row on which the pick list was opened; -1 while it is not open for this grid.
     int pickRow_ = -1;

@@ -227,7 +227,12 @@ void FRMRP::TXTREF_LostFocus()
         clearLoadedBill();
         MsgBox(reports::sharedReferenceMessage(TXTREF->text(), bill.day, bill.billNos));
         return;
-    case LoadedBill::Outcome::Loaded: showBill(bill); return;
+    case LoadedBill::Outcome::Loaded:
+        // The lines of the bill, for the print choice and the printed marks: the work copy
+        // of the day the load has just made holds them.
+        loadedLines_ = reports::billByReference(db_.database(), TXTREF->text()).lines;
+        showBill(bill);
+        return;
     }
 }
 
@@ -240,6 +245,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     RLIST->clear();
     BILL_DUE = int32_t(std::clamp<qint64>(bill.due, INT32_MIN, INT32_MAX));
     loadedBillNo_ = h.billNo;
+    loadedBillDay_ = h.billDate;
     RP_BILL_TIME = h.time;
 
     TXTRDT->setText(h.billDate.isValid() ? dmySlash(h.billDate) : QString());
@@ -264,7 +270,10 @@ void FRMRP::showBill(const LoadedBill& bill)
     diff_ = {};
 
     writeGridRows(grid.rows);
-    RLIST->addItems(grid.printChoices);
+    if (loadedLines_.isEmpty())
+        RLIST->addItems(grid.printChoices);
+    else
+        fillPrintChoice();
     setNotes(grid.notes);
     G().CUR_TEST_NAME = grid.testName;
     const reports::SavedHeader& saved = grid.header;
@@ -303,6 +312,8 @@ void FRMRP::clearLoadedBill()
 {
     // Nothing of the bill shown before may stay under the new reference number.
     loadedBillNo_ = 0;
+    loadedBillDay_ = {};
+    loadedLines_.clear();
     BILL_DUE = 0;
     RP_BILL_TIME.clear();
     for (QLineEdit* e : {txtmr, txtname, txtage, txtyfm, TXTSPECI, TXTINV, TXTCARD, TXTDR, txtmob, TXTBILL, txtdue})

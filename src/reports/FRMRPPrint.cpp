@@ -1,0 +1,412 @@
+// The report form's save and print path: PRINT and PRINT PREVIEW turn the screen into the
+// desk's print rows and the bill's saved results and open the print choice; OK and
+// DESCRIPTIVE print the chosen tests and mark them printed on the bill; and the notice
+// buttons beside the grid.
+//
+// The desk's print rows (TEMP_DT, TEMP_DT_PRINT) are temporary tables of the form's own data
+// connection, so one connection serves as both the print and the data database here and no
+// other desk can mix its rows into this one's.
+#include "reports/FRMRP.h"
+
+#include "billing/BillState.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "labtests/FRMNT.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/ReportLoadState.h"
+#include "reports/print/DesignerPrint.h"
+#include "reports/printlayout/LayoutPrint.h"
+#include "reports/printlayout/PrintChoice.h"
+#include "reports/save/ReportNotice.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+using namespace reports;
+
+namespace {
+
+const QColor kMarkedValue(255, 100, 100);
+constexpr int kLastGridCol = 14;
+constexpr int kValueCol = 3;
+
+inline const QString kDateNotCorrect = QStringLiteral("DATE IS NOT CORRECT");
+inline const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+inline const QString kNoLayout = QStringLiteral("NO PRINT LAYOUT FITS THIS REPORT");
+inline const QString kNothingToPrint = QStringLiteral("NOTHING TO PRINT");
+
+bool isEndMarker(const QString& description)
+{
+    const QString t = description.trimmed();
+    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
+}
+
+// Where the pages went, for the user: only a PDF written in place of a missing printer is
+// worth a message.
+void tellPdf(const PrintResult& print)
+{
+    if (!print.pdfPath.isEmpty())
+        MsgBox(kSavedAsPdf + print.pdfPath);
+}
+
+}  // namespace
+
+void FRMRP::wirePrint()
+{
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+    VbEvents::on(Command1).KeyPress = [this](int& k) { Command1_KeyPress(k); };
+    VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+    VbEvents::on(Command6).KeyPress = [this](int& k) { Command6_KeyPress(k); };
+    VbEvents::on(XMD_SEL).Click = [this] { XMD_SEL_Click(); };
+    VbEvents::on(RLIST).KeyPress = [this](int& k) { RLIST_KeyPress(k); };
+    VbEvents::on(CMDOK).Click = [this] { CMDOK_Click(); };
+    VbEvents::on(CMDOK).KeyPress = [this](int& k) { CMDOK_KeyPress(k); };
+    VbEvents::on(CMD_R_C).Click = [this] { CMD_R_C_Click(); };
+    VbEvents::on(SEND).Click = [this] { SEND_Click(); };
+    VbEvents::on(cmd_clear).Click = [this] { cmd_clear_Click(); };
+    VbEvents::on(CMDEXTR).Click = [this] { CMDEXTR_Click(); };
+    VbEvents::on(CMDBILL).Click = [this] { CMDBILL_Click(); };
+    VbEvents::on(CMDUT).Click = [this] { CMDUT_Click(); };
+}
+
+// ---- what a save reads ---------------------------------------------------------------------
+
+ReportHeaderValues FRMRP::headerValues() const
+{
+    ReportHeaderValues h;
+    h.title = txtmr->text();
+    h.name = txtname->text();
+    h.age = txtage->text();
+    h.ageUnitSex = txtyfm->text();
+    h.card = TXTCARD->text();
+    h.dateBox = TXTRDT->displayText();
+    h.reportDate = txtcdt->displayText();
+    h.ref = TXTREF->text();
+    h.billNo = TXTBILL->text();
+    h.specimen = TXTSPECI->text();
+    h.investigation = TXTINV->text();
+    h.doctor = TXTDR->text();
+    h.mobile = txtmob->text();
+    return h;
+}
+
+QList<GridRow> FRMRP::gridRows() const
+{
+    QList<GridRow> rows;
+    for (int r = 1; r < MF3->Rows(); ++r) {
+        GridRow row;
+        for (int c = 1; c <= kLastGridCol; ++c)
+            row.cells[c] = MF3->TextMatrix(r, c);
+        row.marked = MF3->CellForeColor(r, kValueCol) == kMarkedValue && MF3->CellFontBold(r, kValueCol);
+        rows << row;
+        // Nothing below the end marker belongs to the report.
+        if (isEndMarker(row.cells[1]))
+            break;
+    }
+    return rows;
+}
+
+void FRMRP::writeHeaderBack(const ReportHeaderValues& h)
+{
+    // Only what the save changed is written, so that no box's change rule runs for nothing.
+    const auto put = [](QLineEdit* box, const QString& text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
+    put(txtmr, h.title);
+    put(txtname, h.name);
+    put(txtage, h.age);
+    put(txtyfm, h.ageUnitSex);
+    put(TXTCARD, h.card);
+    put(TXTREF, h.ref);
+    put(TXTSPECI, h.specimen);
+    put(TXTINV, h.investigation);
+    put(TXTDR, h.doctor);
+    put(txtmob, h.mobile);
+}
+
+void FRMRP::fillPrintChoice()
+{
+    RLIST->clear();
+    for (const PrintChoiceEntry& e : printChoiceEntries(loadedLines_)) {
+        auto* item = new QListWidgetItem(e.display, RLIST);
+        item->setData(kTestCodeRole, e.testCode);
+        item->setData(kTestNameRole, e.testName);
+    }
+}
+
+// ---- PRINT and PRINT PREVIEW ---------------------------------------------------------------
+
+void FRMRP::saveAndChoose(bool preview)
+{
+    if (!reportDate(TXTRDT->displayText())) {
+        MsgBox(kDateNotCorrect);
+        TXTRDT->setFocus();
+        return;
+    }
+    if (preview)
+        TXTINV->clear();
+
+    // The notes window's boxes when it is open, the report's note lines otherwise.
+    std::array<QString, 10> noteBoxes = NOTE_LINES();
+    if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
+        noteBoxes = notes->texts();
+
+    const QList<GridRow> grid = gridRows();
+    const ReportDeskGlobals& rp = RP();
+    const WorkRows work = buildWorkRows(grid, headerValues(),
+                                        WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1}),
+                                        noteBoxes);
+    writeHeaderBack(work.header);
+    NOTE_LINES() = work.notes;
+
+    db_.reconnect();
+    const QSqlDatabase db = db_.database();
+    QString error;
+    if (!writeWorkRows(db, work.rows, &error))
+        MsgBox(error);
+    else if (preview && !stampGroupNames(db, db, &error))
+        MsgBox(error);
+
+    const SaveOutcome saved = saveResults(db, grid, work.header, NOTE_LINES(),
+                                          SaveContext{G().CUR_TEST_NAME, B().SEL_DOCTOR, G().CUR_USER_NAME,
+                                                      G().CUR_USER_TYPE});
+    if (saved.status != SaveOutcome::Status::Saved)
+        MsgBox(saved.message);
+    else
+        writeHeaderBack(saved.header);
+
+    PREVIEW_FLAG = preview ? -1 : 0;
+    // The list is built again so that marks written by an earlier print in this sitting
+    // do not hide which entry is which test.
+    if (RLIST->count() == 0 && !loadedLines_.isEmpty())
+        fillPrintChoice();
+    Frame1->show();
+    Frame1->raise();
+}
+
+void FRMRP::Command1_Click() { saveAndChoose(false); }
+
+void FRMRP::Command1_KeyPress(int& keyAscii)
+{
+    // Any key on PRINT prints, Esc included; the key itself goes no further.
+    keyAscii = 0;
+    saveAndChoose(false);
+}
+
+void FRMRP::Command6_Click() { saveAndChoose(true); }
+
+void FRMRP::Command6_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    }
+}
+
+// ---- the print choice ----------------------------------------------------------------------
+
+void FRMRP::XMD_SEL_Click()
+{
+    for (int i = 0; i < RLIST->count(); ++i) {
+        RLIST->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+        QListWidgetItem* item = RLIST->item(i);
+        item->setSelected(!item->isSelected());
+    }
+}
+
+void FRMRP::RLIST_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    }
+}
+
+void FRMRP::CMDOK_KeyPress(int& keyAscii)
+{
+    if (keyAscii == vbKey::Escape) {
+        keyAscii = 0;
+        ES_CALL2();
+    }
+}
+
+void FRMRP::CMDOK_Click() { printChosen(false); }
+
+void FRMRP::CMD_R_C_Click() { printChosen(true); }
+
+void FRMRP::printChosen(bool descriptive)
+{
+    if (descriptive)
+        DESCRIPTIVE_FLAG = true;
+    const PrintChoiceSettings settings = PrintChoiceSettings::fromSettings();
+    const PrintAnswers answers = askPrintQuestions(settings);
+    if (answers.reportMedium)
+        S().G_D_RPT_TY = int16_t(*answers.reportMedium);
+    PLAIN_PRINT_FLAG = answers.plain;
+    if (const auto refusal = duesRefusal(BILL_DUE, settings)) {
+        MsgBox(*refusal);
+        return;
+    }
+
+    QList<PrintChoiceEntry> chosen;
+    for (int i = 0; i < RLIST->count(); ++i) {
+        const QListWidgetItem* item = RLIST->item(i);
+        if (item->isSelected())
+            chosen << PrintChoiceEntry{item->text(), item->data(kTestNameRole).toString(),
+                                       item->data(kTestCodeRole).toString()};
+    }
+
+    // A descriptive print carries no end row: its layouts close the report themselves.
+    std::optional<EndRowHeader> endRow;
+    if (settings.endRow && !descriptive) {
+        const ReportDeskGlobals& rp = RP();
+        const WorkRowSettings ws = WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1});
+        EndRowHeader e;
+        e.specimen = TXTSPECI->text();
+        e.patient = Trim(txtmr->text()) + QLatin1Char(' ') + Trim(txtname->text());
+        e.age = Trim(txtage->text()) + QLatin1Char(' ') + Trim(txtyfm->text());
+        e.dateBox = TXTRDT->displayText();
+        e.ref = TXTREF->text();
+        e.reportDate = txtcdt->displayText();
+        e.doctor = TXTDR->text();
+        e.mobile = txtmob->text();
+        e.pathologist = ws.pathologist;
+        e.footer = ws.footer;
+        e.labName = ws.labName;
+        e.address = ws.address;
+        endRow = e;
+    }
+
+    db_.reconnect();
+    const QSqlDatabase db = db_.database();
+    QString error;
+    const std::optional<ChosenPrint> print = fillPrintRows(db, chosen, TXTREF->text(), endRow, &error);
+    if (!print) {
+        MsgBox(error);
+        return;
+    }
+    TXTINV->setText(print->investigation);
+
+    const bool preview = PREVIEW_FLAG == -1;
+    const PrintRoute route = printRoute(settings);
+    if (route.designers) {
+        const std::optional<ReportRows> rows = readChosenRows(db, &error);
+        Pathologists pathologists;
+        if (!rows || !readPathologists(db, pathologists, &error)) {
+            MsgBox(error);
+            Command1->setFocus();
+            return;
+        }
+        ResultReport report;
+        report.rows = *rows;
+        for (const QString& line : NOTE_LINES())
+            report.noteLines << line;
+        report.testName = G().CUR_TEST_NAME;
+        ReportHeader& h = report.header;
+        h.refNo = TXTREF->text();
+        h.billNo = TXTBILL->text();
+        h.billDate = TXTRDT->displayText();
+        h.billTime = RP_BILL_TIME;
+        h.reportDate = txtcdt->displayText();
+        h.doctor = TXTDR->text();
+        h.title = txtmr->text();
+        h.name = txtname->text();
+        h.age = txtage->text();
+        h.ageUnitSex = txtyfm->text();
+        h.specimen = TXTSPECI->text();
+        h.card = TXTCARD->text();
+        h.investigations = TXTINV->text();
+        report.pathologists = pathologists;
+        report.preview = preview;
+
+        const ResultPrintOutcome out = printResultReportAsSet(report);
+        switch (out.outcome) {
+        case ResultPrintOutcome::Outcome::Printed:
+            if (!markPrinted(db, loadedBillNo_, loadedBillDay_, print->testCodes, &error))
+                MsgBox(error);
+            tellPdf(out.print);
+            break;
+        case ResultPrintOutcome::Outcome::Failed: MsgBox(out.error); break;
+        case ResultPrintOutcome::Outcome::NothingToPrint: MsgBox(kNothingToPrint); break;
+        case ResultPrintOutcome::Outcome::Previewed: break;
+        }
+        Command1->setFocus();
+    } else {
+        const LayoutChoice choice = LayoutChoice::fromSettings(PLAIN_PRINT_FLAG, DESCRIPTIVE_FLAG);
+        std::optional<QString> layout;
+        if (descriptive) {
+            // The first print row names the descriptive layout; an empty print keeps the
+            // name of the last one.
+            if (!print->firstReportName.trimmed().isEmpty())
+                DES_RPT_NAME = print->firstReportName;
+            layout = descriptiveLayoutName(choice, DES_RPT_NAME);
+        } else {
+            layout = layoutNameFor(choice);
+        }
+        if (!layout) {
+            MsgBox(kNoLayout);
+        } else {
+            LayoutPrintRequest request;
+            request.layout = *layout;
+            request.labFolder = P_FILE->text();
+            request.printer = S().G_D_KOT_PRINTER;
+            request.margins = LayoutMargins::fromSettings(S().G_D_RPT_TY >= 1);
+            request.preview = preview;
+            const LayoutPrintOutcome out =
+                printChosenOnLayout(db, db, request, PrintedBill{loadedBillNo_, loadedBillDay_, print->testCodes});
+            switch (out.outcome) {
+            case LayoutPrintOutcome::Outcome::Printed:
+                if (!out.error.isEmpty())
+                    MsgBox(out.error);
+                tellPdf(out.print);
+                break;
+            case LayoutPrintOutcome::Outcome::Failed: MsgBox(out.error); break;
+            case LayoutPrintOutcome::Outcome::NothingToPrint: MsgBox(kNothingToPrint); break;
+            case LayoutPrintOutcome::Outcome::Previewed: break;
+            }
+        }
+    }
+
+    Frame1->hide();
+    if (!descriptive)
+        TXTRDT->setFocus();
+}
+
+// ---- notices -------------------------------------------------------------------------------
+
+void FRMRP::SEND_Click()
+{
+    // One message at a time: SEND stays off until the gateway has answered.
+    SEND->setEnabled(false);
+    QPointer<QPushButton> send = SEND;
+    const bool sent = sendReportReady(txtmob->text(), TXT_MSG->toPlainText(), this, [send](const net::SmsResult&) {
+        if (send)
+            send->setEnabled(true);
+    });
+    if (!sent)
+        SEND->setEnabled(true);
+}
+
+void FRMRP::cmd_clear_Click()
+{
+    TXT_MSG->clear();
+    TXT_MSG->setFocus();
+}
+
+void FRMRP::CMDEXTR_Click() { openChat(S().G_D_CROM_FL, net::LinkConfig::fromIni(), txtmob->text()); }
+
+void FRMRP::CMDBILL_Click() { openWebMail(S().G_D_CROM_FL, net::LinkConfig::fromIni()); }
+
+void FRMRP::CMDUT_Click() { openMakerPage(S().G_D_CROM_FL, net::LinkConfig::fromIni()); }
+
+}  // namespace kesta
