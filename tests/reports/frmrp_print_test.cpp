@@ -1,0 +1,220 @@
+// The report form's print choice on the named print layouts, its questions and keys, and the
+// notice buttons beside the grid.
+#include "reports/load_fixture.h"
+
+#include "common/AppPaths.h"
+#include "platform/forms/VbEvents.h"
+#include "reports/printlayout/PrintChoice.h"
+#include "reports/save/ReportNotice.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class LoggingPrompter : public Prompter {
+public:
+    void info(const QString& text, Icon) override { shown << text; }
+    bool askYesNo(const QString& text, Icon) override
+    {
+        shown << text;
+        return answer;
+    }
+    QStringList shown;
+    bool answer = true;
+};
+
+constexpr int kHaemoglobin = 3;
+
+}  // namespace
+
+class ReportPrintChoice : public ReportLoadFixture {
+protected:
+    void SetUp() override
+    {
+        ReportLoadFixture::SetUp();
+        Forms().add(FRMNT::Name, [] { return new FRMNT; });
+        setSetting("D_RPT_TY_RNTM", 0);
+        setSetting("D_BL_CL", 0);
+        setSetting("D_DUE_RPT", 0);
+        setSetting("D_END_RPT", 0);
+        setSetting("D_PRINT_MOD", "L");
+        setSetting("D_MTHD_SHOW", 0);
+        setSetting("D_BG", 0);
+        setSetting("D_RPT_TY", 0);
+        setSetting("d_kot_printer", "");
+    }
+
+    // A bill of two tests: CBC (code 5) and ESR (code 9), each of one result line.
+    FRMRP* openBill()
+    {
+        addTemplate({.test = "CBC", .tsCode = "5", .tCode = 1, .description = "HAEMOGLOBIN", .normal = "12 - 16",
+                     .type = " ", .unit = "g/dl", .style = "N", .reportName = "HAEMATOLOGY"});
+        addTemplate({.test = "ESR", .tsCode = "9", .tCode = 1, .description = "ESR", .normal = "0 - 20",
+                     .type = " ", .unit = "mm", .style = "N", .reportName = "HAEMATOLOGY"});
+        addSale({.billNo = 4, .ref = "17", .sl = 1, .item = "CBC", .tsCode = "5", .name = "ROHAN DAS",
+                 .title = "Mr. ", .sex = "Yrs./M"});
+        addSale({.billNo = 4, .ref = "17", .sl = 2, .item = "ESR", .tsCode = "9", .name = "ROHAN DAS",
+                 .title = "Mr. ", .sex = "Yrs./M"});
+        // Another day's bill under the same reference number.
+        addSale({.billNo = 2, .date = QDate(2024, 3, 4), .ref = "17", .item = "CBC", .tsCode = "5"});
+        FRMRP* f = openForm();
+        if (!f)
+            return nullptr;
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText("05/03/2024");
+        pressEnter(f->TXTRDT);
+        f->Command5->click();
+        f->TXTREF->selectAll();
+        typeKeys("17");
+        pressEnter(f->TXTREF);
+        EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 1), "HAEMOGLOBIN");
+        f->MF3->setFocus();
+        f->MF3->setCell(kHaemoglobin, 3);
+        typeKeys("13.5");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "13.5");
+        return f;
+    }
+
+    static void pressOn(QWidget* w, Qt::Key key)
+    {
+        w->setFocus();
+        pressKey(key);
+    }
+    static void chooseAll(FRMRP* f)
+    {
+        for (int i = 0; i < f->RLIST->count(); ++i)
+            f->RLIST->item(i)->setSelected(false);
+        f->XMD_SEL->click();
+    }
+    QStringList marks(int billNo)
+    {
+        return column("SELECT RPT_REM FROM SALES WHERE BILL_NO = ? ORDER BY SL", {billNo});
+    }
+};
+
+TEST_F(ReportPrintChoice, OkPrintsOnTheLayoutAndMarksOnlyThisBillsLines)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    // PRINT keeps the investigation box; the rows keep the group order the save gave them.
+    EXPECT_EQ(f->TXTINV->text(), "CBC, LFT");
+    ASSERT_EQ(f->RLIST->count(), 2);
+    chooseAll(f);
+
+    LoggingPrompter log;
+    Prompter::install(&log);
+    pressOn(f->CMDOK, Qt::Key_Space);
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    const QString prefix = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+    ASSERT_TRUE(log.shown.at(0).startsWith(prefix)) << log.shown.at(0).toStdString();
+    const QFileInfo pdf(log.shown.at(0).mid(prefix.size()));
+    EXPECT_TRUE(pdf.exists());
+    EXPECT_EQ(pdf.absolutePath(), QFileInfo(AppPaths::printsDir()).absoluteFilePath());
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.absoluteFilePath(), QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains("ROHAN DAS")) << text.toStdString();
+        EXPECT_TRUE(text.contains("13.5")) << text.toStdString();
+    }
+    EXPECT_EQ(f->TXTINV->text(), "CBC ,ESR ");
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, reports::kPrintedMark}));
+    // The other day's bill of the same number is not touched.
+    EXPECT_EQ(marks(2), QStringList{" "});
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+}
+
+TEST_F(ReportPrintChoice, HeaderAnswerChangesThePaperInMemoryOnly)
+{
+    setSetting("D_RPT_TY_RNTM", 1);
+    setSetting("D_BL_CL", 1);
+    setSetting("D_DUE_RPT", 0);
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->BILL_DUE = 150;
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F11);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command6);
+    f->Command6->click();
+    ASSERT_TRUE(f->Frame1->isVisible());
+    chooseAll(f);
+
+    // Both questions come before the dues rule; No to the header means letterhead paper.
+    prompts.answer(reports::kPrintWithHeader, false);
+    prompts.answer(reports::kColourPrint, true);
+    prompts.expect(QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 150"));
+    pressOn(f->CMDOK, Qt::Key_Space);
+    prompts.verifyDone();
+    EXPECT_EQ(S().G_D_RPT_TY, 1);
+    EXPECT_FALSE(f->PLAIN_PRINT_FLAG);
+    EXPECT_EQ(column("SELECT D_RPT_TY FROM RPTSS"), QStringList{"0"});
+    EXPECT_TRUE(f->Frame1->isVisible());
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM TEMP_DT_PRINT"), QStringList{"0"});
+}
+
+TEST_F(ReportPrintChoice, DescriptiveWithoutItsLayoutTellsWhyAndMarksNothing)
+{
+    setSetting("D_RPT_DES", 1);
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->Command1->click();
+    ASSERT_TRUE(f->Frame1->isVisible());
+    f->RLIST->item(0)->setSelected(true);
+    LoggingPrompter log;
+    Prompter::install(&log);
+    f->CMD_R_C->click();
+    Prompter::install(&prompts);
+    // The test's report name picks the layout, which this lab does not have.
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    EXPECT_TRUE(log.shown.at(0).contains("HAEMATOLOGY")) << log.shown.at(0).toStdString();
+    EXPECT_TRUE(f->DESCRIPTIVE_FLAG);
+    EXPECT_EQ(f->DES_RPT_NAME, "HAEMATOLOGY");
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    EXPECT_FALSE(f->Frame1->isVisible());
+}
+
+TEST_F(ReportPrintChoice, EscOnTheChoiceAsksToQuit)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->Command1->click();
+    for (QWidget* w : std::initializer_list<QWidget*>{f->RLIST, f->CMDOK, f->Command6}) {
+        prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+        pressOn(w, Qt::Key_Escape);
+        prompts.verifyDone();
+        EXPECT_FALSE(f->isUnloading());
+    }
+}
+
+TEST_F(ReportPrintChoice, NoticeButtons)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->TXT_MSG->toPlainText().isEmpty());
+    f->cmd_clear->click();
+    EXPECT_TRUE(f->TXT_MSG->toPlainText().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_MSG);
+
+    // A number that is not ten digits is refused before anything is sent; SEND stays usable.
+    f->txtmob->setText("98765");
+    prompts.expect(reports::kMobileNotCorrect);
+    f->SEND->click();
+    prompts.verifyDone();
+    EXPECT_TRUE(f->SEND->isEnabled());
+}
