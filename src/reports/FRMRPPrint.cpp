@@ -186,8 +186,7 @@ void FRMRP::saveAndChoose(bool preview)
         writeHeaderBack(saved.header);
 
     PREVIEW_FLAG = preview ? -1 : 0;
-    // The list is built again so that marks written by an earlier print in this sitting
-    // do not hide which entry is which test.
+    // The load fills the list; a list emptied since is filled again from the bill's lines.
     if (RLIST->count() == 0 && !loadedLines_.isEmpty())
         fillPrintChoice();
     Frame1->show();

@@ -218,3 +218,32 @@ TEST_F(ReportPrintChoice, NoticeButtons)
     prompts.verifyDone();
     EXPECT_TRUE(f->SEND->isEnabled());
 }
+
+TEST_F(ReportPrintChoice, PreviewStampsTheGroupNamesAndPrintDoesNot)
+{
+    sql("INSERT INTO TMGP (TEST_GROUP_CODE, TEST_GROUP_PRINT_NAME, TEST_GROUP_SL) VALUES (1, 'HAEMATOLOGY DEPT', 7)");
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    const QString groups = QStringLiteral("SELECT DISTINCT TEST_GROUP || '/' || TEST_GROUP_SL FROM TEMP_DT");
+    f->Command1->click();
+    EXPECT_EQ(column(groups), QStringList{" /1"});
+    f->Command6->click();
+    EXPECT_EQ(column(groups), QStringList{"HAEMATOLOGY DEPT/7"});
+    EXPECT_EQ(f->PREVIEW_FLAG, -1);
+    f->Command1->click();
+    EXPECT_EQ(f->PREVIEW_FLAG, 0);
+    EXPECT_EQ(column(groups), QStringList{" /1"});
+}
+
+TEST_F(ReportPrintChoice, RefusedSaveIsToldAndTheChoiceStillOpens)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->txtname->setEnabled(true);
+    f->txtname->clear();
+    prompts.expect(reports::kNameRequired);
+    f->Command1->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT"), QStringList{"0"});
+    EXPECT_TRUE(f->Frame1->isVisible());
+}
