@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 using namespace kesta;
@@ -246,4 +247,47 @@ TEST_F(ReportPrintChoice, RefusedSaveIsToldAndTheChoiceStillOpens)
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT"), QStringList{"0"});
     EXPECT_TRUE(f->Frame1->isVisible());
+}
+
+TEST_F(ReportPrintChoice, BrowserButtonsOpenTheConfiguredAddresses)
+{
+    QStringList started;
+    net::BrowserLauncher rec;
+    rec.startDetached = [&](const QString& program, const QStringList& args) {
+        started << program + QLatin1Char('|') + args.join(QLatin1Char(' '));
+        return true;
+    };
+    rec.openUrl = [&](const QString& url) {
+        started << QStringLiteral("desktop|") + url;
+        return true;
+    };
+    net::setBrowserLauncher(rec);
+    struct PutBack {
+        ~PutBack() { net::setBrowserLauncher({}); }
+    } putBack;
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+
+    // Nothing configured: the chat tells why, the other two open nothing.
+    prompts.expect(reports::kNoChatAddress);
+    f->CMDEXTR->click();
+    prompts.verifyDone();
+    f->CMDBILL->click();
+    f->CMDUT->click();
+    EXPECT_TRUE(started.isEmpty()) << started.join('/').toStdString();
+
+    {
+        QSettings ini(AppPaths::iniPath(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Links"));
+        ini.setValue(QStringLiteral("WhatsAppChat"), QStringLiteral("https://chat.example/send?phone="));
+        ini.setValue(QStringLiteral("WebMail"), QStringLiteral("https://mail.example/"));
+        ini.setValue(QStringLiteral("MakerPage"), QStringLiteral("https://maker.example/"));
+    }
+    S().G_D_CROM_FL = QStringLiteral("/usr/bin/browser");
+    f->txtmob->setText(" 9876543210 ");
+    f->CMDEXTR->click();
+    f->CMDBILL->click();
+    f->CMDUT->click();
+    EXPECT_EQ(started, (QStringList{"/usr/bin/browser|https://chat.example/send?phone=919876543210",
+                                    "/usr/bin/browser|https://mail.example/", "/usr/bin/browser|https://maker.example/"}));
 }
