@@ -235,7 +235,7 @@ TEST_F(ReportRoad, BillToPrintedReportByKeys)
     ASSERT_TRUE(pdf.exists());
     EXPECT_EQ(pdf.absolutePath(), QFileInfo(AppPaths::printsDir()).absoluteFilePath());
     const QString text = pdfText(pdf.absoluteFilePath());
-    for (const char* s : {"KAVYA NAIR", "BILIRUBIN TOTAL", "1.5", "0.4", "1.1", "4.2"})
+    for (const char* s : {"KAVYA NAIR", "BILIRUBIN TOTAL", "1.5", "0.4", "1.1", "4.2", "End of Report"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
     // The test not chosen is not on the report.
     EXPECT_FALSE(text.contains(QStringLiteral("uIU/ml"))) << text.toStdString();
