@@ -12,6 +12,8 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
+#include "platform/forms/FormStyle.h"
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,21 +35,6 @@ const QColor kYellowText(255, 255, 0);
 const QColor kGreenText(128, 255, 128);
 const QColor kRedText(192, 0, 0);
 
-QFont sansFont(double pt, bool bold)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 }  // namespace
 
 BillScreen::BillScreen(const QString& name, const BillScreenOptions& options)
@@ -64,10 +51,7 @@ BillScreen::~BillScreen() { delete editor_; }
 void BillScreen::buildControls()
 {
     setWindowTitle(QString());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormBack);
-    setPalette(pal);
+    setFormColour(this, kFormBack);
 
     const QFont caption = sansFont(9.75, true);
     const QFont smallCaption = sansFont(8.25, true);

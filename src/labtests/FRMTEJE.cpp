@@ -1,5 +1,7 @@
 #include "labtests/FRMTEJE.h"
 
+#include "platform/forms/FormStyle.h"
+
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
@@ -32,13 +34,7 @@ const QStringList kHeadings = {"Gr Code", "DESCRIPTION", "Method",     "VALUE", 
                                "UNIT",    "SCROLL",      "PRICE (GEN)", "Short Name", "PRICE (CGS)",  "PRICE (LAB)"};
 const int kWidths[13] = {500, 700, 4000, 1500, 2000, 2000, 700, 1000, 700, 1500, 2000, 1500, 1500};
 
-QFont font975(bool bold = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.75);
-    f.setBold(bold);
-    return f;
-}
+QFont font975(bool bold = false) { return sansFont(9.75, bold); }
 
 // A stored value as a cell or box shows it: numbers as single-precision text.
 QString shown(const QVariant& v)

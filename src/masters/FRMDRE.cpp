@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -28,10 +29,7 @@ static MasterGridParams dreParams()
 
 FRMDRE::FRMDRE() : MasterGridForm(Name, dreParams())
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(128, 128, 255));
-    setPalette(pal);
+    setFormColour(this, QColor(128, 128, 255));
     setTwipsGeometry(MF3, 480, 1920, 7695, 4815);
     setTwipsGeometry(TEXT2, 6840, 360, 1455, 375);
     setTwipsGeometry(Command1, 1440, 6840, 1455, 375);

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include "platform/forms/FormStyle.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -34,14 +36,6 @@ const QColor kChoiceBack(255, 192, 192);
 const QColor kLightGrey(224, 224, 224);
 const QColor kPink(255, 192, 255);
 const QColor kRedText(255, 0, 0);
-
-QFont sansFont(double pt, bool bold)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
 
 void setColours(QWidget* w, const QColor& text, const QColor& back)
 {

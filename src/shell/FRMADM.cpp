@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "data/Passwords.h"
 #include "data/Users.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
@@ -50,10 +51,7 @@ void upperCaseLetters(int& k)
 FRMADM::FRMADM() : VbForm(Name, Kind::TopLevel)
 {
     setWindowTitle(QStringLiteral("USER MASTER"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 255));
-    setPalette(p);
+    setFormColour(this, QColor(128, 128, 255));
 
     Frame1 = new QGroupBox(this);
     setTwipsGeometry(Frame1, 120, 0, 8600, 800);

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "data/Settings.h"
 #include "data/Users.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
@@ -30,10 +31,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& label, int
 FRMI::FRMI() : VbForm(Name, Kind::MdiChild)
 {
     setWindowTitle(QStringLiteral("Form1"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(200, 220, 240));
-    setPalette(p);
+    setFormColour(this, QColor(200, 220, 240));
 
     Command1 = button(this, "Command1", QStringLiteral("BILL"), 720, 120, 1225, 700);
     Command2 = button(this, "Command2", QStringLiteral("REPORT"), 720, 1080, 1215, 700);

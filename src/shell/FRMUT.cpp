@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "data/Users.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
@@ -62,10 +63,7 @@ int accessKeyIndex(const QList<MenuEntry>& entries, const QString& key)
 FRMUT::FRMUT() : VbForm(Name, Kind::MdiChild)
 {
     setWindowTitle(QStringLiteral("UTILITIES"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 255));
-    setPalette(p);
+    setFormColour(this, QColor(128, 128, 255));
 
     Label1 = new QLabel(QStringLiteral("TEST NAME"), this);
     QFont lf(QStringLiteral("MS Sans Serif"), 10);
