@@ -272,7 +272,7 @@ void frmuna::Command1_Click()
     QString error;
     bool exists = false;
     {
-        Transaction tx(db_.database());
+        Transaction tx(db_.database(), Transaction::Mode::Write);
         bool ok = tx.ok();
         if (!ok)
             error = QStringLiteral("the database could not be written");
