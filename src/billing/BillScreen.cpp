@@ -66,17 +66,10 @@ void BillScreen::buildControls()
         return lb;
     };
     auto edit = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(objectName));
-        e->setFont(f);
-        setTwipsGeometry(e, l, t, w, h);
-        return e;
+        return addControl<QLineEdit>(this, objectName, l, t, w, h, f);
     };
     auto list = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
-        auto* lw = new QListWidget(this);
-        lw->setObjectName(QLatin1String(objectName));
-        lw->setFont(f);
-        setTwipsGeometry(lw, l, t, w, h);
+        auto* lw = addControl<QListWidget>(this, objectName, l, t, w, h, f);
         return lw;
     };
     auto amountLabel = [&](int l, int t, int w) {
@@ -478,6 +471,15 @@ void BillScreen::LB_TX_PO()
         LBL_MOB->setText(QStringLiteral("Mobile No"));
         TXTMDT->setEnabled(false);
     }
+}
+
+bool BillScreen::escapes(int& k)
+{
+    if (k != 27)
+        return false;
+    k = 0;
+    ES_CALL2();
+    return true;
 }
 
 void BillScreen::ES_CALL2()

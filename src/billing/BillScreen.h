@@ -128,6 +128,8 @@ public:
     void LB_TX_PO();
     // Esc: hides the first open pick list and asks whether to leave the screen.
     void ES_CALL2();
+    // Esc in a box: swallows the key and runs ES_CALL2; true when the key was Esc.
+    bool escapes(int& k);
     void TOTCAL();
     void SUNCAL();
     // Whether a line may be typed on the row being edited (never below an empty row).

@@ -159,11 +159,8 @@ void BillScreen::DLIST_KeyDown(int& code, int)
 
 void BillScreen::DLIST_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k != 13)
         return;
     k = 0;

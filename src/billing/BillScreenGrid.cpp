@@ -297,11 +297,8 @@ void BillScreen::MF2_KeyPress(int& k)
 {
     B().BILL_ROW = static_cast<int16_t>(MF2->Row());
     B().BILL_COL = static_cast<int16_t>(MF2->Col());
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     const int key = k;
     k = 0;
     if (B().BILL_COL == ColName) {

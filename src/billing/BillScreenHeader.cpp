@@ -224,11 +224,8 @@ void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, G().SAMPLE_TXT, tr
 
 void BillScreen::TXTSAMP_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k == 13) {
         k = 0;
         setBackColor(TXTSAMP, kWhite);
@@ -290,11 +287,8 @@ void BillScreen::SAMPLIST_KeyPress(int& k)
 void BillScreen::txtmr_KeyPress(int& k)
 {
     setBackColor(txtmr, kWhite);
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k == 13) {
         k = 0;
         const QString t = txtmr->text();
@@ -334,11 +328,8 @@ void BillScreen::List4_KeyPress(int& k)
 void BillScreen::txtname_KeyPress(int& k)
 {
     setBackColor(txtname, kWhite);
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k == 13) {
         k = 0;
         TXT_MSG->setPlainText(billing::noticeGreeting(txtname->text(), TXTREF->text()));
@@ -408,11 +399,8 @@ void BillScreen::List2_KeyDown(int& code, int)
 
 void BillScreen::List2_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k != 13)
         return;
     k = 0;

@@ -141,11 +141,8 @@ void BillScreen::txtpay_KeyPress(int& k)
 void BillScreen::TXTCOL_CH_KeyPress(int& k)
 {
     setBackColor(TXTCOL_CH, kWhite);
-    if (k == 27) {
-        k = 0;
-        ES_CALL2();
+    if (escapes(k))
         return;
-    }
     if (k != 13)
         return;
     k = 0;

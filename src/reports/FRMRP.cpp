@@ -92,17 +92,10 @@ void FRMRP::buildControls()
         return lb;
     };
     auto edit = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(objectName));
-        e->setFont(f);
-        setTwipsGeometry(e, l, t, w, h);
-        return e;
+        return addControl<QLineEdit>(this, objectName, l, t, w, h, f);
     };
     auto list = [&](const char* objectName, int l, int t, int w, int h, const QFont& f) {
-        auto* lw = new QListWidget(this);
-        lw->setObjectName(QLatin1String(objectName));
-        lw->setFont(f);
-        setTwipsGeometry(lw, l, t, w, h);
+        auto* lw = addControl<QListWidget>(this, objectName, l, t, w, h, f);
         lw->setFocusPolicy(Qt::ClickFocus);
         return lw;
     };

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+#include "platform/forms/Twips.h"
+
 class QWidget;
 
 namespace kesta {
@@ -13,5 +15,17 @@ QFont sansFont(double pt, bool bold = false);
 void setFormColour(QWidget* w, const QColor& back);
 // A caption's text colour.
 void setTextColour(QWidget* w, const QColor& text);
+
+// A control of the form, named as the form's code knows it, in the given font and place
+// (twips).
+template <class W>
+W* addControl(QWidget* parent, const char* name, int left, int top, int width, int height, const QFont& font)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setFont(font);
+    setTwipsGeometry(w, left, top, width, height);
+    return w;
+}
 
 }  // namespace kesta
