@@ -1,5 +1,6 @@
 #include "shell/FRMI.h"
 
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "data/Settings.h"
 #include "data/Users.h"
@@ -7,6 +8,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "shell/MenuRoutes.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -68,21 +70,11 @@ FRMI::FRMI() : VbForm(Name, Kind::MdiChild)
     VbEvents::on(Option2).Click = [this] { Option2_Click(); };
 
     // A button whose form this program does not have stays visible but does nothing.
-    const QList<QPair<QPushButton*, QStringList>> targets = {
-        {Command1, {QStringLiteral("FRMBILL")}},
-        {Command2, {QStringLiteral("FRMRP"), QStringLiteral("FRMRP_D")}},
-        {Command3, {QStringLiteral("FRMDRE")}},
-        {Command5, {QStringLiteral("FRMTADD")}},
-        {Command6, {QStringLiteral("FRMRPL")}},
-        {Command7, {QStringLiteral("FRMSMS")}},
-        {CMDUT, {QStringLiteral("FRMUT")}},
-    };
-    for (const auto& [b, forms] : targets) {
-        bool any = false;
-        for (const QString& f : forms)
-            any = any || Forms().isRegistered(f);
-        b->setEnabled(any);
+    for (QPushButton* b : {Command1, Command3, Command5, Command6, Command7, CMDUT}) {
+        const MenuRoute* r = findRoute(mainScreenRoutes(), b->text());
+        b->setEnabled(r && Forms().isRegistered(r->form));
     }
+    Command2->setEnabled(Forms().isRegistered(forms::FRMRP) || Forms().isRegistered(forms::FRMRP_D));
 }
 
 void FRMI::Form_Load()
@@ -102,59 +94,44 @@ void FRMI::Form_Load()
 
 void FRMI::Form_Activate() { setFormGeometry(100, 1, 20000, 10000); }
 
-void FRMI::closeAndShow(const QString& form)
+void FRMI::openButton(const QString& caption)
 {
-    if (!Forms().isRegistered(form))
+    const MenuRoute* r = findRoute(mainScreenRoutes(), caption);
+    if (!r)
         return;
-    Unload();
-    Forms().show(form);
+    openRoute(*r, G().LOGIN_USER_TYPE, false, [this, r] {
+        if (!r->keepsMenu)
+            Unload();
+    });
 }
 
-void FRMI::Command1_Click() { closeAndShow(QStringLiteral("FRMBILL")); }
+void FRMI::Command1_Click() { openButton(Command1->text()); }
 
 void FRMI::Command2_Click()
 {
     G().CONN_OPEN = 0;
     if (S().G_D_RPT_SINGLE < 1) {
-        Forms().show(QStringLiteral("FRMRP"));
+        Forms().show(forms::FRMRP);
         return;
     }
     if (AskYesNo(QStringLiteral("DESCRIPTIVE REPORT")))
-        Forms().show(QStringLiteral("FRMRP_D"));
+        Forms().show(forms::FRMRP_D);
     else
-        Forms().show(QStringLiteral("FRMRP"));
+        Forms().show(forms::FRMRP);
 }
 
-void FRMI::Command3_Click() { closeAndShow(QStringLiteral("FRMDRE")); }
+void FRMI::Command3_Click() { openButton(Command3->text()); }
 
 void FRMI::Command4_Click()
 {
     Unload();
-    Forms().unload(QStringLiteral("FRMMAIN"));
+    Forms().unload(forms::FRMMAIN);
 }
 
-void FRMI::Command5_Click() { closeAndShow(QStringLiteral("FRMTADD")); }
-
-void FRMI::Command6_Click() { Forms().show(QStringLiteral("FRMRPL")); }
-
-void FRMI::Command7_Click()
-{
-    if (G().LOGIN_USER_TYPE != users::SADM) {
-        MsgBox(users::NOT_AUTHORISED);
-        return;
-    }
-    closeAndShow(QStringLiteral("FRMSMS"));
-}
-
-void FRMI::CMDUT_Click()
-{
-    const QString& t = G().LOGIN_USER_TYPE;
-    if (t != users::ADM && t != users::SADM && t != users::SUADM) {
-        MsgBox(users::NOT_AUTHORISED);
-        return;
-    }
-    closeAndShow(QStringLiteral("FRMUT"));
-}
+void FRMI::Command5_Click() { openButton(Command5->text()); }
+void FRMI::Command6_Click() { openButton(Command6->text()); }
+void FRMI::Command7_Click() { openButton(Command7->text()); }
+void FRMI::CMDUT_Click() { openButton(CMDUT->text()); }
 
 void FRMI::Option1_Click()
 {

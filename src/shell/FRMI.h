@@ -45,7 +45,8 @@ public:
 private:
     // Closes the main screen and opens a form that replaces it; nothing happens when that
     // form is not part of this program.
-    void closeAndShow(const QString& form);
+    // Opens what the button with this caption opens, after its rights rule.
+    void openButton(const QString& caption);
     FormDb db_{DbRole::ProgramFolder};
 };
 

@@ -1,5 +1,6 @@
 #include "shell/FRMUT.h"
 
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
@@ -8,6 +9,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "shell/MenuRoutes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,31 +23,21 @@ MenuEntry testEntry(const QString& akey, const QString& testName)
     return {akey + QLatin1Char('-') + testName, testName};
 }
 
-static MenuEntry fixed(const QString& text) { return {text, text.mid(2)}; }
-
 QList<MenuEntry> utilityMenuEntries(const QList<MenuEntry>& tests)
 {
-    const Settings& s = S();
     const QString& type = G().LOGIN_USER_TYPE;
     QList<MenuEntry> e;
-    e << fixed(s.G_D_EDFM >= 1 ? QStringLiteral("  BILL EDIT/MODIFY") : QStringLiteral("  BILL CANCILLATION"));
-    e << fixed(QStringLiteral("  DUES COLLECTION"));
-    e += tests;
-    e << fixed(QStringLiteral("D-DOCTOR DETAILS")) << fixed(QStringLiteral("P-PATHOLOGIST DETAILS"))
-      << fixed(QStringLiteral(" -SPECI MEN")) << fixed(QStringLiteral(" -GENDER ADD"))
-      << fixed(QStringLiteral(" -TEST GROUP ADD"));
-    if (G().MENU_LEVEL > 6)
-        e << fixed(QStringLiteral("U-USER MASTER")) << fixed(QStringLiteral("3-USER CHECK LIST"));
-    e << fixed(QStringLiteral("A-ADD TEST NAME")) << fixed(QStringLiteral("2-SALE REGISTER"))
-      << fixed(QStringLiteral("  PURCHASE")) << fixed(QStringLiteral("  PRODUCT MASTER"));
-    if (type == users::SUADM)
-        e << fixed(QStringLiteral("6-PRINTER SETUP"));
-    if (Val(s.G_D_FRM_CL_SHOW) > 0)
-        e << fixed(QStringLiteral("4-DATA CLEAR"));
-    if (type == users::SUADM && s.G_D_CNFG_SHOW >= 1)
-        e << fixed(QStringLiteral("5-CONFIGURATION"));
-    if (type == users::SUADM && s.G_D_BCP_SHOW >= 1)
-        e << fixed(QStringLiteral("6-BACKUP DATA")) << fixed(QStringLiteral("7-RESTORE DATA"));
+    bool testsPlaced = false;
+    for (const MenuRoute& r : utilityRoutes()) {
+        if (!r.beforeTests && !testsPlaced) {
+            e += tests;
+            testsPlaced = true;
+        }
+        if (isListed(r, type))
+            e << MenuEntry{r.listed, r.listed.mid(2)};
+    }
+    if (!testsPlaced)
+        e += tests;
     return e;
 }
 
@@ -117,7 +109,7 @@ void FRMUT::Form_Activate()
     Text1->move(Text1->x(), tw(350));
 }
 
-void FRMUT::Form_Unload() { Forms().show(QStringLiteral("FRMI")); }
+void FRMUT::Form_Unload() { Forms().show(forms::FRMI); }
 
 void FRMUT::chooseCurrent()
 {
@@ -151,7 +143,7 @@ void FRMUT::List1_KeyPress(int& keyAscii)
         List1->setCurrentRow(0);
         G().CUR_TEST_NAME = entries_[0].name;
         Unload();
-        Forms().show(QStringLiteral("FRMTEJE"));
+        Forms().show(forms::FRMTEJE);
         return;
     }
     List1->setCurrentRow(i);
@@ -164,85 +156,12 @@ void FRMUT::List1_KeyPress(int& keyAscii)
 void FRMUT::dispatch(const QString& chosen, bool byAccessKey)
 {
     const QString name = Trim(chosen);
-    const QString& type = G().LOGIN_USER_TYPE;
-    auto open = [](const char* form) { Forms().show(QString::fromLatin1(form)); };
-    // Opens the form when the logged-in user has exactly the named type.
-    auto openFor = [&](const QString& right, const char* form, const QString& refusal) {
-        if (type != right) {
-            if (!refusal.isEmpty())
-                MsgBox(refusal);
-            return;
-        }
-        open(form);
-    };
-    const QString& refuse = users::NOT_AUTHORISED;
-
-    if (name == QLatin1String("BILL EDIT/MODIFY") || name == QLatin1String("BILL CANCILLATION")) {
-        const bool edit = byAccessKey && name == QLatin1String("BILL EDIT/MODIFY");
-        openFor(users::SADM, edit ? "FRMBILLE" : "FRMBILLed", refuse);
-    } else if (name == QLatin1String("HISTOPATH")) {
-    } else if (name == QLatin1String("DUES COLLECTION")) {
-        openFor(users::SADM, "FRMDUECOL", refuse);
-    } else if (name == QLatin1String("BILL DELETE")) {
-        // Deleting a bill with its results needs the supervisor type.
-        openFor(users::SADM, "FRMBILLD", refuse);
-    } else if (name == QLatin1String("UTILITY")) {
-        open("FRMUT");
-    } else if (name == QLatin1String("EXIT")) {
-        open("FRMI");
-    } else if (name == QLatin1String("DOCTOR DETAILS")) {
-        open("FRMDRE");
-    } else if (name == QLatin1String("PATHOLOGIST DETAILS")) {
-        open("FRMDR");
-    } else if (name == QLatin1String("USER CHECK LIST")) {
-        open("FRMRPL");
-    } else if (name == QLatin1String("ADD TEST NAME")) {
-        open("FRMTADD");
-    } else if (name == QLatin1String("PRODUCT MASTER")) {
-        open("FRMRMA");
-    } else if (name == QLatin1String("FORMULATION")) {
-        open("FRMNM");
-    } else if (name == QLatin1String("PURCHASE")) {
-        open("FRMPUR");
-    } else if (name == QLatin1String("STOCK")) {
-        open("FRMSTOCK");
-    } else if (name == QLatin1String("DUES LIST")) {
-        open("FRMDULIST");
-    } else if (name == QLatin1String("SALE REGISTER")) {
-        openFor(users::SADM, "FRMSLR", QStringLiteral(" YOU ARE NOT AUTHORISED"));
-    } else if (name == QLatin1String("USER MASTER")) {
-        openFor(users::SADM, "FRMADM", QString());
-    } else if (name == QLatin1String("DELETE RECORDS")) {
-        // Purging records between two dates needs the supervisor type.
-        openFor(users::SADM, "FRMDELREC", refuse);
-    } else if (name == QLatin1String("COLLECTION CENTER")) {
-        open("frmuna");
-    } else if (name == QLatin1String("SPECI MEN")) {
-        open("FRMSPD");
-    } else if (name == QLatin1String("GENDER ADD")) {
-        open("FRM_GNAD");
-    } else if (name == QLatin1String("TEST GROUP ADD")) {
-        open("FRM_GPAD");
-    } else if (name == QLatin1String("PRINTER SETUP")) {
-        openFor(users::SUADM, "FRMPRINTER", refuse);
-    } else if (name == QLatin1String("DATA CLEAR")) {
-        if (Val(S().G_D_FRM_CL_SHOW) > 0)
-            openFor(users::SADM, "FRMCLEAN", refuse);
-    } else if (name == QLatin1String("CONFIGURATION")) {
-        if (S().G_D_CNFG_SHOW >= 1)
-            openFor(users::SUADM, "FRM_CONFO", refuse);
-    } else if (name == QLatin1String("BACKUP DATA")) {
-        if (S().G_D_BCP_SHOW >= 1)
-            openFor(users::SUADM, "FRMBCP", refuse);
-    } else if (name == QLatin1String("RESTORE DATA")) {
-        if (S().G_D_BCP_SHOW >= 1)
-            openFor(users::SUADM, "FRMRCP", refuse);
-    } else if (name == QLatin1String("CANCEL BILL")) {
-        // The bill cancellation form is the one form of that role; it changes bills.
-        openFor(users::SADM, "rm", refuse);
-    } else {
-        open("FRMTEJE");
+    if (const MenuRoute* r = findRoute(utilityRoutes(), name)) {
+        openRoute(*r, G().LOGIN_USER_TYPE, byAccessKey);
+        return;
     }
+    // Every other name is a test: the test master opens on it.
+    Forms().show(forms::FRMTEJE);
 }
 
 }  // namespace kesta

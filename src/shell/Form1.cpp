@@ -1,6 +1,8 @@
 #include "shell/Form1.h"
 
+#include "common/FormNames.h"
 #include "common/Globals.h"
+#include "shell/MenuRoutes.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 
@@ -53,17 +55,17 @@ void Form1::Form_Activate()
 
 void Form1::dispatch(const QString& name)
 {
-    if (name == QLatin1String("UTILITY"))
-        Forms().show(QStringLiteral("FRMUT"));
-    else if (name == QLatin1String("EXIT")) {
+    if (name == QLatin1String("EXIT")) {
         Forms().unload(Name);
-        Forms().unload(QStringLiteral("FRMMAIN"));
-    } else if (name == QLatin1String("HISTOPATH"))
-        Forms().show(QStringLiteral("FRMHIST"));
-    else if (name == QLatin1String("GENERAL"))
-        Forms().show(QStringLiteral("FRMGN"));
-    else
-        Forms().show(QStringLiteral("FRMRP"));
+        Forms().unload(forms::FRMMAIN);
+        return;
+    }
+    if (const MenuRoute* r = findRoute(quickMenuRoutes(), name)) {
+        openRoute(*r, G().LOGIN_USER_TYPE);
+        return;
+    }
+    // Every other entry is a test whose results the report form takes.
+    Forms().show(forms::FRMRP);
 }
 
 void Form1::List1_KeyPress(int& keyAscii)
@@ -90,7 +92,7 @@ void Form1::List1_KeyPress(int& keyAscii)
         List1->setCurrentRow(0);
         G().CUR_TEST_NAME = entries_[0].name;
         Unload();
-        Forms().show(QStringLiteral("FRMRP"));
+        Forms().show(forms::FRMRP);
         return;
     }
     List1->setCurrentRow(i);

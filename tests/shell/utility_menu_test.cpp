@@ -230,3 +230,69 @@ TEST(MenuEntries, AccessKeySearchSkipsTheFirstEntryAndBlanks)
     EXPECT_EQ(accessKeyIndex(e, QStringLiteral(" ")), -1);
     EXPECT_EQ(accessKeyIndex(e, QStringLiteral("z")), -1);
 }
+
+TEST_F(UtilityMenu, EveryNameOpensItsFormForItsUserTypesOnly)
+{
+    setSetting(QStringLiteral("D_FRM_CL_SHOW"), QStringLiteral("1"));
+    setSetting(QStringLiteral("D_CNFG_SHOW"), 1);
+    setSetting(QStringLiteral("D_BCP_SHOW"), 1);
+    const QString all = QStringLiteral("ADM SADM SUADM");
+    const struct {
+        const char* name;
+        const char* form;     // nullptr: opens nothing
+        const char* types;    // who may open it
+        const char* refusal;  // told to the others; nullptr: refused without a word
+    } cases[] = {
+        {"BILL EDIT/MODIFY", "FRMBILLed", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"BILL CANCILLATION", "FRMBILLed", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"DUES COLLECTION", "FRMDUECOL", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"DOCTOR DETAILS", "FRMDRE", "ADM SADM SUADM", nullptr},
+        {"PATHOLOGIST DETAILS", "FRMDR", "ADM SADM SUADM", nullptr},
+        {"SPECI MEN", "FRMSPD", "ADM SADM SUADM", nullptr},
+        {"GENDER ADD", "FRM_GNAD", "ADM SADM SUADM", nullptr},
+        {"TEST GROUP ADD", "FRM_GPAD", "ADM SADM SUADM", nullptr},
+        {"USER CHECK LIST", "FRMRPL", "ADM SADM SUADM", nullptr},
+        {"ADD TEST NAME", "FRMTADD", "ADM SADM SUADM", nullptr},
+        {"SALE REGISTER", "FRMSLR", "SADM", " YOU ARE NOT AUTHORISED"},
+        {"PURCHASE", "FRMPUR", "ADM SADM SUADM", nullptr},
+        {"PRODUCT MASTER", "FRMRMA", "ADM SADM SUADM", nullptr},
+        {"PRINTER SETUP", "FRMPRINTER", "SUADM", "YOU ARE NOT AUTHORISED"},
+        {"DATA CLEAR", "FRMCLEAN", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"CONFIGURATION", "FRM_CONFO", "SUADM", "YOU ARE NOT AUTHORISED"},
+        {"BACKUP DATA", "FRMBCP", "SUADM", "YOU ARE NOT AUTHORISED"},
+        {"RESTORE DATA", "FRMRCP", "SUADM", "YOU ARE NOT AUTHORISED"},
+        {"FORMULATION", "FRMNM", "ADM SADM SUADM", nullptr},
+        {"STOCK", "FRMSTOCK", "ADM SADM SUADM", nullptr},
+        {"DUES LIST", "FRMDULIST", "ADM SADM SUADM", nullptr},
+        {"COLLECTION CENTER", "frmuna", "ADM SADM SUADM", nullptr},
+        {"BILL DELETE", "FRMBILLD", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"DELETE RECORDS", "FRMDELREC", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"CANCEL BILL", "rm", "SADM", "YOU ARE NOT AUTHORISED"},
+        {"HISTOPATH", nullptr, "", nullptr},
+        {"ANY TEST NAME", "FRMTEJE", "ADM SADM SUADM", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const QString& type : all.split(' ')) {
+            G().LOGIN_USER_TYPE = type;
+            const bool allowed = QString::fromLatin1(c.types).split(' ').contains(type);
+            if (!allowed && c.refusal)
+                prompts.expect(QString::fromLatin1(c.refusal));
+            FRMUT::dispatch(QString::fromLatin1(c.name), false);
+            flushDeletes();
+            const QStringList expected =
+                allowed && c.form ? QStringList{QString::fromLatin1(c.form)} : QStringList{};
+            EXPECT_EQ(opened(), expected) << type.toStdString() << " " << c.name;
+            for (const QString& t : kTargets)
+                Forms().unload(t);
+            flushDeletes();
+        }
+    }
+    // The user master opens for the supervisor only, without a word to the others.
+    G().LOGIN_USER_TYPE = users::ADM;
+    FRMUT::dispatch(QStringLiteral("USER MASTER"), false);
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMADM")));
+    G().LOGIN_USER_TYPE = users::SADM;
+    FRMUT::dispatch(QStringLiteral("USER MASTER"), false);
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMADM")));
+    Forms().unload(QStringLiteral("FRMADM"));
+}

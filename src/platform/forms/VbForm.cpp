@@ -1,5 +1,6 @@
 #include "platform/forms/VbForm.h"
 
+#include "common/Log.h"
 #include "platform/forms/Twips.h"
 
 #include <QApplication>
@@ -113,8 +114,10 @@ VbForm* FormRegistry::load(const QString& name)
     if (shuttingDown_)
         return nullptr;
     const auto it = factories_.constFind(name);
-    if (it == factories_.constEnd())
+    if (it == factories_.constEnd()) {
+        logWarning(QStringLiteral("forms: %1 is not a form of this program").arg(name));
         return nullptr;
+    }
     VbForm* f = it.value()();
     forms_.insert(name, f);
     if (f->kind() == VbForm::Kind::MdiChild)
