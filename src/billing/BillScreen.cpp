@@ -1,5 +1,6 @@
 #include "billing/BillScreen.h"
 
+#include "billing/BillLine.h"
 #include "billing/BillState.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -271,6 +272,8 @@ void BillScreen::wireEvents()
     VbEvents::on(TXTSAMP).KeyDown = [this](int& c, int s) { TXTSAMP_KeyDown(c, s); };
     VbEvents::on(SAMPLIST).KeyPress = [this](int& k) { SAMPLIST_KeyPress(k); };
     VbEvents::on(txtmr).KeyPress = [this](int& k) { txtmr_KeyPress(k); };
+    VbEvents::on(txtmr).KeyDown = [this](int& c, int s) { txtmr_KeyDown(c, s); };
+    VbEvents::on(txtmr).GotFocus = [this] { showSearchText(txtmr, txtmr->text(), true); };
     VbEvents::on(txtmr).Change = [this] { B().SEL_MR = txtmr->text(); };
     VbEvents::on(List4).GotFocus = [this] { List4_GotFocus(); };
     VbEvents::on(List4).KeyPress = [this](int& k) { List4_KeyPress(k); };
@@ -429,7 +432,8 @@ void BillScreen::Form_Load()
     B().BILL_DRCP = 0;
     B().DLIST_FLAG = 0;
     TXT_SALES_PER->setText(B().SALES_PER_TXT);
-    TXT_MSG->setPlainText(QStringLiteral("Hi "));
+    noticeGreeting_ = QStringLiteral("Hi ");
+    TXT_MSG->setPlainText(noticeGreeting_);
     TXTINV->setEnabled(true);
     MF2->setCell(1, 1);
     B().BILL_ROW = 1;
@@ -451,6 +455,23 @@ void BillScreen::Form_Activate()
 }
 
 void BillScreen::Form_Unload() { db_.release(); }
+
+bool BillScreen::billBeingTyped() const
+{
+    if (!Trim(txtname->text()).isEmpty())
+        return true;
+    for (int r = 1; r < MF2->Rows(); ++r)
+        if (!Trim(MF2->TextMatrix(r, billing::ColName)).isEmpty())
+            return true;
+    return false;
+}
+
+bool BillScreen::Form_QueryUnload()
+{
+    if (!billBeingTyped())
+        return true;
+    return AskYesNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question);
+}
 
 QSqlDatabase BillScreen::data()
 {

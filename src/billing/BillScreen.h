@@ -123,6 +123,8 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
+    // Closing the window asks as Esc does while a bill is being typed.
+    bool Form_QueryUnload() override;
 
     // ---- procedures -----------------------------------------------------------------
     void LB_TX_PO();
@@ -168,6 +170,7 @@ public:
     void TXTSAMP_KeyDown(int& code, int shift);
     void SAMPLIST_KeyPress(int& k);
     void txtmr_KeyPress(int& k);
+    void txtmr_KeyDown(int& code, int shift);
     void List4_GotFocus();
     void List4_KeyPress(int& k);
     void txtname_KeyPress(int& k);
@@ -258,6 +261,17 @@ private:
     void doctorHandOff();
     void salesPersonHandOff();
     void setDoctorCommission(const QString& entry);
+    // Takes a doctor list entry for the doctor box: the master's title and name and its
+    // commission; SELF, or a name the master does not hold, as it stands and without one.
+    void takeDoctorEntry(const QString& entry);
+    // Takes a title: the box shows it and the sex part follows the title's gender.
+    void takeTitle(const QString& title);
+    // A key typed into the test-name cell, matched as the mode says.
+    void testNameKey(QChar c, MatchMode mode);
+    // The list shows the test of the code typed, when it lists it.
+    void showCodedTest();
+    // Whether a bill is on the screen that was not saved.
+    bool billBeingTyped() const;
 
     // Grid and tests.
     void showTestPickList();
@@ -271,8 +285,9 @@ private:
     int firstFreeLine() const;
     void gotoLine(int row);
     void chooseGroup(const QString& group);
-    bool codeTyped(const QString& text);
     void setNoticeAmount();
+    // The notice written anew from its opening, the tests on the grid and the amount.
+    void rebuildNotice();
 
     CellEditor* editor_ = nullptr;
     QString supervisorHash_;      // RPT.DPASS, the supervisor password's stored hash
@@ -281,8 +296,12 @@ private:
     QString SEL_GROUP_MATCH;
     int16_t GROUP_LIST_OPENED = 0;
     QString doctorMatched_;       // the doctor box's text at its last match
+    QString titleTyped_;          // the title box's search text
+    QString titleMatched_;
+    bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
     QString noticeAmount_;        // the amount sentence last added to the notice
+    QString noticeGreeting_;      // the notice's opening, before the tests
     QString uhidComposed_;        // the UHID text the reference check composed
     qint64 ownBillNo_ = 0;
     double outsideAmount_ = 0;

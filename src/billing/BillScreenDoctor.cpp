@@ -116,23 +116,20 @@ void BillScreen::TXTINV_KeyPress(int& k)
             setDoctorCommission(entry);
             return;
         }
+        // The typed text picked an entry: Enter takes what the list highlights.
         const QString entry = currentEntry(DLIST);
-        QSqlDatabase d = data();
-        auto row = findDoctor(d, entry);
-        const bool byEntry = row.has_value();
-        if (!row)
-            row = findDoctor(d, B().SEL_TEXT);
+        if (!entry.isEmpty()) {
+            takeDoctorEntry(entry);
+            return;
+        }
+        const auto row = findDoctor(data(), B().SEL_TEXT);
         db_.release();
         if (!row)
             return;
         B().SEL_TEXT = row->shown();
         B().SEL_DOCTOR = row->name;
         B().BILL_DRCP = commissionOf(*row);
-        TXTINV->setText(B().SEL_TEXT);
-        if (byEntry)
-            DLIST->hide();
-        gotoLine(firstFreeLine());
-        MF2->setFocus();
+        doctorHandOff();
         return;
     }
     DLIST->show();
@@ -178,7 +175,14 @@ void BillScreen::DLIST_KeyPress(int& k)
         return;
     }
 
-    if (!row || isSelf(entry)) {
+    takeDoctorEntry(entry);
+}
+
+void BillScreen::takeDoctorEntry(const QString& entry)
+{
+    const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
+    db_.release();
+    if (!row) {
         B().SEL_TEXT = entry;
         B().SEL_DOCTOR = entry;
         // SELF, or a name the master does not hold: no commission on this bill.
@@ -188,6 +192,7 @@ void BillScreen::DLIST_KeyPress(int& k)
         B().SEL_DOCTOR = row->name;
         B().BILL_DRCP = commissionOf(*row);
     }
+    B().DLIST_FLAG = -1;
     doctorHandOff();
 }
 

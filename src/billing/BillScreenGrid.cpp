@@ -140,12 +140,40 @@ void BillScreen::TEXT2_KeyDown(int& code, int)
     List1->setFocus();
 }
 
-bool BillScreen::codeTyped(const QString& text)
+void BillScreen::testNameKey(QChar c, MatchMode mode)
 {
-    // A text that is exactly a test's name is that test, even when it is another test's code.
-    if (text.isEmpty() || currentEntry(List1).compare(text, Qt::CaseInsensitive) == 0)
-        return false;
-    return findTestByCode(data(), text).has_value();
+    showTestPickList();
+    if (Trim(G().CUR_TEST_NAME).isEmpty())
+        testCodeTyped_ = false;
+    TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
+    if (c.unicode() == 8) {
+        typeAheadBackspace(t);
+        if (Trim(t.text).isEmpty())
+            testCodeTyped_ = false;
+    } else if (testCodeTyped_ && isTestCodePrefix(data(), t.text + c)) {
+        // A code being typed or scanned stays a code: its digits are not looked for in
+        // the names (a code 12 is no VITAMIN B12).
+        t.text += c;
+    } else if (typeAhead(List1, mode, t, c, &I1, [this](const QString& s) { return isTestCodePrefix(data(), s); })) {
+        // Taken without a name matching: the beginning of a code.
+        testCodeTyped_ = t.matched != t.text;
+    }
+    G().CUR_TEST_NAME = t.text;
+    B().SEARCH_TEXT = t.matched;
+    if (testCodeTyped_)
+        showCodedTest();
+    db_.release();
+}
+
+// While a code is typed the list highlights the test of that code, or nothing until the
+// code is whole: the highlight is always what Enter takes.
+void BillScreen::showCodedTest()
+{
+    const auto test = findTestByCode(data(), Trim(G().CUR_TEST_NAME));
+    const int i = test ? listEntries(List1).indexOf(test->TEST_NAME) : -1;
+    selectEntry(List1, i);
+    if (i < 0)
+        List1->clearSelection();
 }
 
 void BillScreen::TEXT2_KeyPress(int& k)
@@ -179,37 +207,30 @@ void BillScreen::TEXT2_KeyPress(int& k)
     }
 
     if (k != 13) {
-        const QChar c(k);
-        showTestPickList();
-        TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
-        if (c.unicode() == 8)
-            typeAheadBackspace(t);
-        else
-            typeAhead(List1, MatchMode::Substring, t, c, &I1,
-                      [this](const QString& s) { return isTestCodePrefix(data(), s); });
-        G().CUR_TEST_NAME = t.text;
-        B().SEARCH_TEXT = t.matched;
+        testNameKey(QChar(k), MatchMode::Substring);
         k = 0;
         TEXT2->setText(G().CUR_TEST_NAME);
         TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
         return;
     }
 
-    // Enter takes the test: a code typed or scanned, else the entry the name selected.
+    // Enter takes what the list highlights; a code typed or scanned takes its test.
     k = 0;
     const QString typed = Trim(G().CUR_TEST_NAME);
     std::optional<PriceRow> test;
-    if (codeTyped(typed)) {
+    if (testCodeTyped_) {
         test = findTestByCode(data(), typed);
-    } else if (!typed.isEmpty() && findEntry(listEntries(List1), G().CUR_TEST_NAME, MatchMode::Substring) < 0) {
-        // The beginning of a code that no test has in full.
-        db_.release();
-        MsgBox(QStringLiteral("BARCODE NOT FOUND"));
-        G().CUR_TEST_NAME.clear();
-        B().SEARCH_TEXT.clear();
-        List1->hide();
-        closeEditor();
-        return;
+        if (!test) {
+            // The beginning of a code that no test has in full.
+            db_.release();
+            MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+            G().CUR_TEST_NAME.clear();
+            B().SEARCH_TEXT.clear();
+            testCodeTyped_ = false;
+            List1->hide();
+            closeEditor();
+            return;
+        }
     } else {
         const QString entry = currentEntry(List1);
         test = entry.isEmpty() ? std::nullopt : findTestByName(data(), entry);
@@ -270,12 +291,29 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         return false;
     }
     const int row = MF2->Row();
+    G().CUR_TEST_NAME.clear();
+    B().SEARCH_TEXT.clear();
+    testCodeTyped_ = false;
+    // A test already on the bill is told; it goes on a second time only when the user says so.
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        if (r == row || MF2->TextMatrix(r, ColName) != test->TEST_NAME)
+            continue;
+        if (!AskYesNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),
+                      Prompter::Icon::Question)) {
+            TEXT2->hide();
+            TEXT2->clear();
+            List1->hide();
+            gotoLine(row);
+            placeEditor();
+            MF2->setFocus();
+            return false;
+        }
+        break;
+    }
     writeLine(row, lineCells(*test, *rate, B().BILL_DRCP));
     MSG_IT = test->DSHORT_DES;
     TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
     MF2->setCellBackColor(row, ColPlace, kFocusRed);
-    G().CUR_TEST_NAME.clear();
-    B().SEARCH_TEXT.clear();
     TEXT2->hide();
     TEXT2->clear();
     List1->hide();
@@ -323,18 +361,16 @@ void BillScreen::MF2_KeyPress(int& k)
             TEXT2->setFocus();
             return;
         }
-        TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
         if (key == 8) {
+            TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
             typeAheadBackspace(t);
             G().CUR_TEST_NAME = t.text;
             B().SEARCH_TEXT = t.matched;
+            if (Trim(t.text).isEmpty())
+                testCodeTyped_ = false;
             return;
         }
-        showTestPickList();
-        typeAhead(List1, MatchMode::Prefix, t, QChar(key), &I1,
-                  [this](const QString& s) { return isTestCodePrefix(data(), s); });
-        G().CUR_TEST_NAME = t.text;
-        B().SEARCH_TEXT = t.matched;
+        testNameKey(QChar(key), MatchMode::Prefix);
         placeEditor();
         TEXT2->show();
         TEXT2->raise();
@@ -427,6 +463,8 @@ void BillScreen::ROWDEL()
         MF2->setTextMatrix(last, c, QString());
     MF2->setCellForeColor(last, ColName, Qt::black);
     TOTCAL();
+    // The notice names only the tests still on the bill.
+    rebuildNotice();
 }
 
 // ---- test group and profile ----------------------------------------------------------------

@@ -291,37 +291,77 @@ void BillScreen::txtmr_KeyPress(int& k)
         return;
     if (k == 13) {
         k = 0;
-        const QString t = txtmr->text();
-        if (t == QLatin1String("Mr. ") || t == QLatin1String("Master") || t == QLatin1String("Md. "))
-            txtyfm->setText(QStringLiteral("/M"));
-        else if (t == QLatin1String("Mrs. ") || t == QLatin1String("Miss ") || t == QLatin1String("Baby "))
-            txtyfm->setText(QStringLiteral("/F"));
-        txtname->setFocus();
+        // Enter takes the title the list highlights; with the list closed, the title in the box.
+        takeTitle(List4->isVisible() && List4->currentItem() ? currentEntry(List4) : txtmr->text());
         return;
     }
-    // Any other key opens the title list; the key itself still goes into the box.
+    // Typing opens the title list and highlights the first title that begins with the
+    // text typed; a letter no title begins with is refused.
     List4->show();
     List4->raise();
-    selectEntry(List4, 0);
+    if (!txtmr->text().isEmpty() && txtmr->selectedText() == txtmr->text()) {
+        titleTyped_.clear();
+        titleMatched_.clear();
+    }
+    TypeAheadText t{titleTyped_, titleMatched_};
+    int at = std::max(0, List4->currentRow());
+    if (k == 8)
+        typeAheadBackspace(t);
+    else if (k >= 32)
+        typeAhead(List4, MatchMode::Prefix, t, QChar(k), &at);
+    titleTyped_ = t.text;
+    titleMatched_ = t.matched;
+    k = 0;
+    showSearchText(txtmr, titleTyped_, false);
+}
+
+void BillScreen::txtmr_KeyDown(int& code, int)
+{
+    if (code != vbKey::Down)
+        return;
+    // Down goes into the list: on the title typed for, else on its first entry.
+    code = 0;
+    List4->show();
+    List4->raise();
+    if (titleTyped_.isEmpty() || !List4->currentItem())
+        selectEntry(List4, 0);
     List4->setFocus();
 }
 
-void BillScreen::List4_GotFocus() { selectEntry(List4, 0); }
+// The list keeps the entry its opener highlighted; a list entered with none highlights its
+// first entry.
+void BillScreen::List4_GotFocus()
+{
+    if (!List4->currentItem())
+        selectEntry(List4, 0);
+}
 
 void BillScreen::List4_KeyPress(int& k)
 {
     if (k != 13)
         return;
     k = 0;
-    const QString title = currentEntry(List4);
+    takeTitle(currentEntry(List4));
+}
+
+void BillScreen::takeTitle(const QString& title)
+{
     B().SEL_MR = title;
     txtmr->setText(title);
+    titleTyped_ = title;
+    titleMatched_ = title;
     List4->hide();
-    QSqlQuery q = db::exec(data(), QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE GN_NAME = ? ORDER BY rowid LIMIT 1"),
-                           {title});
-    if (q.isActive() && q.next())
-        txtyfm->setText(QStringLiteral("/") + q.value(0).toString());
-    db_.release();
+    // The sex part follows the title's gender in the title master; a title the master does
+    // not hold (the blank one) leaves it as it is.
+    if (!Trim(title).isEmpty()) {
+        QSqlQuery q = db::exec(data(),
+                               QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE TRIM(GN_NAME) = ? COLLATE NOCASE "
+                                              "ORDER BY GN_SL, rowid LIMIT 1"),
+                               {Trim(title)});
+        if (q.isActive() && q.next() && !Trim(q.value(0).toString()).isEmpty())
+            txtyfm->setText(QStringLiteral("/") + Trim(q.value(0).toString()));
+        db_.release();
+    }
     txtname->setFocus();
 }
 
@@ -332,7 +372,8 @@ void BillScreen::txtname_KeyPress(int& k)
         return;
     if (k == 13) {
         k = 0;
-        TXT_MSG->setPlainText(billing::noticeGreeting(txtname->text(), TXTREF->text()));
+        noticeGreeting_ = billing::noticeGreeting(txtname->text(), TXTREF->text());
+        TXT_MSG->setPlainText(noticeGreeting_);
         noticeAmount_.clear();
         txtage->setFocus();
         return;

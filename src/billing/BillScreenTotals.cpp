@@ -167,6 +167,22 @@ void BillScreen::setNoticeAmount()
     TXT_MSG->setPlainText(msg + noticeAmount_);
 }
 
+void BillScreen::rebuildNotice()
+{
+    QStringList tests;
+    for (int r = 1; r < MF2->Rows(); ++r)
+        if (!Trim(MF2->TextMatrix(r, ColName)).isEmpty() && !Trim(MF2->TextMatrix(r, ColShortDes)).isEmpty())
+            tests << Trim(MF2->TextMatrix(r, ColShortDes));
+    QString msg = noticeGreeting_ + noticeTests(tests);
+    if (!noticeAmount_.isEmpty()) {
+        // The amount sentence tells the amount of the lines now on the bill.
+        SUNCAL();
+        noticeAmount_ = noticeAmount(LBLDISTOT->text());
+        msg += noticeAmount_;
+    }
+    TXT_MSG->setPlainText(msg);
+}
+
 // ---- saving --------------------------------------------------------------------------------
 
 BillDraft BillScreen::draft() const
@@ -320,6 +336,7 @@ void BillScreen::Command2_Click()
 void BillScreen::cmd_clear_Click()
 {
     TXT_MSG->clear();
+    noticeGreeting_.clear();
     noticeAmount_.clear();
     TXT_MSG->setFocus();
 }
@@ -341,10 +358,27 @@ void BillScreen::CLEAR_FIELDS()
 {
     txtkot->setText(QStringLiteral("0"));
     B().SEL_TEXT.clear();
+    B().SEL_DOCTOR.clear();
+    // Nothing that says who the patient is may reach the next bill: a title, age or sex
+    // carried over would be confirmed by Enter onto the next patient (and a wrong sex gives
+    // wrong reference ranges). Only the desk's values stay: dates, sales person,
+    // collection charge.
     txtname->clear();
     TXTSAMP->clear();
     TXTUHID->clear();
     TXTINV->clear();
+    txtmr->clear();
+    txtage->clear();
+    txtyfm->clear();
+    TXTINVD->clear();
+    B().SEL_MR.clear();
+    B().SEL_AGE.clear();
+    B().SEL_YFM.clear();
+    B().PICK_LIST2.clear();
+    titleTyped_.clear();
+    titleMatched_.clear();
+    for (QListWidget* l : {List4, List3, SAMPLIST, DLIST, List1})
+        l->hide();
     B().BILL_GROSS = 0;
     LBLTOT->setText(Format(0, kTotalFormat));
     txtdisp->setText(QStringLiteral("0"));
@@ -353,7 +387,8 @@ void BillScreen::CLEAR_FIELDS()
         l->clear();
     B().DLIST_FLAG = 0;
     txtmob->clear();
-    TXT_MSG->setPlainText(QStringLiteral("Hi "));
+    noticeGreeting_ = QStringLiteral("Hi ");
+    TXT_MSG->setPlainText(noticeGreeting_);
     noticeAmount_.clear();
 
     // Every cell of every line goes, with its marks, so nothing of this bill (its

@@ -396,6 +396,21 @@ void FRMRP::Form_Activate() { setFormGeometry(1, 1, 24000, 12000); }
 
 void FRMRP::Form_Unload() { db_.release(); }
 
+QStringList FRMRP::typedResults() const
+{
+    QStringList values;
+    for (int r = 1; r < MF3->Rows(); ++r)
+        values << MF3->TextMatrix(r, reports::calc::GridCol::Value);
+    return values;
+}
+
+bool FRMRP::Form_QueryUnload()
+{
+    if (!billLoaded() || typedResults() == resultsAtRest_)
+        return true;
+    return AskYesNo(QStringLiteral("DO WANT TO QUIT "));
+}
+
 bool FRMRP::connect() { return db_.connect(); }
 
 // ---- buttons -------------------------------------------------------------------------------

@@ -123,6 +123,9 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
+    // Closing the window asks as Esc does while results typed since the load or the last
+    // save would be lost.
+    bool Form_QueryUnload() override;
 
     // ---- procedures -----------------------------------------------------------------
     // Opens the form's connection to the data file.
@@ -294,6 +297,9 @@ private:
     QString PICK_LIST3;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
+    // The result column as the load or the last save left it, and as it stands now.
+    QStringList resultsAtRest_;
+    QStringList typedResults() const;
 };
 
 }  // namespace kesta

@@ -295,6 +295,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     MF3->setCell(1, kValueCol);
     RP().SEL_TEXT_KEPT.clear();
     txtname->setEnabled(S().G_D_NM_ED >= 1);
+    resultsAtRest_ = typedResults();
 }
 
 QString FRMRP::billDoctorName(const QString& billDoctor)

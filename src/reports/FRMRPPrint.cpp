@@ -180,10 +180,12 @@ void FRMRP::saveAndChoose(bool preview)
     const SaveOutcome saved = saveResults(db, grid, work.header, NOTE_LINES(),
                                           SaveContext{G().CUR_TEST_NAME, B().SEL_DOCTOR, G().CUR_USER_NAME,
                                                       G().CUR_USER_TYPE});
-    if (saved.status != SaveOutcome::Status::Saved)
+    if (saved.status != SaveOutcome::Status::Saved) {
         MsgBox(saved.message);
-    else
+    } else {
         writeHeaderBack(saved.header);
+        resultsAtRest_ = typedResults();
+    }
 
     PREVIEW_FLAG = preview ? -1 : 0;
     // The load fills the list; a list emptied since is filled again from the bill's lines.

@@ -39,6 +39,15 @@ void FRMMAIN::Form_Activate()
         main->setFormPosition(1, 1);
 }
 
+bool FRMMAIN::Form_QueryUnload()
+{
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* child = qobject_cast<VbForm*>(sub->widget()); child && !child->isUnloading())
+            if (!child->Form_QueryUnload())
+                return false;
+    return true;
+}
+
 void FRMMAIN::Form_Unload()
 {
     // Closing the frame closes its child windows; top-level forms stay open.

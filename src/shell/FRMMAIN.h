@@ -15,6 +15,9 @@ public:
 
     void Form_Load() override;      // MDIForm_Load
     void Form_Activate() override;  // MDIForm_Activate
+    // Closing the frame closes its child windows: each is asked first, as its own window
+    // would be, and one that is kept keeps the frame open.
+    bool Form_QueryUnload() override;
     void Form_Unload() override;
 
 private:

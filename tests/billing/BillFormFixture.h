@@ -1,6 +1,6 @@
 #pragma once
 // A bill screen on a small price list: five single tests in three groups, a two-line
-// profile, three doctors and two titles. Tests drive the screen with keys.
+// profile, three doctors and the six titles of a new database. Tests drive the screen with keys.
 #include "support/DeskTest.h"
 
 #include "billing/BillForms.h"
@@ -93,7 +93,9 @@ protected:
             sql(QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES (?)"), {QString::fromLatin1(g)});
         sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('RAMAN', 'Dr.', 12.5), "
                            "('ANIL KUMAR', 'Dr.', 13.5), ('SEEMA', NULL, NULL)"));
-        sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs. ', 2), ('M', 'Mr. ', 1)"));
+        // The titles a new database is given, with their sex.
+        sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs.', 2), ('M', 'Mr.', 1), "
+                           "('F', 'Miss', 3), ('M', 'Master', 4), ('F', 'Baby', 5), ('M', 'Dr.', 6)"));
     }
 
     FRMBILL* open()

@@ -105,7 +105,7 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
     f->TXTCOL_CH->setText(QStringLiteral("30"));
     B().SALES_PER_TXT = QStringLiteral("Dr. ANIL KUMAR");
     f->TXT_SALES_PER->setText(B().SALES_PER_TXT);
-    f->txtmr->setText(QStringLiteral("Mr. "));
+    f->txtmr->setText(QStringLiteral("Mr."));
     f->txtname->setText(QStringLiteral("RAVI"));
     f->txtmob->setText(QStringLiteral("9876543210"));
     f->MF2->setCell(2, 1);
@@ -120,7 +120,7 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
               QStringList{"580.0|580.0|400.0"});
 
     // The next bill: new numbers, an empty grid in every column, no doctor and no
-    // commission; title, collection charge and sales person stay for it.
+    // commission; collection charge and sales person stay for it.
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
     EXPECT_EQ(f->TXTREF->text(), QStringLiteral("2"));
     for (int r = 1; r <= 3; ++r) {
@@ -129,7 +129,7 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
         EXPECT_EQ(f->MF2->CellForeColor(r, 1), QColor(Qt::black));
     }
     EXPECT_TRUE(f->MF2->isEnabled());
-    for (QLineEdit* e : {f->txtname, f->TXTSAMP, f->TXTUHID, f->TXTINV, f->txtmob})
+    for (QLineEdit* e : {f->txtname, f->TXTSAMP, f->TXTUHID, f->TXTINV, f->txtmob, f->txtmr})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
     for (QLabel* l : {f->lbldisamt, f->LBLDISTOT, f->lbldue, f->lblrefund})
         EXPECT_TRUE(l->text().isEmpty());
@@ -139,7 +139,6 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
     EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi "));
     EXPECT_EQ(B().BILL_DRCP, 0);
     EXPECT_EQ(B().DLIST_FLAG, 0);
-    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
     EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
     EXPECT_EQ(focus(), f->TXTRDT);
@@ -285,4 +284,131 @@ TEST_F(BillFormTest, InNetworkModeTheSaveDrawsTheNumbersAndTheBarCodeText)
     // The next bill shows no numbers until it is saved.
     EXPECT_TRUE(f->txtkot->text() == QStringLiteral("0"));
     EXPECT_FALSE(f->txtkot->isVisible());
+}
+
+// The receptionist's next patient: nothing of the patient before reaches the new bill,
+// also when Enter walks through the boxes left empty.
+TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
+{
+    FRMBILL* f = open();
+    const QString billDate = f->TXTRDT->text();
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtmr);
+    typeKeys(QStringLiteral("Mi"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtname);
+    typeKeys(QStringLiteral("ASHA"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("30"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);  // Yrs.
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTINV);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(focus(), f->txtdisp);
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("30"));
+    pressKey(Qt::Key_Return);  // the collection charge
+    f->txtdisp->setFocus();
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+
+    for (QLineEdit* e : {f->txtmr, f->txtname, f->txtage, f->txtyfm, f->TXTINVD, f->TXTINV, f->TXTSAMP})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_TRUE(B().SEL_MR.isEmpty());
+    EXPECT_TRUE(B().SEL_YFM.isEmpty());
+    EXPECT_TRUE(B().SEL_AGE.isEmpty());
+    // The desk's values stay.
+    EXPECT_EQ(f->TXTRDT->text(), billDate);
+    EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));
+
+    // Enter through every box of the header: the new bill is stored with no title, age or sex.
+    ASSERT_EQ(focus(), f->TXTRDT);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTSAMP);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtmr);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtname);
+    typeKeys(QStringLiteral("RAVI"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->MF2);
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINVD->text(), QStringLiteral("TSH,"));
+    f->txtdisp->setFocus();
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(column(QStringLiteral("SELECT WT_NAME || '|' || COALESCE(TRIM(S_NAME), '') || '|' || "
+                                    "COALESCE(TRIM(AGE), '') || '|' || COALESCE(TRIM(SEX), '') || '|' || DINV "
+                                    "FROM SALES WHERE BILL_NO = 2")),
+              QStringList{"RAVI|||Yrs.|TSH,"});
+}
+
+TEST_F(BillFormTest, ALineDeletedWithF7LeavesTheNotice)
+{
+    FRMBILL* f = open();
+    f->txtname->setFocus();
+    typeKeys(QStringLiteral("ASHA"));
+    pressKey(Qt::Key_Return);
+    const QString greeting = QStringLiteral("Hi ASHA thanks for choosing ZEN LAB your Lab Id/ Ref. No. 1 - ");
+    readyForTests(f);
+    for (const char* t : {"alk", "blo", "tsh"}) {
+        typeKeys(QString::fromLatin1(t));
+        pressKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), greeting + QStringLiteral("ALP, BS, TSH"));
+    f->MF2->setCell(2, 1);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), greeting + QStringLiteral("ALP, TSH"));
+
+    // The amount sentence follows the lines that are left.
+    f->TXTCOL_CH->setFocus();
+    pressKey(Qt::Key_Return);
+    const QString ready = QStringLiteral(" You will get a message when the report is ready");
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), greeting + QStringLiteral("ALP, TSH RS. 550.00") + ready);
+    f->MF2->setFocus();
+    f->MF2->setCell(1, 1);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), greeting + QStringLiteral("TSH RS. 400.00") + ready);
+}
+
+TEST_F(BillFormTest, ClosingTheWindowAsksWhileABillIsTyped)
+{
+    // Nothing typed: the window closes at once.
+    FRMBILL* f = open();
+    EXPECT_TRUE(f->close());
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+
+    f = open();
+    readyForTests(f);
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    // The window's X (or Alt+F4) asks as Esc does; No keeps the bill as typed.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    EXPECT_FALSE(f->close());
+    flushDeletes();
+    ASSERT_TRUE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    EXPECT_TRUE(f->close());
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
 }

@@ -20,7 +20,7 @@ TEST_F(BillFormTest, OpensWithTheNextNumbersTheListsAndAnEmptyGrid)
     EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi "));
 
     EXPECT_EQ(entries(f->SAMPLIST), (QStringList{"GENERAL", "CGS", "LAB"}));
-    EXPECT_EQ(entries(f->List4), (QStringList{" ", "Mr. ", "Mrs. "}));
+    EXPECT_EQ(entries(f->List4), (QStringList{" ", "Mr.", "Mrs.", "Miss", "Master", "Baby", "Dr."}));
     EXPECT_EQ(entries(f->List2), (QStringList{"Yrs.", "Months", "Day", "Hours"}));
     EXPECT_EQ(entries(f->DLIST), (QStringList{" SELF", "ANIL KUMAR", "RAMAN", "SEEMA"}));
     EXPECT_EQ(entries(f->List6), (QStringList{"BIOCHEMISTRY", "HAEMATOLOGY", "HORMONES"}));
@@ -97,10 +97,9 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("CGS"));
     ASSERT_EQ(focus(), f->txtmr);
     typeKeys(QStringLiteral("M"));
-    ASSERT_EQ(focus(), f->List4);
-    pressKey(Qt::Key_Down);
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mr."));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr."));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/M"));
     ASSERT_EQ(focus(), f->txtname);
     typeKeys(QStringLiteral("RAVI SHANKAR"));
@@ -221,7 +220,7 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME || '|' || S_NAME || '|' || AGE || '|' || SEX || '|' || "
                                     "DR_NAME || '|' || DMBN || '|' || DREF || '|' || TOT_AMT || '|' || DUE_AMT "
                                     "FROM SALES")),
-              QStringList{"RAVI SHANKAR|Mr. |35|Yrs./M|Dr. RAMAN|9876543210|1|955|50.0"});
+              QStringList{"RAVI SHANKAR|Mr.|35|Yrs./M|Dr. RAMAN|9876543210|1|955|50.0"});
     EXPECT_EQ(column(QStringLiteral("SELECT GROSS || '|' || DISCOUNT || '|' || NET_AMOUNT || '|' || PAYMENT || '|' "
                                     "|| DUES || '|' || D_OUT_AMT FROM DSALE")),
               QStringList{"955.0|55|950.0|900|50.0|350.0"});

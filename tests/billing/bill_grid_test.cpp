@@ -172,6 +172,7 @@ TEST_F(BillFormTest, APatientTypeIsNeededBeforeATestIsPriced)
     pressKey(Qt::Key_Return);
     f->MF2->setFocus();
     typeKeys(QStringLiteral("alk"));
+    prompts.answer(QStringLiteral("ALKALINE PHOSPHATASE IS ALREADY ON THE BILL (LINE 1). ADD IT AGAIN"), true);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
     EXPECT_EQ(lineOf(f, 2), QStringLiteral("ALKALINE PHOSPHATASE|1|100|100|0"));
@@ -232,4 +233,47 @@ TEST_F(BillFormTest, GroupBoxAndProfileList)
     prompts.expect(QStringLiteral("NO TEST FOUND FOR THIS GROUP"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->List1->count(), 5);
+}
+
+// What the pick list highlights is what Enter puts on the bill: a name typed wins over a
+// test whose code is the same text, and a code typed stays a code.
+TEST_F(BillFormTest, EnterAddsTheHighlightedTest)
+{
+    price("BILIRUBIN", "111", 90, 80, 70, "6", "BIOCHEMISTRY", "2", "BIL");
+    price("BLOOD SUGAR FASTING", "B", 70, 60, 50, "7", "BIOCHEMISTRY", "2", "FBS");
+    price("VITAMIN B12", "401", 900, 800, 700, "8", "HORMONES", "4", "B12");
+    price("FERRITIN", "12", 500, 450, 400, "9", "HORMONES", "4", "FER");
+    FRMBILL* f = open();
+    readyForTests(f);
+    typeKeys(QStringLiteral("B"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("BILIRUBIN"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("BILIRUBIN|1|90|90|0"));
+
+    // A code as a scanner types it: its digits are not looked for in the names, and the
+    // list shows its test once the code is whole.
+    typeKeys(QStringLiteral("1"));
+    EXPECT_EQ(f->List1->currentItem(), nullptr);
+    typeKeys(QStringLiteral("2"));
+    ASSERT_NE(f->List1->currentItem(), nullptr);
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("FERRITIN"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("FERRITIN|1|500|500|0"));
+
+    // The same test again is told; No leaves the bill as it was, Yes adds it a second time.
+    typeKeys(QStringLiteral("bili"));
+    prompts.answer(QStringLiteral("BILIRUBIN IS ALREADY ON THE BILL (LINE 1). ADD IT AGAIN"), false);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->MF2->TextMatrix(3, 1).isEmpty());
+    EXPECT_EQ(f->MF2->Row(), 3);
+    EXPECT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("590.00"));
+    typeKeys(QStringLiteral("bili"));
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List1);
+    pressKey(Qt::Key_Up);
+    prompts.answer(QStringLiteral("BILIRUBIN IS ALREADY ON THE BILL (LINE 1). ADD IT AGAIN"), true);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 3), QStringLiteral("BILIRUBIN|1|90|90|0"));
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("680.00"));
 }

@@ -102,13 +102,24 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     setSetting(QStringLiteral("D_NM_CP"), 1);
     FRMBILL* f = open();
     f->txtmr->setFocus();
+    // Typing opens the title list on the first title that begins with the text typed.
+    typeKeys(QStringLiteral("M"));
+    EXPECT_TRUE(f->List4->isVisible());
+    EXPECT_EQ(focus(), f->txtmr);
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mr."));
+    typeKeys(QStringLiteral("a"));
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Master"));
+    // A letter no title begins with is refused.
     typeKeys(QStringLiteral("x"));
-    ASSERT_EQ(focus(), f->List4);
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Down);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Ma"));
+    pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("rs"));
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mrs."));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mrs. "));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mrs."));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/F"));
+    EXPECT_FALSE(f->List4->isVisible());
+    ASSERT_EQ(focus(), f->txtname);
     // Names are typed in capitals under that setting.
     typeKeys(QStringLiteral("asha"));
     EXPECT_EQ(f->txtname->text(), QStringLiteral("ASHA"));
@@ -123,15 +134,23 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
-    // A title confirmed in the box gives its mark; a title of another spelling none.
-    f->txtmr->setText(QStringLiteral("Mr. "));
+
+    // Down opens the list on its first entry; the list's own keys move in it.
     f->txtmr->setFocus();
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List4);
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    typeKeys(QStringLiteral("B"));
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Baby"));
+    pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Dr."));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/M"));
-    f->txtmr->setText(QStringLiteral("mr."));
+    // A title confirmed in the box gives its sex, whatever its letter case.
     f->txtmr->setFocus();
+    f->txtmr->setText(QStringLiteral("miss"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/M"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/F"));
     EXPECT_EQ(focus(), f->txtname);
 }
 
@@ -292,4 +311,34 @@ TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)
     EXPECT_FALSE(Forms().isLoaded(FRMDA::Name));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNMK")), QStringList{"3"});
     EXPECT_EQ(B().SEL_TEXT, QStringLiteral("TYPED"));
+}
+
+// The doctor box takes what its list highlights, SELF included, and hands on to the grid.
+TEST_F(BillFormTest, EnterInTheDoctorBoxTakesTheHighlightedDoctor)
+{
+    FRMBILL* f = open();
+    f->TXTSAMP->setFocus();
+    pressKey(Qt::Key_Return);  // GENERAL
+    B().BILL_DRCP = 7;
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("S"));
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral(" SELF"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral(" SELF"));
+    EXPECT_EQ(B().BILL_DRCP, 0);
+    EXPECT_FALSE(f->DLIST->isVisible());
+    ASSERT_EQ(focus(), f->MF2);
+    // The keys that follow reach the grid.
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("TSH|1|400|400|0"));
+
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("ra"));
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
+    EXPECT_EQ(B().BILL_DRCP, 12);
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 2);
 }

@@ -183,14 +183,28 @@ void FormRegistry::unload(const QString& name)
     QWidget* outer = f->outerWindow();
     outer->hide();
     outer->deleteLater();
-    if (quitWhenNoWindow_) {
-        bool anyVisible = false;
-        for (const QString& n : loadedForms())
-            if (VbForm* other = form(n); other && other->outerWindow()->isVisible())
-                anyVisible = true;
-        if (!anyVisible)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }
+    // A form's QUIT unloads it and then shows the next form: whether the program ends is
+    // decided after that, never from the moment between the two.
+    if (quitWhenNoWindow_)
+        QMetaObject::invokeMethod(qApp, [this] { quitIfNoFormShown(); }, Qt::QueuedConnection);
+}
+
+bool FormRegistry::anyFormShown() const
+{
+    for (const QString& n : loadedForms())
+        if (VbForm* other = form(n); other && !other->isUnloading() && other->outerWindow()->isVisible())
+            return true;
+    return false;
+}
+
+void FormRegistry::quitIfNoFormShown()
+{
+    if (!quitWhenNoWindow_ || anyFormShown())
+        return;
+    if (quit_)
+        quit_();
+    else
+        QCoreApplication::quit();
 }
 
 void FormRegistry::unloadAll()

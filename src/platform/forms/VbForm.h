@@ -74,11 +74,20 @@ public:
     // Unloads every loaded form (end of the run, tests).
     void unloadAll();
     QStringList loadedForms() const;
-    // The program ends when the last shown form is unloaded (off in tests).
-    void setQuitWhenNoWindow(bool on) { quitWhenNoWindow_ = on; }
+    // The program ends when a form is unloaded and, once the handler that unloaded it has
+    // run (it may show the next form), no form is shown any more. Off in tests; quit, when
+    // given, stands in for ending the program.
+    void setQuitWhenNoWindow(bool on, std::function<void()> quit = {})
+    {
+        quitWhenNoWindow_ = on;
+        quit_ = std::move(quit);
+    }
 
 private:
     void placeInFrame(VbForm* f);
+    bool anyFormShown() const;
+    void quitIfNoFormShown();
+    std::function<void()> quit_;
     QHash<QString, Factory> factories_;
     QHash<QString, QPointer<VbForm>> forms_;
     std::function<QMdiArea*()> mdiProvider_;

@@ -3,6 +3,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/forms/VbForm.h"
+#include "shell/FRMMAIN.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,19 @@ public:
     QPushButton* button;
     int loads = 0;
     int activations = 0;
+};
+
+// A child window of the frame holding work: closing it asks, and answers as told.
+class WorkForm : public VbForm {
+public:
+    WorkForm() : VbForm(QStringLiteral("WORK"), Kind::MdiChild) {}
+    bool Form_QueryUnload() override
+    {
+        ++asked;
+        return mayClose;
+    }
+    static inline int asked = 0;
+    static inline bool mayClose = false;
 };
 
 }  // namespace
@@ -122,4 +136,50 @@ TEST(Twips, ConvertAtFifteenToThePixel)
     EXPECT_EQ(tw(7), 0);
     EXPECT_EQ(tw(8), 1);
     EXPECT_EQ(toTwips(100), 1500);
+}
+
+TEST_F(FormsPlatform, AFormLeftForTheNextOneNeverEndsTheProgram)
+{
+    int quits = 0;
+    Forms().add(QStringLiteral("NEXT"), [] { return new VbForm(QStringLiteral("NEXT"), VbForm::Kind::TopLevel); });
+    Forms().setQuitWhenNoWindow(true, [&] { ++quits; });
+    Forms().show(QStringLiteral("COUNTING"));
+    // A QUIT: the form goes and shows the next one in the same handler.
+    Forms().unload(QStringLiteral("COUNTING"));
+    Forms().show(QStringLiteral("NEXT"));
+    flushDeletes();
+    EXPECT_EQ(quits, 0);
+    // The last form shown closes: the program ends.
+    Forms().unload(QStringLiteral("NEXT"));
+    flushDeletes();
+    EXPECT_EQ(quits, 1);
+    Forms().setQuitWhenNoWindow(false);
+    Forms().remove(QStringLiteral("NEXT"));
+}
+
+TEST_F(FormsPlatform, ClosingTheFrameAsksItsChildWindowsFirst)
+{
+    Forms().add(QStringLiteral("WORK"), [] { return new WorkForm; });
+    WorkForm::asked = 0;
+    WorkForm::mayClose = false;
+    VbForm* work = Forms().show(QStringLiteral("WORK"));
+    ASSERT_NE(work, nullptr);
+    VbForm* frame = Forms().form(FRMMAIN::Name);
+    ASSERT_NE(frame, nullptr);
+    showActive(frame);
+    // The child's own X asks it; kept, it stays.
+    EXPECT_FALSE(work->outerWindow()->close());
+    EXPECT_EQ(WorkForm::asked, 1);
+    // The frame's X asks it too; a child kept keeps the frame open.
+    EXPECT_FALSE(frame->close());
+    flushDeletes();
+    EXPECT_EQ(WorkForm::asked, 2);
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("WORK")));
+    EXPECT_TRUE(Forms().isLoaded(FRMMAIN::Name));
+    WorkForm::mayClose = true;
+    EXPECT_TRUE(frame->close());
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("WORK")));
+    EXPECT_FALSE(Forms().isLoaded(FRMMAIN::Name));
+    Forms().remove(QStringLiteral("WORK"));
 }
