@@ -13,7 +13,8 @@ namespace kesta::billing {
 namespace {
 
 QString blank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
-qint64 whole(const QString& s) { return toWhole(Val(s), INT32_MIN, INT32_MAX).value_or(0); }
+std::optional<qint64> wholeAmount(const QString& s) { return toWhole(amountOf(s), INT32_MIN, INT32_MAX); }
+qint64 whole(const QString& s) { return wholeAmount(s).value_or(0); }
 QString cell(const QStringList& row, int col) { return col - 1 < row.size() ? row.at(col - 1) : QString(); }
 QString storedDate(const QString& typed, const QDate& today) { return isoDate(parseDmy(typed).value_or(today)); }
 
@@ -125,6 +126,34 @@ std::optional<QDate> typedBillDate(const QString& text, const QDate& today)
     return d;
 }
 
+QString amountTooLarge(const BillDraft& d)
+{
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"TOT_AMT", &d.gross}};
+    // Both readings must fit: the amount the box shows, and any number its text starts with
+    // ("1e10"), so no text stands for an amount that would be stored as another.
+    for (const auto& [column, text] : boxes)
+        if (!wholeAmount(*text) || !toWhole(Val(*text), INT32_MIN, INT32_MAX))
+            return QString::fromLatin1(column);
+    return {};
+}
+
+QString amountTooLargeText(const QString& field)
+{
+    const QString what = field == QLatin1String("PAYMENT")  ? QStringLiteral("PAYMENT")
+                         : field == QLatin1String("DISCP") ? QStringLiteral("DISCOUNT")
+                                                           : QStringLiteral("TOTAL AMOUNT");
+    return what + QStringLiteral(" IS TOO LARGE: THE BILL CANNOT STORE IT");
+}
+
+bool isImpossibleDate(const QString& typed)
+{
+    bool digits = false;
+    for (QChar c : typed)
+        digits = digits || c.isDigit();
+    return digits && !parseDmy(typed);
+}
+
 int billableLineCount(const BillDraft& d)
 {
     int n = 0;
@@ -154,16 +183,16 @@ QList<QVariantList> salesRows(const BillDraft& d)
         ++sl;
         out << QVariantList{
             whole(d.billNo), billDt, d.name, sl, blank(name),
-            Val(cell(r, ColQty)), Val(cell(r, ColRate)), Val(cell(r, ColAmount)),
+            amountOf(cell(r, ColQty)), amountOf(cell(r, ColRate)), amountOf(cell(r, ColAmount)),
             d.doctor, blank(cell(r, ColTsCode)), blank(cell(r, ColGsCode)), blank(cell(r, ColTsType)),
             QStringLiteral(" "), blank(cell(r, ColTCode)),
             d.userName, QStringLiteral(""), d.userType, time,
-            whole(d.payment), whole(d.discountTyped), static_cast<double>(d.discountAmount),
+            whole(d.payment), whole(d.discountTyped), d.discountAmount,
             blank(d.patientType), toInt16(Val(cell(r, ColDrcp))).value_or(0), blank(d.ref),
-            blank(d.title), blank(d.age), blank(d.sex), whole(d.gross), Val(d.due),
+            blank(d.title), blank(d.age), blank(d.sex), whole(d.gross), amountOf(d.due),
             Val(cell(r, ColDline)), blank(cell(r, ColHeading)), blank(cell(r, ColGroup)),
             whole(cell(r, ColGroupCode)), d.investigation, blank(cell(r, ColShortDes)),
-            blank(d.uhid), mobile, Val(d.collection), blank(d.salesPerson), medDt,
+            blank(d.uhid), mobile, amountOf(d.collection), blank(d.salesPerson), medDt,
             blank(cell(r, ColPlace))};
     }
     return out;
@@ -176,12 +205,12 @@ QVariantList dsaleRow(const BillDraft& d)
             storedDate(d.billDate, d.today),
             d.time.toString(QStringLiteral("HH:mm:ss")),
             d.name,
-            Val(d.gross),
+            amountOf(d.gross),
             whole(d.discountTyped),
-            Val(d.net),
+            amountOf(d.net),
             whole(d.payment),
-            Val(d.due),
-            Val(d.refund),
+            amountOf(d.due),
+            amountOf(d.refund),
             blank(d.ref),
             blank(cell(last, ColGroup)),
             whole(cell(last, ColGroupCode)),
@@ -195,6 +224,19 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     SaveResult res;
     if (billableLineCount(draft) == 0) {
         res.status = SaveResult::Status::NoLines;
+        return res;
+    }
+    // A date or an amount the bill cannot keep as shown is refused, never replaced by today's
+    // date or by 0.
+    for (const auto& [column, text] : {std::pair{"BILL_DT", &draft.billDate}, std::pair{"M_DT", &draft.medDate}})
+        if (isImpossibleDate(*text)) {
+            res.status = SaveResult::Status::BadDate;
+            res.field = QString::fromLatin1(column);
+            return res;
+        }
+    if (const QString column = amountTooLarge(draft); !column.isEmpty()) {
+        res.status = SaveResult::Status::TooLarge;
+        res.field = column;
         return res;
     }
     qint64 billNo = 0;

@@ -52,7 +52,7 @@ struct BillDraft {
     bool uhidComposed = false;  // the UHID box holds the text the screen composed
     QString gross;           // LBLTOT
     QString discountTyped;   // txtdisp
-    float discountAmount = 0;
+    double discountAmount = 0;
     QString collection;      // TXTCOL_CH
     QString net;             // LBLDISTOT
     QString payment;         // txtpay
@@ -84,15 +84,29 @@ struct SaveOptions {
 };
 
 struct SaveResult {
-    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, Failed };
+    // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
+    // amount that its whole-number column cannot hold. Both name the box in `field`.
+    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, Failed };
     Status status = Status::Failed;
     qint64 billNo = 0;       // the number saved under
     QString ref;             // the reference number saved under
     QString uhid;            // the UHID text saved
     bool billNoRedrawn = false;  // the draft's number was another bill's
     QString error;           // Failed: the database's reason
+    QString field;           // BadDate, TooLarge: "BILL_DT", "M_DT", "PAYMENT", "DISCP" or "TOT_AMT"
     bool ok() const { return status == Status::Saved; }
 };
+
+// The amount boxes stored as whole numbers, and the first one whose number does not fit its
+// 32-bit column ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.
+QString amountTooLarge(const BillDraft& d);
+
+// The message for an amount its column cannot hold.
+QString amountTooLargeText(const QString& field);
+
+// Whether a date box holds a date that is no calendar date: some digits typed, yet not a real
+// day ("31/02/2026"). A box left blank is no such date: it stands for today.
+bool isImpossibleDate(const QString& typed);
 
 // Checks the draft, then in one write transaction: draws the numbers in network mode (or
 // a new bill number when the draft's belongs to another bill), checks the reference number

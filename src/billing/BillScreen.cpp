@@ -492,6 +492,7 @@ void BillScreen::LB_TX_PO()
         LBL_MOB->setText(QStringLiteral("Mobile No"));
         TXTMDT->setEnabled(false);
     }
+    numberBoxes();
 }
 
 bool BillScreen::escapes(int& k)

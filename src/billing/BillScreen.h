@@ -251,6 +251,7 @@ private:
     void billDateMove();
     void takeAmountBox(QLineEdit* box, QWidget* next);
     void takeTotal();
+    void numberBoxes();
     bool typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
                       const std::function<bool(const QString&)>& alsoAccept = {});
     // A type-ahead box shows its search text; entering the box selects it whole, so that
@@ -305,7 +306,7 @@ private:
     QString uhidComposed_;        // the UHID text the reference check composed
     qint64 ownBillNo_ = 0;
     double outsideAmount_ = 0;
-    float discountAmount_ = 0;
+    double discountAmount_ = 0;
     QList<int> markedRows_;       // rows whose amount cell TOTCAL marked
 };
 

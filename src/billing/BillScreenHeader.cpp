@@ -7,6 +7,7 @@
 #include "billing/SmsNotice.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Passwords.h"
 #include "data/Settings.h"
@@ -35,6 +36,21 @@ void focusFirstAvailable(std::initializer_list<QWidget*> boxes)
     }
 }
 }  // namespace
+
+// Boxes that hold a number refuse any other key as it is typed. The box beside the reference
+// number holds a ten-digit mobile number, except where it takes a proposal number.
+void BillScreen::numberBoxes()
+{
+    acceptOnly(txtage, ageRule());
+    for (QLineEdit* e : {txtdisp, TXTCOL_CH, txtpay, LBLTOT})
+        acceptOnly(e, amountRule());
+    if (on(S().G_D_LIC_MOD)) {
+        delete txtmob->validator();
+        txtmob->setValidator(nullptr);
+    } else {
+        acceptOnly(txtmob, mobileRule());
+    }
+}
 
 void BillScreen::txtkot_KeyPress(int& k)
 {

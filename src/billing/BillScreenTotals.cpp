@@ -82,10 +82,10 @@ void BillScreen::SUNCAL()
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
-    const double typed = Val(LBLTOT->text());
-    B().BILL_GROSS = static_cast<int32_t>(toInt32(typed).value_or(B().BILL_GROSS));
-    if (!LBLTOT->text().isEmpty() && toNumber(LBLTOT->text()))
-        LBLTOT->setText(Format(typed, kTotalFormat));
+    const auto typed = readAmount(LBLTOT->text());
+    B().BILL_GROSS = static_cast<int32_t>(toInt32(typed.value_or(B().BILL_GROSS)).value_or(B().BILL_GROSS));
+    // The box always shows the gross total the bill goes on with.
+    LBLTOT->setText(Format(B().BILL_GROSS, kTotalFormat));
 }
 
 void BillScreen::LBLTOT_KeyPress(int& k)
@@ -101,7 +101,7 @@ void BillScreen::LBLTOT_LostFocus() { takeTotal(); }
 
 void BillScreen::takeAmountBox(QLineEdit* box, QWidget* next)
 {
-    if (!(Val(box->text()) > 0))
+    if (!(amountOf(box->text()) > 0))
         box->setText(QStringLiteral("0"));
     SUNCAL();
     next->setFocus();
@@ -146,7 +146,7 @@ void BillScreen::TXTCOL_CH_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    if (!(Val(TXTCOL_CH->text()) > 0))
+    if (!(amountOf(TXTCOL_CH->text()) > 0))
         TXTCOL_CH->setText(QStringLiteral("0"));
     SUNCAL();
     setNoticeAmount();
@@ -251,6 +251,15 @@ bool BillScreen::SAVE()
     case SaveResult::Status::RefTaken:
         MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
         TXTREF->setFocus();
+        return false;
+    case SaveResult::Status::BadDate:
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        (r.field == QLatin1String("M_DT") ? TXTMDT : TXTRDT)->setFocus();
+        return false;
+    case SaveResult::Status::TooLarge:
+        MsgBox(amountTooLargeText(r.field));
+        (r.field == QLatin1String("PAYMENT") ? txtpay : r.field == QLatin1String("DISCP") ? txtdisp : LBLTOT)
+            ->setFocus();
         return false;
     case SaveResult::Status::Failed:
         MsgBox(saveFailedText(r.error));

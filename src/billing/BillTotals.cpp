@@ -20,9 +20,11 @@ int32_t toInt32Clamped(double v)
 
 bool isEndMarker(const QString& name) { return name == QLatin1String("END") || name == QLatin1String("end"); }
 
+double amountOf(const QString& text) { return readAmount(text).value_or(0); }
+
 bool isBillableLine(const QString& name, const QString& amount)
 {
-    return !Trim(name).isEmpty() && !isEndMarker(name) && Val(amount) > 0;
+    return !Trim(name).isEmpty() && !isEndMarker(name) && amountOf(amount) > 0;
 }
 
 GrossTotals TOTCAL(const QList<TotalsLine>& rows)
@@ -43,7 +45,7 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
             t.markedRows << i + 1;
             continue;
         }
-        const float amount = static_cast<float>(Val(r.amount));
+        const double amount = amountOf(r.amount);
         t.gross = toInt32Clamped(static_cast<double>(t.gross) + amount);
         t.investigation += r.shortDes + QLatin1Char(',');
         if (Trim(r.place) == QLatin1String("OUTSIDE"))
@@ -59,22 +61,22 @@ TotalsShown SUNCAL(const TotalsInput& in)
 {
     TotalsShown s;
     double net = in.gross;
-    const double typedDiscount = Val(in.discount);
+    const double typedDiscount = amountOf(in.discount);
     if (typedDiscount > 0) {
         if (!in.discountIsPercent) {
             s.discountCaption = QStringLiteral("DISCOUNT");
-            s.discountAmount = static_cast<float>(typedDiscount);
+            s.discountAmount = typedDiscount;
         } else {
-            s.discountAmount = static_cast<float>(in.gross * typedDiscount / 100.0);
+            s.discountAmount = in.gross * typedDiscount / 100.0;
         }
-        net = toInt32Clamped(in.gross - static_cast<double>(s.discountAmount));
+        net = toInt32Clamped(in.gross - s.discountAmount);
         s.lbldisamt = Format(s.discountAmount, kAmountFormat);
     } else {
         s.discountBox = QStringLiteral("0");
     }
     s.LBLDISTOT = Format(net, kAmountFormat);
 
-    const double charge = Val(in.collection);
+    const double charge = amountOf(in.collection);
     if (charge > 0) {
         net = toInt32Clamped(net + charge);
         s.LBLCOL_CH = Format(charge, kAmountFormat);
@@ -84,7 +86,7 @@ TotalsShown SUNCAL(const TotalsInput& in)
     }
     s.net = static_cast<int32_t>(net);
 
-    const double paid = Val(in.payment);
+    const double paid = amountOf(in.payment);
     if (paid > 0) {
         if (paid > net)
             s.lblrefund = Format(paid - net, kAmountFormat);

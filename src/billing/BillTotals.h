@@ -23,6 +23,11 @@ bool isEndMarker(const QString& name);
 // rule serves both, so what the screen totals is what the save writes.
 bool isBillableLine(const QString& name, const QString& amount);
 
+// The amount a box or cell holds: the whole text read as a number, digit grouping allowed
+// ("1,500" is 1500, "12,34,567.50" is 1234567.5); 0 for a text that is no number, so no
+// amount is ever read from the first digits of a text ("1,5", "4O").
+double amountOf(const QString& text);
+
 struct GrossTotals {
     int32_t gross = 0;          // BILL_GROSS
     double outside = 0;         // amounts of the OUTSIDE lines
@@ -34,8 +39,8 @@ struct GrossTotals {
 };
 
 // Every line is counted, also those below a free line; the walk ends at an end marker.
-// Each line's amount is taken in single precision and the sum is brought to the nearest
-// whole number (a half to the even neighbour) after each line.
+// Each line's amount is taken exactly and the sum is brought to the nearest whole number (a
+// half to the even neighbour) after each line.
 GrossTotals TOTCAL(const QList<TotalsLine>& rows);
 
 struct TotalsInput {
@@ -51,7 +56,7 @@ struct TotalsShown {
     std::optional<QString> discountBox, collectionBox, paymentBox;
     // "DISCOUNT" when an amount discount is taken.
     std::optional<QString> discountCaption;
-    float discountAmount = 0;
+    double discountAmount = 0;
     int32_t net = 0;
     QString lbldisamt, LBLDISTOT, LBLCOL_CH, lbldue, lblrefund;
 };

@@ -1,7 +1,10 @@
 #include "common/Vb.h"
 
-#include <cmath>
+#include <QStringList>
+
+#include <algorithm>
 #include <cfenv>
+#include <cmath>
 
 namespace kesta {
 
@@ -92,6 +95,90 @@ std::optional<qint64> toWhole(const QString& text, qint64 min, qint64 max)
     return toWhole(*v, min, max);
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// Adds one to a string of decimal digits ("0999" -> "1000").
+QString addOneUlp(QString digits)
+{
+    int i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == '9') {
+        digits[i] = '0';
+        --i;
+    }
+    if (i < 0)
+        digits.prepend('1');
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+}  // namespace
+
+bool isGroupedWhole(const QString& run)
+{
+    if (run.isEmpty())
+        return false;
+    const QStringList groups = run.split(',');
+    for (const QString& g : groups) {
+        if (g.isEmpty())
+            return false;
+        for (QChar c : g)
+            if (!isAsciiDigit(c))
+                return false;
+    }
+    if (groups.size() == 1)
+        return true;
+    const int n = static_cast<int>(groups.size());
+    if (groups.last().size() != 3 || groups.first().size() > 3)
+        return false;
+    bool western = true, indian = groups.first().size() <= 2;
+    for (int i = 1; i + 1 < n; ++i) {
+        western = western && groups.at(i).size() == 3;
+        indian = indian && groups.at(i).size() == 2;
+    }
+    return western || indian;
+}
+
+std::optional<double> readAmount(const QString& text)
+{
+    const QString t = Trim(text);
+    int i = 0;
+    const int n = t.size();
+    QString plain;
+    if (i < n && (t.at(i) == '+' || t.at(i) == '-'))
+        plain += t.at(i++);
+    const int runStart = i;
+    while (i < n && (isAsciiDigit(t.at(i)) || t.at(i) == ','))
+        ++i;
+    const QString run = t.mid(runStart, i - runStart);
+    int digits = 0;
+    if (!run.isEmpty()) {
+        if (!isGroupedWhole(run))
+            return std::nullopt;
+        QString whole = run;
+        whole.remove(',');
+        plain += whole;
+        digits += whole.size();
+    }
+    if (i < n && t.at(i) == '.') {
+        plain += '.';
+        ++i;
+        while (i < n && isAsciiDigit(t.at(i))) {
+            plain += t.at(i++);
+            ++digits;
+        }
+    }
+    if (i != n || digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 QString Format(double v, const QString& pattern)
 {
     const int point = pattern.indexOf('.');
@@ -114,17 +201,31 @@ QString Format(double v, const QString& pattern)
         else if (c == ',' && seenPlace) grouping = true;
     }
 
+    if (!std::isfinite(v))
+        v = 0;
     const bool negative = v < 0;
-    double a = std::fabs(v);
-    // Half away from zero at the last written place; the small nudge keeps values such as
-    // 1.005 (stored as 1.00499...) from falling the wrong way.
-    const double scale = std::pow(10.0, fracDigits);
-    double scaled = std::floor(a * scale + 0.5 + 1e-9 * std::max(1.0, a * scale));
-    QString digits = QString::number(scaled, 'f', 0);
-    while (digits.size() <= fracDigits)
-        digits.prepend('0');
-    QString intDigits = digits.left(digits.size() - fracDigits);
+    const double a = std::fabs(v);
+    // The decimal value: 15 significant digits, which every amount and result of the desk
+    // holds exactly and which drops the binary noise of a sum or difference.
+    const int wholeDigits = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
+    const int places = std::clamp(15 - wholeDigits, 0, 15);
+    const QString exact = QString::number(a, 'f', places);
+    const int dot = exact.indexOf('.');
+    QString intDigits = dot < 0 ? exact : exact.left(dot);
+    QString frac = dot < 0 ? QString() : exact.mid(dot + 1);
+    while (frac.size() < fracDigits + 1)
+        frac += '0';
+    // Half away from zero at the last written place, on the decimal digits.
+    const bool up = frac.at(fracDigits) >= '5';
+    QString digits = intDigits + frac.left(fracDigits);
+    if (up)
+        digits = addOneUlp(digits);
+    intDigits = digits.left(digits.size() - fracDigits);
     QString fracText = digits.right(fracDigits);
+    bool allZero = true;
+    for (QChar c : digits)
+        if (c != '0')
+            allZero = false;
 
     // Optional fraction places drop their trailing zeros.
     while (fracText.size() > fracRequired && fracText.endsWith('0'))
@@ -152,10 +253,17 @@ QString Format(double v, const QString& pattern)
     QString out = intDigits;
     if (point >= 0)
         out += '.' + fracText;
-    const bool allZero = scaled == 0;
     if (negative && !allZero)
         out.prepend('-');
     return out;
+}
+
+QString plainNumber(double v)
+{
+    QString t = Format(v, QStringLiteral("0.###############"));
+    if (t.endsWith('.'))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
 QString LTrim(const QString& s)

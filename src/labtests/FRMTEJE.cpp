@@ -3,6 +3,7 @@
 #include "platform/forms/FormStyle.h"
 
 #include "common/Globals.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "data/TableSync.h"
@@ -36,13 +37,14 @@ const int kWidths[13] = {500, 700, 4000, 1500, 2000, 2000, 700, 1000, 700, 1500,
 
 QFont font975(bool bold = false) { return sansFont(9.75, bold); }
 
-// A stored value as a cell or box shows it: numbers as single-precision text.
+// A stored value as a cell or box shows it: numbers as their plain decimal text, so a
+// price shows exactly as stored.
 QString shown(const QVariant& v)
 {
     if (v.isNull())
         return QString();
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return singleText(v.toDouble());
+        return plainNumber(v.toDouble());
     return v.toString();
 }
 
@@ -207,6 +209,8 @@ void FRMTEJE::buildControls()
         useFocusColour(b, true);
     for (QLineEdit* b : {txtrpty, txt_test_place})
         useFocusColour(b, false);
+    for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
+        acceptOnly(b, amountRule());
     for (QLineEdit* b : {TXTPR_CG, TXTPR_LAB}) {
         setBackColor(b, kWhite);
         VbEvents::on(b).GotFocus = [b] { setBackColor(b, kFocusRed); };
@@ -776,15 +780,14 @@ void FRMTEJE::TEXT2_LostFocus()
     TEXT2->hide();
 }
 
-// Price cells of moved lines are numbers: a number is written back in its single-precision
-// form, an empty cell stays empty and any other text stays as typed.
+// Price cells of moved lines are numbers: a number is written back as its plain text, an empty cell stays empty and any other text stays as typed.
 void FRMTEJE::normalisePrices(int fromRow)
 {
     for (int r = std::max(1, fromRow); r <= kTemplateLines; ++r)
         for (int c : {int(ColPriceGen), int(ColPriceCgs), int(ColPriceLab)}) {
             const QString t = MF3->TextMatrix(r, c);
-            if (const auto v = toNumber(t))
-                MF3->setTextMatrix(r, c, singleText(*v));
+            if (const auto v = readAmount(t))
+                MF3->setTextMatrix(r, c, plainNumber(*v));
         }
 }
 
@@ -1053,6 +1056,22 @@ bool FRMTEJE::SAVE()
         TXT_RPT_NM->setFocus();
         return false;
     }
+    // A price is stored as the number it shows, or not at all: "1,25" or "4O" is refused
+    // rather than stored as some other price.
+    for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
+        if (!isPriceText(b->text())) {
+            MsgBox(QStringLiteral("RATE IS NOT A NUMBER"));
+            b->setFocus();
+            return false;
+        }
+    for (int r = 1; r <= kTemplateLines && !isEndMarker(MF3->TextMatrix(r, ColDescription)); ++r)
+        for (int c : {int(ColPriceGen), int(ColPriceCgs), int(ColPriceLab)})
+            if (!isPriceText(MF3->TextMatrix(r, c))) {
+                MsgBox(QStringLiteral("RATE IS NOT A NUMBER"));
+                MF3->setCell(r, c);
+                MF3->setFocus();
+                return false;
+            }
     auto fail = [this](const QString& reason) {
         db_.close();
         G().CONN_OPEN = 0;
@@ -1109,7 +1128,7 @@ bool FRMTEJE::SAVE()
     // What the screen shows of the stored test.
     if (Trim(t.type) == QLatin1String("Single"))
         for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
-            if (!(Val(b->text()) > 0))
+            if (!(priceOf(b->text()) > 0))
                 b->setText(QStringLiteral("0"));
     showGroup();
     TCODE->setText(codeText(*code));

@@ -40,6 +40,10 @@ double singlePrecision(double v)
 
 QString singleText(double v) { return QString::number(static_cast<float>(v), 'g', 7); }
 
+double priceOf(const QString& typed) { return readAmount(typed).value_or(0); }
+
+bool isPriceText(const QString& typed) { return Trim(typed).isEmpty() || readAmount(typed).has_value(); }
+
 bool isEndMarker(const QString& description)
 {
     const QString t = Trim(description);
@@ -71,7 +75,7 @@ QVariant templateCell(int col, const QString& text)
     case ColPriceGen:
     case ColPriceCgs:
     case ColPriceLab:
-        return singlePrecision(Val(text));
+        return priceOf(text);
     }
     return text;
 }
@@ -81,8 +85,8 @@ namespace {
 // A rate box: its leading number when above 0, else 0.
 double rate(const QString& box)
 {
-    const double v = Val(box);
-    return v > 0 ? singlePrecision(v) : 0.0;
+    const double v = priceOf(box);
+    return v > 0 ? v : 0.0;
 }
 
 QString noteValue(const QString& line) { return Trim(line).isEmpty() ? QStringLiteral(" ") : line; }

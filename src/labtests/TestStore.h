@@ -47,9 +47,16 @@ std::optional<qint32> testCode(const QString& typed);
 qint64 storedCode(const QVariant& stored);
 inline QString codeText(qint64 code) { return QString::number(code); }
 
-// Prices are single-precision numbers: 7 significant digits ("100.00" -> 100, "45.50" -> 45.5).
+// Single-precision numbers (7 significant digits) of the template's other number columns.
 double singlePrecision(double v);
 QString singleText(double v);
+
+// A price as typed: the amount the whole text stands for, digit grouping allowed ("1,250"
+// is 1250, "123456789" stays 123456789); kept exactly, never through single precision.
+// 0 for an empty cell or for a text that is no amount.
+double priceOf(const QString& typed);
+// Whether a price box or cell can be stored as it shows: empty, blanks, or an amount.
+bool isPriceText(const QString& typed);
 
 // A line whose description reads "END", "End" or "end" (blanks around it allowed) ends a
 // template; it is stored too.

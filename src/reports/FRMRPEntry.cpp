@@ -374,7 +374,7 @@ void FRMRP::applyWrites(const QList<CellWrite>& writes)
 
 void FRMRP::enterOnGrid(int row, int col)
 {
-    const PatientFacts patient{txtage->text(), ASC_SEX_F != 0};
+    const PatientFacts patient{txtage->text(), ASC_SEX_F != 0, txtyfm->text()};
     const CalcResult res = onGridEnter(resultRows(), row, col, CalcSettings::from(S()), patient, diff_);
     applyWrites(res.writes);
     const int toCol = res.continueCol >= 0 ? res.continueCol : col;

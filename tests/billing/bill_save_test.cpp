@@ -38,7 +38,7 @@ BillDraft sampleDraft()
     d.doctor = QStringLiteral("Dr. RAMAN");
     d.gross = QStringLiteral("300.00");
     d.discountTyped = QStringLiteral("10.5");
-    d.discountAmount = 10.5f;
+    d.discountAmount = 10.5;
     d.collection = QStringLiteral("50");
     d.net = QStringLiteral("340.00");
     d.payment = QStringLiteral("150.5");
@@ -307,4 +307,82 @@ TEST_F(BillSave, NetworkModeDrawsTheNumbersAndComposesTheBarCode)
     ASSERT_TRUE(r3.ok());
     EXPECT_EQ(r3.billNo, 60);
     EXPECT_EQ(r3.uhid, QStringLiteral("60050320243010:35:12"));
+}
+
+TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
+{
+    // Grouped digits are read whole (the payment "1,500" was stored as 1).
+    struct Stored {
+        const char *payment, *discount, *lineAmount;
+        qint64 paymentStored, discountStored;
+        double amountStored;
+    };
+    qint64 bill = 100;
+    for (const Stored& c : std::initializer_list<Stored>{{"1,500", "1,250", "1,250", 1500, 1250, 1250},
+                                                         {"12,34,567.50", "10", "12,34,567.50", 1234568, 10, 1234567.5},
+                                                         {"150.5", "10.5", "120", 150, 10, 120}}) {
+        BillDraft d = sampleDraft();
+        d.billNo = QString::number(++bill);
+        d.ref = QString::number(bill);
+        d.payment = QString::fromLatin1(c.payment);
+        d.discountTyped = QString::fromLatin1(c.discount);
+        d.rows[0] = line(QStringLiteral("ALP"), QString::fromLatin1(c.lineAmount));
+        ASSERT_TRUE(saveBill(db(), d, {}).ok()) << c.payment;
+        QSqlQuery q = db::exec(db(), QStringLiteral("SELECT PAYMENT, DISCP, AMOUNT FROM SALES WHERE BILL_NO = ? AND SL = 1"),
+                               {bill});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), c.paymentStored) << c.payment;
+        EXPECT_EQ(q.value(1).toLongLong(), c.discountStored) << c.discount;
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), c.amountStored) << c.lineAmount;
+    }
+
+    // An amount its column cannot hold is refused, never stored as 0 (it was, while the
+    // screen showed a refund).
+    struct Refused {
+        const char *payment, *discount, *gross, *field, *message;
+    };
+    for (const Refused& c : std::initializer_list<Refused>{
+             {"2500000000", "10", "300.00", "PAYMENT", "PAYMENT IS TOO LARGE: THE BILL CANNOT STORE IT"},
+             {"1e10", "10", "300.00", "PAYMENT", "PAYMENT IS TOO LARGE: THE BILL CANNOT STORE IT"},
+             {"150", "3,000,000,000", "300.00", "DISCP", "DISCOUNT IS TOO LARGE: THE BILL CANNOT STORE IT"},
+             {"150", "10", "99999999999.00", "TOT_AMT", "TOTAL AMOUNT IS TOO LARGE: THE BILL CANNOT STORE IT"}}) {
+        BillDraft d = sampleDraft();
+        d.payment = QString::fromLatin1(c.payment);
+        d.discountTyped = QString::fromLatin1(c.discount);
+        d.gross = QString::fromLatin1(c.gross);
+        const SaveResult r = saveBill(db(), d, {});
+        EXPECT_EQ(r.status, SaveResult::Status::TooLarge) << c.payment;
+        EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.payment;
+        EXPECT_EQ(amountTooLargeText(r.field), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57")), 0);
+}
+
+TEST_F(BillSave, AnImpossibleDateIsRefusedNotTakenAsToday)
+{
+    struct Case {
+        const char *billDate, *medDate;
+        SaveResult::Status status;
+        const char* field;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"05/03/2024", "31/02/2026", SaveResult::Status::BadDate, "M_DT"},  // was stored as today
+             {"05/03/2024", "31/04/2026", SaveResult::Status::BadDate, "M_DT"},
+             {"30/02/2024", "  /  /    ", SaveResult::Status::BadDate, "BILL_DT"}}) {
+        BillDraft d = sampleDraft();
+        d.billDate = QString::fromLatin1(c.billDate);
+        d.medDate = QString::fromLatin1(c.medDate);
+        const SaveResult r = saveBill(db(), d, {});
+        EXPECT_EQ(r.status, c.status) << c.medDate;
+        EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.medDate;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES")), 0);
+
+    // A blank medical date stands for today, a real one is stored as typed.
+    BillDraft d = sampleDraft();
+    d.medDate = QStringLiteral("28/02/2026");
+    ASSERT_TRUE(saveBill(db(), d, {}).ok());
+    QSqlQuery q = db::exec(db(), QStringLiteral("SELECT M_DT FROM DSALE WHERE BILL_NO = 57"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("2026-02-28"));
 }

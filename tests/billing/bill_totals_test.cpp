@@ -119,7 +119,7 @@ TEST(BillTotals, BoxesWithoutAPositiveNumberBecomeZero)
     EXPECT_FALSE(s.discountBox);
     EXPECT_FALSE(s.collectionBox);
     EXPECT_EQ(s.discountCaption, QStringLiteral("DISCOUNT"));
-    EXPECT_FLOAT_EQ(s.discountAmount, 12.5f);
+    EXPECT_DOUBLE_EQ(s.discountAmount, 12.5);
     // 300 - 12.5 = 287.5 -> 288 (to the even neighbour), then the charge.
     EXPECT_EQ(s.LBLDISTOT, QStringLiteral("338.00"));
 }
@@ -177,4 +177,36 @@ TEST(BillLine, AmountOfATypedQuantityOrRate)
     EXPECT_EQ(formatSingle(33.3), QStringLiteral("33.3"));
     EXPECT_EQ(formatSingle(100.0), QStringLiteral("100"));
     EXPECT_EQ(formatSingle(1234567.0), QStringLiteral("1234567"));
+}
+
+TEST(BillTotals, AmountsWithDigitGroupingAreReadWhole)
+{
+    // Each amount as the box shows it; "1,500" was read as 1 and the due was 1999.00.
+    struct Case {
+        const char *line, *discount, *payment;
+        int32_t gross;
+        const char *net, *due, *refund;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"2,000", "0", "1,500", 2000, "2000.00", "500.00", ""},
+             {"1,250", "250", "1,000", 1250, "1000.00", "", ""},
+             {"12,34,567.50", "1,234", "12,00,000", 1234568, "1233334.00", "33334.00", ""},
+             {"5,000,000", "0", "50,00,001", 5000000, "5000000.00", "", "1.00"},
+             // Not an amount as a whole: 0, never the digits before the comma.
+             {"1,5", "0", "100", 0, ".00", "", "100.00"}}) {
+        const TotalsLine l{QStringLiteral("TEST"), QString::fromLatin1(c.line), QStringLiteral("T"), QString()};
+        const GrossTotals t = TOTCAL({l});
+        EXPECT_EQ(t.gross, c.gross) << c.line;
+        TotalsInput in;
+        in.gross = t.gross;
+        in.discount = QString::fromLatin1(c.discount);
+        in.payment = QString::fromLatin1(c.payment);
+        const TotalsShown s = SUNCAL(in);
+        EXPECT_EQ(s.LBLDISTOT, QString::fromLatin1(c.net)) << c.line;
+        EXPECT_EQ(s.lbldue, QString::fromLatin1(c.due)) << c.line;
+        EXPECT_EQ(s.lblrefund, QString::fromLatin1(c.refund)) << c.line;
+    }
+    // Amounts are added exactly: 16777217 has no single-precision value.
+    const GrossTotals t = TOTCAL({TotalsLine{QStringLiteral("A"), QStringLiteral("16777217"), {}, {}}});
+    EXPECT_EQ(t.gross, 16777217);
 }

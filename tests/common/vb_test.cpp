@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Dates.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 
 using namespace kesta;
@@ -54,6 +55,12 @@ TEST(Format, WritesAmountsAsThePatternsSay)
         {2.5, "#.##", "2.5"},
         {3, "#.##", "3."},
         {7.126, "0.00", "7.13"},
+        // Exact on large amounts (one was added in the last place: 5000000.01, 600000001).
+        {5000000, "######.00", "5000000.00"}, {600000000, "######", "600000000"},
+        {2147483647, "######.00", "2147483647.00"}, {99999999.995, "######.00", "100000000.00"},
+        // Halves decided on the decimal value, not on its binary neighbour.
+        {2.15, "####.0", "2.2"}, {1.25 - 0.3, "####.0", "1.0"}, {1.005, "######.00", "1.01"},
+        {-0.004, "######.00", ".00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.want))
@@ -83,4 +90,43 @@ TEST(Dates, ParseAndWrite)
     EXPECT_EQ(ddMmmmYyyy(d), QStringLiteral("07-March-2026"));
     EXPECT_EQ(isoDate(d), QStringLiteral("2026-03-07"));
     EXPECT_EQ(fromIsoDate(QStringLiteral("2026-03-07")), d);
+}
+
+TEST(ReadAmount, GroupedDigitsAreReadWholeAndAnythingElseIsNoAmount)
+{
+    const struct { const char* text; std::optional<double> want; } cases[] = {
+        {"1,500", 1500}, {"12,34,567.50", 1234567.5}, {"1,234,567", 1234567}, {"1,23,45,678", 12345678},
+        {" 250 ", 250}, {".50", 0.5}, {"-12.5", -12.5}, {"007", 7},
+        {"1,5", std::nullopt}, {"13,5", std::nullopt}, {"1,50", std::nullopt}, {"123,45,678", std::nullopt},
+        {"1,", std::nullopt}, {",500", std::nullopt}, {"4O", std::nullopt}, {"1e10", std::nullopt},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"1 500", std::nullopt}, {"1.2.3", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readAmount(QString::fromUtf8(c.text)), c.want) << c.text;
+    EXPECT_EQ(plainNumber(123456789), QStringLiteral("123456789"));
+    EXPECT_EQ(plainNumber(45.5), QStringLiteral("45.5"));
+    EXPECT_EQ(plainNumber(0.25), QStringLiteral("0.25"));
+    EXPECT_EQ(plainNumber(-3), QStringLiteral("-3"));
+}
+
+TEST(NumberBox, KeysThatMakeNoNumberOfTheBoxAreRefused)
+{
+    const struct { NumberRule rule; const char* text; QValidator::State want; } cases[] = {
+        {amountRule(), "1500", QValidator::Acceptable}, {amountRule(), "150.5", QValidator::Acceptable},
+        {amountRule(), "", QValidator::Acceptable}, {amountRule(), "150.", QValidator::Acceptable},
+        {amountRule(), "150.505", QValidator::Invalid}, {amountRule(), "1O0", QValidator::Invalid},
+        {amountRule(), "1,500", QValidator::Invalid}, {amountRule(), "1e10", QValidator::Invalid},
+        {amountRule(), "-5", QValidator::Invalid}, {amountRule(), "1234567890", QValidator::Invalid},
+        {ageRule(), "45", QValidator::Acceptable}, {ageRule(), "4O", QValidator::Invalid},
+        {ageRule(), "1000", QValidator::Invalid}, {ageRule(), " ", QValidator::Acceptable},
+        {mobileRule(), "9876543210", QValidator::Acceptable}, {mobileRule(), "98765", QValidator::Intermediate},
+        {mobileRule(), "98765432101", QValidator::Invalid}, {mobileRule(), "98765.4", QValidator::Invalid},
+        {wholeRule(3), "12.5", QValidator::Invalid},
+    };
+    for (const auto& c : cases) {
+        NumberBoxValidator v(c.rule, nullptr);
+        QString text = QString::fromLatin1(c.text);
+        int pos = 0;
+        EXPECT_EQ(v.validate(text, pos), c.want) << c.text;
+    }
 }

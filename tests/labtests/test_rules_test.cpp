@@ -40,8 +40,12 @@ TEST(TestMasterRules, TemplateCellsAreStoredByColumn)
         {ColType, "  ", " "},          {ColType, " T ", " T "},       {ColUnit, "", " "},
         {ColUnit, " g/dl ", " g/dl "}, {ColScroll, " 2 ", "2"},
         {ColShortName, "", "0"},       {ColShortName, " HB ", " HB "},
-        {ColPriceGen, "", 0.0},        {ColPriceGen, " 45.50", 45.5}, {ColPriceCgs, "12abc", 12.0},
-        {ColPriceLab, "x", 0.0},
+        {ColPriceGen, "", 0.0},        {ColPriceGen, " 45.50", 45.5}, {ColPriceLab, "x", 0.0},
+        // Prices are kept exactly and read whole: "1,250" was stored as 1 and 123456789 as
+        // 123456800; a text that is no amount is no price (the save refuses it first).
+        {ColPriceGen, "1,250", 1250.0}, {ColPriceCgs, "12,34,567.50", 1234567.5},
+        {ColPriceLab, "123456789", 123456789.0}, {ColPriceGen, "16777217", 16777217.0},
+        {ColPriceCgs, "12abc", 0.0},   {ColPriceGen, "1,25", 0.0},
     };
     for (const auto& c : cases) {
         const QVariant v = templateCell(c.col, QString::fromLatin1(c.text));
@@ -54,6 +58,10 @@ TEST(TestMasterRules, TemplateCellsAreStoredByColumn)
     EXPECT_EQ(singleText(100.00), QStringLiteral("100"));
     EXPECT_EQ(singleText(45.50), QStringLiteral("45.5"));
     EXPECT_DOUBLE_EQ(singlePrecision(0.1f), 0.1);
+    for (const char* ok : {"", "  ", "1,250", "150.50", "123456789"})
+        EXPECT_TRUE(isPriceText(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"1,25", "12abc", "4O", "1e3"})
+        EXPECT_FALSE(isPriceText(QString::fromLatin1(bad))) << bad;
 }
 
 TEST(TestMasterRules, EndMarkerInThreeFormsOnly)

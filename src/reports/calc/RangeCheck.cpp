@@ -41,23 +41,22 @@ QString nextWord(const QString& t, int i, int* end)
     return t.mid(i, j - i);
 }
 
-// A number from i: digits with grouping commas between them, then "." and digits.
+// A number from i: digits (with grouping commas when they form proper digit groups, as in
+// "1,50,000"), then "." and digits. A comma that is no grouping ("4,5") ends the number.
 double readNumberAt(const QString& t, int* i)
 {
-    QString plain;
     int k = *i;
-    while (k < t.size()) {
-        const QChar c = t.at(k);
-        if (isAsciiDigit(c)) {
-            plain += c;
-        } else if (c == ',' && k > *i && isAsciiDigit(t.at(k - 1)) && k + 1 < t.size()
-                   && isAsciiDigit(t.at(k + 1))) {
-            // grouping comma: skipped
-        } else {
-            break;
-        }
+    while (k < t.size()
+           && (isAsciiDigit(t.at(k))
+               || (t.at(k) == ',' && k > *i && k + 1 < t.size() && isAsciiDigit(t.at(k + 1)))))
         ++k;
+    QString run = t.mid(*i, k - *i);
+    if (!isGroupedWhole(run)) {
+        run = run.left(run.indexOf(','));
+        k = *i + run.size();
     }
+    QString plain = run;
+    plain.remove(',');
     if (k < t.size() && t.at(k) == '.' && k + 1 < t.size() && isAsciiDigit(t.at(k + 1))) {
         plain += '.';
         ++k;
@@ -238,13 +237,13 @@ std::optional<NormalRange> normalRangeFor(const QString& rangeText, bool female)
 
 bool isOutsideNormalRange(const QString& valueText, const QString& rangeText, bool female)
 {
-    if (!startsWithNumber(valueText))
+    const auto v = leadingNumber(valueText);
+    if (!v)
         return false;
     const auto range = normalRangeFor(rangeText, female);
     if (!range)
         return false;
-    const double v = readLeading(valueText);
-    return v < range->low || v > range->high;
+    return *v < range->low || *v > range->high;
 }
 
 QList<CellWrite> N_V_P_CALL(int row, const QString& valueText, const QString& rangeText, bool female)

@@ -11,6 +11,12 @@ namespace kesta::reports::calc {
 
 namespace {
 
+// Above this triglyceride level (mg/dl) the Friedewald estimate of VLDL and LDL is not valid.
+constexpr double kFriedewaldLimit = 400;
+// The highest HbA1c (per cent) a mean glucose is estimated from; above it the value is taken
+// for a typing error rather than turned into a glucose no patient has.
+constexpr double kHbA1cHighest = 20;
+
 int lastRow(const QList<ResultRow>& rows) { return static_cast<int>(rows.size()) - 1; }
 
 // Entry never continues above row 1 or past the grid's last row.
@@ -32,12 +38,21 @@ bool isOneOf(const QString& code, std::initializer_list<const char*> forms)
 
 QString codeOf(const ResultRow& row) { return Trim(row.code); }
 
-// An input of a calculation: the number at the start of its VALUE; a result shown with a
-// unit or a per-cent text after it ("11.6  gm/dl    80 %") still reads as its number.
-float inputOf(const ResultRow& row)
+// An input of a calculation: the number at the start of its VALUE when it is above 0 (a
+// result shown with a unit or a per-cent text after it, "11.6  gm/dl    80 %", still reads
+// as its number). Empty, 0, negative or no number at all: no input.
+std::optional<double> inputOf(const ResultRow& row)
 {
-    const float v = static_cast<float>(readLeading(row.value));
-    return v > 0 ? v : 0;
+    const auto v = leadingNumber(row.value);
+    if (!v || !(*v > 0))
+        return std::nullopt;
+    return v;
+}
+
+// A result is written only when it is a possible value: above 0.
+QString resultText(std::optional<double> v, const QString& pattern)
+{
+    return v && *v > 0 ? roundedText(*v, pattern) : QString();
 }
 
 void write(CalcResult& res, int row, const QString& text)
@@ -104,8 +119,15 @@ CalcResult CALLHEAM(const QList<ResultRow>& rows, int row, const CalcSettings& s
     CalcResult res;
     const int first = windowStart(row, settings.D_HEAMTA_CAL);
     res.continueRow = first;
-    float rbc = 0, hb = 0, pcv = 0;
+    std::optional<double> rbc, hb, pcv;
     const QString pattern = QStringLiteral("#,##,###.00");
+    // An index is written only from inputs that are all above 0; otherwise its cell is left
+    // empty, never showing an index of 0 or one of an earlier run.
+    auto ratio = [](std::optional<double> a, std::optional<double> b, double k) -> std::optional<double> {
+        if (!a || !b)
+            return std::nullopt;
+        return *a * k / *b;
+    };
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
         if (isOneOf(c, {"NRBC", "nrbc"})) {
@@ -115,16 +137,12 @@ CalcResult CALLHEAM(const QList<ResultRow>& rows, int row, const CalcSettings& s
         } else if (isOneOf(c, {"NPCV", "npcv"})) {
             pcv = inputOf(rows[r]);
         } else if (isOneOf(c, {"NMCV", "nmcv"})) {
-            // An index of 0 from a missing input is no result: the cell is left empty.
-            const QString text = rbc > 0 && pcv > 0 ? roundedText(pcv / rbc * 10.0f, pattern) : QString();
-            writeChecked(res, rows, r, text, patient);
+            writeChecked(res, rows, r, resultText(ratio(pcv, rbc, 10), pattern), patient);
         } else if (isOneOf(c, {"NMCH", "nmch"})) {
-            const QString text = rbc > 0 && hb > 0 ? roundedText(hb / rbc * 10.0f, pattern) : QString();
-            writeChecked(res, rows, r, text, patient);
+            writeChecked(res, rows, r, resultText(ratio(hb, rbc, 10), pattern), patient);
             res.continueRow = clampRow(rows, r + 1);
         } else if (isOneOf(c, {"NMCHC", "nmchc"})) {
-            const QString text = hb > 0 && pcv > 0 ? roundedText(hb * 100.0f / pcv, pattern) : QString();
-            writeChecked(res, rows, r, text, patient);
+            writeChecked(res, rows, r, resultText(ratio(hb, pcv, 100), pattern), patient);
             break;
         }
     }
@@ -139,7 +157,7 @@ CalcResult CALLBILLRU(const QList<ResultRow>& rows, int row, const CalcSettings&
     CalcResult res;
     const int first = windowStart(row, settings.D_BILRU_CAL);
     res.continueRow = first;
-    float total = 0, direct = 0;
+    std::optional<double> total, direct;
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
         if (isOneOf(c, {"NTB", "ntb"})) {
@@ -147,12 +165,13 @@ CalcResult CALLBILLRU(const QList<ResultRow>& rows, int row, const CalcSettings&
         } else if (isOneOf(c, {"NDB", "ndb"})) {
             direct = inputOf(rows[r]);
         } else if (isOneOf(c, {"NINDB", "nindb"})) {
-            if (total > 0) {
-                writeChecked(res, rows, r, roundedText(total - direct, QStringLiteral("####.0")), patient);
-                res.continueRow = clampRow(rows, r + 1);
-            } else {
-                res.continueRow = clampRow(rows, first + 3);
-            }
+            // Indirect = total - direct, from both values and only when direct does not
+            // exceed total; otherwise the row is emptied.
+            std::optional<double> indirect;
+            if (total && direct)
+                indirect = *total - *direct;
+            writeChecked(res, rows, r, resultText(indirect, QStringLiteral("####.0")), patient);
+            res.continueRow = clampRow(rows, total ? r + 1 : first + 3);
             break;
         }
     }
@@ -167,7 +186,8 @@ CalcResult CALLGLUB(const QList<ResultRow>& rows, int row, const CalcSettings& s
     CalcResult res;
     const int first = windowStart(row, settings.D_GLALR_CAL);
     int cont = first;
-    float protein = 0, albumin = 0, globulin = 0;
+    bool contFixed = false;
+    std::optional<double> protein, albumin, globulin;
     const QString pattern = QStringLiteral("####.0");
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
@@ -176,24 +196,28 @@ CalcResult CALLGLUB(const QList<ResultRow>& rows, int row, const CalcSettings& s
         } else if (isOneOf(c, {"NALB", "nalb"})) {
             albumin = inputOf(rows[r]);
         } else if (isOneOf(c, {"NGLB", "nglb"})) {
-            if (protein <= 0) {
+            globulin.reset();
+            if (protein && albumin && *protein - *albumin > 0)
+                globulin = *protein - *albumin;
+            writeChecked(res, rows, r, resultText(globulin, pattern), patient);
+            if (!protein) {
+                // No total protein: entry goes on as if nothing had been calculated, and the
+                // ratio row below is emptied too.
                 cont = first + 3;
-                break;
-            }
-            // The ratio is taken from the globulin as shown, one decimal place.
-            globulin = roundedValue(protein - albumin, pattern);
-            writeChecked(res, rows, r, singleText(globulin), patient);
-            cont = r + 1;
-        } else if (isOneOf(c, {"NAGR", "nagr"})) {
-            if (albumin > 0 && globulin > 0) {
-                writeChecked(res, rows, r, roundedText(albumin / globulin, pattern), patient);
-                cont = r + 1;
+                contFixed = true;
             } else {
-                // Without a globulin above 0 there is no divisor: no earlier ratio may stay.
-                if (globulin <= 0)
-                    writeChecked(res, rows, r, QString(), patient);
-                cont += 3;
+                cont = r + 1;
             }
+        } else if (isOneOf(c, {"NAGR", "nagr"})) {
+            // The ratio is taken from the globulin as calculated, not as rounded for the cell.
+            std::optional<double> ratio;
+            if (albumin && globulin)
+                ratio = *albumin / *globulin;
+            writeChecked(res, rows, r, resultText(ratio, pattern), patient);
+            if (ratio)
+                cont = r + 1;
+            else if (!contFixed)
+                cont += 3;
             break;
         }
     }
@@ -208,41 +232,40 @@ CalcResult callipd(const QList<ResultRow>& rows, int row, const CalcSettings& se
         return outsideGrid(rows, row);
     CalcResult res;
     const int first = windowStart(row, settings.D_LIPID_CAL);
-    float total = 0, trig = 0, hdl = 0, vldl = 0, ldl = 0;
+    std::optional<double> total, trig, hdl, vldl, ldl;
     const QString pattern = QStringLiteral("####.0");
     int lastWritten = 0;
     bool ended = false;
     for (int r = first; r <= lastRow(rows) && !ended; ++r) {
         const QString c = codeOf(rows[r]);
         if (c == QLatin1String("NTO")) {
-            total = static_cast<float>(readLeading(rows[r].value));
+            total = inputOf(rows[r]);
         } else if (c == QLatin1String("NT")) {
-            trig = static_cast<float>(readLeading(rows[r].value));
+            trig = inputOf(rows[r]);
         } else if (c == QLatin1String("NH")) {
-            hdl = static_cast<float>(readLeading(rows[r].value));
+            hdl = inputOf(rows[r]);
         } else if (c == QLatin1String("NL")) {
-            vldl = trig > 0 ? trig / 5 : 0;
-            const float sum = hdl > 0 ? hdl + vldl : 0;
-            if (total > 0) {
-                ldl = total - sum;
-                writeChecked(res, rows, r, singleText(ldl), patient);
-                lastWritten = r;
-            }
+            // Friedewald: VLDL = TG / 5 and LDL = TC - HDL - VLDL, valid only with all three
+            // values and triglycerides up to 400 mg/dl. Otherwise LDL and VLDL are not
+            // estimated: their rows are emptied rather than showing TC or TC - HDL.
+            vldl.reset();
+            ldl.reset();
+            if (trig && *trig <= kFriedewaldLimit)
+                vldl = *trig / 5;
+            if (total && hdl && vldl && *total - *hdl - *vldl > 0)
+                ldl = *total - *hdl - *vldl;
+            writeChecked(res, rows, r, resultText(ldl, pattern), patient);
+            lastWritten = r;
         } else if (c == QLatin1String("NV")) {
-            if (vldl > 0) {
-                writeChecked(res, rows, r, singleText(vldl), patient);
-                lastWritten = r;
-            }
+            writeChecked(res, rows, r, resultText(vldl, pattern), patient);
+            lastWritten = r;
         } else if (c == QLatin1String("NTCH") || c == QLatin1String("NLDHD")) {
-            const float numerator = c == QLatin1String("NTCH") ? total : ldl;
-            if (hdl <= 0) {
-                // No divisor: the ratio row is emptied rather than left with an old ratio.
-                writeChecked(res, rows, r, QString(), patient);
-                lastWritten = r;
-            } else if (numerator > 0) {
-                writeChecked(res, rows, r, roundedText(numerator / hdl, pattern), patient);
-                lastWritten = r;
-            }
+            const std::optional<double> numerator = c == QLatin1String("NTCH") ? total : ldl;
+            std::optional<double> ratio;
+            if (numerator && hdl)
+                ratio = *numerator / *hdl;
+            writeChecked(res, rows, r, resultText(ratio, pattern), patient);
+            lastWritten = r;
             ended = c == QLatin1String("NLDHD");
             if (ended)
                 res.continueRow = clampRow(rows, r + 1);
@@ -255,30 +278,61 @@ CalcResult callipd(const QList<ResultRow>& rows, int row, const CalcSettings& se
     return res;
 }
 
+std::optional<double> meanGlucose(double hba1c)
+{
+    if (!(hba1c > 0) || hba1c > kHbA1cHighest)
+        return std::nullopt;
+    const double eag = 28.7 * hba1c - 46.7;
+    if (!(eag > 0))
+        return std::nullopt;
+    return eag;
+}
+
+QString meanGlucoseText(const QString& hba1cText)
+{
+    const auto a1c = leadingNumber(hba1cText);
+    const auto eag = a1c ? meanGlucose(*a1c) : std::nullopt;
+    return eag ? Format(*eag, QStringLiteral("#.##")) : QString();
+}
+
 CalcResult GLCH(const QList<ResultRow>& rows, int row, const CalcSettings& settings, const PatientFacts&)
 {
     if (!validRow(rows, row))
         return outsideGrid(rows, row);
-    // Mean glucose at the whole HbA1c values 4 to 12; in between it rises in proportion.
-    static const int multiplier[] = {68, 100, 135, 170, 208, 240, 275, 310, 345};
     CalcResult res;
     const int first = windowStart(row, settings.D_HBA1C);
     res.continueRow = first;
-    double hba1c = 0;
+    QString hba1c;
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
-        if (c == QLatin1String("GHP")) {
-            hba1c = readLeading(rows[r].value);
-        } else if (c == QLatin1String("GHA")) {
-            const double band = std::floor(hba1c);
-            // Outside the table there is no mean glucose to show.
-            QString text;
-            if (band >= 4 && band <= 12)
-                text = Format(hba1c * multiplier[static_cast<int>(band) - 4] / band, QStringLiteral("#.##"));
-            write(res, r, text);
-        }
+        if (c == QLatin1String("GHP"))
+            hba1c = rows[r].value;
+        else if (c == QLatin1String("GHA"))
+            write(res, r, meanGlucoseText(hba1c));
     }
     return res;
+}
+
+std::optional<double> ageInYears(const QString& ageText, const QString& ageUnitSex)
+{
+    const auto age = leadingNumber(ageText);
+    if (!age || !(*age > 0))
+        return std::nullopt;
+    // The unit is what stands before the sex mark ("Yrs./M", "Months/F", "Day/M"); a box
+    // with the sex mark alone ("/M", or a bare "M" or "F") gives years.
+    QString unit = ageUnitSex;
+    if (const int slash = unit.indexOf('/'); slash >= 0)
+        unit = unit.left(slash);
+    unit = unit.trimmed().toLower();
+    if (unit.isEmpty() || unit.startsWith('y') || unit == QLatin1String("m") || unit == QLatin1String("f"))
+        return *age;
+    if (unit.startsWith(QLatin1String("mo")) || unit.startsWith(QLatin1String("mth")))
+        return *age / 12;
+    if (unit.startsWith('d'))
+        return *age / 365.25;
+    if (unit.startsWith('h'))
+        return *age / (365.25 * 24);
+    return std::nullopt;  // a unit the desk does not know: no age at all
 }
 
 CalcResult callgfr(const QList<ResultRow>& rows, int row, const CalcSettings& settings,
@@ -289,25 +343,24 @@ CalcResult callgfr(const QList<ResultRow>& rows, int row, const CalcSettings& se
     CalcResult res;
     const int first = windowStart(row, settings.D_EGFR);
     res.continueRow = first;
-    double age = 0, weight = 0, creatinine = 0;
+    const std::optional<double> age = ageInYears(patient.ageText, patient.ageUnit);
+    std::optional<double> weight, creatinine;
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString tc = Trim(rows[r].testCode);
         if (tc == QLatin1String("NGAG")) {
-            // An age box without a number leaves the age rows empty rather than showing 0.
-            const bool known = startsWithNumber(patient.ageText);
-            age = known ? readLeading(patient.ageText) : 0;
-            write(res, r, known ? singleText(static_cast<float>(age)) : QString());
+            // The age in years; an age box without a number leaves the age rows empty.
+            write(res, r, age ? roundedText(*age, QStringLiteral("####.##")) : QString());
         } else if (tc == QLatin1String("NGWT")) {
-            weight = readLeading(rows[r].value);
+            weight = inputOf(rows[r]);
         } else if (tc == QLatin1String("NGC")) {
-            creatinine = readLeading(rows[r].value);
+            creatinine = inputOf(rows[r]);
         } else if (tc == QLatin1String("NGGFR")) {
             // Cockcroft-Gault creatinine clearance in ml/min: (140 - age) x weight (kg) /
             // (72 x serum creatinine (mg/dl)), x 0.85 for a woman. A missing input gives
             // no clearance at all, never a figure computed from a 0.
             QString text;
-            if (age > 0 && age < 140 && weight > 0 && creatinine > 0) {
-                double clearance = (140 - age) * weight / (72 * creatinine);
+            if (age && *age < 140 && weight && creatinine) {
+                double clearance = (140 - *age) * *weight / (72 * *creatinine);
                 if (patient.female)
                     clearance *= 0.85;
                 text = Format(clearance, QStringLiteral("####.0"));
@@ -329,14 +382,13 @@ CalcResult callHB(const QList<ResultRow>& rows, int row, const CalcSettings& set
         return res;
     if (settings.D_HB_P <= 0 || settings.D_HB_CNVF <= 0)
         return res;
-    // Only a plain number is converted: a cell that already carries its per-cent text
-    // (Enter on the trigger a second time) stays as it is.
+    // Only a plain haemoglobin above 0 is converted: a cell that already carries its
+    // per-cent text (Enter on the trigger a second time), 0 or a negative stays as it is.
     const auto hb = readWhole(rows[r].value);
-    if (!hb)
+    if (!hb || !(*hb > 0))
         return res;
-    const float pct = roundedValue(*hb / settings.D_HB_CNVF * 100, QStringLiteral("#,##.00"));
-    write(res, r, rows[r].value + QStringLiteral("  gm/dl") + QStringLiteral("    ") + singleText(pct)
-                      + QStringLiteral(" %"));
+    const QString pct = roundedText(*hb / settings.D_HB_CNVF * 100, QStringLiteral("#,##.00"));
+    write(res, r, rows[r].value + QStringLiteral("  gm/dl") + QStringLiteral("    ") + pct + QStringLiteral(" %"));
     return res;
 }
 
@@ -348,15 +400,15 @@ CalcResult callblsch(const QList<ResultRow>& rows, int row, const CalcSettings& 
     CalcResult res;
     const int first = windowStart(row, settings.D_BLD_SCH);
     res.continueRow = first;
-    double nbir = 0, nbfr = 0;
+    std::optional<double> nbir, nbfr;
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
         if (c == QLatin1String("NBIR")) {
-            nbir = readLeading(rows[r].value);
+            nbir = inputOf(rows[r]);
         } else if (c == QLatin1String("NBFR")) {
-            nbfr = readLeading(rows[r].value);
+            nbfr = inputOf(rows[r]);
         } else if (c == QLatin1String("NBLSCH")) {
-            const QString text = nbfr != 0 ? Format((nbir + 100) / nbfr, QStringLiteral("####.0")) : QString();
+            const QString text = nbir && nbfr ? Format((*nbir + 100) / *nbfr, QStringLiteral("####.0")) : QString();
             writeChecked(res, rows, r, text, patient);
         }
     }

@@ -40,6 +40,20 @@ CalcResult CALLGLUB(const QList<ResultRow>& rows, int row, const CalcSettings& s
 // VLDL, LDL and the two cholesterol ratios. Trigger "NL"; window D_LIPID_CAL.
 CalcResult callipd(const QList<ResultRow>& rows, int row, const CalcSettings& settings,
                    const PatientFacts& patient);
+// Estimated average glucose (mg/dl) from HbA1c (per cent) by the ADAG relation
+// 28.7 x HbA1c - 46.7, continuous over the whole range. Empty for an HbA1c that is not above
+// 0, above 20, or gives no glucose above 0. Both the value report and the general report
+// take their mean glucose from here.
+std::optional<double> meanGlucose(double hba1c);
+// The same from the HbA1c cell as typed ("6.5", "6.5 %"), written with "#.##" ("139.85",
+// "154.2"); empty when there is no mean glucose to show.
+QString meanGlucoseText(const QString& hba1cText);
+
+// The age in years from the age box and the age-unit-and-sex box: months, days and hours
+// are converted ("6" with "Months/M" is 0.5). Empty when the age is no number above 0 or
+// the unit is unknown.
+std::optional<double> ageInYears(const QString& ageText, const QString& ageUnitSex);
+
 // Estimated mean glucose from HbA1c. Trigger "GHC"; window D_HBA1C.
 CalcResult GLCH(const QList<ResultRow>& rows, int row, const CalcSettings& settings,
                 const PatientFacts& patient);

@@ -89,6 +89,7 @@ struct CalcSettings {
 struct PatientFacts {
     QString ageText;      // the age box txtage, as typed
     bool female = false;  // the header's current sex
+    QString ageUnit;      // the age-unit-and-sex box txtyfm ("Yrs./M", "Months/F")
 };
 
 // Form-level values of the differential count. They belong to the bill in the grid: the

@@ -10,29 +10,69 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// Drops each comma that stands between two digits of a whole part.
-QString withoutGrouping(const QString& text)
+// The digits-and-commas run from i: digits, and each comma that a digit follows. A comma
+// with no digit after it ends the run ("200, high").
+int runEnd(const QString& t, int i)
 {
-    QString out;
-    out.reserve(text.size());
-    bool seenPoint = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == '.')
-            seenPoint = true;
-        else if (!isAsciiDigit(c) && c != ',')
-            seenPoint = false;  // a new number may start after a non-number character
-        if (c == ',' && !seenPoint && i > 0 && i + 1 < text.size() && isAsciiDigit(text.at(i - 1))
-            && isAsciiDigit(text.at(i + 1)))
-            continue;
-        out += c;
+    const int n = t.size();
+    while (i < n) {
+        if (isAsciiDigit(t.at(i)))
+            ++i;
+        else if (t.at(i) == ',' && i + 1 < n && isAsciiDigit(t.at(i + 1)) && i > 0 && isAsciiDigit(t.at(i - 1)))
+            ++i;
+        else
+            break;
     }
-    return out;
+    return i;
+}
+
+// A number from i: sign, whole part, decimals; `whole` demands that nothing follows.
+std::optional<double> numberFrom(const QString& t, bool whole)
+{
+    int i = 0;
+    const int n = t.size();
+    QString plain;
+    if (i < n && (t.at(i) == '+' || t.at(i) == '-')) {
+        plain += t.at(i++);
+        if (!whole)
+            while (i < n && t.at(i) == ' ') ++i;
+    }
+    const int end = runEnd(t, i);
+    const QString run = t.mid(i, end - i);
+    int digits = 0;
+    if (!run.isEmpty()) {
+        if (!isGroupedWhole(run))
+            return std::nullopt;
+        QString w = run;
+        w.remove(',');
+        plain += w;
+        digits += w.size();
+    }
+    i = end;
+    if (i < n && t.at(i) == '.') {
+        int j = i + 1;
+        QString frac;
+        while (j < n && isAsciiDigit(t.at(j))) frac += t.at(j++);
+        if (!frac.isEmpty() || whole) {
+            plain += '.' + frac;
+            digits += frac.size();
+            i = j;
+        }
+    }
+    if (digits == 0 || (whole && i != n))
+        return std::nullopt;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 }  // namespace
 
-double readLeading(const QString& text) { return Val(withoutGrouping(text)); }
+std::optional<double> leadingNumber(const QString& text) { return numberFrom(LTrim(text), false); }
+
+double readLeading(const QString& text) { return leadingNumber(text).value_or(0); }
 
 bool startsWithNumber(const QString& text)
 {
@@ -48,42 +88,7 @@ bool startsWithNumber(const QString& text)
     return i + 1 < n && text.at(i) == '.' && isAsciiDigit(text.at(i + 1));
 }
 
-std::optional<double> readWhole(const QString& text)
-{
-    const QString t = Trim(text);
-    int i = 0;
-    const int n = t.size();
-    QString plain;
-    if (i < n && (t.at(i) == '+' || t.at(i) == '-'))
-        plain += t.at(i++);
-    int digits = 0;
-    while (i < n && (isAsciiDigit(t.at(i)) || t.at(i) == ',')) {
-        if (t.at(i) == ',') {
-            // Only a comma between two digits is grouping.
-            if (i == 0 || !isAsciiDigit(t.at(i - 1)) || i + 1 >= n || !isAsciiDigit(t.at(i + 1)))
-                return std::nullopt;
-        } else {
-            plain += t.at(i);
-            ++digits;
-        }
-        ++i;
-    }
-    if (i < n && t.at(i) == '.') {
-        plain += '.';
-        ++i;
-        while (i < n && isAsciiDigit(t.at(i))) {
-            plain += t.at(i++);
-            ++digits;
-        }
-    }
-    if (i != n || digits == 0)
-        return std::nullopt;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
+std::optional<double> readWhole(const QString& text) { return numberFrom(Trim(text), true); }
 
 QString singleText(float v)
 {
@@ -92,12 +97,26 @@ QString singleText(float v)
     return QString::number(static_cast<double>(v), 'g', 7);
 }
 
-float roundedValue(double v, const QString& pattern)
+QString roundedText(double v, const QString& pattern)
 {
-    return static_cast<float>(readWhole(Format(v, pattern)).value_or(0));
+    QString t = Format(v, pattern);
+    t.remove(',');
+    if (t.contains('.')) {
+        while (t.endsWith('0'))
+            t.chop(1);
+        if (t.endsWith('.'))
+            t.chop(1);
+    }
+    if (t.startsWith('.'))
+        t.prepend('0');
+    else if (t.startsWith(QLatin1String("-.")))
+        t.insert(1, '0');
+    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return t;
 }
 
-QString roundedText(double v, const QString& pattern) { return singleText(roundedValue(v, pattern)); }
+double roundedValue(double v, const QString& pattern) { return readWhole(roundedText(v, pattern)).value_or(0); }
 
 QString groupCommittedValue(const QString& typed)
 {

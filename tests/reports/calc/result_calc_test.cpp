@@ -87,6 +87,9 @@ TEST(ResultCalcNumbers, ReadingsTakeGroupedCountsAsTyped)
     const struct { const char* text; double leading; } cases[] = {
         {"200 mg/dl", 200}, {"8,000", 8000}, {"1,50,000", 150000}, {"4.5,6", 4.5}, {"Nil", 0},
         {"11.6  gm/dl    80 %", 11.6}, {"-0.3", -0.3}, {"", 0}, {"12, 5", 12},
+        {"12,34,567", 1234567}, {"1,234,567", 1234567}, {"200, high", 200},
+        // A comma outside a proper digit group makes no number ("13,5" was read as 135).
+        {"13,5", 0}, {"1,50", 0}, {"123,45,678", 0}, {"1,2345", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(readLeading(q(c.text)), c.leading) << c.text;
@@ -94,7 +97,7 @@ TEST(ResultCalcNumbers, ReadingsTakeGroupedCountsAsTyped)
     const struct { const char* text; std::optional<double> whole; } wholes[] = {
         {" 1,234.5 ", 1234.5}, {".5", 0.5}, {"-.3", -0.3}, {"8,000", 8000}, {"12 mg", std::nullopt},
         {"", std::nullopt}, {"1,", std::nullopt}, {",5", std::nullopt}, {"1.2.3", std::nullopt},
-        {"-", std::nullopt},
+        {"-", std::nullopt}, {"13,5", std::nullopt}, {"12,34,567.5", 1234567.5}, {"4,5", std::nullopt},
     };
     for (const auto& c : wholes)
         EXPECT_EQ(readWhole(q(c.text)), c.whole) << c.text;
@@ -105,6 +108,14 @@ TEST(ResultCalcNumbers, ReadingsTakeGroupedCountsAsTyped)
     EXPECT_EQ(roundedText(90, QStringLiteral("#,##,###.00")), "90");
     EXPECT_EQ(roundedText(-0.3, QStringLiteral("####.0")), "-0.3");
     EXPECT_EQ(roundedText(0.55, QStringLiteral("####.0")), "0.6");  // a half away from zero
+    // Rounding on the decimal value: a binary float or double just below the half does not
+    // pull it down (1.25 - 0.3 gave 0.9).
+    const struct { double v; const char* pattern; const char* want; } halves[] = {
+        {1.25 - 0.3, "####.0", "1"}, {2.35 - 0.2, "####.0", "2.2"}, {100.025, "#,##,###.00", "100.03"},
+        {40.01 / 4 * 10, "#,##,###.00", "100.03"}, {123456789.5, "####.0", "123456789.5"},
+    };
+    for (const auto& h : halves)
+        EXPECT_EQ(roundedText(h.v, q(h.pattern)), q(h.want)) << h.v;
 }
 
 TEST(ResultCalcNumbers, CommittedValuesAreGroupedWithoutLosingWhatWasTyped)
@@ -191,11 +202,16 @@ TEST(ResultCalc, IndirectBilirubin)
     const Case cases[] = {
         {"1.2", "0.3", "0.9", 2, 8},
         {"0.8", "0.25", "0.6", 2, 8},
-        {"0.5", "0.8", "-0.3", 2, 8},
-        {"1,2", "0.3", "11.7", 2, 8},  // a comma between digits is grouping, as everywhere
+        {"1.25", "0.3", "1", 2, 8},      // rounded on the decimal value (was 0.9)
+        {"2.35", "0.2", "2.2", 2, 8},
         {"1.2 mg/dl", "0.3 mg/dl", "0.9", 2, 8},
-        {"", "0.3", "<kept>", 2, 8},   // no total: nothing written
-        {"1.2", "0.3", "<kept>", 0, 10},  // window on the trigger itself: three rows down
+        // No value unless both inputs are numbers above 0 and direct is not above total.
+        {"0.5", "0.8", "", 2, 8},        // was written -0.3
+        {"1.2", "", "", 2, 8},           // was written 1.2, the total
+        {"1.2", "0", "", 2, 8},
+        {"1,2", "0.3", "", 2, 8},        // no number (was read 12)
+        {"", "0.3", "", 2, 8},           // no total: emptied, entry three rows down
+        {"1.2", "0.3", "", 0, 10},       // window on the trigger itself: three rows down
     };
     for (const Case& c : cases) {
         CalcSettings s = settings();
@@ -215,10 +231,13 @@ TEST(ResultCalc, GlobulinAndRatio)
     };
     const Case cases[] = {
         {"7.2", "4.1", "3.1", "1.3", 9},
-        {"5.05", "3.0", "2.1", "1.4", 9},  // the ratio uses the globulin as shown
-        {"7.2", "", "7.2", "<kept>", 11},  // no albumin: no ratio, entry three rows further
-        {"", "4.1", "<kept>", "<kept>", 8},
-        {"4.0", "4.5", "-0.5", "", 11},     // no globulin above 0: no divisor, ratio emptied
+        {"5.05", "3.0", "2.1", "1.5", 9},  // the ratio from 2.05, not from the shown 2.1 (was 1.4)
+        // No albumin: no globulin (was written as the total protein 7.2) and no ratio.
+        {"7.2", "", "", "", 11},
+        {"", "4.1", "", "", 8},
+        {"4.0", "4.5", "", "", 11},       // was written -0.5
+        {"7.2", "4.1 g/dl", "3.1", "1.3", 9},
+        {"7,2", "4.1", "", "", 8},
     };
     for (const Case& c : cases) {
         const auto rows = grid(5, {{"NTP", c.protein}, {"NALB", c.albumin}, {"NGLB", "9.9", "2-3.5"}, {"nagr", "9.9"}});
@@ -239,10 +258,16 @@ TEST(ResultCalc, LipidFractions)
         {"200", "150", "45", "125", "30", "4.4", "2.8"},
         {"187", "133", "42.5", "117.9", "26.6", "4.4", "2.8"},
         {"200 mg/dl", "150 mg/dl", "45 mg/dl", "125", "30", "4.4", "2.8"},
-        {"180", "", "40", "140", "<kept>", "4.5", "3.5"},
-        // No HDL: LDL is the total, and the ratios have no divisor, so they are emptied.
-        {"220", "160", "", "220", "32", "", ""},
-        {"", "150", "45", "<kept>", "30", "<kept>", "<kept>"},
+        // Friedewald needs all three values, triglycerides up to 400, and a positive LDL.
+        {"180", "", "40", "", "", "4.5", ""},          // LDL was written 140 (TC - HDL)
+        {"220", "160", "", "", "32", "", ""},          // LDL was written 220 (TC)
+        {"220", "160", "0", "", "32", "", ""},
+        {"", "150", "45", "", "30", "", ""},
+        {"250", "401", "40", "", "", "6.3", ""},       // LDL was written 129.8
+        {"250", "400", "40", "130", "80", "6.3", "3.3"},
+        {"100", "200", "80", "", "40", "1.3", ""},     // LDL was written -20
+        {"200", "1,50", "45", "", "", "4.4", ""},      // "1,50" is no number
+        {"200.25", "150", "45", "125.3", "30", "4.5", "2.8"},  // formatted like the other rows
     };
     for (const Case& c : cases) {
         const auto rows = grid(5, {{"NTO", c.total}, {"NT", c.trig}, {"NH", c.hdl}, {"NL", "old", "<130"},
@@ -266,12 +291,12 @@ TEST(ResultCalc, LipidWindowAndRowOrder)
     auto rows = grid(1, {{"NTO", "200"}, {"NT", "150"}, {"NH", "45"}, {"NL"}, {"NV"}, {"NTCH"}, {"NLDHD"}});
     EXPECT_EQ(Applied(callipd(rows, 4, s, kMale)).at(4), "125");
 
-    // Window 0: no input is read, nothing is computed.
+    // Window 0: no input is read, nothing is computed, and no old value stays.
     s.D_LIPID_CAL = 0;
     rows = grid(5, {{"NTO", "200"}, {"NT", "150"}, {"NH", "45"}, {"NL", "old"}, {"NV", "old"}});
     const Applied a(callipd(rows, 8, s, kMale));
-    EXPECT_EQ(a.at(8), "<kept>");
-    EXPECT_EQ(a.at(9), "<kept>");
+    EXPECT_EQ(a.at(8), "");
+    EXPECT_EQ(a.at(9), "");
 
     // Without an LDL / HDL row the scan runs to the end; entry continues below the last
     // row written.
@@ -284,11 +309,13 @@ TEST(ResultCalc, LipidWindowAndRowOrder)
 TEST(ResultCalc, MeanGlucoseFromHbA1c)
 {
     const struct { const char* hba1c; const char* glucose; } cases[] = {
-        {"4.0", "68."}, {"4.99", "84.83"}, {"5.0", "100."}, {"6.5", "146.25"}, {"7.0", "170."},
-        {"8.0", "208."}, {"9", "240."}, {"10.0", "275."}, {"12.0", "345."}, {"12.99", "373.46"},
-        {"6.5 %", "146.25"},
-        // Outside the table: empty, never the old value.
-        {"3.9", ""}, {"13", ""}, {"", ""}, {"Nil", ""},
+        // 28.7 x HbA1c - 46.7, with no jump at the whole numbers (6.99 gave 157.28 and 7.00
+        // gave 170) and no end at 12.
+        {"4.0", "68.1"}, {"5.0", "96.8"}, {"6.5", "139.85"}, {"6.99", "153.91"}, {"7.0", "154.2"},
+        {"9", "211.6"}, {"12.0", "297.7"}, {"12.99", "326.11"}, {"13", "326.4"}, {"15.5", "398.15"},
+        {"6.5 %", "139.85"},
+        // No mean glucose: empty, never the old value.
+        {"1.5", ""}, {"0", ""}, {"-6", ""}, {"65", ""}, {"", ""}, {"Nil", ""}, {"6,5", ""},
     };
     for (const auto& c : cases) {
         const auto rows = grid(5, {{"GHP", c.hba1c}, {"GHA", "240.", "70-126"}, {"GHC"}});
@@ -306,7 +333,7 @@ TEST(ResultCalc, MeanGlucoseFromHbA1c)
     auto rows = grid(5, {{"GHA", "old"}, {"GHP", "6.5"}, {"GHA", "old"}, {"GHC"}});
     Applied a(GLCH(rows, 8, s, kMale));
     EXPECT_EQ(a.at(5), "");
-    EXPECT_EQ(a.at(7), "146.25");
+    EXPECT_EQ(a.at(7), "139.85");
     // Window 0: the row above the trigger is outside and kept.
     s.D_HBA1C = 0;
     rows = grid(5, {{"GHP", "6.5"}, {"GHA", "old"}, {"GHC"}});
@@ -348,6 +375,28 @@ TEST(ResultCalc, CreatinineClearance)
     }
 }
 
+TEST(ResultCalc, CreatinineClearanceTakesTheAgeInYears)
+{
+    const struct { const char *age, *unit, *ageShown, *clearance; } cases[] = {
+        {"45", "Yrs./M", "45", "66.0"},
+        {"45", "/M", "45", "66.0"},
+        // An age in months, days or hours was read as that many years.
+        {"6", "Months/M", "0.5", "96.9"},
+        {"18", "Months/F", "1.5", "96.2"},
+        {"10", "Day/M", "0.03", "97.2"},
+        {"5", "Hours/M", "0", "97.2"},
+        {"45", "Weeks/M", "", ""},   // a unit the desk does not know: no age, no clearance
+    };
+    for (const auto& c : cases) {
+        const auto rows = grid(5, {{"", "", "", "NGAG"}, {"", "60", "", "NGWT"}, {"", "1.2", "", "NGC"},
+                                   {"NGGFR", "old", ">90", "NGGFR"}});
+        const PatientFacts patient{q(c.age), false, q(c.unit)};
+        const Applied a(callgfr(rows, 8, settings(), patient));
+        EXPECT_EQ(a.at(5), q(c.ageShown)) << c.age << " " << c.unit;
+        EXPECT_EQ(a.at(8), q(c.clearance)) << c.age << " " << c.unit;
+    }
+}
+
 TEST(ResultCalc, CreatinineClearanceRowsFoundByTestCode)
 {
     // Every row of the clearance test is written; a row triggering the calculation whose
@@ -382,6 +431,8 @@ TEST(ResultCalc, HaemoglobinPerCent)
         {"NHB", "11.6", 1, 0, "<kept>"},                          // no factor
         {"NHB", "11.6  gm/dl    80 %", 1, 14.5f, "<kept>"},       // converted already
         {"NRBC", "11.6", 1, 14.5f, "<kept>"},                     // not a haemoglobin row
+        {"NHB", "0", 1, 14.5f, "<kept>"},                         // was "0  gm/dl    0 %"
+        {"NHB", "-2", 1, 14.5f, "<kept>"},
     };
     for (const Case& c : cases) {
         CalcSettings s = settings();
@@ -413,7 +464,9 @@ TEST(ResultCalc, HaemoglobinPerCentThenRedCellIndices)
 TEST(ResultCalc, Nblsch)
 {
     const struct { const char *nbir, *nbfr, *shown, *flag; } cases[] = {
-        {"30", "2", "65.0", "1"}, {"", "4", "25.0", "1"}, {"30 %", "2.5", "52.0", "0"},
+        {"30", "2", "65.0", "1"}, {"30 %", "2.5", "52.0", "0"},
+        // Every input a number above 0, else no value (a missing NBIR gave 25.0).
+        {"", "4", "", "0"}, {"-5", "4", "", "0"},
         // No divisor: empty, and an empty cell is not marked.
         {"30", "", "", "0"}, {"30", "0", "", "0"},
     };

@@ -1,0 +1,67 @@
+// The number boxes of the bill screen take only what they can hold, key by key.
+#include "BillFormFixture.h"
+
+#include "common/Dates.h"
+
+#include <QTest>
+
+using namespace kesta;
+using namespace kesta::test;
+
+TEST_F(BillFormTest, NumberBoxesRefuseWhatTheyCannotHoldAsItIsTyped)
+{
+    FRMBILL* f = open();
+    struct Case {
+        QLineEdit* box;
+        const char *typed, *shown;
+    };
+    // Before, "4O" stayed in the age box and "1O0" in the payment box was read as 1.
+    for (const Case& c : std::initializer_list<Case>{
+             {f->txtage, "4O", "4"}, {f->txtage, "1O0", "10"}, {f->txtage, "abc", ""}, {f->txtage, "2.5", "2.5"},
+             {f->txtage, "1234", "123"},
+             {f->txtpay, "1O0", "10"}, {f->txtpay, "1e10", "110"}, {f->txtpay, "1,500", "1500"},
+             {f->txtpay, "2500000000", "250000000"}, {f->txtpay, "150.505", "150.50"}, {f->txtpay, "-20", "20"},
+             {f->txtdisp, "1O.5%", "1.5"}, {f->TXTCOL_CH, "5O", "5"},
+             {f->txtmob, "98765432101", "9876543210"}, {f->txtmob, "98x76-5", "98765"}}) {
+        c.box->clear();
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown)) << c.box->objectName().toStdString() << " " << c.typed;
+    }
+}
+
+TEST_F(BillFormTest, TheDueFollowsThePaymentAsTyped)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    for (const char* name : {"alk", "tsh"}) {
+        typeKeys(QString::fromLatin1(name));
+        pressKey(Qt::Key_Return);
+    }
+    ASSERT_EQ(f->LBLTOT->text(), QStringLiteral("550.00"));
+    f->txtpay->clear();
+    f->txtpay->setFocus();
+    QTest::keyClicks(f->txtpay, QStringLiteral("2O0"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtpay->text(), QStringLiteral("20"));
+    EXPECT_EQ(f->lbldue->text(), QStringLiteral("530.00"));
+    EXPECT_EQ(f->lblrefund->text(), QString());
+}
+
+TEST_F(BillFormTest, AnImpossibleMedicalDateIsRefusedLikeTheBillDate)
+{
+    S().G_D_MED_DT = 1;
+    S().G_D_LIC_MOD = 1;
+    FRMBILL* f = open();
+    readyForTests(f);
+    for (const char* name : {"alk", "tsh"}) {
+        typeKeys(QString::fromLatin1(name));
+        pressKey(Qt::Key_Return);
+    }
+    f->TXTMDT->setText(QStringLiteral("31/02/2026"));
+    prompts.expect(QStringLiteral("DATE IS NOT CORRECT"));
+    f->Command3->click();
+    EXPECT_EQ(focus(), f->TXTMDT);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
+    EXPECT_EQ(f->TXTMDT->displayText(), QStringLiteral("31/02/2026"));
+}
