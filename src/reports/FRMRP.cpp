@@ -270,14 +270,10 @@ void FRMRP::wireEvents()
 
     // The header mirrors follow their boxes, so that the next report form opens with them.
     VbEvents::on(txtname).Change = [this] { RP().SEL_NAME = txtname->text(); };
-    VbEvents::on(txtage).Change = [this] { B().SEL_AGE = txtage->text(); };
-    VbEvents::on(txtmr).Change = [this] { B().SEL_MR = txtmr->text(); };
-    VbEvents::on(txtyfm).Change = [this] { B().SEL_YFM = txtyfm->text(); };
-    VbEvents::on(TXTDR).Change = [this] { B().SEL_TEXT = TXTDR->text(); };
+    VbEvents::on(TXTDR).Change = [this] { SEL_TEXT = TXTDR->text(); };
 
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
-    VbEvents::on(Command4).GotFocus = [this] { Command4_GotFocus(); };
     VbEvents::on(Command4).Click = [this] { Command4_Click(); };
     wirePrint();
 }
@@ -291,12 +287,16 @@ void FRMRP::Form_Load()
     TXTRDT->setText(today);
     txtcdt->setText(today);
 
-    TXTREF->setText(RP().SEL_REF_NO);
-    txtname->setText(RP().SEL_NAME);
-    txtage->setText(B().SEL_AGE);
-    TXTDR->setText(B().SEL_TEXT);
-    txtmr->setText(B().SEL_MR);
-    txtyfm->setText(B().SEL_YFM);
+    // The header starts empty: what the bill screens or an earlier report left in the
+    // program-wide copies belongs to another (perhaps discarded) bill, and a save or print
+    // would put it on this patient's report. Only the report list hands over a reference,
+    // the bill chosen there, which loads when the box is left.
+    for (QLineEdit* e : {TXTREF, txtname, txtage, TXTDR, txtmr, txtyfm})
+        e->clear();
+    SEL_TEXT.clear();
+    SEL_DOCTOR.clear();
+    if (RP().FROM_RPT_LIST == -1)
+        TXTREF->setText(RP().SEL_REF_NO);
     B().KEY_FLAG = -1;
 
     List1->clear();
@@ -373,6 +373,9 @@ void FRMRP::Form_Load()
     LBL_EXFL->setVisible(extraField);
     TXTCARD->setVisible(extraField);
     placePrintChoice();
+    // The print choice lies over the result grid's VALUE column: it shows only while a
+    // print is being chosen.
+    Frame1->hide();
     // The day's bill list lies over the extra field, which shows again once it is hidden.
     MF2->raise();
     for (QWidget* w : std::initializer_list<QWidget*>{List1, List2, List3, List6, DLIST})
@@ -426,10 +429,8 @@ void FRMRP::Command3_Click()
 
 void FRMRP::Command5_Click() { TXTREF->setFocus(); }
 
-void FRMRP::Command4_GotFocus() { QUIT(); }
-
-// A click reaches QUIT through its focus; one that comes while another box keeps the focus
-// (its leaving handler moved it elsewhere) closes the form all the same.
+// QUIT closes only when pressed (click, Space, Enter or Alt+Q): tabbing across it on the
+// way to the print list or the notices must not throw away the results on screen.
 void FRMRP::Command4_Click() { QUIT(); }
 
 void FRMRP::QUIT()

@@ -7,6 +7,7 @@
 // named control plus event; the procedures keep the desk's names (connect, datamf2, FCLEAN,
 // ASC_SEX_CALL, NE, ES_CALL2). The reading of the bill and the building of the grid rows
 // are plain functions (reports/ReportLoad.h); the form writes what they return.
+#include "billing/FRMDA.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
@@ -26,9 +27,10 @@ class QPushButton;
 namespace kesta {
 
 class FlexGrid;
+class ReportPreview;
 struct PickListResult;
 
-class FRMRP : public VbForm {
+class FRMRP : public VbForm, public DoctorBoxOwner {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMRP");
@@ -116,6 +118,11 @@ public:
     int32_t BILL_DUE = 0;
     // Time of day at which the loaded bill was saved.
     QString RP_BILL_TIME;
+    // The doctor as the doctor box shows it (also the type-ahead's search text) and the
+    // doctor master's name of the report's doctor. The form's own: the bill screens keep
+    // theirs apart, so that one desk's doctor never lands on the other's report or bill.
+    QString SEL_TEXT;
+    QString SEL_DOCTOR;
     // A bill is loaded and the form shows it: what a save or print may attach to.
     bool billLoaded() const { return loadedBillNo_ != 0; }
 
@@ -195,10 +202,11 @@ public:
     void TXTSPECI_KeyPress(int& keyAscii);
     void DLIST_KeyDown(int& keyCode, int shift);
     void DLIST_KeyPress(int& keyAscii);
+    // DoctorBoxOwner: the add-doctor dialog opened by F3 hands over the new doctor.
+    void takeNewDoctor(const QString& shown, const QString& name) override;
     void List6_KeyPress(int& keyAscii);
     void Command3_Click();
     void Command5_Click();
-    void Command4_GotFocus();
     void Command4_Click();
 
     // Saving and printing (FRMRPPrint.cpp). PRINT and PRINT PREVIEW save the report and open
@@ -278,6 +286,9 @@ private:
     // OK and DESCRIPTIVE.
     void printChosen(bool descriptive);
     void fillPrintChoice();
+    // The chosen tests of a previewed print are marked printed when the preview's own Print
+    // sends the pages.
+    void markWhenPreviewPrinted(ReportPreview* preview, const QStringList& testCodes);
 
     FormDb db_{DbRole::Data};
     qint64 loadedBillNo_ = 0;

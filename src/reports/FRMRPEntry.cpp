@@ -73,7 +73,6 @@ void FRMRP::wireEntry()
     VbEvents::on(CMDNT).Click = [this] { CMDNT_Click(); };
     // The range check reads the sex the header shows, also after it was corrected.
     VbEvents::on(txtyfm).Change = [this] {
-        B().SEL_YFM = txtyfm->text();
         ASC_SEX_CALL();
     };
     QObject::connect(&PL(), &PickListHandOver::closed, this,
@@ -120,7 +119,7 @@ void FRMRP::MF3_KeyDown(int& keyCode, int /*shift*/)
     switch (keyCode) {
     case vbKey::F2:
         MF3->setCellBackColor(r, MF3->Col(), kWhite);
-        B().SEL_TEXT.clear();
+        SEL_TEXT.clear();
         TXTDR->clear();
         TXTINV->setCursorPosition(0);
         TXTINV->setFocus();

@@ -191,7 +191,6 @@ void FRMRP::txtyfm_KeyPress(int& keyAscii)
     const int k = keyAscii;
     keyAscii = 0;
     if (k == vbKey::Return) {
-        B().SEL_YFM = txtyfm->text();
         TXTSPECI->setFocus();
     } else if (k == vbKey::Escape) {
         ES_CALL2();
@@ -207,8 +206,7 @@ void FRMRP::List1_KeyPress(int& keyAscii)
 {
     if (keyAscii == vbKey::Return) {
         keyAscii = 0;
-        B().SEL_MR = currentEntry(List1);
-        txtmr->setText(B().SEL_MR);
+        txtmr->setText(currentEntry(List1));
         // The next box takes the focus before the list goes, so that the focus does not
         // pass through the boxes whose leaving loads or lists.
         txtname->setFocus();
@@ -258,7 +256,6 @@ void FRMRP::List3_KeyPress(int& keyAscii)
         keyAscii = 0;
         PICK_LIST3 = currentEntry(List3);
         txtyfm->setText(B().PICK_LIST2.trimmed() + PICK_LIST3.trimmed());
-        B().SEL_YFM = txtyfm->text();
         TXTSPECI->setFocus();
         List3->hide();
     } else if (keyAscii == vbKey::Escape) {
@@ -359,8 +356,8 @@ void FRMRP::shortenSearch(QString& search, QString& lastMatch)
 
 void FRMRP::TXTDR_GotFocus()
 {
-    if (TXTDR->text() != B().SEL_TEXT)
-        TXTDR->setText(B().SEL_TEXT);
+    if (TXTDR->text() != SEL_TEXT)
+        TXTDR->setText(SEL_TEXT);
 }
 
 void FRMRP::TXTDR_KeyDown(int& keyCode, int)
@@ -374,7 +371,7 @@ void FRMRP::TXTDR_KeyDown(int& keyCode, int)
         DLIST->setFocus();
         break;
     case vbKey::F12:
-        B().SEL_TEXT.clear();
+        SEL_TEXT.clear();
         TXTDR->clear();
         break;
     default: return;
@@ -384,7 +381,7 @@ void FRMRP::TXTDR_KeyDown(int& keyCode, int)
 
 void FRMRP::doctorTypeAhead(QChar c, bool anywhere)
 {
-    QString& search = B().SEL_TEXT;
+    QString& search = SEL_TEXT;
     search += c;
     const QString pattern = RTrim(search).toLower();
     const int n = pattern.size();
@@ -421,14 +418,14 @@ void FRMRP::TXTDR_KeyPress(int& keyAscii)
     keyAscii = 0;  // the box shows the search text, never the raw keys
     if (k == vbKey::Return) {
         setBackColor(TXTDR, kWhite);
-        if (!TXTDR->text().isEmpty() || !B().SEL_TEXT.isEmpty()) {
+        if (!TXTDR->text().isEmpty() || !SEL_TEXT.isEmpty()) {
             // A doctor taken here by a name the doctor table holds is the report's doctor.
             QString bare;
-            if (const auto stored = storedDoctor(B().SEL_TEXT, &bare)) {
-                B().SEL_TEXT = *stored;
-                B().SEL_DOCTOR = bare;
+            if (const auto stored = storedDoctor(SEL_TEXT, &bare)) {
+                SEL_TEXT = *stored;
+                SEL_DOCTOR = bare;
             }
-            TXTDR->setText(B().SEL_TEXT);
+            TXTDR->setText(SEL_TEXT);
         }
         DLIST->hide();
         MF3->setCell(1, kValueCol);
@@ -438,8 +435,8 @@ void FRMRP::TXTDR_KeyPress(int& keyAscii)
     if (k == vbKey::Back) {
         DLIST->show();
         DLIST->raise();
-        shortenSearch(B().SEL_TEXT, WK_S4);
-        TXTDR->setText(B().SEL_TEXT);
+        shortenSearch(SEL_TEXT, WK_S4);
+        TXTDR->setText(SEL_TEXT);
         return;
     }
     if (!isTypedCharacter(k))
@@ -447,10 +444,10 @@ void FRMRP::TXTDR_KeyPress(int& keyAscii)
     DLIST->show();
     DLIST->raise();
     // A fresh letter starts a new search rather than continuing the bill's doctor.
-    if (!B().SEL_TEXT.trimmed().isEmpty())
-        B().SEL_TEXT.clear();
+    if (!SEL_TEXT.trimmed().isEmpty())
+        SEL_TEXT.clear();
     doctorTypeAhead(QChar(k), false);
-    TXTDR->setText(B().SEL_TEXT);
+    TXTDR->setText(SEL_TEXT);
 }
 
 void FRMRP::DLIST_KeyDown(int& keyCode, int)
@@ -467,7 +464,14 @@ void FRMRP::DLIST_KeyDown(int& keyCode, int)
         return;
     }
     B().DLIST_FLAG = -1;
-    Forms().show(QStringLiteral("FRMDA"));
+    FRMDA::openFor(this);
+}
+
+void FRMRP::takeNewDoctor(const QString& shown, const QString& name)
+{
+    SEL_TEXT = shown;
+    SEL_DOCTOR = name;
+    TXTDR->setText(shown);
 }
 
 void FRMRP::DLIST_KeyPress(int& keyAscii)
@@ -481,15 +485,15 @@ void FRMRP::DLIST_KeyPress(int& keyAscii)
         return;
     keyAscii = 0;
     const QString entry = currentEntry(DLIST);
-    B().SEL_TEXT = entry;
+    SEL_TEXT = entry;
     QString bare;
     if (const auto stored = storedDoctor(entry, &bare)) {
-        B().SEL_TEXT = *stored;
-        B().SEL_DOCTOR = bare;
+        SEL_TEXT = *stored;
+        SEL_DOCTOR = bare;
     } else {
-        B().SEL_DOCTOR = bare.isEmpty() ? entry : bare;
+        SEL_DOCTOR = bare.isEmpty() ? entry : bare;
     }
-    TXTDR->setText(B().SEL_TEXT);
+    TXTDR->setText(SEL_TEXT);
     MF3->setCell(1, reports::calc::GridCol::Method);
     MF3->setFocus();
     DLIST->hide();
@@ -523,7 +527,7 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
     }
     if (k == vbKey::Back) {
         DLIST->show();
-        shortenSearch(B().SEL_TEXT, WK_S4);
+        shortenSearch(SEL_TEXT, WK_S4);
         return;
     }
     if (k != vbKey::Return) {
@@ -531,10 +535,10 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
             return;
         DLIST->show();
         B().DLIST_FLAG = 0;
-        const QString before = B().SEL_TEXT;
+        const QString before = SEL_TEXT;
         doctorTypeAhead(QChar(k), true);
         // A refused letter was taken out of the search and the box shows the search text.
-        if (B().SEL_TEXT.size() <= before.size())
+        if (SEL_TEXT.size() <= before.size())
             keyAscii = 0;
         return;
     }
@@ -556,8 +560,8 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
         selectFirst(DLIST);
         B().DLIST_FLAG = -1;
         const QString first = currentEntry(DLIST);
-        B().SEL_DOCTOR = first;
-        B().SEL_TEXT = first;
+        SEL_DOCTOR = first;
+        SEL_TEXT = first;
         TXTINV->setText(first);
         return;
     }
@@ -566,12 +570,12 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
     std::optional<QString> stored = storedDoctor(currentEntry(DLIST), &bare);
     const bool fromList = stored.has_value();
     if (!stored)
-        stored = storedDoctor(B().SEL_TEXT, &bare);
+        stored = storedDoctor(SEL_TEXT, &bare);
     if (!stored)
         return;
-    B().SEL_TEXT = *stored;
+    SEL_TEXT = *stored;
     TXTINV->setText(*stored);
-    B().SEL_DOCTOR = bare;
+    SEL_DOCTOR = bare;
     if (fromList)
         DLIST->hide();
     toBillList();

@@ -12,6 +12,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "reports/ReportLoadState.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -121,7 +122,16 @@ void FRMRP::MF2_LeaveCell()
 
 void FRMRP::MF2_KeyPress(int& keyAscii)
 {
-    if (keyAscii == vbKey::Escape) {
+    if (keyAscii >= '0' && keyAscii <= '9') {
+        // A reference number typed on the list is the bill wanted: it goes into the
+        // reference box, where the rest of the number follows, and Enter there loads that
+        // bill and not the line that happened to be highlighted.
+        const QChar digit(keyAscii);
+        keyAscii = 0;
+        TXTREF->setFocus();
+        TXTREF->setText(digit);
+        TXTREF->setCursorPosition(1);
+    } else if (keyAscii == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
     } else if (keyAscii == vbKey::Return) {
@@ -243,6 +253,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     const reports::BillLine& h = bill.first;
     const reports::ResultRows& grid = bill.grid;
     RLIST->clear();
+    Frame1->hide();
     BILL_DUE = int32_t(std::clamp<qint64>(bill.due, INT32_MIN, INT32_MAX));
     loadedBillNo_ = h.billNo;
     loadedBillDay_ = h.billDate;
@@ -255,10 +266,10 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtname->setText(h.patientName);
     txtage->setText(h.age);
     txtyfm->setText(h.ageUnitSex);
-    B().SEL_TEXT = h.doctor;
+    SEL_TEXT = h.doctor;
     TXTDR->setText(h.doctor);
     // The report's doctor is the bill's until another one is explicitly taken.
-    B().SEL_DOCTOR = billDoctorName(h.doctor);
+    SEL_DOCTOR = billDoctorName(h.doctor);
     TXTINV->setText(h.investigation);
     TXTCARD->setText(h.extraField);
     txtmob->setText(LTrim(h.mobile));
@@ -321,8 +332,9 @@ void FRMRP::clearLoadedBill()
         e->clear();
     TXT_MSG->clear();
     RLIST->clear();
+    Frame1->hide();
     setNotes({});
-    B().SEL_DOCTOR.clear();
+    SEL_DOCTOR.clear();
     ASC_SEX_CALL();
     FCLEAN();
     diff_ = {};

@@ -178,7 +178,7 @@ void FRMRP::saveAndChoose(bool preview)
         MsgBox(error);
 
     const SaveOutcome saved = saveResults(db, grid, work.header, NOTE_LINES(),
-                                          SaveContext{G().CUR_TEST_NAME, B().SEL_DOCTOR, G().CUR_USER_NAME,
+                                          SaveContext{G().CUR_TEST_NAME, SEL_DOCTOR, G().CUR_USER_NAME,
                                                       G().CUR_USER_TYPE});
     if (saved.status != SaveOutcome::Status::Saved) {
         MsgBox(saved.message);
@@ -339,7 +339,7 @@ void FRMRP::printChosen(bool descriptive)
             break;
         case ResultPrintOutcome::Outcome::Failed: MsgBox(out.error); break;
         case ResultPrintOutcome::Outcome::NothingToPrint: MsgBox(kNothingToPrint); break;
-        case ResultPrintOutcome::Outcome::Previewed: break;
+        case ResultPrintOutcome::Outcome::Previewed: markWhenPreviewPrinted(out.preview, print->testCodes); break;
         }
         Command1->setFocus();
     } else {
@@ -373,7 +373,9 @@ void FRMRP::printChosen(bool descriptive)
                 break;
             case LayoutPrintOutcome::Outcome::Failed: MsgBox(out.error); break;
             case LayoutPrintOutcome::Outcome::NothingToPrint: MsgBox(kNothingToPrint); break;
-            case LayoutPrintOutcome::Outcome::Previewed: break;
+            case LayoutPrintOutcome::Outcome::Previewed:
+                markWhenPreviewPrinted(out.preview, print->testCodes);
+                break;
             }
         }
     }
@@ -381,6 +383,23 @@ void FRMRP::printChosen(bool descriptive)
     Frame1->hide();
     if (!descriptive)
         TXTRDT->setFocus();
+}
+
+void FRMRP::markWhenPreviewPrinted(ReportPreview* preview, const QStringList& testCodes)
+{
+    if (!preview)
+        return;
+    // The preview keeps the bill it shows: printing from it marks that bill's tests, also
+    // after another bill was loaded or the form was closed. A window closed unprinted marks
+    // nothing.
+    const QSqlDatabase db = db_.database();
+    const qint64 billNo = loadedBillNo_;
+    const QDate day = loadedBillDay_;
+    QObject::connect(preview, &ReportPreview::printed, preview, [db, billNo, day, testCodes](const PrintResult&) {
+        QString error;
+        if (!markPrinted(db, billNo, day, testCodes, &error))
+            MsgBox(QStringLiteral("THE REPORT PRINTED, BUT THE BILL COULD NOT BE MARKED PRINTED: ") + error);
+    });
 }
 
 // ---- notices -------------------------------------------------------------------------------

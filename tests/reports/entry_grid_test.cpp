@@ -330,7 +330,7 @@ TEST_F(ResultEntry, FunctionKeys)
     ASSERT_EQ(f->TXTDR->text(), "DR. MEHTA");
     pressKey(Qt::Key_F2);
     EXPECT_EQ(f->TXTDR->text(), "");
-    EXPECT_EQ(B().SEL_TEXT, "");
+    EXPECT_EQ(f->SEL_TEXT, "");
     EXPECT_EQ(QApplication::focusWidget(), f->TXTINV);
     EXPECT_EQ(f->TXTINV->cursorPosition(), 0);
     EXPECT_EQ(f->MF3->CellBackColor(Haemoglobin, 3), kWhite);

@@ -52,7 +52,6 @@ TEST_F(ResultEntryHeader, TitleAndAgeUnitListsAndTheNameOverwrite)
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), "Mrs. ");
-    EXPECT_EQ(B().SEL_MR, "Mrs. ");
     EXPECT_FALSE(f->List1->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f->txtname);
 
@@ -86,7 +85,6 @@ TEST_F(ResultEntryHeader, TitleAndAgeUnitListsAndTheNameOverwrite)
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), "Months/F");
-    EXPECT_EQ(B().SEL_YFM, "Months/F");
     EXPECT_EQ(f->ASC_SEX_F, -1);
     EXPECT_EQ(QApplication::focusWidget(), f->TXTSPECI);
 
@@ -135,26 +133,26 @@ TEST_F(ResultEntryHeader, DoctorIsTheBillsUntilOneIsTaken)
 {
     FRMRP* f = openLoaded();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(B().SEL_DOCTOR, "MEHTA A");
+    EXPECT_EQ(f->SEL_DOCTOR, "MEHTA A");
     EXPECT_EQ(f->TXTDR->text(), "Dr. MEHTA A");
     // Scrolling through the list changes nothing.
     f->DLIST->show();
     f->DLIST->setCurrentRow(2);
     f->DLIST->scrollToItem(f->DLIST->item(3));
-    EXPECT_EQ(B().SEL_DOCTOR, "MEHTA A");
+    EXPECT_EQ(f->SEL_DOCTOR, "MEHTA A");
 
     // A letter starts a new search; the first doctor beginning with it is selected, even
     // the list's first entry.
     f->TXTDR->setFocus();
     typeKeys("k");
     EXPECT_EQ(f->TXTDR->text(), "k");
-    EXPECT_EQ(B().SEL_TEXT, "k");
+    EXPECT_EQ(f->SEL_TEXT, "k");
     EXPECT_EQ(current(f->DLIST), "KAPOOR R");
     EXPECT_EQ(QApplication::focusWidget(), f->DLIST);
     pressKey(Qt::Key_Down);
-    EXPECT_EQ(B().SEL_DOCTOR, "MEHTA A");
+    EXPECT_EQ(f->SEL_DOCTOR, "MEHTA A");
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(B().SEL_DOCTOR, "KHAN S");
+    EXPECT_EQ(f->SEL_DOCTOR, "KHAN S");
     EXPECT_EQ(f->TXTDR->text(), "Dr. KHAN S");
     EXPECT_FALSE(f->DLIST->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
@@ -163,15 +161,15 @@ TEST_F(ResultEntryHeader, DoctorIsTheBillsUntilOneIsTaken)
     // Enter in the box with a name the table holds shows its title; one without a title
     // stays as typed.
     f->TXTDR->setFocus();
-    B().SEL_TEXT = "KAPOOR R";
+    f->SEL_TEXT = "KAPOOR R";
     f->TXTDR->setText("KAPOOR R");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTDR->text(), "Dr. KAPOOR R");
-    EXPECT_EQ(B().SEL_DOCTOR, "KAPOOR R");
+    EXPECT_EQ(f->SEL_DOCTOR, "KAPOOR R");
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
     EXPECT_EQ(f->MF3->Col(), 3);
     f->TXTDR->setFocus();
-    B().SEL_TEXT = "NOTITLE";
+    f->SEL_TEXT = "NOTITLE";
     f->TXTDR->setText("NOTITLE");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTDR->text(), "NOTITLE");
@@ -270,17 +268,17 @@ TEST_F(ResultEntryHeader, InvestigationBoxAsDoctorPicker)
     // Letters search anywhere inside the names.
     f->TXTINV->setFocus();
     f->TXTINV->clear();
-    B().SEL_TEXT.clear();
+    f->SEL_TEXT.clear();
     typeKeys("ha");
     EXPECT_EQ(current(f->DLIST), "KHAN S");
     EXPECT_EQ(B().DLIST_FLAG, 0);
     // A letter that no name continues is refused.
     typeKeys("q");
-    EXPECT_EQ(B().SEL_TEXT, "ha");
+    EXPECT_EQ(f->SEL_TEXT, "ha");
     EXPECT_EQ(f->TXTINV->text(), "ha");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), "Dr. KHAN S");
-    EXPECT_EQ(B().SEL_DOCTOR, "KHAN S");
+    EXPECT_EQ(f->SEL_DOCTOR, "KHAN S");
     EXPECT_EQ(QApplication::focusWidget(), f->MF2);
 }
 

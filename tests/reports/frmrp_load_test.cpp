@@ -194,9 +194,10 @@ TEST_F(ReportLoadForm, OpensWithItsListsTheDaysBillsAndTheLastHeader)
     EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
     EXPECT_EQ(f->TXTRDT->displayText(), dmySlash(today));
     EXPECT_EQ(f->txtcdt->text(), dmySlash(today));
+    // What the program-wide copies hold is another bill's: the header starts empty.
     EXPECT_EQ((QStringList{f->TXTREF->text(), f->txtname->text(), f->txtage->text(), f->txtmr->text(),
                            f->txtyfm->text(), f->TXTDR->text(), f->TXTSPECI->text()}),
-              (QStringList{"17", "ASHA RAO", "40", "Mrs. ", "Yrs./F", "DR. MEHTA", ""}));
+              (QStringList{"", "", "", "", "", "", ""}));
     EXPECT_EQ(B().KEY_FLAG, -1);
     EXPECT_EQ(f->P_FILE->text(), "print.db");
 
@@ -236,7 +237,7 @@ TEST_F(ReportLoadForm, OpensWithItsListsTheDaysBillsAndTheLastHeader)
     EXPECT_TRUE(f->CMDEXTR->isVisibleTo(f));
     EXPECT_TRUE(f->TXTCARD->isVisibleTo(f));
     EXPECT_EQ(f->LBL_EXFL->text(), "CARD NO");
-    EXPECT_TRUE(f->Frame1->isVisibleTo(f));
+    EXPECT_FALSE(f->Frame1->isVisibleTo(f));
     EXPECT_EQ(f->Frame1->geometry(), QRect(tw(3000), tw(1200), tw(4935), tw(6000)));
     EXPECT_EQ(f->RLIST->height(), tw(5000));
     EXPECT_EQ(f->CMDOK->y(), tw(5400));
@@ -401,8 +402,7 @@ TEST_F(ReportLoadForm, GoldenBillFillsTheWholeResultGrid)
     EXPECT_FALSE(f->MF2->isVisibleTo(f));
     EXPECT_EQ(NOTE_LINES()[0], "lipid note");
     EXPECT_EQ(G().CUR_TEST_NAME, "LIPID PROFILE");
-    EXPECT_EQ((QStringList{RP().SEL_REF_NO, RP().SEL_NAME, B().SEL_AGE, B().SEL_MR, B().SEL_YFM, B().SEL_TEXT}),
-              (QStringList{"17", "ASHA RAO", "41", "Mrs. ", "Yrs./F", "DR. MEHTA"}));
+    EXPECT_EQ((QStringList{RP().SEL_REF_NO, RP().SEL_NAME, f->SEL_TEXT}), (QStringList{"17", "ASHA RAO", "DR. MEHTA"}));
     EXPECT_EQ(G().CONN_OPEN, -1);
 }
 
@@ -572,7 +572,8 @@ TEST_F(ReportLoadForm, EscapeAndQuitCloseToTheMainScreen)
     EXPECT_TRUE(Forms().isLoaded(FRMI::Name));
     EXPECT_EQ(G().CONN_OPEN, 0);
 
-    // Opened from the report list: tabbing onto QUIT closes the list and the utility menu too.
+    // Opened from the report list with the bill chosen there: QUIT closes the list and the
+    // utility menu too.
     Forms().show(FRMUT::Name);
     Forms().show("FRMRPL");
     RP().FROM_RPT_LIST = -1;
@@ -580,8 +581,8 @@ TEST_F(ReportLoadForm, EscapeAndQuitCloseToTheMainScreen)
     f = openForm();
     EXPECT_EQ(f->TXTREF->text(), "18");
     pressKey(Qt::Key_Return);  // to the list
-    f->Command5->setFocus();
-    pressKey(Qt::Key_Tab);
+    f->Command4->setFocus();
+    pressKey(Qt::Key_Space);
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
     EXPECT_FALSE(Forms().isLoaded("FRMRPL"));

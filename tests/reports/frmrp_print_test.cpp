@@ -6,12 +6,14 @@
 #include "platform/forms/VbEvents.h"
 #include "reports/printlayout/PrintChoice.h"
 #include "reports/save/ReportNotice.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QToolButton>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -290,4 +292,149 @@ TEST_F(ReportPrintChoice, BrowserButtonsOpenTheConfiguredAddresses)
     f->CMDUT->click();
     EXPECT_EQ(started, (QStringList{"/usr/bin/browser|https://chat.example/send?phone=919876543210",
                                     "/usr/bin/browser|https://mail.example/", "/usr/bin/browser|https://maker.example/"}));
+}
+
+namespace {
+
+// The preview windows open now (modeless, top-level).
+QList<ReportPreview*> openPreviews()
+{
+    QList<ReportPreview*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            out << p;
+    return out;
+}
+
+QToolButton* buttonOf(QWidget* window, const QString& text)
+{
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ReportPrintChoice, TheChoiceShowsOnlyWhilePrintingIsChosen)
+{
+    // Placed over the VALUE column, as labs set it up beside the grid.
+    setSetting("D_LEFT_CHW", 3000);
+    setSetting("D_TOP_CHW", 2600);
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    // The result typed and entered stays in view: nothing covers the grid.
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_TRUE(f->Frame1->geometry().intersects(f->MF3->geometry()));
+
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->Frame1->isVisible());
+    f->RLIST->item(0)->setSelected(true);
+    LoggingPrompter log;
+    Prompter::install(&log);
+    pressOn(f->CMDOK, Qt::Key_Space);
+    Prompter::install(&prompts);
+    EXPECT_FALSE(f->Frame1->isVisible());
+
+    // Loading the bill again shows its results, with no choice over them.
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    f->Command1->click();
+    ASSERT_TRUE(f->Frame1->isVisible());
+    pressKey(Qt::Key_Return);  // the day's list
+    typeKeys("17");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtname->text(), "ROHAN DAS");
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "13.5");
+}
+
+TEST_F(ReportPrintChoice, TabbingAcrossQuitReachesThePrintList)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    bool passedQuit = false;
+    for (int i = 0; i < 30 && QApplication::focusWidget() != f->RLIST; ++i) {
+        pressKey(Qt::Key_Tab);
+        ASSERT_TRUE(Forms().isLoaded(FRMRP::Name)) << "closed after tab " << i + 1;
+        passedQuit = passedQuit || QApplication::focusWidget() == f->Command4;
+    }
+    EXPECT_TRUE(passedQuit);
+    EXPECT_EQ(QApplication::focusWidget(), f->RLIST);
+    EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "13.5");
+
+    // QUIT still closes when it is pressed.
+    f->Command4->setFocus();
+    pressKey(Qt::Key_Space);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+}
+
+TEST_F(ReportPrintChoice, PrintFromThePreviewMarksTheTestsAndClosingUnprintedDoesNot)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    auto preview = [&](int row) {
+        f->Command6->click();
+        EXPECT_TRUE(f->Frame1->isVisible());
+        for (int i = 0; i < f->RLIST->count(); ++i)
+            f->RLIST->item(i)->setSelected(i == row);
+        f->CMDOK->click();
+        const QList<ReportPreview*> open = openPreviews();
+        EXPECT_EQ(open.size(), 1);
+        return open.isEmpty() ? nullptr : open.first();
+    };
+
+    // Looked at and closed: nothing is marked.
+    ReportPreview* first = preview(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    first->close();
+    flushDeletes();
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    showActive(f);
+
+    // Printed from the preview's own button: the chosen test is marked as a direct print is.
+    ReportPreview* second = preview(0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    QToolButton* print = buttonOf(second, QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    EXPECT_FALSE(second->statusText().startsWith(QStringLiteral("Not done"))) << second->statusText().toStdString();
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, " "}));
+    EXPECT_EQ(marks(2), QStringList{" "});
+    second->close();
+    flushDeletes();
+}
+
+TEST_F(ReportPrintChoice, SavedRowsKeepTheirOwnTestAndTheReportsDoctor)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    int esr = -1;
+    for (int r = 1; r < f->MF3->Rows() && esr < 0; ++r)
+        if (f->MF3->TextMatrix(r, 1) == QLatin1String("ESR"))
+            esr = r;
+    ASSERT_GT(esr, 0);
+    f->MF3->setFocus();
+    f->MF3->setCell(esr, 3);
+    typeKeys("12");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->TextMatrix(esr, 3), "12");
+
+    // Meanwhile the bill screen takes another doctor for a new bill.
+    B().SEL_DOCTOR = QStringLiteral("DR. OTHER");
+    B().SEL_TEXT = QStringLiteral("Dr. DR. OTHER");
+
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(column("SELECT DESCRIPTION || '|' || TEST_V || '|' || TEST_NAME || '|' || DR_NAME FROM PER_DT "
+                     "ORDER BY GRID_ROW"),
+              (QStringList{"HAEMOGLOBIN|13.5|CBC|DR. MEHTA", "ESR|12|ESR|DR. MEHTA"}));
+    EXPECT_EQ(f->TXTDR->text(), "DR. MEHTA");
 }

@@ -169,6 +169,8 @@ PrintResult ReportPreview::print()
         report(r, tr("No printer is installed; the report was saved as %1").arg(r.pdfPath));
     else
         report(r, tr("%n page(s) sent to %1", nullptr, r.pages).arg(r.printer));
+    if (r.ok)
+        emit printed(r);
     return r;
 }
 

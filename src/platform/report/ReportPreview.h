@@ -34,6 +34,11 @@ public:
     PrintResult saveAsPdf(const QString& path);
     QString statusText() const;
 
+signals:
+    // The pages went out from the window's own Print (to a printer, or to a PDF in place of
+    // a missing one). Closing the window unprinted sends nothing.
+    void printed(const kesta::PrintResult& result);
+
 private:
     void chooseAndSavePdf();
     void updateControls();

@@ -152,7 +152,7 @@ LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const Report
     if (!request.pdfPath.isEmpty()) {
         o.print = report->exportPdf(request.pdfPath);
     } else if (request.preview) {
-        report->show();
+        o.preview = report->show();
         o.outcome = LayoutPrintOutcome::Outcome::Previewed;
         return o;
     } else {

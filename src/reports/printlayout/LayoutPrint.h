@@ -6,9 +6,11 @@
 // A lab keeps its own layouts of these names as JSON files in the folder named by the
 // setting D_PRINT_FL; a name not found there is the program's own layout.
 #include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRows.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QString>
@@ -66,6 +68,7 @@ struct LayoutPrintOutcome {
     Outcome outcome = Outcome::Failed;
     QString error;  // Failed: why, in words for the user
     PrintResult print;
+    QPointer<ReportPreview> preview;  // Previewed: the window, modeless, deleting itself
 };
 
 // Prints the rows on the layout. A layout that does not load, a printer of that name that is
@@ -81,7 +84,9 @@ struct PrintedBill {
 
 // The layout path of OK and DESCRIPTIVE after fillPrintRows: the desk's TEMP_DT_PRINT printed
 // on the layout, and the chosen tests marked printed on the bill only when the pages went
-// out (a preview marks nothing). A mark that cannot be written is reported in error.
+// out. A preview marks nothing by itself: the form marks the tests when the preview window's
+// own Print sends the pages (outcome.preview). A mark that cannot be written is reported in
+// error.
 LayoutPrintOutcome printChosenOnLayout(const QSqlDatabase& printDb, const QSqlDatabase& dataDb,
                                        const LayoutPrintRequest& request, const PrintedBill& bill);
 

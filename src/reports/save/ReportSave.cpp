@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "data/schema/Tables.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -397,10 +398,28 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     const QString time = context.time.toString(QStringLiteral("HH:mm:ss"));
     const QString blank = QStringLiteral(" ");
     auto cell = [&](const GridRow& r, int c) { return orBlank(r.cells[size_t(c)]); };
+    // Each row is saved under its own test, found by the test code the row carries: a bill
+    // of several tests must not file every result under the test loaded last. A row without
+    // a known code (a template typed in for a new patient) belongs to the current test.
+    QHash<QString, QString> testNames;
+    auto testNameOf = [&](const GridRow& r) {
+        const QString code = Trim(r.cells[8]);
+        if (code.isEmpty())
+            return context.testName;
+        auto it = testNames.constFind(code);
+        if (it == testNames.constEnd()) {
+            QSqlQuery q = db::exec(db, QStringLiteral("SELECT TEST_NAME FROM TSDT WHERE TRIM(TS_CODE) = ? "
+                                                      "AND TEST_NAME IS NOT NULL ORDER BY T_CODE"),
+                                   {code});
+            const bool found = q.isActive() && q.next();
+            it = testNames.insert(code, found ? q.value(0).toString() : context.testName);
+        }
+        return *it;
+    };
     auto insertRow = [&](const GridRow& r, int gridRow, const QString& description, const QString& value,
                          qint64 tCode) {
         const QVariantList values{k.ref, isoDate(k.day), h.name, h.specimen, h.investigation, h.doctor, description,
-                                  value, gridRow, context.testName, context.doctorName, h.age, h.title,
+                                  value, gridRow, testNameOf(r), context.doctorName, h.age, h.title,
                                   h.ageUnitSex, cell(r, 4), cell(r, 5), tCode, cell(r, 6), cell(r, 7), cell(r, 8),
                                   cell(r, 9), cell(r, 11), context.userName, QString(), context.userType, time,
                                   h.card, h.reportDate, cell(r, 2), k.billNo, Val(r.cells[13]) == 1 ? 1 : 0};

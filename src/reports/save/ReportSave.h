@@ -90,7 +90,7 @@ inline const QString kNameRequired = QStringLiteral("NAME IS NOT MENTIONED ");
 inline const QString kRefNotNumber = QStringLiteral("THE REFERENCE NO IS NOT A WHOLE NUMBER; NOTHING WAS SAVED");
 
 struct SaveContext {
-    QString testName;    // CUR_TEST_NAME
+    QString testName;    // CUR_TEST_NAME: the test of rows that carry no test code
     QString doctorName;  // SEL_DOCTOR
     QString userName;    // CUR_USER_NAME
     QString userType;    // CUR_USER_TYPE

@@ -270,6 +270,37 @@ TEST_F(ReportSaveTest, SavedResultsLoadBackUnchanged)
     EXPECT_EQ(again.grid.notes[0], QStringLiteral("Repeat after a week"));
 }
 
+TEST_F(ReportSaveTest, EachSavedRowCarriesItsOwnTest)
+{
+    // A bill of a single test, a profile line and a test typed for a new patient (no code):
+    // the current test after the load is the last one, and only the uncoded row takes it.
+    addSale({.sl = 1, .item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
+    addSale({.sl = 2, .item = QStringLiteral("SGPT"), .tsCode = QStringLiteral("21"), .tsType = QStringLiteral("Profile"),
+             .tCode = QStringLiteral("3"), .group = 2});
+    addTemplate({.test = QStringLiteral("CBC"), .tsCode = QStringLiteral("5"), .tCode = 1,
+                 .description = QStringLiteral("Haemoglobin")});
+    addTemplate({.test = QStringLiteral("LIVER FUNCTION TEST"), .tsCode = QStringLiteral("21"), .tCode = 3,
+                 .description = QStringLiteral("SGPT"), .groupCode = QStringLiteral("2"),
+                 .tsType = QStringLiteral("Profile")});
+    const LoadedBill bill = load(QStringLiteral("17"));
+    ASSERT_EQ(bill.outcome, LoadedBill::Outcome::Loaded);
+    EXPECT_EQ(bill.grid.testName, QStringLiteral("LIVER FUNCTION TEST"));
+    QList<GridRow> grid = bill.grid.rows;
+    for (GridRow& r : grid) {
+        if (r.cells[1] == QLatin1String("Haemoglobin"))
+            r.cells[3] = QStringLiteral("13.5");
+        if (r.cells[1] == QLatin1String("SGPT"))
+            r.cells[3] = QStringLiteral("40");
+    }
+    grid.insert(grid.size() - 1, line(QStringLiteral("Typed"), QStringLiteral("1"), QStringLiteral("N"), {}, {},
+                                      QStringLiteral(" "), QStringLiteral("9")));
+
+    const SaveOutcome o = saveResults(data(), grid, header(), {}, SaveContext{.testName = bill.grid.testName});
+    ASSERT_EQ(o.status, SaveOutcome::Status::Saved) << o.message.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT DESCRIPTION || '|' || TEST_NAME FROM PER_DT ORDER BY GRID_ROW")),
+              (QStringList{"Haemoglobin|CBC", "SGPT|LIVER FUNCTION TEST", "Typed|LIVER FUNCTION TEST"}));
+}
+
 TEST_F(ReportSaveTest, RefusalsLeaveEarlierRowsAndSayWhy)
 {
     const QList<GridRow> grid{line(QStringLiteral("Hb"), QStringLiteral("13"), QStringLiteral("N"), {}, {},
