@@ -82,10 +82,16 @@ void BillScreen::SUNCAL()
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
+    // The typed amount read whole ("1,500" is 1500); a text that is no amount, or one the
+    // gross cannot hold, leaves the gross as it was and the box shows that gross again.
     const auto typed = readAmount(LBLTOT->text());
-    B().BILL_GROSS = static_cast<int32_t>(toInt32(typed.value_or(B().BILL_GROSS)).value_or(B().BILL_GROSS));
-    // The box always shows the gross total the bill goes on with.
-    LBLTOT->setText(Format(B().BILL_GROSS, kTotalFormat));
+    const auto gross = typed ? toInt32(*typed) : std::nullopt;
+    if (gross) {
+        B().BILL_GROSS = static_cast<int32_t>(*gross);
+        LBLTOT->setText(Format(*typed, kTotalFormat));
+    } else {
+        LBLTOT->setText(Format(B().BILL_GROSS, kTotalFormat));
+    }
 }
 
 void BillScreen::LBLTOT_KeyPress(int& k)

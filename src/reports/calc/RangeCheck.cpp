@@ -66,6 +66,27 @@ double readNumberAt(const QString& t, int* i)
     return plain.toDouble();
 }
 
+// A comma between digits that makes no proper digit group ("4,5-5,5"): the limits cannot be
+// told (4.5 written the continental way, or 45), so the text gives no range at all.
+bool hasStrayComma(const QString& t)
+{
+    int i = 0;
+    while (i < t.size()) {
+        if (!isAsciiDigit(t.at(i))) {
+            ++i;
+            continue;
+        }
+        int k = i;
+        while (k < t.size()
+               && (isAsciiDigit(t.at(k)) || (t.at(k) == ',' && k + 1 < t.size() && isAsciiDigit(t.at(k + 1)))))
+            ++k;
+        if (!isGroupedWhole(t.mid(i, k - i)))
+            return true;
+        i = k;
+    }
+    return false;
+}
+
 QList<Token> tokenize(const QString& t)
 {
     QList<Token> out;
@@ -179,7 +200,7 @@ std::optional<NormalRange> rangeOf(const QList<Token>& toks)
 
 std::optional<NormalRange> normalRangeFor(const QString& rangeText, bool female)
 {
-    if (Trim(rangeText).isEmpty())
+    if (Trim(rangeText).isEmpty() || hasStrayComma(rangeText))
         return std::nullopt;
     const QList<Token> toks = tokenize(rangeText);
 

@@ -31,7 +31,6 @@ TEST(RangeCheck, ReadsTheRangeForThePatientsSex)
         {"200", false, 0, 200},
         {"4.5-5.5 Mill/cumm", false, 4.5, 5.5},
         {"1,50,000-4,50,000 /cumm", false, 150000, 450000},
-        {"4,5-5,5", false, 45, 55},  // a comma between digits is digit grouping, as in values
         {"Nil", false, 0, 0},
         {"Negative", true, 0, 0},
         // Texts that used to be misread.
@@ -64,6 +63,14 @@ TEST(RangeCheck, ReadsTheRangeForThePatientsSex)
     }
     // A row without a normal value has no range to check against.
     EXPECT_FALSE(normalRangeFor(QString(), false).has_value());
+    // Commas that make no digit group leave the limits unknown ("4,5-5,5" was 45..55).
+    EXPECT_FALSE(normalRangeFor(QStringLiteral("4,5-5,5"), false).has_value());
+    EXPECT_FALSE(isOutsideNormalRange(QStringLiteral("50"), QStringLiteral("4,5-5,5"), false));
+    ASSERT_TRUE(normalRangeFor(QStringLiteral("1,50,000-4,50,000 /cumm"), false).has_value());
+    EXPECT_DOUBLE_EQ(normalRangeFor(QStringLiteral("1,50,000-4,50,000 /cumm"), false)->high, 450000);
+    // A value with a stray comma is no number and is not marked ("13,5" was 135).
+    EXPECT_FALSE(isOutsideNormalRange(QStringLiteral("13,5"), QStringLiteral("12-16"), false));
+    EXPECT_TRUE(isOutsideNormalRange(QStringLiteral("1,35,000"), QStringLiteral("1,50,000-4,50,000"), false));
     EXPECT_FALSE(normalRangeFor(QStringLiteral("   "), true).has_value());
 }
 
