@@ -13,9 +13,6 @@ namespace {
 
 // Above this triglyceride level (mg/dl) the Friedewald estimate of VLDL and LDL is not valid.
 constexpr double kFriedewaldLimit = 400;
-// The highest HbA1c (per cent) a mean glucose is estimated from; above it the value is taken
-// for a typing error rather than turned into a glucose no patient has.
-constexpr double kHbA1cHighest = 20;
 
 int lastRow(const QList<ResultRow>& rows) { return static_cast<int>(rows.size()) - 1; }
 
@@ -280,7 +277,7 @@ CalcResult callipd(const QList<ResultRow>& rows, int row, const CalcSettings& se
 
 std::optional<double> meanGlucose(double hba1c)
 {
-    if (!(hba1c > 0) || hba1c > kHbA1cHighest)
+    if (!(hba1c > 0))
         return std::nullopt;
     const double eag = 28.7 * hba1c - 46.7;
     if (!(eag > 0))
