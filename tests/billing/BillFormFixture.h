@@ -93,6 +93,8 @@ protected:
             sql(QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES (?)"), {QString::fromLatin1(g)});
         sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('RAMAN', 'Dr.', 12.5), "
                            "('ANIL KUMAR', 'Dr.', 13.5), ('SEEMA', NULL, NULL)"));
+        // These two titles instead of the ones a new database is given.
+        sql(QStringLiteral("DELETE FROM GN_MAST"));
         sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs. ', 2), ('M', 'Mr. ', 1)"));
     }
 
