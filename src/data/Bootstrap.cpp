@@ -6,7 +6,11 @@
 #include "data/Settings.h"
 #include "common/Log.h"
 
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -85,6 +89,9 @@ constexpr Title kTitles[] = {
 
 bool g_failAfterSchema = false;
 
+// How long a start that must write waits for the desks that are saving.
+constexpr int kStartWaitMs = 60000;
+
 bool hasRow(const QSqlDatabase& d, const QString& table)
 {
     QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(table));
@@ -95,7 +102,8 @@ bool hasRow(const QSqlDatabase& d, const QString& table)
 // report each of them at every start.
 QStringList nullTextSettings(const QSqlDatabase& d, Edition edition)
 {
-    const TableDef* rptss = schema::find(schema::tables(edition), QStringLiteral("RPTSS"));
+    const QList<TableDef> tables = schema::tables(edition);
+    const TableDef* rptss = schema::find(tables, QStringLiteral("RPTSS"));
     QStringList columns;
     for (const SettingColumn& c : settingColumns(edition))
         if (c.kind == SettingColumn::Kind::Text && !hasNullDefault(c.column) && rptss
@@ -217,6 +225,24 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& path,
     return true;
 }
 
+// Takes the write lock for the start's work. The engine's own wait sleeps ever longer
+// between tries and loses every time to desks that save one bill after another; this
+// asks often, briefly, for a while longer, so the start gets the first pause between two
+// saves.
+bool beginWrite(QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("PRAGMA busy_timeout=2"));
+    const QDeadlineTimer deadline(kStartWaitMs);
+    bool begun = false;
+    while (!(begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"))) && !deadline.hasExpired())
+        QThread::usleep(200 + QRandomGenerator::global()->bounded(800));
+    if (!begun)
+        logWarning(QStringLiteral("start: cannot start writing: %1").arg(q.lastError().text()));
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(db::kBusyTimeoutMs));
+    return begun;
+}
+
 }  // namespace
 
 void failNextStartAfterSchema() { g_failAfterSchema = true; }
@@ -234,18 +260,25 @@ bool ensureProgramDatabase(Edition edition, QString* error)
         return true;
     // Wait for the desks that are saving, then look again: another start may have done the
     // work meanwhile.
-    Transaction tx(d, Transaction::Mode::Write);
-    if (!tx.ok()) {
+    if (!beginWrite(d)) {
         if (error)
             *error = QStringLiteral("cannot write %1: the database stayed busy").arg(path);
         return false;
     }
+    QString failure;
     const Work w = workFor(d, edition);
-    if (!w.any())
-        return tx.commit(error);
-    if (!write(d, edition, w, path, error))
-        return false;
-    return tx.commit(error);
+    bool ok = !w.any() || write(d, edition, w, path, &failure);
+    if (ok && !d.commit()) {
+        failure = d.lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        d.rollback();
+        logWarning(QStringLiteral("start: the database was not prepared: %1").arg(failure));
+        if (error)
+            *error = failure;
+    }
+    return ok;
 }
 
 bool startProgramFolder(const QString& home, Edition edition, QString* error)

@@ -22,7 +22,7 @@ QString connectionName(const QString& canonicalPath) { return QStringLiteral("ke
 // switching the journal mode needs the file for a moment.
 void configure(QSqlDatabase& d)
 {
-    exec(d, QStringLiteral("PRAGMA busy_timeout=8000"));
+    exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
     exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
     schema::createWorkingTables(d, G().edition);
