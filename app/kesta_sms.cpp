@@ -1,3 +1,9 @@
+#include "common/AppPaths.h"
 #include "shell/Application.h"
 
-int main(int argc, char** argv) { return kesta::runApplication(argc, argv, kesta::Edition::Sms); }
+int main(int argc, char** argv)
+{
+    // Before anything can write into the program folder.
+    kesta::AppPaths::keepNewFilesPrivate();
+    return kesta::runApplication(argc, argv, kesta::Edition::Sms);
+}

@@ -4,8 +4,13 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "common/Log.h"
 
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -58,10 +63,90 @@ QVariantMap settingDefaults(const QString& dataFile)
         {QStringLiteral("D_CROM_FL"), QString()},
         {QStringLiteral("D_PRINT_FL"), QString()},
         {QStringLiteral("D_BKP_FL"), AppPaths::file(QStringLiteral("backup"))},
+        // The calculated rows of the result grid work on the usual templates: red-cell
+        // indices (and their switch), indirect bilirubin, globulin, LDL/VLDL, mean glucose,
+        // eGFR, NBLSCH, and haemoglobin in per cent.
+        {QStringLiteral("D_CBC_CAL_YN"), 1}, {QStringLiteral("D_HEAMTA_CAL"), 3},
+        {QStringLiteral("D_BILRU_CAL"), 2}, {QStringLiteral("D_GLALR_CAL"), 2},
+        {QStringLiteral("D_LIPID_CAL"), 3}, {QStringLiteral("D_HBA1C"), 2},
+        {QStringLiteral("D_EGFR"), 4}, {QStringLiteral("D_BLD_SCH"), 2}, {QStringLiteral("D_HB_P"), 1},
+        // The bill-wise sale register's usual columns.
+        {QStringLiteral("D_AGE_SEX_SALE"), 1}, {QStringLiteral("D_DISCOUNT_RPT"), 1},
+        {QStringLiteral("D_CASH_RPT"), 1}, {QStringLiteral("D_SALES_PER_RPT"), 1},
+        {QStringLiteral("D_DR_SALES_RPT"), 1}, {QStringLiteral("D_MOB_RPT"), 1},
     };
 }
 
-bool insertDefaultRows(QSqlDatabase& d, Edition edition, const QString& dataFile, QString* error)
+// The titles offered before a patient's name, in list order, each with the sex it gives.
+// They end in a blank as the other title lists of the desk do.
+struct Title {
+    const char* name;
+    const char* sex;
+};
+constexpr Title kTitles[] = {
+    {"Mr. ", "M"}, {"Mrs. ", "F"}, {"Miss ", "F"}, {"Master ", "M"}, {"Baby ", "F"}, {"Dr. ", "M"},
+};
+
+bool g_failAfterSchema = false;
+
+// How long a start that must write waits for the desks that are saving.
+constexpr int kStartWaitMs = 60000;
+
+bool hasRow(const QSqlDatabase& d, const QString& table)
+{
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(table));
+    return q.next();
+}
+
+// The text settings left Null by the first start of earlier versions; the load would
+// report each of them at every start.
+QStringList nullTextSettings(const QSqlDatabase& d, Edition edition)
+{
+    const QList<TableDef> tables = schema::tables(edition);
+    const TableDef* rptss = schema::find(tables, QStringLiteral("RPTSS"));
+    QStringList columns;
+    for (const SettingColumn& c : settingColumns(edition))
+        if (c.kind == SettingColumn::Kind::Text && !hasNullDefault(c.column) && rptss
+            && rptss->columnNames().contains(c.column, Qt::CaseInsensitive))
+            columns << c.column;
+    QStringList tests;
+    for (const QString& c : columns)
+        tests << QStringLiteral("\"%1\" IS NULL").arg(c);
+    QStringList found;
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT %1 FROM RPTSS LIMIT 1").arg(tests.join(',')));
+    if (q.next())
+        for (int i = 0; i < columns.size(); ++i)
+            if (q.value(i).toInt() != 0)
+                found << columns[i];
+    return found;
+}
+
+// What a start has to write; nothing when the file is current and complete.
+struct Work {
+    QStringList schema;       // missing tables and indexes, "version"
+    bool isNew = false;       // the file never received the schema
+    bool settingsRow = false;
+    bool rptRow = false;
+    QStringList nullTexts;
+
+    bool any() const { return !schema.isEmpty() || settingsRow || rptRow || !nullTexts.isEmpty(); }
+};
+
+Work workFor(const QSqlDatabase& d, Edition edition)
+{
+    Work w;
+    w.schema = schema::missing(d, edition);
+    w.isNew = schema::version(d) == 0;
+    // A table the schema still has to create has no row yet either.
+    auto lacksRow = [&](const QString& table) { return w.schema.contains(table) || !hasRow(d, table); };
+    w.settingsRow = lacksRow(QStringLiteral("RPTSS"));
+    w.rptRow = lacksRow(QStringLiteral("RPT"));
+    if (!w.settingsRow)
+        w.nullTexts = nullTextSettings(d, edition);
+    return w;
+}
+
+bool insertSettingsRow(QSqlDatabase& d, Edition edition, const QString& dataFile, QString* error)
 {
     const QList<TableDef> tables = schema::tables(edition);
     const TableDef* rptss = schema::find(tables, QStringLiteral("RPTSS"));
@@ -71,23 +156,96 @@ bool insertDefaultRows(QSqlDatabase& d, Edition edition, const QString& dataFile
     for (const ColumnDef& c : rptss->columns) {
         names << QStringLiteral("\"%1\"").arg(c.name);
         marks << QStringLiteral("?");
-        if (defaults.contains(c.name))
-            values << defaults.value(c.name);
-        else if (c.type == ColumnDef::Type::Text)
-            values << QString();
-        else
-            values << 0;
+        QVariant v = defaults.value(c.name);
+        // A text with nothing in it is stored empty, not Null: Null is what the load
+        // reports as a fault.
+        if (c.type == ColumnDef::Type::Text && (!v.isValid() || v.toString().isNull()))
+            v = QStringLiteral("");
+        else if (!v.isValid())
+            v = 0;
+        values << v;
     }
-    if (!db::exec(d, QStringLiteral("INSERT INTO RPTSS (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
-                  values, error)
-             .isActive())
-        return false;
+    return db::exec(d, QStringLiteral("INSERT INTO RPTSS (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
+                    values, error)
+        .isActive();
+}
+
+bool insertRptRow(QSqlDatabase& d, QString* error)
+{
     return db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 0)"), {},
                     error)
         .isActive();
 }
 
+bool insertTitles(QSqlDatabase& d, QString* error)
+{
+    if (hasRow(d, QStringLiteral("GN_MAST")))
+        return true;  // the lab's own titles stay as they are
+    int place = 0;
+    for (const Title& t : kTitles)
+        if (!db::exec(d, QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES (?, ?, ?)"),
+                      {QString::fromLatin1(t.sex), QString::fromLatin1(t.name), ++place}, error)
+                 .isActive())
+            return false;
+    return true;
+}
+
+bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& path, QString* error)
+{
+    if (!w.schema.isEmpty() && !schema::createMissing(d, edition, error))
+        return false;
+    if (g_failAfterSchema) {
+        g_failAfterSchema = false;
+        if (error)
+            *error = QStringLiteral("start interrupted after the schema");
+        return false;
+    }
+    if (w.settingsRow) {
+        if (!w.isNew)
+            logWarning(QStringLiteral("start: the settings row was missing; written with the defaults"));
+        if (!insertSettingsRow(d, edition, path, error))
+            return false;
+        // A file without its settings row never finished its first start: it also lacks
+        // the titles that start writes.
+        if (!insertTitles(d, error))
+            return false;
+    }
+    if (w.rptRow) {
+        if (!w.isNew)
+            logWarning(QStringLiteral("start: the RPT row was missing; written"));
+        if (!insertRptRow(d, error))
+            return false;
+    }
+    for (const QString& c : w.nullTexts)
+        if (!db::exec(d, QStringLiteral("UPDATE RPTSS SET \"%1\" = '' WHERE \"%1\" IS NULL").arg(c), {}, error)
+                 .isActive())
+            return false;
+    if (!w.nullTexts.isEmpty())
+        logWarning(QStringLiteral("start: empty settings stored as empty texts: %1").arg(w.nullTexts.join(", ")));
+    return true;
+}
+
+// Takes the write lock for the start's work. The engine's own wait sleeps ever longer
+// between tries and loses every time to desks that save one bill after another; this
+// asks often, briefly, for a while longer, so the start gets the first pause between two
+// saves.
+bool beginWrite(QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("PRAGMA busy_timeout=2"));
+    const QDeadlineTimer deadline(kStartWaitMs);
+    bool begun = false;
+    while (!(begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"))) && !deadline.hasExpired())
+        QThread::usleep(200 + QRandomGenerator::global()->bounded(800));
+    if (!begun)
+        logWarning(QStringLiteral("start: cannot start writing: %1").arg(q.lastError().text()));
+    q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(db::kBusyTimeoutMs));
+    return begun;
+}
+
 }  // namespace
+
+void failNextStartAfterSchema() { g_failAfterSchema = true; }
 
 bool ensureProgramDatabase(Edition edition, QString* error)
 {
@@ -98,17 +256,43 @@ bool ensureProgramDatabase(Edition edition, QString* error)
             *error = QStringLiteral("cannot open %1").arg(path);
         return false;
     }
-    // A file that never received the schema is new (also one whose first start broke off).
-    QSqlQuery version = db::exec(d, QStringLiteral("PRAGMA user_version"));
-    const bool isNew = !version.next() || version.value(0).toInt() == 0;
-    if (!schema::apply(d, edition, error))
-        return false;
-    if (!isNew)
+    if (!workFor(d, edition).any())
         return true;
-    Transaction tx(d);
-    if (!insertDefaultRows(d, edition, path, error))
+    // Wait for the desks that are saving, then look again: another start may have done the
+    // work meanwhile.
+    if (!beginWrite(d)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: the database stayed busy").arg(path);
         return false;
-    return tx.commit(error);
+    }
+    QString failure;
+    const Work w = workFor(d, edition);
+    bool ok = !w.any() || write(d, edition, w, path, &failure);
+    if (ok && !d.commit()) {
+        failure = d.lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        d.rollback();
+        logWarning(QStringLiteral("start: the database was not prepared: %1").arg(failure));
+        if (error)
+            *error = failure;
+    }
+    return ok;
+}
+
+bool startProgramFolder(const QString& home, Edition edition, QString* error)
+{
+    AppPaths::keepNewFilesPrivate();
+    const QString dir = home.isEmpty() ? AppPaths::defaultHome() : home;
+    if (!AppPaths::setHome(dir)) {
+        if (error)
+            *error = QStringLiteral("cannot create the program folder %1").arg(dir);
+        return false;
+    }
+    for (const QString& line : AppPaths::tightenPermissions())
+        logWarning(line);
+    return ensureProgramDatabase(edition, error);
 }
 
 }  // namespace kesta

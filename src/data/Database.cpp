@@ -18,11 +18,12 @@ namespace {
 QString connectionName(const QString& canonicalPath) { return QStringLiteral("kesta:") + canonicalPath; }
 
 // Engine settings of a new physical connection: several desks may write one file, so a
-// writer waits for its neighbour instead of failing at once.
+// writer waits for its neighbour instead of failing at once. The wait is set first: even
+// switching the journal mode needs the file for a moment.
 void configure(QSqlDatabase& d)
 {
+    exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
     exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(d, QStringLiteral("PRAGMA busy_timeout=8000"));
     exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
     schema::createWorkingTables(d, G().edition);
 }

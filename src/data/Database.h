@@ -18,6 +18,9 @@ enum class DbRole {
 
 namespace db {
 
+// How long a statement waits for a neighbour's write before it fails.
+constexpr int kBusyTimeoutMs = 8000;
+
 QString programFolderFile();
 QString olderDataFile();
 // The file of a role; for Print the caller gives the path.

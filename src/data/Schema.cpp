@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "data/schema/Tables.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace kesta {
@@ -61,14 +63,51 @@ QString createStatement(const TableDef& table, bool temporary)
              temporary ? QStringLiteral("temp.") : QString(), table.name, parts.join(QStringLiteral(", ")));
 }
 
-bool apply(QSqlDatabase database, Edition edition, QString* error)
+namespace {
+
+// The index an extra statement creates ("CREATE [UNIQUE] INDEX IF NOT EXISTS name ..."),
+// empty for any other statement.
+QString indexName(const QString& statement)
 {
-    Transaction tx(database);
-    if (!tx.ok()) {
-        if (error)
-            *error = QStringLiteral("cannot write the database");
-        return false;
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+\"?(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+}  // namespace
+
+int version(QSqlDatabase database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("PRAGMA user_version"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QStringList missing(QSqlDatabase database, Edition edition)
+{
+    QSet<QString> present;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"));
+    while (q.next())
+        present.insert(q.value(0).toString().toLower());
+    QStringList lacking;
+    for (const TableDef& t : tables(edition)) {
+        if (t.working)
+            continue;
+        if (!present.contains(t.name.toLower()))
+            lacking << t.name;
+        for (const QString& extra : t.extra) {
+            const QString index = indexName(extra);
+            if (!index.isEmpty() && !present.contains(index.toLower()))
+                lacking << index;
+        }
     }
+    if (version(database) < kVersion)
+        lacking << QStringLiteral("version");
+    return lacking;
+}
+
+bool createMissing(QSqlDatabase database, Edition edition, QString* error)
+{
     for (const TableDef& t : tables(edition)) {
         if (t.working)
             continue;
@@ -86,11 +125,26 @@ bool apply(QSqlDatabase database, Edition edition, QString* error)
             }
         }
     }
-    if (!db::exec(database, QStringLiteral("PRAGMA user_version = %1").arg(kVersion)).isActive()) {
+    // A file of a newer program keeps its number.
+    if (version(database) < kVersion
+        && !db::exec(database, QStringLiteral("PRAGMA user_version = %1").arg(kVersion)).isActive()) {
         if (error)
             *error = QStringLiteral("cannot record the schema version");
         return false;
     }
+    return true;
+}
+
+bool apply(QSqlDatabase database, Edition edition, QString* error)
+{
+    Transaction tx(database, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral("cannot write the database");
+        return false;
+    }
+    if (!createMissing(database, edition, error))
+        return false;
     return tx.commit(error);
 }
 

@@ -39,8 +39,16 @@ QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);
 QString createStatement(const TableDef& table, bool temporary);
 
-// Creates every missing permanent table and records the schema version; false with the
-// reason when a statement fails (the file is then left as it was).
+// The schema version recorded in the file (0 for a file that never received the schema).
+int version(QSqlDatabase database);
+// What the file lacks of the current schema: the tables and indexes that are missing, and
+// "version" when the recorded version is older. Empty when the file is current. Only reads,
+// so a start beside busy desks never waits for their writes.
+QStringList missing(QSqlDatabase database, Edition edition);
+// Creates every missing permanent table and index and records the schema version, inside
+// the caller's write transaction; false with the reason when a statement fails.
+bool createMissing(QSqlDatabase database, Edition edition, QString* error);
+// createMissing in a write transaction of its own (the file is left as it was on failure).
 bool apply(QSqlDatabase database, Edition edition, QString* error);
 // Creates the working tables as temporary tables of this connection.
 void createWorkingTables(QSqlDatabase database, Edition edition);

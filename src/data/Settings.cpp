@@ -127,6 +127,8 @@ QVariant nullDefault(const QString& column)
 
 }  // namespace
 
+bool hasNullDefault(const QString& column) { return nullDefault(column).isValid(); }
+
 QVariant Settings::value(const QString& column) const
 {
 #define KESTA_VALUE_I16(name) return QVariant(static_cast<int>(name));

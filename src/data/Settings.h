@@ -47,6 +47,9 @@ struct SettingColumn {
 // The columns the load reads, in load order; the older edition's row lacks the newer ones.
 QList<SettingColumn> settingColumns(Edition edition);
 
+// Whether a Null in this column reads as a value of its own (the five columns that have one).
+bool hasNullDefault(const QString& column);
+
 // Copies one settings row into the values. A column that is missing, Null without a default,
 // or does not convert keeps its previous value (logged); the rest still loads.
 void loadSettingsRecord(const QSqlRecord& record, Settings& settings);

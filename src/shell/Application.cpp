@@ -56,12 +56,7 @@ Options parse(const QStringList& args)
 
 bool prepareFolderAndDatabase(const QString& home, Edition edition, QString* error)
 {
-    const QString dir = home.isEmpty() ? AppPaths::defaultHome() : home;
-    if (!AppPaths::setHome(dir)) {
-        *error = QStringLiteral("cannot create the program folder %1").arg(dir);
-        return false;
-    }
-    return ensureProgramDatabase(edition, error);
+    return startProgramFolder(home, edition, error);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ protected:
             sql(QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES (?)"), {QString::fromLatin1(g)});
         sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('RAMAN', 'Dr.', 12.5), "
                            "('ANIL KUMAR', 'Dr.', 13.5), ('SEEMA', NULL, NULL)"));
-        // The titles a new database is given, with their sex.
+        // The titles a new database is given, with their sex, in place of the seeded ones.
+        sql(QStringLiteral("DELETE FROM GN_MAST"));
         sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs.', 2), ('M', 'Mr.', 1), "
                            "('F', 'Miss', 3), ('M', 'Master', 4), ('F', 'Baby', 5), ('M', 'Dr.', 6)"));
     }

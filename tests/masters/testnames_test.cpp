@@ -353,6 +353,7 @@ TEST_F(TestNames, EmptyTablesAndLeavingWithoutSaving)
         {FRM_GNAD::Name, 0, 2, kTitles, "INSERT INTO GN_MAST VALUES ('M', 'Mr.', 1)"},
         {FRMSPD::Name, 0, 1, kSpecimens, "INSERT INTO DSPECIMAN VALUES ('Serum')"},
     };
+    sql(QStringLiteral("DELETE FROM GN_MAST"));  // a new database has titles
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form.toStdString());
         MasterGridForm* f = open(c.form);

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
+        sql(QStringLiteral("DELETE FROM GN_MAST"));  // each test sets its own titles
         Forms().add(FRM_GNAD::Name, [] { return new FRM_GNAD; });
         standIns({QStringLiteral("FRMUT"), QStringLiteral("FRMI")});
     }

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -69,6 +70,49 @@ QString errorMarkerOf(const QString& reply)
         QStringLiteral("\\b(error|invalid|fail|failed|failure|unauthori[sz]ed|denied)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return marker.match(reply).hasMatch() ? reply : QString();
+}
+
+// Every form in which a reply, an error or an address could spell the key: as it is,
+// form-encoded as the request sends it, percent-encoded, and escaped inside a JSON string
+// (with "/" written plain or as "\/"). Longest first, so no form is cut by a shorter one.
+QStringList keyForms(const QString& key)
+{
+    QStringList forms{key, URLEncode(key), QString::fromLatin1(QUrl::toPercentEncoding(key))};
+    QString json = QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact));
+    json = json.mid(2, json.size() - 4);  // the text between [" and "]
+    forms << json;
+    json.replace(QLatin1Char('/'), QStringLiteral("\\/"));
+    forms << json;
+    forms.removeDuplicates();
+    forms.removeAll(QString());
+    std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return forms;
+}
+
+// The readings of a text that a person or a tool would decode: JSON escapes (\/ and
+// \uXXXX) undone, and percent-encoding undone (with "+" as a blank or as itself).
+QStringList decodedReadings(const QString& text)
+{
+    QString json = text;
+    json.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    static const QRegularExpression unicode(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+    QString unescaped;
+    qsizetype last = 0;
+    for (auto it = unicode.globalMatch(json); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        unescaped += json.mid(last, m.capturedStart() - last);
+        unescaped += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        last = m.capturedEnd();
+    }
+    unescaped += json.mid(last);
+    QStringList readings{json, unescaped};
+    for (const QString& t : {text, unescaped}) {
+        readings << QUrl::fromPercentEncoding(t.toUtf8());
+        QString plus = t;
+        plus.replace(QLatin1Char('+'), QLatin1Char(' '));
+        readings << QUrl::fromPercentEncoding(plus.toUtf8());
+    }
+    return readings;
 }
 
 }  // namespace
@@ -146,8 +190,12 @@ QString SmsGateway::scrub(QString text) const
 {
     const QString key = m_config.authKey.trimmed();
     if (!key.isEmpty()) {
-        text.replace(key, QStringLiteral("[key]"), Qt::CaseInsensitive);
-        text.replace(URLEncode(key), QStringLiteral("[key]"), Qt::CaseInsensitive);
+        for (const QString& form : keyForms(key))
+            text.replace(form, QStringLiteral("[key]"), Qt::CaseInsensitive);
+        // Spelled some other way (partly escaped, say): the whole text is withheld.
+        for (const QString& reading : decodedReadings(text))
+            if (reading.contains(key, Qt::CaseInsensitive))
+                return QStringLiteral("[withheld: it quoted the gateway's key]");
     }
     // The address in every form a message could quote it, longest first.
     const QUrl url = endpoint(m_config);
@@ -163,7 +211,8 @@ SmsResult SmsGateway::resultOf(QNetworkReply* reply) const
     SmsResult r;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     r.httpStatus = status.isValid() ? status.toInt() : 0;
-    r.reply = scrub(QString::fromUtf8(reply->readAll()).trimmed());
+    const QString raw = QString::fromUtf8(reply->readAll()).trimmed();
+    r.reply = scrub(raw);
     const bool answered = r.httpStatus != 0;
     if (answered && (r.httpStatus < 200 || r.httpStatus > 299)) {
         r.status = SmsResult::Status::Refused;
@@ -177,14 +226,16 @@ SmsResult SmsGateway::resultOf(QNetworkReply* reply) const
         r.error = QStringLiteral("could not reach the SMS gateway: %1").arg(scrub(reply->errorString()));
         return r;
     }
-    if (r.reply.isEmpty()) {
+    if (raw.isEmpty()) {
         r.status = SmsResult::Status::Refused;
         r.error = QStringLiteral("the SMS gateway gave an empty reply");
         return r;
     }
-    if (const QString marked = errorMarkerOf(r.reply); !marked.isEmpty()) {
+    // The marker is looked for in the reply as it came; what it says is scrubbed after the
+    // JSON is decoded, since the decoding can spell the key plain again.
+    if (const QString marked = errorMarkerOf(raw); !marked.isEmpty()) {
         r.status = SmsResult::Status::Refused;
-        r.error = QStringLiteral("the SMS gateway did not send the message: %1").arg(excerpt(marked));
+        r.error = QStringLiteral("the SMS gateway did not send the message: %1").arg(excerpt(scrub(marked)));
         return r;
     }
     r.status = SmsResult::Status::Sent;
@@ -235,10 +286,20 @@ void SmsGateway::send(const SmsMessage& message, Done done)
         }
         reply->deleteLater();
         if (!r.ok())
-            logWarning(QStringLiteral("SMS not sent: %1").arg(r.error));
+            logWarning(QStringLiteral("SMS not sent: %1").arg(logText(r)));
         done(r);
     });
     timer->start(limit);
+}
+
+QString SmsGateway::logText(const SmsResult& r) const
+{
+    // The gateway's reply may quote the key in a form no scrub foresaw: the log gets the
+    // outcome only, never the reply's words.
+    if (r.status == SmsResult::Status::Refused)
+        return r.httpStatus != 0 ? QStringLiteral("the SMS gateway refused the message (HTTP status %1)").arg(r.httpStatus)
+                                 : QStringLiteral("the SMS gateway refused the message");
+    return scrub(r.error);
 }
 
 SmsResult SmsGateway::sendAndWait(const SmsMessage& message)

@@ -6,7 +6,8 @@
 // program folder (readable by its owner only), group [SmsGateway], keys BaseAddress (for
 // example https://sms.example.in) and AuthKey. They never go into a table, the log, a
 // message box or a result text: texts that could carry them (a network error naming the
-// host, a gateway reply echoing the key) are scrubbed first.
+// host, a gateway reply echoing the key raw, form- or percent-encoded or JSON-escaped) are
+// scrubbed after any decoding, and the log never gets a gateway's reply at all.
 //
 // The request: POST to <BaseAddress>/api/sendhttp.php? with the content type
 // application/x-www-form-urlencoded and the body fields authkey, mobiles, message,
@@ -97,7 +98,10 @@ public:
 
 private:
     SmsResult resultOf(QNetworkReply* reply) const;
+    // The text with the key (in each of its encodings) and the gateway's address taken out.
     QString scrub(QString text) const;
+    // The line the log gets for a failed send: never the gateway's reply.
+    QString logText(const SmsResult& r) const;
 
     SmsGatewayConfig m_config;
     QNetworkAccessManager* m_nam;

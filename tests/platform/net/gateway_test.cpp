@@ -274,3 +274,45 @@ TEST_F(GatewayTest, WaitingForTheGatewayKeepsTheEventLoopRunning)
     EXPECT_EQ(r.status, SmsResult::Status::Timeout);
     EXPECT_GE(ticks, 5);
 }
+
+TEST_F(GatewayTest, AKeyQuotedBackInAnyEncodingReachesNeitherTheErrorNorTheLog)
+{
+    // A key with the characters that encodings change.
+    const QString key = QStringLiteral("Ab3/dE5+gH7=jK9/mN1");
+    const QByteArray raw = key.toLatin1();
+    const QByteArray json = QByteArray(raw).replace("/", "\\/");
+    const QByteArray url = "Ab3%2FdE5%2BgH7%3DjK9%2FmN1";
+    const QByteArray unicode = "\\u0041b3\\/dE5+gH7=jK9\\/mN1";
+    const struct {
+        int status;
+        QByteArray body;
+    } replies[] = {
+        {200, "ERROR: Invalid authkey " + raw},
+        {403, "Invalid authkey " + raw},
+        {200, R"({"type":"error","message":"Invalid authkey )" + json + R"("})"},
+        {401, R"({"type":"error","message":"Invalid authkey )" + json + R"("})"},
+        {200, "error: authkey=" + url + "&route=4"},
+        {403, "authkey=" + url},
+        {200, R"({"type":"error","message":"bad key )" + unicode + R"("})"},
+    };
+    SmsGatewayConfig c = config();
+    c.authKey = key;
+    SmsGateway gateway(c);
+    for (const auto& r : replies) {
+        SCOPED_TRACE(r.body.toStdString());
+        fake.replyWith(r.status, r.body);
+        const SmsResult result = gateway.sendAndWait(message());
+        EXPECT_EQ(result.status, SmsResult::Status::Refused);
+        for (const QString& shown : {result.error, result.reply})
+            for (const QByteArray& form : {raw, json, url, QByteArray("Ab3\\/dE5")})
+                EXPECT_FALSE(shown.contains(QString::fromLatin1(form), Qt::CaseInsensitive)) << shown.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("[key]")) || result.error.contains(QStringLiteral("withheld")))
+            << result.error.toStdString();
+    }
+    ASSERT_EQ(fake.requests.size(), int(std::size(replies)));
+    // The log tells that and why a message was not sent, never the gateway's words.
+    const QString log = logFile();
+    EXPECT_EQ(log.count(QStringLiteral("SMS not sent")), int(std::size(replies)));
+    for (const QByteArray& form : {raw, json, url, QByteArray("Ab3\\/dE5"), QByteArray("authkey")})
+        EXPECT_FALSE(log.contains(QString::fromLatin1(form), Qt::CaseInsensitive)) << form.toStdString();
+}
