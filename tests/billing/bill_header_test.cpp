@@ -101,6 +101,15 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
 {
     setSetting(QStringLiteral("D_NM_CP"), 1);
     FRMBILL* f = open();
+    // Down on the empty box opens the list on its first entry, the blank title.
+    f->txtmr->setFocus();
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List4);
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral(" "));
+    EXPECT_TRUE(f->txtyfm->text().isEmpty());
+    ASSERT_EQ(focus(), f->txtname);
     f->txtmr->setFocus();
     // Typing opens the title list on the first title that begins with the text typed.
     typeKeys(QStringLiteral("M"));
@@ -135,11 +144,11 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
 
-    // Down opens the list on its first entry; the list's own keys move in it.
+    // Down opens the list on the title in the box; the list's own keys move in it.
     f->txtmr->setFocus();
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->List4);
-    EXPECT_EQ(f->List4->currentRow(), 0);
+    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mrs."));
     typeKeys(QStringLiteral("B"));
     EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Baby"));
     pressKey(Qt::Key_Down);
