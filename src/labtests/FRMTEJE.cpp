@@ -48,6 +48,23 @@ QString shown(const QVariant& v)
 
 QString blankIfNull(const QVariant& v) { return v.isNull() ? QStringLiteral(" ") : shown(v); }
 
+// A stored template cell as the grid shows it. What a save writes for an empty cell (a single
+// blank, the short name "0", a price of 0) shows as an empty cell, so that typing into it
+// starts from nothing and the cell is stored the same way again.
+QString templateShown(int col, const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    const QString text = shown(v);
+    if (isPriceCol(col)) {
+        const auto n = toNumber(text);
+        return n && *n == 0 ? QString() : text;
+    }
+    if (Trim(text).isEmpty() || (col == ColShortName && text == QLatin1String("0")))
+        return QString();
+    return text;
+}
+
 void selectRow(QListWidget* list, int row)
 {
     if (row >= 0 && row < list->count())
@@ -365,7 +382,7 @@ void FRMTEJE::Form_Load()
             }
             ++row;
             for (int c = 1; c <= kTemplateCells; ++c)
-                MF3->setTextMatrix(row, c, blankIfNull(q.value(c - 1)));
+                MF3->setTextMatrix(row, c, templateShown(c, q.value(c - 1)));
         }
         if (row > 0)
             markCurrentCell(row, kTemplateCells);
@@ -681,7 +698,9 @@ bool FRMTEJE::typeIsValid() const
 
 void FRMTEJE::MF3_KeyDown(int& code, int)
 {
-    if (!typeIsValid()) {
+    // The save key checks the whole header itself, box by box.
+    const bool saveKey = code == vbKey::F10 || code == vbKey::F2;
+    if (!saveKey && !typeIsValid()) {
         code = 0;
         MsgBox(QStringLiteral("Test Type Must be Single or Multi"));
         TXTTY->setFocus();
@@ -691,11 +710,9 @@ void FRMTEJE::MF3_KeyDown(int& code, int)
     case vbKey::F10:
     case vbKey::F2:
         code = 0;
-        if (txt_test_place->text().isEmpty()) {
-            MsgBox(QStringLiteral("TEST DONE IN IS FIELD IS EMPTY"));
-            txt_test_place->setFocus();
+        // What would refuse the save is said before the question, so a Yes always saves.
+        if (!headerReadyToSave())
             return;
-        }
         if (AskYesNo(QStringLiteral("SAVE TEST"), Prompter::Icon::Question)) {
             // A refused or failed save keeps the screen with what was typed.
             if (SAVE())
@@ -748,7 +765,12 @@ void FRMTEJE::MF3_KeyPress(int& k)
     editRow_ = MF3->Row();
     editCol_ = MF3->Col();
     editing_ = true;
-    CellEditor(MF3, TEXT2).open(typed == 8 ? QString() : QString(QChar(typed)));
+    const QString key = typed == 8 ? QString() : QString(QChar(typed));
+    CellEditor(MF3, TEXT2).open(key);
+    // A price is typed afresh, as in the bill grid: the key starts the cell's new text, so a
+    // price of 45 typed over with 50 is 50, not 4550. Backspace opens the price to edit it.
+    if (isPriceCol(editCol_) && !key.isEmpty())
+        TEXT2->setText(key);
 }
 
 void FRMTEJE::TEXT2_KeyPress(int& k)
@@ -892,7 +914,7 @@ bool FRMTEJE::copyLines(bool fromBox)
     TXT_GP_CODE->setText(shown(first[14]));
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 1; c <= kTemplateCells; ++c)
-            MF3->setTextMatrix(start + i, c, blankIfNull(rows[i][c - 1]));
+            MF3->setTextMatrix(start + i, c, templateShown(c, rows[i][c - 1]));
     NEXT_LINE_ROW = start + rows.size();
     List2->hide();
     MF3->setFocus();
@@ -1039,40 +1061,57 @@ void FRMTEJE::Command2_Click()
 
 // ---- saving ------------------------------------------------------------------------------
 
-bool FRMTEJE::SAVE()
+bool FRMTEJE::failSave(const QString& reason)
 {
-    const auto code = testCode(TCODE->text());
-    if (!code) {
-        MsgBox(QStringLiteral("TEST CODE MUST BE GREATER THAN ZERO"));
-        TCODE->setFocus();
-        return false;
-    }
-    const bool older = isOlderEdition();
-    if (!older && Trim(TXT_RPT_NM->text()).isEmpty()) {
-        MsgBox(QStringLiteral("REPORT NAME IS EMPTY "));
-        TXT_RPT_NM->setFocus();
-        return false;
-    }
-    auto fail = [this](const QString& reason) {
-        db_.close();
-        G().CONN_OPEN = 0;
-        MsgBox(saveFailedText(reason), Prompter::Icon::Critical);
+    db_.close();
+    G().CONN_OPEN = 0;
+    MsgBox(saveFailedText(reason), Prompter::Icon::Critical);
+    return false;
+}
+
+// The header's refusals, in the order the Enter chain meets the boxes: the code (above 0, and
+// no other test's), the type, the report name, the place. The first one found is shown and
+// its box gets the focus.
+bool FRMTEJE::headerReadyToSave()
+{
+    auto refuse = [](const QString& message, QWidget* box) {
+        MsgBox(message);
+        box->setFocus();
         return false;
     };
+    const auto code = testCode(TCODE->text());
+    if (!code)
+        return refuse(QStringLiteral("TEST CODE MUST BE GREATER THAN ZERO"), TCODE);
     if (!connect())
-        return fail(QStringLiteral("the data file cannot be opened"));
+        return failSave(QStringLiteral("the data file cannot be opened"));
+    QString error;
+    const auto other = otherTestWithCode(db_.database(), *code, TESTDT->text(), G().edition, &error);
+    db_.close();
+    G().CONN_OPEN = 0;
+    if (!error.isEmpty())
+        return failSave(error);
+    if (other)
+        return refuse(QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"), TCODE);
+    if (!typeIsValid())
+        return refuse(QStringLiteral("Test Type Must be Single or Multi"), TXTTY);
+    if (!isOlderEdition() && Trim(TXT_RPT_NM->text()).isEmpty())
+        return refuse(QStringLiteral("REPORT NAME IS EMPTY "), TXT_RPT_NM);
+    // A blank place counts as filled.
+    if (txt_test_place->text().isEmpty())
+        return refuse(QStringLiteral("TEST DONE IN IS FIELD IS EMPTY"), txt_test_place);
+    return true;
+}
+
+bool FRMTEJE::SAVE()
+{
+    if (!headerReadyToSave())
+        return false;
+    const auto code = testCode(TCODE->text());
+    const bool older = isOlderEdition();
+    if (!connect())
+        return failSave(QStringLiteral("the data file cannot be opened"));
     const QSqlDatabase d = db_.database();
     QString error;
-    const auto other = otherTestWithCode(d, *code, TESTDT->text(), G().edition, &error);
-    if (!error.isEmpty())
-        return fail(error);
-    if (other) {
-        db_.close();
-        G().CONN_OPEN = 0;
-        MsgBox(QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"));
-        TCODE->setFocus();
-        return false;
-    }
 
     if (auto* notes = Forms().form<FRMNT>(FRMNT::Name); notes && notes->owner == this)
         notes_ = notes->texts();
@@ -1104,7 +1143,7 @@ bool FRMTEJE::SAVE()
     const TestRows rows = buildTestRows(t, G().CUR_USER_NAME, G().CUR_USER_TYPE,
                                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     if (!storeTest(d, t, rows, G().edition, &error))
-        return fail(error);
+        return failSave(error);
 
     // What the screen shows of the stored test.
     if (Trim(t.type) == QLatin1String("Single"))

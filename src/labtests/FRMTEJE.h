@@ -66,6 +66,9 @@ public:
     // Stores the test on the screen; false (screen left open, message shown) when refused or
     // when the data file would not take it.
     bool SAVE();
+    // Whether the header boxes allow a save; when not, the first refusal is shown (in the
+    // order the boxes are met) and its box gets the focus.
+    bool headerReadyToSave();
     // Leaves the screen after a save: the main screen follows.
     void EX();
     void ROWDEL();
@@ -94,6 +97,7 @@ public:
 
 private:
     void buildControls();
+    bool failSave(const QString& reason);
     QLineEdit* headerBox(const char* name, const QString& caption, int left, int top, int width, int height,
                          int captionWidth = 1200);
     QListWidget* pickList(const char* name, int left, int top, int width, int height);

@@ -107,10 +107,20 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
                                       rate(t.priceCgs), rate(t.priceLab), t.reportType, t.place, t.reportName});
     }
 
+    // How an empty cell of each column is stored: a line storing nothing else is not in use.
+    QVariant emptyCell[13];
+    for (int c = 1; c <= kTemplateCells; ++c)
+        emptyCell[c] = templateCell(c, QString());
+    qsizetype usedTsdt = 0;
+    qsizetype usedBnmk = rows.bnmk.size();
+
     for (const auto& cells : t.grid) {
         QVariant v[13];
-        for (int c = 1; c <= kTemplateCells; ++c)
+        bool inUse = false;
+        for (int c = 1; c <= kTemplateCells; ++c) {
             v[c] = templateCell(c, cells[c]);
+            inUse = inUse || v[c] != emptyCell[c];
+        }
         const qint64 lineNo = static_cast<qint64>(Val(cells[0]));
         const QString description = v[ColDescription].toString();
         const bool marker = isEndMarker(description);
@@ -129,6 +139,17 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
             rows.endMarker = true;
             break;
         }
+        if (inUse) {
+            usedTsdt = rows.tsdt.size();
+            usedBnmk = rows.bnmk.size();
+        }
+    }
+    // Without an end marker the template ends with its last line in use: the empty lines
+    // below it are no lines of the test. Empty lines between lines in use stay, as the
+    // spacing of the report.
+    if (!rows.endMarker) {
+        rows.tsdt.resize(usedTsdt);
+        rows.bnmk.resize(usedBnmk);
     }
 
     rows.dnote = {code};

@@ -85,7 +85,8 @@ struct TestRows {
     bool endMarker = false;
 };
 // The rows a save writes: the template walk stops after the end-marker line; without one
-// every grid line is stored.
+// it ends with the last line in use (a line whose cells all store as empty cells is not).
+// Empty lines above that line are stored, as blank lines of the report.
 TestRows buildTestRows(const TestDefinition& t, const QString& user, const QString& userType,
                        const QString& time);
 

@@ -47,8 +47,9 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     EXPECT_EQ(cell(2, 2), QStringLiteral("MY LINE 2"));
     EXPECT_EQ(cell(3, 2), QStringLiteral("CBC LINE 1"));
     EXPECT_EQ(cell(3, 4), QStringLiteral("V1"));
-    EXPECT_EQ(cell(3, 9), QStringLiteral("0"));
-    EXPECT_EQ(cell(3, 3), QStringLiteral(" "));
+    // A price of 0 and a blank cell show empty.
+    EXPECT_EQ(cell(3, 9), QString());
+    EXPECT_EQ(cell(3, 3), QString());
     EXPECT_EQ(cell(6, 2), QStringLiteral("END"));
     EXPECT_EQ(f->NEXT_LINE_ROW, 7);
     EXPECT_EQ(f->TXTTY->text(), QStringLiteral("Single"));
@@ -126,7 +127,7 @@ TEST_F(TestMasterCopy, ByLineNameWhenNoTestHasItAndNothingWhenNeither)
     EXPECT_EQ(f->MF3->Row(), 1);
 }
 
-TEST_F(TestMasterCopy, MissingValuesCopyAsBlanksAndAFullGridTakesNothing)
+TEST_F(TestMasterCopy, MissingValuesCopyAsEmptyCellsAndAFullGridTakesNothing)
 {
     sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME, TS_CODE) VALUES ('BARE', '70')"));
     sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, T_CODE) VALUES ('BARE', 1)"));
@@ -135,7 +136,7 @@ TEST_F(TestMasterCopy, MissingValuesCopyAsBlanksAndAFullGridTakesNothing)
     typeKeys(QStringLiteral("ba"));
     pressKey(Qt::Key_Return);
     for (int c = 1; c <= 12; ++c)
-        EXPECT_EQ(cell(1, c), QStringLiteral(" ")) << c;
+        EXPECT_EQ(cell(1, c), QString()) << c;
     EXPECT_EQ(f->TXTTY->text(), QString());
     EXPECT_EQ(f->Txt_u_gp->text(), QString());
     EXPECT_EQ(f->TXT_GP_CODE->text(), QString());

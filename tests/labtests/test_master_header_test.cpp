@@ -38,10 +38,11 @@ TEST_F(TestMasterHeader, LoadFillsTheBoxesFromEachTable)
     EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("HAEMATOLOGY"));
     EXPECT_EQ(f->TXT_GP_CODE->text(), QStringLiteral("3"));
     EXPECT_EQ(f->txtrpty->text(), QStringLiteral("Value Based"));
-    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral(" "));
+    // A missing cell shows empty, never the text of another line.
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QString());
     EXPECT_EQ(f->MF3->TextMatrix(1, 4), QStringLiteral("13"));
     EXPECT_EQ(f->MF3->TextMatrix(1, 9), QStringLiteral("12.5"));
-    EXPECT_EQ(f->MF3->TextMatrix(1, 3), QStringLiteral(" "));
+    EXPECT_EQ(f->MF3->TextMatrix(1, 3), QString());
     EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("RBC"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
     EXPECT_EQ(f->NEXT_LINE_ROW, 3);
