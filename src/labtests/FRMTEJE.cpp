@@ -854,6 +854,14 @@ int FRMTEJE::lastLineInUse() const
     return 0;
 }
 
+int FRMTEJE::firstEndLine() const
+{
+    for (int r = 1; r <= kTemplateLines; ++r)
+        if (isEndMarker(MF3->TextMatrix(r, ColDescription)))
+            return r;
+    return 0;
+}
+
 bool FRMTEJE::copyLines(bool fromBox)
 {
     const bool older = Option3->isChecked();
@@ -895,18 +903,28 @@ bool FRMTEJE::copyLines(bool fromBox)
     }
     done();
 
-    // Copied lines go below every line in use, so nothing typed is written over.
-    const int start = std::max(NEXT_LINE_ROW, lastLineInUse() + 1);
+    // Copied lines go below every line in use, so nothing typed is written over; but never
+    // below an end line, where a save would leave them out: they go in above the first end
+    // line, which moves down with the lines after it.
+    int start = std::max(NEXT_LINE_ROW, lastLineInUse() + 1);
+    const int marker = firstEndLine();
+    const bool aboveMarker = marker > 0 && marker < start;
+    if (aboveMarker)
+        start = marker;
     if (rows.isEmpty()) {
         List2->hide();
         MF3->setFocus();
         gridFrom(fromBox ? std::min(start, kTemplateLines) : 1, 1);
         return false;
     }
-    if (start + rows.size() - 1 > kTemplateLines) {
+    const int lastRow = aboveMarker ? lastLineInUse() + int(rows.size()) : start + int(rows.size()) - 1;
+    if (lastRow > kTemplateLines) {
         MsgBox(QStringLiteral("NO ROOM IN THE GRID FOR %1 MORE LINES").arg(rows.size()));
         return false;
     }
+    if (aboveMarker)
+        for (int i = 0; i < rows.size(); ++i)
+            MF3->shiftDown(marker, 1, kTemplateCells);
     const QVariantList& first = rows.first();
     TXTTY->setText(first[12].toString());
     tgn = first[13].toString();

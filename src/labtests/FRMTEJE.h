@@ -148,6 +148,8 @@ private:
     // Copies the lines of the chosen name; returns whether any were found.
     bool copyLines(bool fromBox);
     int lastLineInUse() const;
+    // The first line whose description ends the template; 0 when none.
+    int firstEndLine() const;
 
     QString gridCell(int r, int c) const;
     void setRate(QLineEdit* box, const QVariant& v, const QString& whenNull);

@@ -32,7 +32,7 @@ protected:
     FRMTEJE* f = nullptr;
 };
 
-TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
+TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAboveAnEndLineAndAreSavedAsThisTests)
 {
     typeCell(f, 1, 2, QStringLiteral("MY LINE 1"));
     typeCell(f, 2, 2, QStringLiteral("MY LINE 2"));
@@ -69,9 +69,15 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     EXPECT_EQ(selected(), QStringLiteral("HDL"));
     pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(cell(7, 2), QStringLiteral("CBC LINE 1"));
+    // The grid ends with the end line of the first copy: the second copy goes in above it,
+    // where a save takes it, and that end line moves down.
+    EXPECT_EQ(cell(5, 2), QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(cell(6, 2), QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(cell(8, 2), QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(cell(9, 2), QStringLiteral("END"));
     EXPECT_EQ(cell(10, 2), QStringLiteral("END"));
-    EXPECT_EQ(f->NEXT_LINE_ROW, 11);
+    EXPECT_EQ(cell(11, 2), QString());
+    EXPECT_EQ(f->NEXT_LINE_ROW, 10);
 
     // Saved under this test's name and code, down to the first end marker; the source stays.
     const auto source = table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'CBC'"));
@@ -80,10 +86,12 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     f->txt_test_place->setText(QStringLiteral("IN SIDE"));
     saveByKey(f);
     const auto saved = table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'NEWTEST'"));
-    ASSERT_EQ(saved.size(), 6);
+    ASSERT_EQ(saved.size(), 9);
     EXPECT_EQ(saved[2][1], QStringLiteral("CBC LINE 1"));
     EXPECT_EQ(saved[2][8], QStringLiteral("60"));
-    EXPECT_EQ(saved[5][1], QStringLiteral("END"));
+    EXPECT_EQ(saved[5][1], QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(saved[7][1], QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(saved[8][1], QStringLiteral("END"));
     EXPECT_EQ(table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'CBC'")), source);
 }
 
