@@ -15,6 +15,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,10 +251,14 @@ void FRMTEJE::buildControls()
     VbEvents& group = VbEvents::on(Txt_u_gp);
     group.Change = [this] { Txt_u_gp_Change(); };
     group.GotFocus = [this] { Txt_u_gp_GotFocus(); };
-    group.LostFocus = [this] { setBackColor(Txt_u_gp, kWhite); };
+    group.LostFocus = [this] {
+        setBackColor(Txt_u_gp, kWhite);
+        groupLeft();
+    };
     group.KeyPress = [this](int& k) { Txt_u_gp_KeyPress(k); };
     group.KeyDown = [this](int& c, int s) { Txt_u_gp_KeyDown(c, s); };
     VbEvents::on(list_u_gp).KeyPress = [this](int& k) { list_u_gp_KeyPress(k); };
+    VbEvents::on(list_u_gp).LostFocus = [this] { groupLeft(); };
 
     VbEvents& grid = VbEvents::on(MF3);
     grid.GotFocus = [this] { MF3_GotFocus(); };
@@ -390,6 +395,7 @@ void FRMTEJE::Form_Load()
         // The test's own notes travel with it; a save never takes another test's lines.
         notes_ = readNotes(d, CUR_T_CODE);
     }
+    groupConfirmed();
     G().CUR_TEST_NAME.clear();
     List2->hide();
     list_u_gp->hide();
@@ -621,6 +627,28 @@ void FRMTEJE::Txt_u_gp_KeyDown(int& code, int)
     }
 }
 
+void FRMTEJE::groupConfirmed()
+{
+    confirmedGroup_ = tgn;
+    confirmedGroupCode_ = TXT_GP_CODE->text();
+}
+
+// A group name half typed and left with the mouse or Tab, not confirmed by Enter, names no
+// group: the box and the code go back to the group last confirmed (or loaded).
+void FRMTEJE::groupLeft()
+{
+    const QWidget* to = QApplication::focusWidget();
+    if (to == Txt_u_gp || to == list_u_gp)
+        return;
+    list_u_gp->hide();
+    if (tgn == confirmedGroup_ && TXT_GP_CODE->text() == confirmedGroupCode_)
+        return;
+    tgn = confirmedGroup_;
+    tgnx.clear();
+    showGroup();
+    TXT_GP_CODE->setText(confirmedGroupCode_);
+}
+
 bool FRMTEJE::confirmGroup()
 {
     connect();
@@ -638,6 +666,7 @@ bool FRMTEJE::confirmGroup()
         if (!q.value(1).isNull())
             TXT_GP_CODE->setText(shown(q.value(1)));
         list_u_gp->addItem(tgn);
+        groupConfirmed();
     }
     db_.close();
     G().CONN_OPEN = 0;
@@ -930,6 +959,7 @@ bool FRMTEJE::copyLines(bool fromBox)
     tgn = first[13].toString();
     showGroup();
     TXT_GP_CODE->setText(shown(first[14]));
+    groupConfirmed();
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 1; c <= kTemplateCells; ++c)
             MF3->setTextMatrix(start + i, c, templateShown(c, rows[i][c - 1]));

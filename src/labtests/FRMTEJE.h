@@ -124,6 +124,8 @@ private:
     void list_u_gp_KeyPress(int& k);
     // Confirms a group by the list's current entry; true when TMGP had it.
     bool confirmGroup();
+    void groupConfirmed();
+    void groupLeft();
     void showGroup();
     void gridFrom(int row, int col);
 
@@ -163,6 +165,9 @@ private:
     QString searchText_;
     QString acceptedPrefix_;
     bool settingGroup_ = false;
+    // The group (and its code) last confirmed, loaded or copied.
+    QString confirmedGroup_;
+    QString confirmedGroupCode_;
     std::array<QString, 10> notes_;
 };
 
