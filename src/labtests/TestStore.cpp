@@ -15,8 +15,16 @@ bool isPriceCol(int col) { return col == ColPriceGen || col == ColPriceCgs || co
 
 std::optional<qint32> testCode(const QString& typed)
 {
-    const double v = Val(typed);
-    if (!(v >= 1) || v != std::floor(v) || v > std::numeric_limits<qint32>::max())
+    // Only digits: a slip such as "1O" for 10 or "12-" must not quietly become another code.
+    const QString digits = Trim(typed);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    if (!ok || v < 1 || v > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return static_cast<qint32>(v);
 }

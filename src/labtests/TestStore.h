@@ -40,8 +40,8 @@ enum TemplateCol {
 };
 bool isPriceCol(int col);
 
-// The code a typed text stands for: the number it starts with, when that is a whole number
-// above 0 (and fits a 32-bit code); empty otherwise.
+// The code a typed text stands for: its digits (blanks around them allowed) read as a whole
+// number above 0 that fits a 32-bit code; empty for any other text.
 std::optional<qint32> testCode(const QString& typed);
 // The code a stored TS_CODE stands for, 0 when it stands for none.
 qint64 storedCode(const QVariant& stored);

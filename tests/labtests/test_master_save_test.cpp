@@ -185,6 +185,7 @@ TEST_F(TestMasterSave, RefusalsKeepTheScreenAndWriteNothing)
         {"0", "", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},  // the report name is not looked at
         {"", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},
         {"abc", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},
+        {"1O", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},  // a letter O for 0: not code 1
         {"12", "   ", "REPORT NAME IS EMPTY ", &FRMTEJE::TXT_RPT_NM},
         {"30", "RPT", " THIS TEST CODE IS ALREADY FOR OTHER TEST", &FRMTEJE::TCODE},  // another test's lines
         {"031", "RPT", " THIS TEST CODE IS ALREADY FOR OTHER TEST", &FRMTEJE::TCODE}, // another test's head row
