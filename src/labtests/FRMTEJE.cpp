@@ -389,6 +389,9 @@ void FRMTEJE::Form_Load()
             for (int c = 1; c <= kTemplateCells; ++c)
                 MF3->setTextMatrix(row, c, templateShown(c, q.value(c - 1)));
         }
+        // Empty lines stored below the last line in use (as a template without an end line
+        // once was, all 399 of them) are no lines of the test: copies go below the last real one.
+        row = std::min(row, lastLineInUse());
         if (row > 0)
             markCurrentCell(row, kTemplateCells);
         NEXT_LINE_ROW = row + 1;

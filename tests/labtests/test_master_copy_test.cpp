@@ -219,3 +219,27 @@ TEST_F(TestMasterCopy, AMissingOlderDataFileIsReported)
     EXPECT_EQ(f->NEXT_LINE_ROW, 1);
     EXPECT_EQ(G().CONN_OPEN, 0);
 }
+
+TEST_F(TestMasterCopy, ATestStoredWithEmptyLinesBelowItsLastTakesCopiesBelowThatLine)
+{
+    // A test once saved without an end line: its one line and 398 empty ones.
+    addHead(QStringLiteral("OLD"), 80);
+    addLine("TSDT", QStringLiteral("OLD"), QStringLiteral("80"), 1, QStringLiteral("OLD LINE"));
+    for (int i = 2; i <= 399; ++i)
+        sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, TS_CODE, T_CODE, DESCRIPTION, TEST_V, NORMAL_R, PRICE, "
+                           "DSHORT_DES, PRICE_CGS, PRICE_LAB) VALUES ('OLD', '80', ?, ' ', ' ', ' ', 0, '0', 0, 0)"),
+            {i});
+    f = openTest(QStringLiteral("OLD"));
+    EXPECT_EQ(f->NEXT_LINE_ROW, 2);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    f->TXTF->setFocus();
+    typeKeys(QStringLiteral("cb"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(cell(2, 2), QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(cell(5, 2), QStringLiteral("END"));
+
+    f->TXT_RPT_NM->setText(QStringLiteral("RPT"));
+    f->txt_test_place->setText(QStringLiteral("IN SIDE"));
+    saveByKey(f);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'OLD'")), 5);
+}
