@@ -16,6 +16,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,23 @@ QString shown(const QVariant& v)
 }
 
 QString blankIfNull(const QVariant& v) { return v.isNull() ? QStringLiteral(" ") : shown(v); }
+
+// A stored template cell as the grid shows it. What a save writes for an empty cell (a single
+// blank, the short name "0", a price of 0) shows as an empty cell, so that typing into it
+// starts from nothing and the cell is stored the same way again.
+QString templateShown(int col, const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    const QString text = shown(v);
+    if (isPriceCol(col)) {
+        const auto n = toNumber(text);
+        return n && *n == 0 ? QString() : text;
+    }
+    if (Trim(text).isEmpty() || (col == ColShortName && text == QLatin1String("0")))
+        return QString();
+    return text;
+}
 
 void selectRow(QListWidget* list, int row)
 {
@@ -237,10 +255,14 @@ void FRMTEJE::buildControls()
     VbEvents& group = VbEvents::on(Txt_u_gp);
     group.Change = [this] { Txt_u_gp_Change(); };
     group.GotFocus = [this] { Txt_u_gp_GotFocus(); };
-    group.LostFocus = [this] { setBackColor(Txt_u_gp, kWhite); };
+    group.LostFocus = [this] {
+        setBackColor(Txt_u_gp, kWhite);
+        groupLeft();
+    };
     group.KeyPress = [this](int& k) { Txt_u_gp_KeyPress(k); };
     group.KeyDown = [this](int& c, int s) { Txt_u_gp_KeyDown(c, s); };
     VbEvents::on(list_u_gp).KeyPress = [this](int& k) { list_u_gp_KeyPress(k); };
+    VbEvents::on(list_u_gp).LostFocus = [this] { groupLeft(); };
 
     VbEvents& grid = VbEvents::on(MF3);
     grid.GotFocus = [this] { MF3_GotFocus(); };
@@ -369,14 +391,18 @@ void FRMTEJE::Form_Load()
             }
             ++row;
             for (int c = 1; c <= kTemplateCells; ++c)
-                MF3->setTextMatrix(row, c, blankIfNull(q.value(c - 1)));
+                MF3->setTextMatrix(row, c, templateShown(c, q.value(c - 1)));
         }
+        // Empty lines stored below the last line in use (as a template without an end line
+        // once was, all 399 of them) are no lines of the test: copies go below the last real one.
+        row = std::min(row, lastLineInUse());
         if (row > 0)
             markCurrentCell(row, kTemplateCells);
         NEXT_LINE_ROW = row + 1;
         // The test's own notes travel with it; a save never takes another test's lines.
         notes_ = readNotes(d, CUR_T_CODE);
     }
+    groupConfirmed();
     G().CUR_TEST_NAME.clear();
     List2->hide();
     list_u_gp->hide();
@@ -608,6 +634,28 @@ void FRMTEJE::Txt_u_gp_KeyDown(int& code, int)
     }
 }
 
+void FRMTEJE::groupConfirmed()
+{
+    confirmedGroup_ = tgn;
+    confirmedGroupCode_ = TXT_GP_CODE->text();
+}
+
+// A group name half typed and left with the mouse or Tab, not confirmed by Enter, names no
+// group: the box and the code go back to the group last confirmed (or loaded).
+void FRMTEJE::groupLeft()
+{
+    const QWidget* to = QApplication::focusWidget();
+    if (to == Txt_u_gp || to == list_u_gp)
+        return;
+    list_u_gp->hide();
+    if (tgn == confirmedGroup_ && TXT_GP_CODE->text() == confirmedGroupCode_)
+        return;
+    tgn = confirmedGroup_;
+    tgnx.clear();
+    showGroup();
+    TXT_GP_CODE->setText(confirmedGroupCode_);
+}
+
 bool FRMTEJE::confirmGroup()
 {
     connect();
@@ -625,6 +673,7 @@ bool FRMTEJE::confirmGroup()
         if (!q.value(1).isNull())
             TXT_GP_CODE->setText(shown(q.value(1)));
         list_u_gp->addItem(tgn);
+        groupConfirmed();
     }
     db_.close();
     G().CONN_OPEN = 0;
@@ -685,7 +734,9 @@ bool FRMTEJE::typeIsValid() const
 
 void FRMTEJE::MF3_KeyDown(int& code, int)
 {
-    if (!typeIsValid()) {
+    // The save key checks the whole header itself, box by box.
+    const bool saveKey = code == vbKey::F10 || code == vbKey::F2;
+    if (!saveKey && !typeIsValid()) {
         code = 0;
         MsgBox(QStringLiteral("Test Type Must be Single or Multi"));
         TXTTY->setFocus();
@@ -695,11 +746,9 @@ void FRMTEJE::MF3_KeyDown(int& code, int)
     case vbKey::F10:
     case vbKey::F2:
         code = 0;
-        if (txt_test_place->text().isEmpty()) {
-            MsgBox(QStringLiteral("TEST DONE IN IS FIELD IS EMPTY"));
-            txt_test_place->setFocus();
+        // What would refuse the save is said before the question, so a Yes always saves.
+        if (!headerReadyToSave())
             return;
-        }
         if (AskYesNo(QStringLiteral("SAVE TEST"), Prompter::Icon::Question)) {
             // A refused or failed save keeps the screen with what was typed.
             if (SAVE())
@@ -752,7 +801,12 @@ void FRMTEJE::MF3_KeyPress(int& k)
     editRow_ = MF3->Row();
     editCol_ = MF3->Col();
     editing_ = true;
-    CellEditor(MF3, TEXT2).open(typed == 8 ? QString() : QString(QChar(typed)));
+    const QString key = typed == 8 ? QString() : QString(QChar(typed));
+    CellEditor(MF3, TEXT2).open(key);
+    // A price is typed afresh, as in the bill grid: the key starts the cell's new text, so a
+    // price of 45 typed over with 50 is 50, not 4550. Backspace opens the price to edit it.
+    if (isPriceCol(editCol_) && !key.isEmpty())
+        TEXT2->setText(key);
 }
 
 void FRMTEJE::TEXT2_KeyPress(int& k)
@@ -835,6 +889,14 @@ int FRMTEJE::lastLineInUse() const
     return 0;
 }
 
+int FRMTEJE::firstEndLine() const
+{
+    for (int r = 1; r <= kTemplateLines; ++r)
+        if (isEndMarker(MF3->TextMatrix(r, ColDescription)))
+            return r;
+    return 0;
+}
+
 bool FRMTEJE::copyLines(bool fromBox)
 {
     const bool older = Option3->isChecked();
@@ -876,26 +938,37 @@ bool FRMTEJE::copyLines(bool fromBox)
     }
     done();
 
-    // Copied lines go below every line in use, so nothing typed is written over.
-    const int start = std::max(NEXT_LINE_ROW, lastLineInUse() + 1);
+    // Copied lines go below every line in use, so nothing typed is written over; but never
+    // below an end line, where a save would leave them out: they go in above the first end
+    // line, which moves down with the lines after it.
+    int start = std::max(NEXT_LINE_ROW, lastLineInUse() + 1);
+    const int marker = firstEndLine();
+    const bool aboveMarker = marker > 0 && marker < start;
+    if (aboveMarker)
+        start = marker;
     if (rows.isEmpty()) {
         List2->hide();
         MF3->setFocus();
         gridFrom(fromBox ? std::min(start, kTemplateLines) : 1, 1);
         return false;
     }
-    if (start + rows.size() - 1 > kTemplateLines) {
+    const int lastRow = aboveMarker ? lastLineInUse() + int(rows.size()) : start + int(rows.size()) - 1;
+    if (lastRow > kTemplateLines) {
         MsgBox(QStringLiteral("NO ROOM IN THE GRID FOR %1 MORE LINES").arg(rows.size()));
         return false;
     }
+    if (aboveMarker)
+        for (int i = 0; i < rows.size(); ++i)
+            MF3->shiftDown(marker, 1, kTemplateCells);
     const QVariantList& first = rows.first();
     TXTTY->setText(first[12].toString());
     tgn = first[13].toString();
     showGroup();
     TXT_GP_CODE->setText(shown(first[14]));
+    groupConfirmed();
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 1; c <= kTemplateCells; ++c)
-            MF3->setTextMatrix(start + i, c, blankIfNull(rows[i][c - 1]));
+            MF3->setTextMatrix(start + i, c, templateShown(c, rows[i][c - 1]));
     NEXT_LINE_ROW = start + rows.size();
     List2->hide();
     MF3->setFocus();
@@ -1042,56 +1115,68 @@ void FRMTEJE::Command2_Click()
 
 // ---- saving ------------------------------------------------------------------------------
 
-bool FRMTEJE::SAVE()
+bool FRMTEJE::failSave(const QString& reason)
 {
+    db_.close();
+    G().CONN_OPEN = 0;
+    MsgBox(saveFailedText(reason), Prompter::Icon::Critical);
+    return false;
+}
+
+// The header's refusals, in the order the Enter chain meets the boxes: the code (above 0, and
+// no other test's), the type, the report name, the place. The first one found is shown and
+// its box gets the focus.
+bool FRMTEJE::headerReadyToSave()
+{
+    auto refuse = [](const QString& message, QWidget* box) {
+        MsgBox(message);
+        box->setFocus();
+        return false;
+    };
     const auto code = testCode(TCODE->text());
-    if (!code) {
-        MsgBox(QStringLiteral("TEST CODE MUST BE GREATER THAN ZERO"));
-        TCODE->setFocus();
-        return false;
-    }
-    const bool older = isOlderEdition();
-    if (!older && Trim(TXT_RPT_NM->text()).isEmpty()) {
-        MsgBox(QStringLiteral("REPORT NAME IS EMPTY "));
-        TXT_RPT_NM->setFocus();
-        return false;
-    }
+    if (!code)
+        return refuse(QStringLiteral("TEST CODE MUST BE GREATER THAN ZERO"), TCODE);
+    if (!connect())
+        return failSave(QStringLiteral("the data file cannot be opened"));
+    QString error;
+    const auto other = otherTestWithCode(db_.database(), *code, TESTDT->text(), G().edition, &error);
+    db_.close();
+    G().CONN_OPEN = 0;
+    if (!error.isEmpty())
+        return failSave(error);
+    if (other)
+        return refuse(QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"), TCODE);
+    if (!typeIsValid())
+        return refuse(QStringLiteral("Test Type Must be Single or Multi"), TXTTY);
+    if (!isOlderEdition() && Trim(TXT_RPT_NM->text()).isEmpty())
+        return refuse(QStringLiteral("REPORT NAME IS EMPTY "), TXT_RPT_NM);
+    // A blank place counts as filled.
+    if (txt_test_place->text().isEmpty())
+        return refuse(QStringLiteral("TEST DONE IN IS FIELD IS EMPTY"), txt_test_place);
     // A price is stored as the number it shows, or not at all: "1,25" or "4O" is refused
     // rather than stored as some other price.
     for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
-        if (!isPriceText(b->text())) {
-            MsgBox(QStringLiteral("RATE IS NOT A NUMBER"));
-            b->setFocus();
-            return false;
-        }
+        if (!isPriceText(b->text()))
+            return refuse(QStringLiteral("RATE IS NOT A NUMBER"), b);
     for (int r = 1; r <= kTemplateLines && !isEndMarker(MF3->TextMatrix(r, ColDescription)); ++r)
         for (int c : {int(ColPriceGen), int(ColPriceCgs), int(ColPriceLab)})
             if (!isPriceText(MF3->TextMatrix(r, c))) {
-                MsgBox(QStringLiteral("RATE IS NOT A NUMBER"));
                 MF3->setCell(r, c);
-                MF3->setFocus();
-                return false;
+                return refuse(QStringLiteral("RATE IS NOT A NUMBER"), MF3);
             }
-    auto fail = [this](const QString& reason) {
-        db_.close();
-        G().CONN_OPEN = 0;
-        MsgBox(saveFailedText(reason), Prompter::Icon::Critical);
+    return true;
+}
+
+bool FRMTEJE::SAVE()
+{
+    if (!headerReadyToSave())
         return false;
-    };
+    const auto code = testCode(TCODE->text());
+    const bool older = isOlderEdition();
     if (!connect())
-        return fail(QStringLiteral("the data file cannot be opened"));
+        return failSave(QStringLiteral("the data file cannot be opened"));
     const QSqlDatabase d = db_.database();
     QString error;
-    const auto other = otherTestWithCode(d, *code, TESTDT->text(), G().edition, &error);
-    if (!error.isEmpty())
-        return fail(error);
-    if (other) {
-        db_.close();
-        G().CONN_OPEN = 0;
-        MsgBox(QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"));
-        TCODE->setFocus();
-        return false;
-    }
 
     if (auto* notes = Forms().form<FRMNT>(FRMNT::Name); notes && notes->owner == this)
         notes_ = notes->texts();
@@ -1123,7 +1208,7 @@ bool FRMTEJE::SAVE()
     const TestRows rows = buildTestRows(t, G().CUR_USER_NAME, G().CUR_USER_TYPE,
                                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     if (!storeTest(d, t, rows, G().edition, &error))
-        return fail(error);
+        return failSave(error);
 
     // What the screen shows of the stored test.
     if (Trim(t.type) == QLatin1String("Single"))

@@ -66,6 +66,9 @@ public:
     // Stores the test on the screen; false (screen left open, message shown) when refused or
     // when the data file would not take it.
     bool SAVE();
+    // Whether the header boxes allow a save; when not, the first refusal is shown (in the
+    // order the boxes are met) and its box gets the focus.
+    bool headerReadyToSave();
     // Leaves the screen after a save: the main screen follows.
     void EX();
     void ROWDEL();
@@ -94,6 +97,7 @@ public:
 
 private:
     void buildControls();
+    bool failSave(const QString& reason);
     QLineEdit* headerBox(const char* name, const QString& caption, int left, int top, int width, int height,
                          int captionWidth = 1200);
     QListWidget* pickList(const char* name, int left, int top, int width, int height);
@@ -120,6 +124,8 @@ private:
     void list_u_gp_KeyPress(int& k);
     // Confirms a group by the list's current entry; true when TMGP had it.
     bool confirmGroup();
+    void groupConfirmed();
+    void groupLeft();
     void showGroup();
     void gridFrom(int row, int col);
 
@@ -144,6 +150,8 @@ private:
     // Copies the lines of the chosen name; returns whether any were found.
     bool copyLines(bool fromBox);
     int lastLineInUse() const;
+    // The first line whose description ends the template; 0 when none.
+    int firstEndLine() const;
 
     QString gridCell(int r, int c) const;
     void setRate(QLineEdit* box, const QVariant& v, const QString& whenNull);
@@ -157,6 +165,9 @@ private:
     QString searchText_;
     QString acceptedPrefix_;
     bool settingGroup_ = false;
+    // The group (and its code) last confirmed, loaded or copied.
+    QString confirmedGroup_;
+    QString confirmedGroupCode_;
     std::array<QString, 10> notes_;
 };
 

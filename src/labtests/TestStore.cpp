@@ -15,8 +15,16 @@ bool isPriceCol(int col) { return col == ColPriceGen || col == ColPriceCgs || co
 
 std::optional<qint32> testCode(const QString& typed)
 {
-    const double v = Val(typed);
-    if (!(v >= 1) || v != std::floor(v) || v > std::numeric_limits<qint32>::max())
+    // Only digits: a slip such as "1O" for 10 or "12-" must not quietly become another code.
+    const QString digits = Trim(typed);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    if (!ok || v < 1 || v > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return static_cast<qint32>(v);
 }
@@ -111,10 +119,20 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
                                       rate(t.priceCgs), rate(t.priceLab), t.reportType, t.place, t.reportName});
     }
 
+    // How an empty cell of each column is stored: a line storing nothing else is not in use.
+    QVariant emptyCell[13];
+    for (int c = 1; c <= kTemplateCells; ++c)
+        emptyCell[c] = templateCell(c, QString());
+    qsizetype usedTsdt = 0;
+    qsizetype usedBnmk = rows.bnmk.size();
+
     for (const auto& cells : t.grid) {
         QVariant v[13];
-        for (int c = 1; c <= kTemplateCells; ++c)
+        bool inUse = false;
+        for (int c = 1; c <= kTemplateCells; ++c) {
             v[c] = templateCell(c, cells[c]);
+            inUse = inUse || v[c] != emptyCell[c];
+        }
         const qint64 lineNo = static_cast<qint64>(Val(cells[0]));
         const QString description = v[ColDescription].toString();
         const bool marker = isEndMarker(description);
@@ -133,6 +151,17 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
             rows.endMarker = true;
             break;
         }
+        if (inUse) {
+            usedTsdt = rows.tsdt.size();
+            usedBnmk = rows.bnmk.size();
+        }
+    }
+    // Without an end marker the template ends with its last line in use: the empty lines
+    // below it are no lines of the test. Empty lines between lines in use stay, as the
+    // spacing of the report.
+    if (!rows.endMarker) {
+        rows.tsdt.resize(usedTsdt);
+        rows.bnmk.resize(usedBnmk);
     }
 
     rows.dnote = {code};

@@ -40,8 +40,8 @@ enum TemplateCol {
 };
 bool isPriceCol(int col);
 
-// The code a typed text stands for: the number it starts with, when that is a whole number
-// above 0 (and fits a 32-bit code); empty otherwise.
+// The code a typed text stands for: its digits (blanks around them allowed) read as a whole
+// number above 0 that fits a 32-bit code; empty for any other text.
 std::optional<qint32> testCode(const QString& typed);
 // The code a stored TS_CODE stands for, 0 when it stands for none.
 qint64 storedCode(const QVariant& stored);
@@ -92,7 +92,8 @@ struct TestRows {
     bool endMarker = false;
 };
 // The rows a save writes: the template walk stops after the end-marker line; without one
-// every grid line is stored.
+// it ends with the last line in use (a line whose cells all store as empty cells is not).
+// Empty lines above that line are stored, as blank lines of the report.
 TestRows buildTestRows(const TestDefinition& t, const QString& user, const QString& userType,
                        const QString& time);
 

@@ -106,6 +106,15 @@ protected:
         flushDeletes();
     }
 
+    // F10 on the grid refused with a message before any question is asked.
+    void refuseByKey(FRMTEJE* f, const QString& message)
+    {
+        f->MF3->setFocus();
+        prompts.expect(message);
+        QTest::keyClick(f->MF3, Qt::Key_F10);
+        flushDeletes();
+    }
+
     // Every row of a table in stored order, each value as text (Null as "<null>"), the save
     // time replaced by "<time>" once it is checked to be a time of day.
     QList<QStringList> table(const QString& name, const QString& where = QString(), const QVariantList& values = {})

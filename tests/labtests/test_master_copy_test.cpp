@@ -32,7 +32,7 @@ protected:
     FRMTEJE* f = nullptr;
 };
 
-TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
+TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAboveAnEndLineAndAreSavedAsThisTests)
 {
     typeCell(f, 1, 2, QStringLiteral("MY LINE 1"));
     typeCell(f, 2, 2, QStringLiteral("MY LINE 2"));
@@ -47,8 +47,9 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     EXPECT_EQ(cell(2, 2), QStringLiteral("MY LINE 2"));
     EXPECT_EQ(cell(3, 2), QStringLiteral("CBC LINE 1"));
     EXPECT_EQ(cell(3, 4), QStringLiteral("V1"));
-    EXPECT_EQ(cell(3, 9), QStringLiteral("0"));
-    EXPECT_EQ(cell(3, 3), QStringLiteral(" "));
+    // A price of 0 and a blank cell show empty.
+    EXPECT_EQ(cell(3, 9), QString());
+    EXPECT_EQ(cell(3, 3), QString());
     EXPECT_EQ(cell(6, 2), QStringLiteral("END"));
     EXPECT_EQ(f->NEXT_LINE_ROW, 7);
     EXPECT_EQ(f->TXTTY->text(), QStringLiteral("Single"));
@@ -68,9 +69,15 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     EXPECT_EQ(selected(), QStringLiteral("HDL"));
     pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(cell(7, 2), QStringLiteral("CBC LINE 1"));
+    // The grid ends with the end line of the first copy: the second copy goes in above it,
+    // where a save takes it, and that end line moves down.
+    EXPECT_EQ(cell(5, 2), QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(cell(6, 2), QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(cell(8, 2), QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(cell(9, 2), QStringLiteral("END"));
     EXPECT_EQ(cell(10, 2), QStringLiteral("END"));
-    EXPECT_EQ(f->NEXT_LINE_ROW, 11);
+    EXPECT_EQ(cell(11, 2), QString());
+    EXPECT_EQ(f->NEXT_LINE_ROW, 10);
 
     // Saved under this test's name and code, down to the first end marker; the source stays.
     const auto source = table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'CBC'"));
@@ -79,10 +86,12 @@ TEST_F(TestMasterCopy, CopiedLinesGoBelowTheLinesInUseAndAreSavedAsThisTests)
     f->txt_test_place->setText(QStringLiteral("IN SIDE"));
     saveByKey(f);
     const auto saved = table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'NEWTEST'"));
-    ASSERT_EQ(saved.size(), 6);
+    ASSERT_EQ(saved.size(), 9);
     EXPECT_EQ(saved[2][1], QStringLiteral("CBC LINE 1"));
     EXPECT_EQ(saved[2][8], QStringLiteral("60"));
-    EXPECT_EQ(saved[5][1], QStringLiteral("END"));
+    EXPECT_EQ(saved[5][1], QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(saved[7][1], QStringLiteral("CBC LINE 3"));
+    EXPECT_EQ(saved[8][1], QStringLiteral("END"));
     EXPECT_EQ(table(QStringLiteral("TSDT"), QStringLiteral("WHERE TEST_NAME = 'CBC'")), source);
 }
 
@@ -126,7 +135,7 @@ TEST_F(TestMasterCopy, ByLineNameWhenNoTestHasItAndNothingWhenNeither)
     EXPECT_EQ(f->MF3->Row(), 1);
 }
 
-TEST_F(TestMasterCopy, MissingValuesCopyAsBlanksAndAFullGridTakesNothing)
+TEST_F(TestMasterCopy, MissingValuesCopyAsEmptyCellsAndAFullGridTakesNothing)
 {
     sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME, TS_CODE) VALUES ('BARE', '70')"));
     sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, T_CODE) VALUES ('BARE', 1)"));
@@ -135,7 +144,7 @@ TEST_F(TestMasterCopy, MissingValuesCopyAsBlanksAndAFullGridTakesNothing)
     typeKeys(QStringLiteral("ba"));
     pressKey(Qt::Key_Return);
     for (int c = 1; c <= 12; ++c)
-        EXPECT_EQ(cell(1, c), QStringLiteral(" ")) << c;
+        EXPECT_EQ(cell(1, c), QString()) << c;
     EXPECT_EQ(f->TXTTY->text(), QString());
     EXPECT_EQ(f->Txt_u_gp->text(), QString());
     EXPECT_EQ(f->TXT_GP_CODE->text(), QString());
@@ -209,4 +218,28 @@ TEST_F(TestMasterCopy, AMissingOlderDataFileIsReported)
     EXPECT_EQ(cell(1, 2), QString());
     EXPECT_EQ(f->NEXT_LINE_ROW, 1);
     EXPECT_EQ(G().CONN_OPEN, 0);
+}
+
+TEST_F(TestMasterCopy, ATestStoredWithEmptyLinesBelowItsLastTakesCopiesBelowThatLine)
+{
+    // A test once saved without an end line: its one line and 398 empty ones.
+    addHead(QStringLiteral("OLD"), 80);
+    addLine("TSDT", QStringLiteral("OLD"), QStringLiteral("80"), 1, QStringLiteral("OLD LINE"));
+    for (int i = 2; i <= 399; ++i)
+        sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, TS_CODE, T_CODE, DESCRIPTION, TEST_V, NORMAL_R, PRICE, "
+                           "DSHORT_DES, PRICE_CGS, PRICE_LAB) VALUES ('OLD', '80', ?, ' ', ' ', ' ', 0, '0', 0, 0)"),
+            {i});
+    f = openTest(QStringLiteral("OLD"));
+    EXPECT_EQ(f->NEXT_LINE_ROW, 2);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    f->TXTF->setFocus();
+    typeKeys(QStringLiteral("cb"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(cell(2, 2), QStringLiteral("CBC LINE 1"));
+    EXPECT_EQ(cell(5, 2), QStringLiteral("END"));
+
+    f->TXT_RPT_NM->setText(QStringLiteral("RPT"));
+    f->txt_test_place->setText(QStringLiteral("IN SIDE"));
+    saveByKey(f);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'OLD'")), 5);
 }

@@ -197,3 +197,65 @@ TEST_F(TestMasterGrid, SaveKeysAskAndNoLeavesWithoutSaving)
     EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'CBC'")), 3);
 }
+
+TEST_F(TestMasterGrid, AReopenedTestShowsEmptyCellsEmptyAndAPriceIsTypedAfresh)
+{
+    typeLine(f, 1, {"", "HB", "", "13"});
+    typeLine(f, 2, {"", "RBC", "", "", "", "", "", "", "45", "", "40.50"});
+    typeCell(f, 3, 2, QStringLiteral("END"));
+    saveByKey(f);
+    f = openTest(QStringLiteral("CBC"));
+    ASSERT_NE(f, nullptr);
+
+    // What a save writes for an empty cell shows as an empty cell: no "0" price, no "0" short
+    // name, no single blank in a text cell.
+    for (int c : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12})
+        EXPECT_EQ(cell(1, c), QString()) << c;
+    EXPECT_EQ(cell(1, 4), QStringLiteral("13"));
+    EXPECT_EQ(cell(2, 9), QStringLiteral("45"));
+    EXPECT_EQ(cell(2, 11), QStringLiteral("40.5"));
+    EXPECT_EQ(cell(2, 12), QString());
+
+    // Typing on a price starts its text afresh; typing into an empty text cell adds no blank.
+    f->MF3->setFocus();
+    f->MF3->setCell(2, 9);
+    QTest::keyClicks(f->MF3, QStringLiteral("5"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("5"));
+    QTest::keyClicks(f->TEXT2, QStringLiteral("0"));
+    pressEnter(f->TEXT2);
+    EXPECT_EQ(cell(2, 9), QStringLiteral("50"));
+    typeCell(f, 1, 9, QStringLiteral("80"));
+    typeCell(f, 1, 3, QStringLiteral("CYAN"));
+    // Backspace opens a price as it stands, to edit it.
+    f->MF3->setFocus();
+    f->MF3->setCell(2, 11);
+    QTest::keyClick(f->MF3, Qt::Key_Backspace);
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("40.5"));
+    QTest::keyClick(f->TEXT2, Qt::Key_Backspace);
+    QTest::keyClick(f->TEXT2, Qt::Key_Backspace);
+    pressEnter(f->TEXT2);
+    EXPECT_EQ(cell(2, 11), QStringLiteral("40"));
+    // A text cell holding text is still edited from its end.
+    typeCell(f, 2, 2, QStringLiteral(" COUNT"));
+    f->TXTTY->setText(QStringLiteral("Multi"));
+    saveByKey(f);
+
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT DESCRIPTION, DMETHOD, PRICE, PRICE_CGS, PRICE_LAB, "
+                                                       "DSHORT_DES FROM TSDT WHERE TEST_NAME = 'CBC' ORDER BY T_CODE"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("HB"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("CYAN"));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 80);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 0);
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("0"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("RBC COUNT"));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 40);
+    // The profile bills its priced lines at the prices typed.
+    QSqlQuery b = db::exec(programDb(), QStringLiteral("SELECT TEST_NAME, PRICE FROM BNMK ORDER BY TEST_NAME"));
+    QStringList billed;
+    while (b.next())
+        billed << b.value(0).toString() + "=" + b.value(1).toString();
+    EXPECT_EQ(billed, (QStringList{"HB=80", "RBC COUNT=50"}));
+}

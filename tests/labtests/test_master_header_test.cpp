@@ -38,10 +38,11 @@ TEST_F(TestMasterHeader, LoadFillsTheBoxesFromEachTable)
     EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("HAEMATOLOGY"));
     EXPECT_EQ(f->TXT_GP_CODE->text(), QStringLiteral("3"));
     EXPECT_EQ(f->txtrpty->text(), QStringLiteral("Value Based"));
-    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral(" "));
+    // A missing cell shows empty, never the text of another line.
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QString());
     EXPECT_EQ(f->MF3->TextMatrix(1, 4), QStringLiteral("13"));
     EXPECT_EQ(f->MF3->TextMatrix(1, 9), QStringLiteral("12.5"));
-    EXPECT_EQ(f->MF3->TextMatrix(1, 3), QStringLiteral(" "));
+    EXPECT_EQ(f->MF3->TextMatrix(1, 3), QString());
     EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("RBC"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
     EXPECT_EQ(f->NEXT_LINE_ROW, 3);
@@ -139,9 +140,8 @@ TEST_F(TestMasterHeader, UnderGroupTypeAheadAndConfirmation)
     EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("bloo"));
 
     // Enter in an empty box confirms the first group of the list.
-    f->tgn.clear();
-    f->TCODE->setFocus();
-    f->Txt_u_gp->setFocus();
+    for (int i = 0; i < 4; ++i)
+        pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->Txt_u_gp->text(), QString());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("BIOCHEMISTRY"));
@@ -156,4 +156,47 @@ TEST_F(TestMasterHeader, UnderGroupTypeAheadAndConfirmation)
     EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("BLOOD BANK"));
     EXPECT_EQ(f->TXT_GP_CODE->text(), QStringLiteral("2"));
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+}
+
+TEST_F(TestMasterHeader, AGroupHalfTypedAndLeftWithoutEnterIsNotKept)
+{
+    addGroup(QStringLiteral("BIOCHEMISTRY"), 1);
+    addGroup(QStringLiteral("HAEMATOLOGY"), 3);
+    addHead(QStringLiteral("CBC"), 12);
+    addLine("TSDT", QStringLiteral("CBC"), QStringLiteral("12"), 1, QStringLiteral("END"), QStringLiteral("V"),
+            QStringLiteral("HAEMATOLOGY"));
+    sql(QStringLiteral("UPDATE TSDT SET TEST_GROUP_CODE = '3'"));
+    FRMTEJE* f = openTest(QStringLiteral("CBC"));
+    EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("HAEMATOLOGY"));
+
+    // "bio" typed over the group, then a click on the grid: the box and the code go back to
+    // the group the test has, never "bio" with HAEMATOLOGY's code.
+    f->Txt_u_gp->setFocus();
+    for (int i = 0; i < 11; ++i)
+        pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("bio"));
+    EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("bio"));
+    f->MF3->setFocus();
+    EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("HAEMATOLOGY"));
+    EXPECT_EQ(f->TXT_GP_CODE->text(), QStringLiteral("3"));
+    EXPECT_FALSE(f->list_u_gp->isVisible());
+
+    // Through the list by the arrow keys the choice still waits for Enter; Enter confirms.
+    f->Txt_u_gp->setFocus();
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f->list_u_gp);
+    pressKey(Qt::Key_Up);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->Txt_u_gp->text(), QStringLiteral("BIOCHEMISTRY"));
+    EXPECT_EQ(f->TXT_GP_CODE->text(), QStringLiteral("1"));
+
+    f->TCODE->setText(QStringLiteral("12"));
+    f->TXT_RPT_NM->setText(QStringLiteral("RPT"));
+    f->txt_test_place->setText(QStringLiteral("IN SIDE"));
+    f->TXTTY->setText(QStringLiteral("Single"));
+    saveByKey(f);
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT TEST_GROUP, T_GROUP_CODE FROM TNMK"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("BIOCHEMISTRY"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("1"));
 }

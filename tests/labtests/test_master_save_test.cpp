@@ -2,7 +2,10 @@
 // the code's one form, the notes, and the older edition's layout.
 #include "labtests/TestMasterFixture.h"
 
+#include "reports/ReportLoad.h"
 #include "shell/FRMUT.h"
+
+#include <functional>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -182,6 +185,7 @@ TEST_F(TestMasterSave, RefusalsKeepTheScreenAndWriteNothing)
         {"0", "", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},  // the report name is not looked at
         {"", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},
         {"abc", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},
+        {"1O", "RPT", "TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE},  // a letter O for 0: not code 1
         {"12", "   ", "REPORT NAME IS EMPTY ", &FRMTEJE::TXT_RPT_NM},
         {"30", "RPT", " THIS TEST CODE IS ALREADY FOR OTHER TEST", &FRMTEJE::TCODE},  // another test's lines
         {"031", "RPT", " THIS TEST CODE IS ALREADY FOR OTHER TEST", &FRMTEJE::TCODE}, // another test's head row
@@ -190,7 +194,7 @@ TEST_F(TestMasterSave, RefusalsKeepTheScreenAndWriteNothing)
     for (const auto& c : refused) {
         f->TCODE->setText(QString::fromLatin1(c.code));
         f->TXT_RPT_NM->setText(QString::fromLatin1(c.reportName));
-        saveByKey(f, true, QString::fromLatin1(c.message));
+        refuseByKey(f, QString::fromLatin1(c.message));
         ASSERT_TRUE(Forms().isLoaded(FRMTEJE::Name)) << c.code;
         EXPECT_EQ(QApplication::focusWidget(), f->*c.focus) << c.code;
         EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("HB"));
@@ -207,6 +211,91 @@ TEST_F(TestMasterSave, RefusalsKeepTheScreenAndWriteNothing)
         EXPECT_FALSE(Forms().isLoaded(FRMTEJE::Name)) << code;
         EXPECT_EQ(count(QStringLiteral("SELECT T_CODE FROM TNMK WHERE TEST_NAME = 'CBC'")), QString::fromLatin1(code).toInt());
     }
+}
+
+TEST_F(TestMasterSave, RefusalsComeBeforeTheQuestionInTheOrderTheBoxesAreMet)
+{
+    addHead(QStringLiteral("CBC"), 12);
+    addLine("TSDT", QStringLiteral("OTHER"), QStringLiteral("30"), 1, QStringLiteral("X"));
+    FRMTEJE* f = openTest(QStringLiteral("CBC"));
+    f->TXTTY->setText(QStringLiteral("Single"));
+    typeCell(f, 1, 2, QStringLiteral("HB"));
+    // Everything wrong at once: each F10 names the first box the Enter chain meets that is
+    // wrong, with nothing asked; mending it leads to the next one.
+    f->TCODE->setText(QStringLiteral("0"));
+    f->TXTTY->setText(QStringLiteral("single"));
+    f->TXT_RPT_NM->setText(QStringLiteral(" "));
+    f->txt_test_place->clear();
+    const struct {
+        const char* message;
+        QLineEdit* FRMTEJE::*box;
+        std::function<void(FRMTEJE*)> mend;
+    } walk[] = {
+        {"TEST CODE MUST BE GREATER THAN ZERO", &FRMTEJE::TCODE, [](FRMTEJE* f) { f->TCODE->setText("30"); }},
+        {" THIS TEST CODE IS ALREADY FOR OTHER TEST", &FRMTEJE::TCODE, [](FRMTEJE* f) { f->TCODE->setText("12"); }},
+        {"Test Type Must be Single or Multi", &FRMTEJE::TXTTY, [](FRMTEJE* f) { f->TXTTY->setText("Single"); }},
+        {"REPORT NAME IS EMPTY ", &FRMTEJE::TXT_RPT_NM, [](FRMTEJE* f) { f->TXT_RPT_NM->setText("RPT"); }},
+        {"TEST DONE IN IS FIELD IS EMPTY", &FRMTEJE::txt_test_place,
+         [](FRMTEJE* f) { f->txt_test_place->setText("IN SIDE"); }},
+    };
+    const auto before = snapshot();
+    for (const auto& step : walk) {
+        refuseByKey(f, QString::fromLatin1(step.message));
+        ASSERT_TRUE(Forms().isLoaded(FRMTEJE::Name)) << step.message;
+        EXPECT_EQ(QApplication::focusWidget(), f->*step.box) << step.message;
+        EXPECT_EQ(snapshot(), before) << step.message;
+        step.mend(f);
+    }
+    // With the header in order the question comes, and Yes saves.
+    saveByKey(f);
+    EXPECT_FALSE(Forms().isLoaded(FRMTEJE::Name));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'CBC'")), 1);
+}
+
+TEST_F(TestMasterSave, WithoutAnEndLineOnlyTheLinesInUseAreStoredAndReported)
+{
+    addHead(QStringLiteral("CBC"), 12, QStringLiteral("C"), QStringLiteral("DV"), QStringLiteral("HAEMOGRAM"));
+    FRMTEJE* f = openTest(QStringLiteral("CBC"));
+    fillHeader(f, QStringLiteral("12"));
+    typeLine(f, 1, {"", "HAEMOGLOBIN", "", "13.5"});
+    // Line 2 is left empty between two lines; lines below the last one hold only what an
+    // empty cell stores (a blank, a price of 0), so they are not lines of the test.
+    typeLine(f, 3, {"", "RBC COUNT"});
+    typeCell(f, 5, 2, QStringLiteral("   "));
+    typeCell(f, 6, 9, QStringLiteral("0"));
+    saveByKey(f);
+    ASSERT_FALSE(Forms().isLoaded(FRMTEJE::Name));
+
+    QSqlQuery q = db::exec(programDb(),
+                           QStringLiteral("SELECT T_CODE, DESCRIPTION FROM TSDT WHERE TEST_NAME = 'CBC' ORDER BY T_CODE"));
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString() + ":" + q.value(1).toString();
+    // The empty line between stays, as the report's blank line.
+    EXPECT_EQ(lines, (QStringList{"1:HAEMOGLOBIN", "2: ", "3:RBC COUNT"}));
+
+    // The report desk builds one row per stored line, so the bill of this test shows three.
+    reports::BillLine bill;
+    bill.billNo = 1;
+    bill.item = QStringLiteral("CBC");
+    bill.tsCode = QStringLiteral("12");
+    bill.tsType = QStringLiteral(" Single");
+    bill.tCode = QStringLiteral("1");
+    bill.groupCode = 1;
+    bill.dline = 3;
+    const reports::ResultRows rows = reports::buildResultRows(programDb(), {bill}, reports::LoadKeys{});
+    QStringList shown;
+    for (const reports::GridRow& r : rows.rows)
+        if (r.cells[8] == QLatin1String("12"))
+            shown << r.cells[10] + ":" + r.cells[1];
+    EXPECT_EQ(shown, (QStringList{"1:HAEMOGLOBIN", "2: ", "3:RBC COUNT"}));
+    EXPECT_LT(rows.rows.size(), 10);
+
+    // Reopened and saved again, the test is stored as it was.
+    const auto stored = table(QStringLiteral("TSDT"));
+    f = openTest(QStringLiteral("CBC"));
+    saveByKey(f);
+    EXPECT_EQ(table(QStringLiteral("TSDT")), stored);
 }
 
 TEST_F(TestMasterSave, AFailingInsertLeavesTheStoredTestAsItWas)
@@ -268,7 +357,7 @@ TEST_F(TestMasterSave, ACodeIsOneTestWhateverWayItIsTyped)
     // Another test typing the same code in another form is refused.
     f = openTest(QStringLiteral("PCV"));
     fillHeader(f, QStringLiteral(" 07"));
-    saveByKey(f, true, QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"));
+    refuseByKey(f, QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST"));
     EXPECT_TRUE(Forms().isLoaded(FRMTEJE::Name));
 }
 
@@ -317,7 +406,7 @@ TEST_F(TestMasterSave, NotesAreTheTestsOwnAndAlwaysWritten)
     EXPECT_FALSE(Forms().isLoaded(FRMTEJE::Name));
     EXPECT_EQ(table(QStringLiteral("DNOTE")),
               (QList<QStringList>{QStringList{"12", "FASTING", " ", "LINE 3"} + blanks(7)}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'CBC'")), 399);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'CBC'")), 1);
 
     // Edited in the notes window: Enter walks the boxes, the last one closes it and the
     // focus goes back to the grid at line 1, "Method".

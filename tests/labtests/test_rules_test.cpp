@@ -12,8 +12,10 @@ TEST(TestMasterRules, CodesHaveOneNormalForm)
         const char* typed;
         qint32 code;  // 0: refused
     } cases[] = {
-        {"12", 12}, {"007", 7}, {" 12 ", 12}, {"1 2", 12}, {"12ab", 12}, {"0", 0},  {"", 0},
-        {"abc", 0}, {"-5", 0},  {"12.5", 0},  {"3000000000", 0},
+        {"12", 12}, {"007", 7}, {" 12 ", 12}, {"0", 0},  {"", 0}, {"   ", 0}, {"abc", 0}, {"-5", 0},
+        {"12.5", 0}, {"3000000000", 0}, {"99999999999999999999", 0}, {"2147483647", 2147483647},
+        // A slip of the keys is no code, not the number it happens to start with.
+        {"1O", 0},  {"12ab", 0}, {"1 2", 0}, {"12-", 0}, {"+12", 0}, {"1e3", 0},
     };
     for (const auto& c : cases) {
         const auto code = testCode(QString::fromLatin1(c.typed));
