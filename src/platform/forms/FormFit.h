@@ -20,3 +20,14 @@ void followFocusInScrolledViews();
 QRect roomOnScreen(const QWidget* window);
 
 }  // namespace kesta
+
+namespace kesta {
+
+// True when the caption of a button, check box, radio button, label or group box is drawn
+// whole in the control's size and font; a control without a caption fits.
+bool captionFits(const QWidget* control);
+// Draws each cut caption among the controls of the form a little smaller, down to a readable
+// least size, so that the whole caption shows in the control's place.
+void fitCaptions(QWidget* form);
+
+}  // namespace kesta

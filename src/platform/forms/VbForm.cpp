@@ -151,6 +151,11 @@ void VbForm::fitWindow()
         s = QSize(std::min(s.width(), std::max(port.width(), need.width())),
                   std::min(s.height(), std::max(port.height(), need.height())));
         subWindow_->resize(s);
+        // A child that fits the area lies wholly inside it; a larger one starts at its corner.
+        QPoint at = subWindow_->pos();
+        at.setX(std::clamp(at.x(), 0, std::max(0, port.width() - s.width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, port.height() - s.height())));
+        subWindow_->move(at);
         return;
     }
     if (kind_ == Kind::TopLevel && (isWindow() || host_))
@@ -325,8 +330,10 @@ VbForm* FormRegistry::show(const QString& name)
     if (!wasVisible && !f->subWindow_ && (f->isWindow() || f->host_))
         f->placeTopLevel();
     outer->show();
-    if (!wasVisible)
+    if (!wasVisible) {
         f->fitWindow();
+        fitCaptions(f);
+    }
     if (f->subWindow_) {
         f->show();
         if (auto* area = f->subWindow_->mdiArea()) {
