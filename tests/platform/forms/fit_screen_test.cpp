@@ -220,3 +220,46 @@ TEST_F(FitOnScreen, EveryFormFitsAndShowsItsCaptionsWhole)
     for (const QString& name : Forms().registeredForms())
         EXPECT_TRUE(looked.contains(name)) << name.toStdString() << " never opened";
 }
+
+// A form too tall for the screen scrolls in its window; the window follows the keyboard focus
+// and closing it unloads the form.
+TEST_F(FitOnScreen, ScrolledFormFollowsTheFocusAndClosesWithItsWindow)
+{
+    // Controls reaching below the screen's bottom.
+    Forms().add(QStringLiteral("TALLFORM"), [] {
+        auto* f = new VbForm(QStringLiteral("TALLFORM"), VbForm::Kind::TopLevel);
+        for (int i = 0; i < 12; ++i) {
+            auto* box = new QLineEdit(f);
+            box->setObjectName(QStringLiteral("box%1").arg(i));
+            box->setGeometry(20, 20 + i * 80, 200, 24);
+        }
+        return f;
+    });
+    VbForm* f = Forms().show(QStringLiteral("TALLFORM"));
+    ASSERT_TRUE(f);
+    f->setFormGeometry(1, 1, 4000, 15000);
+    QApplication::processEvents();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* window = f->outerWindow();
+    ASSERT_NE(window, f) << "a form taller than the screen is shown in a scrolled window";
+    EXPECT_TRUE(avail.contains(window->frameGeometry()));
+    EXPECT_GE(f->height(), 12 * 80) << "the form keeps the room its controls need";
+
+    showActive(window);
+    auto* last = f->findChild<QLineEdit*>(QStringLiteral("box11"));
+    auto* first = f->findChild<QLineEdit*>(QStringLiteral("box0"));
+    EXPECT_TRUE(shownPart(last, avail).isEmpty()) << "the last box starts out of sight";
+    last->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(shownPart(last, avail).size(), last->size());
+    // Back up with the keyboard: Shift+Tab from the first box's neighbour scrolls back up.
+    f->findChild<QLineEdit*>(QStringLiteral("box1"))->setFocus();
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(shownPart(first, avail).size(), first->size());
+
+    window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("TALLFORM")));
+}
