@@ -1,6 +1,7 @@
 #include "shell/FRMMAIN.h"
 
 #include "common/Globals.h"
+#include "platform/forms/FormFit.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -17,11 +18,15 @@ FRMMAIN::FRMMAIN() : VbForm(Name, Kind::TopLevel)
     layout->setContentsMargins(0, 0, 0, 0);
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(128, 128, 128));
+    // Child forms larger than the area are reached by scrolling the area; the area follows
+    // the keyboard focus.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    followFocusInScrolledViews();
     layout->addWidget(area_);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        resize(s->availableGeometry().size() * 0.9);
-    else
-        resize(1280, 800);
+    // The frame takes the whole screen; restored, it is centred on it.
+    resize(roomOnScreen(this).size() * 0.9);
+    setWindowState(Qt::WindowMaximized);
 }
 
 void FRMMAIN::Form_Load()

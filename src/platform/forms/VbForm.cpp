@@ -1,12 +1,17 @@
 #include "platform/forms/VbForm.h"
 
 #include "common/Log.h"
+#include "platform/forms/FormFit.h"
 #include "platform/forms/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace kesta {
 
@@ -22,15 +27,179 @@ QWidget* VbForm::outerWindow()
 {
     if (subWindow_)
         return subWindow_;
+    if (host_)
+        return host_;
     return this;
+}
+
+namespace {
+
+// A form whose controls do not fit the screen is shown in this window: the form scrolls inside
+// it, and the window passes its title and its closing on to the form.
+class FormHost : public QScrollArea {
+public:
+    explicit FormHost(VbForm* form) : form_(form)
+    {
+        setObjectName(form->formName() + QStringLiteral("_window"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setFocusPolicy(Qt::NoFocus);
+        setWindowTitle(form->windowTitle());
+        setWindowIcon(form->windowIcon());
+        setWidget(form);
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == form_ && e->type() == QEvent::WindowTitleChange)
+            setWindowTitle(form_->windowTitle());
+        return QScrollArea::eventFilter(o, e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!form_ || form_->isUnloading()) {
+            e->accept();
+            return;
+        }
+        // The form decides (Form_QueryUnload); unloading hides this window.
+        if (form_->close())
+            e->accept();
+        else
+            e->ignore();
+    }
+
+private:
+    QPointer<VbForm> form_;
+};
+
+// The window frame's margins; before a window is shown its frame is not known, so a usual
+// title bar and border are assumed.
+QMargins frameOf(const QWidget* win)
+{
+    if (win->isVisible() && win->testAttribute(Qt::WA_Mapped)) {
+        const QRect f = win->frameGeometry(), g = win->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    return QMargins(8, 31, 8, 8);
+}
+
+}  // namespace
+
+QSize VbForm::contentExtent() const
+{
+    if (layout())
+        return minimumSizeHint().expandedTo(QSize(0, 0));
+    const QRect r = childrenRect();
+    if (r.isEmpty())
+        return QSize(0, 0);
+    constexpr int margin = 8;
+    return QSize(r.right() + 1 + margin, r.bottom() + 1 + margin);
+}
+
+void VbForm::hostWhenTooLarge()
+{
+    if (kind_ != Kind::TopLevel || host_ || subWindow_ || !isWindow() || isVisible())
+        return;
+    const QRect room = roomOnScreen(this);
+    const QSize need = contentExtent().grownBy(frameOf(this));
+    if (need.width() <= room.width() && need.height() <= room.height())
+        return;
+    const QSize own = size();
+    host_ = new FormHost(this);
+    resize(own.expandedTo(contentExtent()));
+}
+
+void VbForm::placeTopLevel()
+{
+    QWidget* win = outerWindow();
+    const QRect room = roomOnScreen(win);
+    const QMargins m = frameOf(win);
+    const QSize most = room.size().shrunkBy(m);
+    if (host_) {
+        // The window shows as much of the form as the screen has room for; the rest scrolls.
+        QSize client = size();
+        if (client.width() > most.width())
+            client.rheight() += host_->horizontalScrollBar()->sizeHint().height();
+        if (client.height() > most.height())
+            client.rwidth() += host_->verticalScrollBar()->sizeHint().width();
+        win->resize(client.boundedTo(most));
+    } else {
+        win->resize(win->size().boundedTo(most));
+    }
+    const QSize frame = win->size().grownBy(m);
+    QPoint at = place_ ? room.topLeft() + *place_
+                       : room.topLeft() + QPoint((room.width() - frame.width()) / 2, (room.height() - frame.height()) / 2);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - frame.height())));
+    win->move(at);  // a window's position is that of its frame
+}
+
+void VbForm::fitWindow()
+{
+    if (subWindow_) {
+        // An MDI child keeps its size where the frame's area has room; a larger one is cut
+        // down to the area (never below its controls), and the area scrolls to the rest.
+        QMdiArea* area = subWindow_->mdiArea();
+        if (!area)
+            return;
+        const QSize frameExtra = subWindow_->size() - size();
+        const QSize need = contentExtent() + frameExtra;
+        const QSize port = area->viewport()->size();
+        QSize s = subWindow_->size().expandedTo(need);
+        s = QSize(std::min(s.width(), std::max(port.width(), need.width())),
+                  std::min(s.height(), std::max(port.height(), need.height())));
+        subWindow_->resize(s);
+        // A child that fits the area lies wholly inside it; a larger one starts at its corner.
+        QPoint at = subWindow_->pos();
+        at.setX(std::clamp(at.x(), 0, std::max(0, port.width() - s.width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, port.height() - s.height())));
+        subWindow_->move(at);
+        return;
+    }
+    if (kind_ == Kind::TopLevel && (isWindow() || host_))
+        placeTopLevel();
 }
 
 void VbForm::setFormGeometry(int left, int top, int width, int height)
 {
-    outerWindow()->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    if (subWindow_) {
+        subWindow_->setGeometry(tw(left), tw(top), tw(width), tw(height));
+        fitWindow();
+        return;
+    }
+    if (!isWindow() && !host_) {
+        setGeometry(tw(left), tw(top), tw(width), tw(height));
+        return;
+    }
+    // The size given is the window's with its frame; the form gets what is inside the frame,
+    // and never less than its controls need.
+    const QMargins m = frameOf(outerWindow());
+    const QSize client = QSize(tw(width), tw(height)).shrunkBy(m).expandedTo(contentExtent());
+    resize(client);
+    if (host_)
+        host_->resize(client);
+    // The corner of the screen is where a form lands that asks for no place of its own.
+    if (left <= 100 && top <= 100)
+        place_.reset();
+    else
+        place_ = QPoint(tw(left), tw(top));
+    placeTopLevel();
 }
 
-void VbForm::setFormPosition(int left, int top) { outerWindow()->move(tw(left), tw(top)); }
+void VbForm::setFormPosition(int left, int top)
+{
+    if (subWindow_ || (!isWindow() && !host_)) {
+        outerWindow()->move(tw(left), tw(top));
+        return;
+    }
+    if (left <= 100 && top <= 100)
+        place_.reset();
+    else
+        place_ = QPoint(tw(left), tw(top));
+    placeTopLevel();
+}
 
 // Activate fires when a form becomes the active form of the program; a message box or
 // another program taking the activation and giving it back is no change of form.
@@ -46,8 +215,9 @@ bool VbForm::event(QEvent* e)
         if (g_activeChild == this)
             g_activeChild = nullptr;
     }
+    // A form in a scrolling window hears of the window's activation through the window.
     if (e->type() == QEvent::WindowActivate && kind_ == Kind::TopLevel && !unloading_
-        && isWindow() && g_activeTopLevel != this) {
+        && (isWindow() || host_) && g_activeTopLevel != this) {
         g_activeTopLevel = this;
         Form_Activate();
     }
@@ -85,6 +255,13 @@ void FormRegistry::remove(const QString& name)
 }
 
 bool FormRegistry::isRegistered(const QString& name) const { return factories_.contains(name); }
+
+QStringList FormRegistry::registeredForms() const
+{
+    QStringList names = factories_.keys();
+    names.sort();
+    return names;
+}
 
 bool FormRegistry::isLoaded(const QString& name) const
 {
@@ -148,9 +325,17 @@ VbForm* FormRegistry::show(const QString& name)
     VbForm* f = load(name);
     if (!f)
         return nullptr;
+    followFocusInScrolledViews();
+    f->hostWhenTooLarge();
     QWidget* outer = f->outerWindow();
     const bool wasVisible = outer->isVisible();
+    if (!wasVisible && !f->subWindow_ && (f->isWindow() || f->host_))
+        f->placeTopLevel();
     outer->show();
+    if (!wasVisible) {
+        f->fitWindow();
+        fitCaptions(f);
+    }
     if (f->subWindow_) {
         f->show();
         if (auto* area = f->subWindow_->mdiArea()) {

@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QMdiArea;
 class QMdiSubWindow;
+class QScrollArea;
 
 namespace kesta {
 
@@ -32,10 +34,18 @@ public:
     void Unload();
     bool isUnloading() const { return unloading_; }
 
-    // Position and size of the form (of its frame window when it is an MDI child), in twips.
+    // Position and size of the form's window, frame included, in twips. The window is kept
+    // on the screen (in the frame's area for an MDI child) and never smaller than its controls;
+    // a top-level form placed at the screen's corner is centred.
     void setFormGeometry(int left, int top, int width, int height);
     void setFormPosition(int left, int top);
+    // The window the form is shown in: the form itself, its MDI sub-window, or the scrolled
+    // window that holds a form too large for the screen.
     QWidget* outerWindow();
+    // The size the form's controls need: their extent with a small margin right and below.
+    QSize contentExtent() const;
+    // Sizes and places the window so that it fits the room it is shown in.
+    void fitWindow();
 
 protected:
     bool event(QEvent* e) override;
@@ -47,6 +57,11 @@ private:
     Kind kind_;
     bool unloading_ = false;
     QPointer<QMdiSubWindow> subWindow_;
+    QPointer<QScrollArea> host_;
+    // Position asked for in setFormGeometry (pixels; none: centred).
+    std::optional<QPoint> place_;
+    void hostWhenTooLarge();
+    void placeTopLevel();
 };
 
 class FormRegistry {
@@ -58,6 +73,7 @@ public:
     // Takes a form out of the program (it is unloaded first).
     void remove(const QString& name);
     bool isRegistered(const QString& name) const;
+    QStringList registeredForms() const;
 
     // Loads the form when it is not loaded (its constructor and Form_Load run); nullptr when
     // no such form is built.
