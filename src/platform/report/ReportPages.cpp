@@ -87,6 +87,14 @@ int wrappedTextHeight(const FontSpec& font, int width, const QString& text)
     return int(std::ceil(std::max(r.height(), fm.lineSpacing())));
 }
 
+int inkHeight(const FontSpec& font, int wrappedHeight)
+{
+    // Down to the last line's baseline: what lies below it (descenders, leading) may meet
+    // the capitals of a line under it without the texts printing over each other.
+    const QFontMetricsF fm(reportfonts::twipsFont(font));
+    return std::max(1, wrappedHeight - int(std::floor(fm.lineSpacing() - fm.ascent())));
+}
+
 namespace {
 
 // The smallest size a word is made to fit its box with.
@@ -208,7 +216,7 @@ Band Paginator::build(int item, int row)
         const int oneLine = int(std::ceil(QFontMetricsF(reportfonts::twipsFont(p.font)).lineSpacing()));
         // A box that does not grow shows what fits, but never cuts a line in half.
         p.height = p.c->canGrow ? std::max(p.c->height, need) : std::max(p.c->height, oneLine);
-        p.ink = std::min(need, p.height);
+        p.ink = std::min(inkHeight(p.font, need), p.height);
     }
 
     // A control that grows pushes everything that starts below its designed bottom down
@@ -219,22 +227,25 @@ Band Paginator::build(int item, int row)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return placed[a].c->top < placed[b].c->top; });
-    int bottom = 0;
+    int bottom = 0, extra = 0;
     for (int k = 0; k < order.size(); ++k) {
         Placed& p = placed[order[k]];
         for (int j = 0; j < k; ++j) {
             const Placed& q = placed[order[j]];
-            const int growth = q.height - q.c->height;
+            const int growth = q.c->canGrow ? q.height - q.c->height : 0;
             if (growth + q.shift > 0 && q.c->top + q.c->height <= p.c->top)
                 p.shift = std::max(p.shift, q.shift + growth);
             if (p.hasText() && q.hasText() && q.c->left < p.c->left + p.width
                 && p.c->left < q.c->left + q.width && !(sameLine(*p.c, *q.c) && q.c->left != p.c->left))
                 p.shift = std::max(p.shift, q.c->top + q.shift + q.ink - p.c->top);
         }
-        if (!p.c->isText() || p.hasText())
+        if (!p.c->isText() || p.hasText()) {
             bottom = std::max(bottom, p.c->top + p.shift + (p.hasText() ? p.ink : p.height));
+            extra = std::max(extra, p.shift + (p.c->canGrow ? std::max(0, p.height - p.c->height) : 0));
+        }
     }
-    b.height = std::max(b.height, bottom);
+    // The band grows by what grew in it, and always holds what prints in it.
+    b.height = std::max(b.height + extra, bottom);
 
     for (const Placed& p : placed) {
         const ReportControl& c = *p.c;
@@ -460,11 +471,6 @@ PageModel paginate(const ReportLayout& layout, const ReportRows& rows)
     // Wider than the paper less its margins: the whole report is printed smaller, so that
     // nothing is cut at the paper's edge and the margins stay as set.
     const double f = std::max(room, 1440) / double(to - from);
-    logWarning(QStringLiteral("report %1 is %2 twips wide, the paper less its margins %3: printed at %4%")
-                   .arg(layout.name)
-                   .arg(to - from)
-                   .arg(room)
-                   .arg(int(f * 100)));
     const ReportLayout fitted = scaled(layout, f);
     return Paginator(fitted, rows, layout.margins.left - int(std::floor(from * f))).run();
 }

@@ -90,7 +90,7 @@ ReportPrintSettings longLabName(ReportPrintSettings s)
 // How far down the text of an item reaches, as the page draws it into its box.
 QRect inkOf(const PageItem& it)
 {
-    const int need = wrappedTextHeight(it.font, it.rect.width(), it.text);
+    const int need = inkHeight(it.font, wrappedTextHeight(it.font, it.rect.width(), it.text));
     return QRect(it.rect.left(), it.rect.top(), it.rect.width(), std::min(it.rect.height(), need));
 }
 
