@@ -252,3 +252,46 @@ TEST_F(DesignerPages, TheSignatureNeverStandsAloneOnAPage)
             EXPECT_TRUE(texts.contains(QStringLiteral("Parameter %1").arg(n - 1)));
         }
 }
+
+TEST_F(DesignerPages, PrintLayoutsStayOnThePaperWithTheirTextsWholeAndAlone)
+{
+    // The named layouts of the print-database path, at a new installation's plain-paper
+    // margins (their own right margin), with long texts in every column.
+    const QStringList columns = {"D_COMP_NAME", "D_COMP_AD1", "D_COMP_AD2", "D_COMP_AD3", "D_NAME", "D_AGE",
+                                 "D_REF_DR", "DREF", "D_SPECIMEN", "D_DATE", "D_CARD", "D_RPT_DT", "DESCRIPTION",
+                                 "TEST_V", "ABNORMAL", "D_UNIT", "N_V", "D_DR2_LN1", "D_DR1_LN1", "D_DR1_LN2",
+                                 "D_DR1_LN3", "D_FT_ST1", "D_FT_ST2", "D_FT_ST3"};
+    ReportRows rows(columns);
+    for (int i = 0; i < 30; ++i) {
+        QVariantList v;
+        for (const QString& c : columns)
+            v << (c == QLatin1String("ABNORMAL")  ? QStringLiteral("*")
+                  : c == QLatin1String("D_UNIT")    ? QStringLiteral("mill/cumm")
+                  : c == QLatin1String("DREF")      ? QStringLiteral("20260314001/71403202612103512")
+                  : c == QLatin1String("D_AGE")     ? QStringLiteral("11 Months/F")
+                  : c == QLatin1String("D_DATE")    ? QStringLiteral("14/03/2026")
+                  : c == QLatin1String("D_RPT_DT")  ? QStringLiteral("15/03/2026")
+                  : c == QLatin1String("D_CARD")    ? QStringLiteral("71403202612103512")
+                  : c == QLatin1String("TEST_V")    ? QStringLiteral("Reactive at 1:320 dilution")
+                                                    : QStringLiteral("Venkatanarasimha Raghavendra %1 %2").arg(c).arg(i));
+        rows.addRow(v);
+    }
+    const ReportPrintSettings fresh = ReportPrintSettings::fromSettings(S());
+    for (const QString& name : reportlayouts::builtInNames()) {
+        if (!name.startsWith(QLatin1String("REPORT")))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        auto rpt = Report::open(name);
+        ASSERT_TRUE(rpt);
+        rpt->setDataSource(rows);
+        rpt->setTopMargin(S().G_D_TOP_MRJ_WHD);
+        rpt->setBottomMargin(S().G_D_BOTT_MRJ_WHD);
+        rpt->setLeftMargin(S().G_D_LEFT_MRJ_WHD);
+        ReportPrintSettings margins = fresh;
+        margins.topMargin = S().G_D_TOP_MRJ_WHD;
+        margins.bottomMargin = S().G_D_BOTT_MRJ_WHD;
+        margins.leftMargin = S().G_D_LEFT_MRJ_WHD;
+        margins.rightMargin = qint16(rpt->layout().margins.right);
+        EXPECT_EQ(faultsOf(rpt->pages(), margins).join(QLatin1Char('\n')).toStdString(), "");
+    }
+}
