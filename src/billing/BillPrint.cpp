@@ -1,5 +1,7 @@
 #include "billing/BillPrint.h"
 
+#include "platform/report/Code128.h"
+
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -78,7 +80,12 @@ BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout)
     auto rpt = fillBill(*bill, layout);
     if (!rpt)
         return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout)));
-    return deliver(*rpt, on(S().G_D_BILL_PP));
+    BillPrintResult out = deliver(*rpt, on(S().G_D_BILL_PP));
+    if (layout == BillLayout::Letterhead && !isOlderEdition() && !uhidPrintsAsBarcode(bill->uhid))
+        out.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
+                                     "A BAR CODE CANNOT CARRY")
+                          .arg(Trim(bill->uhid));
+    return out;
 }
 
 }  // namespace
@@ -223,6 +230,12 @@ std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind
     if (kind == Requisition::Short)
         head.controls(QStringLiteral("LBL_TEST_D")).setCaption(bill.investigations);
     return rpt;
+}
+
+bool uhidPrintsAsBarcode(const QString& uhid)
+{
+    const QString text = Trim(uhid);
+    return text.isEmpty() || !code128::modules(text).empty();
 }
 
 BillPrintResult printBill(QSqlDatabase database, qint64 billNo)

@@ -86,9 +86,14 @@ struct BillPrintResult {
     };
     Outcome outcome = Outcome::NothingToPrint;
     QString error;                      // Failed: why, in words for the user
+    QString warning;                    // printed, but the desk must know (a UHID without bar code)
     PrintResult print;                  // Printed: where the pages went
     QPointer<ReportPreview> preview;    // Previewed: the window, modeless, deleting itself
 };
+
+// Whether a UHID prints as a bar code: an empty one needs none; one holding a character
+// outside ASCII cannot be a Code 128 symbol, and the bill then prints without bars.
+bool uhidPrintsAsBarcode(const QString& uhid);
 
 // The bill on RPTBILL: previewed when D_BILL_PP is 1 or more, else printed at once on the
 // current printer without a dialog. Called by PRINT, by PRINT PREVIEW when D_BILL_IMG is

@@ -299,6 +299,8 @@ void tellPrintOutcome(const BillPrintResult& r)
         MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
     else if (r.outcome == BillPrintResult::Outcome::Printed && !r.print.pdfPath.isEmpty())
         MsgBox(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + r.print.pdfPath);
+    if (!r.warning.isEmpty())
+        MsgBox(r.warning);
 }
 }  // namespace
 

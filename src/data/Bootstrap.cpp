@@ -25,7 +25,7 @@ QVariantMap settingDefaults(const QString& dataFile)
 {
     return {
         {QStringLiteral("DTPM"), 1440}, {QStringLiteral("DBDL"), 40}, {QStringLiteral("DftM"), 720},
-        {QStringLiteral("DlFM"), 720}, {QStringLiteral("DrTM"), 720},
+        {QStringLiteral("DlFM"), 360}, {QStringLiteral("DrTM"), 360},
         {QStringLiteral("D_TOP_MRJ_WHD"), 360}, {QStringLiteral("D_BOTT_MRJ_WHD"), 360},
         {QStringLiteral("D_LEFT_MRJ_WHD"), 720},
         {QStringLiteral("D_TM_SHOW"), 1}, {QStringLiteral("D_PATH_DET"), 1},

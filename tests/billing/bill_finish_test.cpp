@@ -171,6 +171,22 @@ TEST_F(BillFormTest, WithoutAPrinterTheBillGoesToAPdfAndTheUserIsToldWhere)
     EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
 }
 
+TEST_F(BillFormTest, AUhidThatCannotBeABarCodeIsToldAfterThePrint)
+{
+    FRMBILL* f = open();
+    twoTests(f);
+    f->txtname->setText(QStringLiteral("RAVI"));
+    f->TXTUHID->setText(QStringLiteral("UH-Ærø-12"));
+    RecordingPrompter rec;
+    Prompter::install(&rec);
+    f->Command3->click();
+    Prompter::install(&prompts);
+    ASSERT_GE(rec.shown.size(), 2) << rec.shown.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(rec.shown.first(), QStringLiteral("PRINT BILL"));
+    EXPECT_EQ(rec.shown.last(), QStringLiteral("THE UHID \"UH-Ærø-12\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A "
+                                               "CHARACTER A BAR CODE CANNOT CARRY"));
+}
+
 TEST_F(BillFormTest, ARefusedSaveKeepsTheBillOnTheScreen)
 {
     FRMBILL* f = open();

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <iostream>
 
 #include "billing/BillPrint.h"
+#include "billing/BillSave.h"
 #include "common/AppPaths.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
@@ -483,4 +486,126 @@ TEST_F(BillPrintOlderEditionTest, TheBillHasNoBarCodeAndItsPatientBlockSitsOneCe
     EXPECT_EQ(p.item("LBLHD2")->rect.top(), top + 700);
     EXPECT_EQ(textOf(p, "lbln"), "Ravi Kumar");
     EXPECT_EQ(textOf(p, "LBLAMT"), "1000.00");
+}
+
+namespace {
+
+// The UHIDs the bill form composes over a year: every day's date, bill numbers growing to
+// tens of thousands, reference numbers restarting daily, times round the clock.
+QStringList aYearOfUhids()
+{
+    QStringList out;
+    const QDate first(2026, 1, 1);
+    for (int d = 0; d < first.daysInYear(); ++d) {
+        const QDate day = first.addDays(d);
+        const int billNo = 1 + d * 137 + (d % 5) * 11;
+        const int ref = 1 + (d * 7) % 150;
+        const QTime time = QTime(0, 0).addSecs((d * 4801) % 86400);
+        out << composeUhid(QString::number(billNo), day.toString(QStringLiteral("dd/MM/yyyy")), QString::number(ref),
+                           time);
+    }
+    // The longest and the shortest a year can give.
+    out << composeUhid(QStringLiteral("99999"), QStringLiteral("31/12/2026"), QStringLiteral("9999"), QTime(23, 59, 59))
+        << composeUhid(QStringLiteral("1"), QStringLiteral("01/01/2026"), QStringLiteral("1"), QTime(0, 0, 0));
+    return out;
+}
+
+// Runs a tool that may take a while on many pages; its standard output.
+QString runLong(const char* program, const QStringList& args)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(program), args);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program << " did not finish";
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(BillPrintTest, EveryUhidOfAYearScansFromThePdfAt300And203Dpi)
+{
+    if (!haveTool("zbarimg") || !haveTool("pdftoppm"))
+        GTEST_SKIP() << "zbar-tools or poppler-utils are not installed";
+    // The bill's own bar code box, many to a page: one PDF, one rasterisation and one scan
+    // for the whole year.
+    const auto bill = reportlayouts::load(QStringLiteral("RPTBILL"));
+    ASSERT_TRUE(bill);
+    const auto at = bill->find(QStringLiteral("LBL_BARCODE"));
+    ASSERT_TRUE(at);
+    ReportControl code = bill->section(at->first)->controls[at->second];
+    code.field = QStringLiteral("UHID");
+    code.caption.clear();
+    code.top = 150;
+    ReportLayout sheet = *bill;
+    sheet.name = QStringLiteral("UHIDS");
+    for (ReportSection& s : sheet.sections) {
+        s.controls.clear();
+        s.height = 0;
+    }
+    sheet.section(ReportLayout::Detail)->height = code.height + 300;
+    sheet.section(ReportLayout::Detail)->controls = {code};
+
+    const QStringList uhids = aYearOfUhids();
+    ReportRows rows({QStringLiteral("UHID")});
+    for (const QString& u : uhids)
+        rows.addRow({u});
+    Report rpt(sheet);
+    rpt.setDataSource(rows);
+    const QString pdf = scratchPath(QStringLiteral("uhids.pdf"));
+    ASSERT_TRUE(rpt.exportPdf(pdf).ok);
+
+    QStringList expected = uhids;
+    expected.sort();
+    auto scanned = [&](int dpi) {
+        const QString dir = AppPaths::file(QStringLiteral("report-tests/uhids-%1").arg(dpi));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        runLong("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", pdf, dir + QStringLiteral("/p")});
+        QStringList images;
+        for (const QString& f : QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+            images << QDir(dir).filePath(f);
+        QStringList read = runLong("zbarimg", QStringList{"--raw", "-q", "-Sdisable", "-Scode128.enable"} + images)
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        read.sort();
+        return read;
+    };
+    for (int dpi : {300, 203}) {
+        SCOPED_TRACE(dpi);
+        const QStringList read = scanned(dpi);
+        EXPECT_EQ(read.size(), expected.size());
+        EXPECT_EQ(read, expected);
+    }
+    // Coarser than any bill printer: measured and reported, not required.
+    const QStringList coarse = scanned(150);
+    int found = 0;
+    for (const QString& u : expected)
+        found += coarse.contains(u) ? 1 : 0;
+    std::cout << "[ bar codes ] at 150 dpi " << found << " of " << expected.size() << " UHIDs scan\n";
+    RecordProperty("scanned_at_150_dpi", found);
+}
+
+TEST_F(BillPrintTest, AUhidThatCannotBeABarCodeIsToldToTheDesk)
+{
+    EXPECT_TRUE(uhidPrintsAsBarcode(QStringLiteral("71403202612103512")));
+    EXPECT_TRUE(uhidPrintsAsBarcode(QStringLiteral("  ")));  // none to print
+    EXPECT_FALSE(uhidPrintsAsBarcode(QStringLiteral("UH-Ærø-12")));
+
+    SavedBill b;
+    b.uhid = QStringLiteral("UH-Ærø-12");
+    save(b);
+    setSetting(QStringLiteral("D_BILL_PP"), 1);
+    BillPrintResult r = printBill(programDb(), b.billNo);
+    ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
+    EXPECT_FALSE(r.preview->model().pages.first().item("LBL_BARCODE"));
+    EXPECT_EQ(r.warning.toStdString(), "THE UHID \"UH-Ærø-12\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A "
+                                       "CHARACTER A BAR CODE CANNOT CARRY");
+
+    SavedBill plain;
+    plain.billNo = 8;
+    save(plain);
+    EXPECT_TRUE(printBill(programDb(), plain.billNo).warning.isEmpty());
 }

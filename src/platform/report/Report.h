@@ -12,6 +12,7 @@
 //   rpt->show();   // or rpt->printReport()
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 #include "platform/report/PageModel.h"
@@ -96,6 +97,8 @@ public:
     bool setRightMargin(int twips);
     bool setBottomMargin(int twips);
     bool setMargins(int top, int left, int right, int bottom);
+    // The report footer keeps with the last textRows detail rows that print text.
+    void setKeepFooterWith(int textRows) { m_layout.keepFooterWith = std::max(0, textRows); }
 
     // Section by its place 1..5 (report header, page header, detail, page footer, report
     // footer). Any other number gives a reference whose setters fail.

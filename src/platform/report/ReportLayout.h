@@ -92,6 +92,9 @@ struct ReportLayout {
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportSection> sections;  // always five, in item order
+    // The report footer keeps with the last this many detail rows that print text: when it
+    // does not fit below them, they go over to the next page with it. Set by the form.
+    int keepFooterWith = 0;
 
     // Page size in twips, orientation applied.
     QSize pageTwips() const;

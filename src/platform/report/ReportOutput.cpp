@@ -40,7 +40,7 @@ QPageLayout pageLayout(const PageModel& m)
                        QMarginsF(0, 0, 0, 0));
 }
 
-void paintBarcode(QPainter& p, const PageItem& it)
+void paintBarcode(QPainter& p, const PageItem& it, double barDpi)
 {
     const int total = std::accumulate(it.modules.begin(), it.modules.end(), 0)
                       + 2 * code128::kQuietModules;
@@ -51,18 +51,24 @@ void paintBarcode(QPainter& p, const PageItem& it)
         font = reportfonts::twipsFont(it.font);
         textH = std::min(box.height() / 2, std::ceil(QFontMetricsF(font).lineSpacing()));
     }
-    double mw = std::min(box.width() / total, kMaxModule);
-    // Whole device pixels per module where the device is coarse enough to matter, so every
-    // bar and space of one width prints equally wide.
-    const double scale = p.deviceTransform().m11();
-    if (mw * scale >= 2)
-        mw = std::floor(mw * scale) / scale;
+    // Every module is a whole number of the output's dots, so bars and spaces of one width
+    // print equally wide and a reader can tell 1, 2, 3 and 4 modules apart; as many dots as
+    // the box allows, up to about half a millimetre.
+    const double scale = p.deviceTransform().m11();  // device units per twip
+    const double dpi = barDpi > 0 ? barDpi : scale * 1440;
+    const double dot = 1440.0 / dpi;                  // twips
+    const int maxDots = std::max(1, int(kMaxModule / dot));
+    const int dots = std::min(maxDots, int(std::floor(box.width() / (total * dot))));
+    // A box too narrow for one dot a module gets the symbol squeezed to its width.
+    const double mw = dots >= 1 ? dots * dot : box.width() / total;
     const double symbolW = total * mw;
     double x = box.left();
     if (it.alignment == 1)
         x = box.right() - symbolW;
     else if (it.alignment == 2)
         x = box.left() + (box.width() - symbolW) / 2;
+    if (scale > 0 && std::abs(dpi - scale * 1440) < 0.5)
+        x = std::ceil(x * scale) / scale;  // bars start on a device dot
     const double barsH = box.height() - textH;
 
     p.save();
@@ -88,7 +94,7 @@ void paintBarcode(QPainter& p, const PageItem& it)
 void setPrinterName(const QString& name) { g_printerName = name.trimmed(); }
 QString printerName() { return g_printerName; }
 
-void paintPage(QPainter& p, const Page& page)
+void paintPage(QPainter& p, const Page& page, double barDpi)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -116,7 +122,7 @@ void paintPage(QPainter& p, const Page& page)
             p.drawImage(QRectF(it.rect), it.image);
             break;
         case PageItem::Kind::Barcode:
-            paintBarcode(p, it);
+            paintBarcode(p, it, barDpi);
             break;
         }
     }
@@ -124,7 +130,7 @@ void paintPage(QPainter& p, const Page& page)
 }
 
 static PrintResult paintAll(const PageModel& m, QPagedPaintDevice& device, int resolution,
-                            const QString& target)
+                            const QString& target, double barDpi)
 {
     PrintResult r;
     if (m.pages.isEmpty()) {
@@ -145,7 +151,7 @@ static PrintResult paintAll(const PageModel& m, QPagedPaintDevice& device, int r
         }
         p.resetTransform();
         p.scale(scale, scale);
-        paintPage(p, m.pages[i]);
+        paintPage(p, m.pages[i], barDpi);
     }
     if (!p.end()) {
         r.error = QStringLiteral("Could not finish printing to %1.").arg(target);
@@ -173,7 +179,9 @@ PrintResult writePdf(const PageModel& m, const QString& path)
     w.setPageLayout(pageLayout(m));
     w.setTitle(m.title.isEmpty() ? m.name : m.title);
     w.setCreator(QStringLiteral("kesta"));
-    PrintResult r = paintAll(m, w, w.resolution(), path);
+    // A PDF is most often printed on the desk's label or receipt printer: its bar codes are
+    // drawn in whole dots of the common 203-dpi thermal head, which also suit 300 and 600 dpi.
+    PrintResult r = paintAll(m, w, w.resolution(), path, kPdfBarcodeDpi);
     if (r.ok)
         r.pdfPath = QFileInfo(path).absoluteFilePath();
     else
@@ -215,7 +223,7 @@ PrintResult print(const PageModel& m)
     printer.setPageLayout(pageLayout(m));
     printer.setDocName(m.title.isEmpty() ? m.name : m.title);
     printer.setPrintRange(QPrinter::AllPages);
-    PrintResult r = paintAll(m, printer, printer.resolution(), info.printerName());
+    PrintResult r = paintAll(m, printer, printer.resolution(), info.printerName(), printer.resolution());
     r.printer = info.printerName();
     return r;
 }

@@ -24,9 +24,13 @@ namespace reportoutput {
 void setPrinterName(const QString& name);
 QString printerName();
 
+// The dots per inch a PDF's bar codes are drawn for.
+inline constexpr double kPdfBarcodeDpi = 203;
+
 // Draws one page. The painter's coordinates must be twips from the paper's top left
-// corner (scale a device painter by its resolution / 1440).
-void paintPage(QPainter& painter, const Page& page);
+// corner (scale a device painter by its resolution / 1440). Bar codes are drawn with
+// modules of whole dots of barDpi, or of the painter's device when it is 0.
+void paintPage(QPainter& painter, const Page& page, double barDpi = 0);
 
 // Writes every page into a PDF file.
 PrintResult writePdf(const PageModel& model, const QString& path);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <numeric>
@@ -86,7 +87,18 @@ int wrappedTextHeight(const FontSpec& font, int width, const QString& text)
     return int(std::ceil(std::max(r.height(), fm.lineSpacing())));
 }
 
+int inkHeight(const FontSpec& font, int wrappedHeight)
+{
+    // Down to the last line's baseline: what lies below it (descenders, leading) may meet
+    // the capitals of a line under it without the texts printing over each other.
+    const QFontMetricsF fm(reportfonts::twipsFont(font));
+    return std::max(1, wrappedHeight - int(std::floor(fm.lineSpacing() - fm.ascent())));
+}
+
 namespace {
+
+// The smallest size a word is made to fit its box with.
+constexpr double kSmallestFitPoints = 5;
 
 struct Band {
     int height = 0;
@@ -95,7 +107,8 @@ struct Band {
 
 class Paginator {
 public:
-    Paginator(const ReportLayout& l, const ReportRows& rows) : m_l(l), m_rows(rows)
+    Paginator(const ReportLayout& l, const ReportRows& rows, int originX)
+        : m_l(l), m_rows(rows), m_originX(originX)
     {
         for (const ReportSection& s : l.sections)
             for (const ReportControl& c : s.controls)
@@ -113,14 +126,48 @@ private:
     void startPage(int row);
     void finishPage(int row);
     int footerTop(int row);
+    // The first of the last rows that keep with the report footer (n when none do).
+    int keptTailStart(int n);
 
     const ReportLayout& m_l;
     const ReportRows& m_rows;
     PageModel m_m;
+    const int m_originX;  // where the report's left edge lies on the paper
     int m_y = 0;
     int m_bodyTop = 0;
     QSet<QString> m_badCodes;
 };
+
+// Two boxes designed on one line of a band (their tops closer than half the smaller height).
+bool sameLine(const ReportControl& a, const ReportControl& b)
+{
+    return std::abs(a.top - b.top) * 2 < std::max(1, std::min(a.height, b.height));
+}
+
+// The font a text prints in: its own, made smaller only where one of its words (a number,
+// a code) is wider than the box, so the word prints whole instead of being cut at the edge.
+FontSpec fittingFont(FontSpec font, int width, const QString& text)
+{
+    if (width <= 0)
+        return font;
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    auto widest = [&](const FontSpec& f) {
+        const QFontMetricsF fm(reportfonts::twipsFont(f));
+        double w = 0;
+        for (const QString& word : words)
+            w = std::max(w, fm.horizontalAdvance(word));
+        return w;
+    };
+    double w = widest(font);
+    while (w > width && font.size > kSmallestFitPoints) {
+        font.size = std::max(kSmallestFitPoints, std::floor(font.size * width / w * 4) / 4);
+        const double next = widest(font);
+        if (next >= w)
+            break;
+        w = next;
+    }
+    return font;
+}
 
 Band Paginator::build(int item, int row)
 {
@@ -132,37 +179,73 @@ Band Paginator::build(int item, int row)
 
     struct Placed {
         const ReportControl* c;
-        int grownHeight;
+        QString text;
+        FontSpec font;
+        int width = 0;
+        int height = 0;  // the box as drawn: the designed height, or more when the text grows
+        int ink = 0;     // how far down the text reaches in the box
         int shift = 0;
+        bool hasText() const { return c->isText() && !text.isEmpty(); }
     };
     QList<Placed> placed;
     for (const ReportControl& c : s->controls) {
         if (!c.visible)
             continue;
-        int h = c.height;
-        if (c.isText() && c.canGrow)
-            h = std::max(h, wrappedTextHeight(m_l.fontOf(c), c.width, controlText(c, m_rows, row)));
-        placed.append({&c, h});
+        Placed p{&c, {}, m_l.fontOf(c), c.width, c.height};
+        if (c.isText() || c.kind == ControlKind::Barcode)
+            p.text = controlText(c, m_rows, row);
+        placed.append(p);
+    }
+
+    // Boxes that share a line and both hold text never print over each other: a box that
+    // reaches into the next one's room (a description spanning the row) ends where that
+    // one begins, and wraps instead.
+    for (Placed& a : placed) {
+        if (!a.hasText())
+            continue;
+        for (const Placed& o : placed)
+            if (&o != &a && o.hasText() && sameLine(*a.c, *o.c) && o.c->left > a.c->left
+                && o.c->left < a.c->left + a.width)
+                a.width = o.c->left - a.c->left;
+    }
+    for (Placed& p : placed) {
+        if (!p.hasText())
+            continue;
+        p.font = fittingFont(p.font, p.width, p.text);
+        const int need = wrappedTextHeight(p.font, p.width, p.text);
+        const int oneLine = int(std::ceil(QFontMetricsF(reportfonts::twipsFont(p.font)).lineSpacing()));
+        // A box that does not grow shows what fits, but never cuts a line in half.
+        p.height = p.c->canGrow ? std::max(p.c->height, need) : std::max(p.c->height, oneLine);
+        p.ink = std::min(inkHeight(p.font, need), p.height);
     }
 
     // A control that grows pushes everything that starts below its designed bottom down
-    // by its growth (plus its own push), like a column of text flowing down the band.
+    // by its growth (plus its own push), like a column of text flowing down the band; and
+    // a text never starts above the end of a text over it that it shares room with (a long
+    // laboratory name in a large font wraps onto the next heading line's place).
     QList<int> order(placed.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return placed[a].c->top < placed[b].c->top; });
-    int extra = 0;
+    int bottom = 0, extra = 0;
     for (int k = 0; k < order.size(); ++k) {
         Placed& p = placed[order[k]];
         for (int j = 0; j < k; ++j) {
             const Placed& q = placed[order[j]];
-            const int growth = q.grownHeight - q.c->height;
+            const int growth = q.c->canGrow ? q.height - q.c->height : 0;
             if (growth + q.shift > 0 && q.c->top + q.c->height <= p.c->top)
                 p.shift = std::max(p.shift, q.shift + growth);
+            if (p.hasText() && q.hasText() && q.c->left < p.c->left + p.width
+                && p.c->left < q.c->left + q.width && !(sameLine(*p.c, *q.c) && q.c->left != p.c->left))
+                p.shift = std::max(p.shift, q.c->top + q.shift + q.ink - p.c->top);
         }
-        extra = std::max(extra, p.shift + p.grownHeight - p.c->height);
+        if (!p.c->isText() || p.hasText()) {
+            bottom = std::max(bottom, p.c->top + p.shift + (p.hasText() ? p.ink : p.height));
+            extra = std::max(extra, p.shift + (p.c->canGrow ? std::max(0, p.height - p.c->height) : 0));
+        }
     }
-    b.height += extra;
+    // The band grows by what grew in it, and always holds what prints in it.
+    b.height = std::max(b.height + extra, bottom);
 
     for (const Placed& p : placed) {
         const ReportControl& c = *p.c;
@@ -170,21 +253,16 @@ Band Paginator::build(int item, int row)
         it.control = c.name;
         it.section = item;
         it.row = item == ReportLayout::Detail ? row : -1;
-        it.rect = QRect(c.left, c.top + p.shift, c.width, p.grownHeight);
+        it.rect = QRect(c.left, c.top + p.shift, p.width, p.height);
         switch (c.kind) {
         case ControlKind::Label:
         case ControlKind::TextBox: {
             it.kind = PageItem::Kind::Text;
-            it.text = controlText(c, m_rows, row);
+            it.text = p.text;
             if (it.text.isEmpty())
                 continue;
-            it.font = m_l.fontOf(c);
+            it.font = p.font;
             it.alignment = c.alignment;
-            if (!c.canGrow) {
-                // A box that does not grow shows what fits, but never cuts a line in half.
-                const QFontMetricsF fm(reportfonts::twipsFont(it.font));
-                it.rect.setHeight(std::max(c.height, int(std::ceil(fm.lineSpacing()))));
-            }
             break;
         }
         case ControlKind::Line:
@@ -199,7 +277,7 @@ Band Paginator::build(int item, int row)
             break;
         case ControlKind::Barcode:
             it.kind = PageItem::Kind::Barcode;
-            it.text = controlText(c, m_rows, row);
+            it.text = p.text;
             if (it.text.isEmpty())
                 continue;
             it.modules = code128::modules(it.text);
@@ -227,11 +305,26 @@ void Paginator::place(const Band& b, int item, int row)
         return;
     Page& page = m_m.pages.last();
     for (PageItem it : b.items) {
-        it.rect.translate(m_l.margins.left, m_y);
+        it.rect.translate(m_originX, m_y);
         page.items.append(it);
     }
     page.bands.append({item, item == ReportLayout::Detail ? row : -1, m_y, b.height});
     m_y += b.height;
+}
+
+int Paginator::keptTailStart(int n)
+{
+    int start = n, withText = 0;
+    for (int r = n - 1; r >= 0 && withText < m_l.keepFooterWith; --r) {
+        const Band b = build(ReportLayout::Detail, r);
+        if (b.height <= 0 && b.items.isEmpty())
+            continue;
+        start = r;
+        if (std::any_of(b.items.begin(), b.items.end(),
+                        [](const PageItem& it) { return it.kind == PageItem::Kind::Text; }))
+            ++withText;
+    }
+    return start;
 }
 
 int Paginator::footerTop(int row)
@@ -279,6 +372,7 @@ PageModel Paginator::run()
         return true;
     };
     int last = n > 0 ? 0 : -1;
+    const int tail = keptTailStart(n);
     for (int r = 0; r < n; ++r) {
         const Band b = build(ReportLayout::Detail, r);
         if (b.height <= 0 && b.items.isEmpty())
@@ -286,6 +380,18 @@ PageModel Paginator::run()
         if (!fits(b, r)) {
             finishPage(last);
             startPage(r);
+        } else if (r == tail && m_y > m_bodyTop) {
+            // The report footer (the signature) never stands alone on a page: the last rows
+            // that print text go over with it when they and it do not fit below here but
+            // do on a fresh page.
+            int height = build(ReportLayout::ReportFooter, n - 1).height;
+            for (int k = tail; k < n; ++k)
+                height += build(ReportLayout::Detail, k).height;
+            const int freshTop = m_l.margins.top + build(ReportLayout::PageHeader, r).height;
+            if (m_y + height > footerTop(r) && freshTop + height <= footerTop(r)) {
+                finishPage(last);
+                startPage(r);
+            }
         }
         place(b, ReportLayout::Detail, r);
         last = r;
@@ -314,9 +420,59 @@ PageModel Paginator::run()
 
 }  // namespace
 
+namespace {
+
+// The span of the report's printing controls, from its left edge (0, or less when a
+// control was moved left of it) to the rightmost control's right edge.
+std::pair<int, int> horizontalExtent(const ReportLayout& l)
+{
+    int from = 0, to = 0;
+    for (const ReportSection& s : l.sections) {
+        if (!s.visible)
+            continue;
+        for (const ReportControl& c : s.controls)
+            if (c.visible) {
+                from = std::min(from, c.left);
+                to = std::max(to, c.left + c.width);
+            }
+    }
+    return {from, to};
+}
+
+ReportLayout scaled(const ReportLayout& l, double f)
+{
+    ReportLayout out = l;
+    auto twips = [f](int v) { return int(std::floor(v * f)); };
+    out.width = twips(l.width);
+    out.font.size = l.font.size * f;
+    for (ReportSection& s : out.sections) {
+        s.height = int(std::ceil(s.height * f));
+        for (ReportControl& c : s.controls) {
+            c.left = twips(c.left);
+            c.top = twips(c.top);
+            c.width = twips(c.width);
+            c.height = twips(c.height);
+            c.lineWidth = std::max(1, twips(c.lineWidth));
+            if (c.font)
+                c.font->size *= f;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 PageModel paginate(const ReportLayout& layout, const ReportRows& rows)
 {
-    return Paginator(layout, rows).run();
+    const auto [from, to] = horizontalExtent(layout);
+    const int room = layout.pageTwips().width() - layout.margins.left - layout.margins.right;
+    if (to - from <= room)
+        return Paginator(layout, rows, layout.margins.left - from).run();
+    // Wider than the paper less its margins: the whole report is printed smaller, so that
+    // nothing is cut at the paper's edge and the margins stay as set.
+    const double f = std::max(room, 1440) / double(to - from);
+    const ReportLayout fitted = scaled(layout, f);
+    return Paginator(fitted, rows, layout.margins.left - int(std::floor(from * f))).run();
 }
 
 }  // namespace kesta

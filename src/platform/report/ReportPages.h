@@ -21,4 +21,8 @@ QString controlText(const ReportControl& c, const ReportRows& rows, int row);
 // Height in twips of text word-wrapped into a box of the given width.
 int wrappedTextHeight(const FontSpec& font, int width, const QString& text);
 
+// How far down the letters of a text of that wrapped height reach: to its last line's
+// baseline. Texts of one band never overlap by this height.
+int inkHeight(const FontSpec& font, int wrappedHeight);
+
 }  // namespace kesta

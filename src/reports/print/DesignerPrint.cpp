@@ -92,6 +92,10 @@ std::unique_ptr<Report> fillResultReport(const ResultReport& report, DesignerSet
     fillHeading(*rpt, settings);
     fillPatientBlock(*rpt, report.header, settings, traits, printedAt);
     fillPathologistBlock(*rpt, report.pathologists, settings);
+    // The signature never stands alone on a page: the foot keeps with the end row, the
+    // comment block and the last two result lines.
+    const int closingTextRows = 1 + (rowCounts.noteRows > 0 ? rowCounts.noteRows + 1 : 0);
+    rpt->setKeepFooterWith(closingTextRows + std::min(rowCounts.dataRows, 2));
     keepFootWithResults(*rpt, report, settings, rowCounts);
     if (counts)
         *counts = rowCounts;

@@ -2,6 +2,7 @@
 
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "reports/save/ReportSave.h"
 
 #include <QSqlQuery>
 
@@ -33,6 +34,21 @@ bool isChoiceEndRow(const ReportRows& rows, int r, int description, int value)
 }
 
 bool blank(const QString& s) { return Trim(s).isEmpty(); }
+
+}  // namespace
+
+QString resultWithUnit(const QString& value, const QString& unit)
+{
+    // The result column is headed "Results/ Unit": a result prints with its unit, unless the
+    // save already joined them (the value-with-unit setting) or there is no value or unit.
+    const QString u = Trim(unit);
+    const QString v = RTrim(value);
+    if (u.isEmpty() || blank(v) || v.endsWith(u))
+        return value;
+    return printedValue(v, u, true);
+}
+
+namespace {
 
 }  // namespace
 
@@ -117,6 +133,7 @@ ReportRows buildPrintRows(const ReportRows& chosen, const QStringList& noteLines
     PrintRowCounts c;
     const int chosenDescription = chosen.columnIndex(QStringLiteral("DESCRIPTION"));
     const int chosenValue = chosen.columnIndex(QStringLiteral("TEST_V"));
+    const int chosenUnit = chosen.columnIndex(QStringLiteral("D_UNIT"));
     for (int r : byOrder) {
         if (isChoiceEndRow(chosen, r, chosenDescription, chosenValue)) {
             c.droppedChoiceEndRow = true;
@@ -126,6 +143,8 @@ ReportRows buildPrintRows(const ReportRows& chosen, const QStringList& noteLines
         v.reserve(width);
         for (int k = 0; k < width; ++k)
             v << chosen.value(r, k);  // columns added above read as empty
+        if (chosenValue >= 0 && chosenUnit >= 0)
+            v[value] = resultWithUnit(chosen.value(r, chosenValue).toString(), chosen.value(r, chosenUnit).toString());
         out.addRow(v);
         ++c.dataRows;
     }

@@ -172,7 +172,9 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
 
     // A heading line waits for the first filled parameter line under it; it belongs to this
     // save only.
-    std::optional<std::pair<QString, QString>> pendingHeading;
+    // The heading keeps its own line's values (its method, range and flag are its own, not
+    // those of the parameter line that brings it out).
+    std::optional<LineValues> pendingHeading;
     const QString blank = QStringLiteral(" ");
     for (const GridRow& row : grid) {
         const LineValues l = readLine(row);
@@ -182,7 +184,7 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
         }
         const QString code = Trim(l.code);
         if (code == QLatin1String("Y") || code == QLatin1String("y") || code == QLatin1String("Y*")) {
-            pendingHeading = std::make_pair(l.description, l.code);
+            pendingHeading = l;
         } else if (code == QLatin1String("sp") || code == QLatin1String("SP") || code == QLatin1String("#")) {
             write(l, l.description, l.value, l.normal, blank, l.code);
             pendingHeading.reset();
@@ -190,7 +192,7 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
             if (RTrim(l.value).isEmpty())
                 continue;
             if (pendingHeading) {
-                write(l, pendingHeading->first, blank, blank, blank, pendingHeading->second);
+                write(*pendingHeading, pendingHeading->description, blank, blank, blank, pendingHeading->code);
                 write(l, l.description, printedValue(l.value, l.unit, settings.valueWithUnit), l.normal, l.unit,
                       l.code);
                 pendingHeading.reset();

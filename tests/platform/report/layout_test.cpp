@@ -66,17 +66,17 @@ TEST_F(ReportLayoutFiles, CultureReportLayoutIsBuiltIn)
         bool visible, grow;
         const char* text;  // caption, or the bound column of a text box
     } rows[] = {
-        {"LBLNR", 2, ControlKind::Label, {8700, 4454, 2505, 255}, {"Times New Roman", 12, 400}, 0, true, false, "Ref Range"},
-        {"LINE2", 2, ControlKind::Line, {210, 4267, 11025, 0}, l->font, 0, true, false, ""},
-        {"lblr", 2, ControlKind::Label, {7600, 3434, 1800, 270}, t1125, 0, true, false, "Ref No.               :"},
-        {"lbldr", 2, ControlKind::Label, {2220, 3159, 5655, 285}, t1125, 0, true, true, ""},
-        {"Label11", 2, ControlKind::Label, {0, 2250, 11205, 300}, t1125, 2, false, false, "LABORATORY INVESTIGATION REPORT"},
-        {"lblhd1", 2, ControlKind::Label, {0, 200, 11205, 600}, {"Times New Roman", 18, 700}, 2, false, true, ""},
-        {"LBLHD2", 2, ControlKind::Label, {0, 700, 11200, 500}, {"Times New Roman", 14.25, 700}, 2, false, false, ""},
+        {"LBLNR", 2, ControlKind::Label, {8700, 4454, 2486, 255}, {"Times New Roman", 12, 400}, 0, true, false, "Ref Range"},
+        {"LINE2", 2, ControlKind::Line, {210, 4267, 10976, 0}, l->font, 0, true, false, ""},
+        {"lblr", 2, ControlKind::Label, {7480, 3434, 1800, 270}, t1125, 0, true, false, "Ref No.               :"},
+        {"lbldr", 2, ControlKind::Label, {2220, 3159, 5230, 285}, t1125, 0, true, true, ""},
+        {"Label11", 2, ControlKind::Label, {0, 2250, 11186, 300}, t1125, 2, false, false, "LABORATORY INVESTIGATION REPORT"},
+        {"lblhd1", 2, ControlKind::Label, {0, 200, 11186, 600}, {"Times New Roman", 18, 700}, 2, false, true, ""},
+        {"LBLHD2", 2, ControlKind::Label, {0, 700, 11186, 500}, {"Times New Roman", 14.25, 700}, 2, false, false, ""},
         {"IMG4", 2, ControlKind::Image, {9639, 0, 1140, 705}, l->font, 0, false, false, ""},
-        {"Text3", 3, ControlKind::TextBox, {8700, 0, 2505, 225}, {"Times New Roman", 9.75, 400}, 0, true, true, "n_v"},
-        {"lbldgr", 5, ControlKind::Label, {6999, 1367, 4268, 330}, {"Bookman Old Style", 9, 300}, 2, false, false, ""},
-        {"LBLDG2", 5, ControlKind::Label, {6999, 1701, 4260, 285}, {"Arial", 9, 400}, 2, true, false, "Signature"},
+        {"Text3", 3, ControlKind::TextBox, {8700, 0, 2486, 225}, {"Times New Roman", 9.75, 400}, 0, true, true, "n_v"},
+        {"lbldgr", 5, ControlKind::Label, {6918, 1367, 4268, 330}, {"Bookman Old Style", 9, 300}, 2, false, false, ""},
+        {"LBLDG2", 5, ControlKind::Label, {6918, 1701, 4260, 285}, {"Arial", 9, 400}, 2, true, false, "Signature"},
         {"LBL_FT1", 5, ControlKind::Label, {270, 2134, 10902, 300}, l->font, 0, false, false, ""},
     };
     for (const auto& r : rows) {

@@ -1,6 +1,7 @@
 // Saving a report: the working print rows of the desk, and the bill's saved results and note
 // row, read back through the bill loader.
 #include "reports/load_fixture.h"
+#include "common/Vb.h"
 #include "reports/save/ReportSave.h"
 
 #include <QSqlError>
@@ -360,4 +361,25 @@ TEST_F(ReportSaveTest, NotesAloneNeedAFirstLine)
     notes[0] = QStringLiteral("  ");
     ASSERT_EQ(saveNotes(data(), header(), notes).status, SaveOutcome::Status::Saved);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNOTE_PER")), QStringList{"0"});
+}
+
+TEST(ReportSaveWorkRows, AHeadingRowKeepsItsOwnMethodAndFlag)
+{
+    // The heading comes out with the first filled line under it, but its row is its own:
+    // no method, no out-of-range flag and no test code of the line that brought it out.
+    GridRow heading = line(QStringLiteral("LIPID PROFILE"), {}, QStringLiteral("Y"), {}, {}, QStringLiteral("7"));
+    heading.cells[2] = QStringLiteral(" ");
+    GridRow cholesterol = line(QStringLiteral("Total Cholesterol"), QStringLiteral("262"), QStringLiteral("N"),
+                               QStringLiteral("mg/dL"), QStringLiteral("< 200"), QStringLiteral("8"));
+    cholesterol.cells[2] = QStringLiteral("CHOD-PAP");
+    cholesterol.cells[13] = QStringLiteral("1");  // shown red: outside its range
+    const WorkRows w = buildWorkRows({heading, cholesterol, endRow()}, header(), WorkRowSettings{}, {});
+    ASSERT_EQ(w.rows.rowCount(), 2);
+    EXPECT_EQ(w.rows.value(0, "DESCRIPTION").toString(), QStringLiteral("LIPID PROFILE"));
+    EXPECT_EQ(Trim(w.rows.value(0, "DMETHOD").toString()), QString());
+    EXPECT_EQ(Trim(w.rows.value(0, "N_V").toString()), QString());
+    EXPECT_EQ(w.rows.value(0, "TS_CODE").toString(), QStringLiteral("7"));
+    EXPECT_EQ(w.rows.value(1, "DMETHOD").toString(), QStringLiteral("CHOD-PAP"));
+    EXPECT_EQ(w.rows.value(1, "TS_CODE").toString(), QStringLiteral("8"));
+    EXPECT_EQ(w.rows.value(1, "D_BL_YN").toInt(), 1);
 }
