@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +154,34 @@ bool fitsIn(const QWidget* w, const QFont& font)
 
 bool captionFits(const QWidget* control) { return fitsIn(control, control->font()); }
 
+int headingWidthNeeded(const QHeaderView* header, int section)
+{
+    const QString text =
+        header->model() ? header->model()->headerData(section, header->orientation()).toString() : QString();
+    if (text.trimmed().isEmpty())
+        return 0;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return QFontMetrics(header->font()).horizontalAdvance(text) + 2 * margin + 2;
+}
+
+void fitGridHeadings(QWidget* form)
+{
+    // A column narrower than its heading is widened to show it whole; hidden columns (no
+    // width) stay hidden, and the grid scrolls to the rest.
+    for (QTableView* t : form->findChildren<QTableView*>()) {
+        QHeaderView* h = t->horizontalHeader();
+        if (h->isHidden())
+            continue;
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) <= 0)
+                continue;
+            const int need = headingWidthNeeded(h, s);
+            if (h->sectionSize(s) < need)
+                h->resizeSection(s, need);
+        }
+    }
+}
+
 void fitCaptions(QWidget* form)
 {
     // Below this a caption is no longer comfortably read at the desk.
@@ -170,6 +200,7 @@ void fitCaptions(QWidget* form)
         }
         w->setFont(f);
     }
+    fitGridHeadings(form);
 }
 
 }  // namespace kesta

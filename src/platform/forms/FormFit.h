@@ -7,6 +7,8 @@
 class QMdiArea;
 class QWidget;
 
+class QHeaderView;
+
 namespace kesta {
 
 // Scrolls every scrolled view that holds the control (a form's scroll area, the frame's MDI
@@ -26,6 +28,8 @@ namespace kesta {
 // True when the caption of a button, check box, radio button, label or group box is drawn
 // whole in the control's size and font; a control without a caption fits.
 bool captionFits(const QWidget* control);
+// The width a grid's heading needs to show its text whole (0 for an empty heading).
+int headingWidthNeeded(const QHeaderView* header, int section);
 // Draws each cut caption among the controls of the form a little smaller, down to a readable
 // least size, so that the whole caption shows in the control's place.
 void fitCaptions(QWidget* form);

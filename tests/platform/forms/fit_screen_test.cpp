@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -205,6 +207,17 @@ TEST_F(FitOnScreen, EveryFormFitsAndShowsItsCaptionsWhole)
                     << whole.width() << "x" << whole.height() << ", shown " << shown.width() << "x"
                     << shown.height();
 
+                if (auto* t = qobject_cast<QTableView*>(w)) {
+                    const QHeaderView* h = t->horizontalHeader();
+                    for (int s = 0; s < h->count() && !h->isHidden(); ++s) {
+                        if (h->isSectionHidden(s) || h->sectionSize(s) <= 0)
+                            continue;
+                        const QString heading = t->model()->headerData(s, Qt::Horizontal).toString();
+                        const int need = QFontMetrics(h->font()).horizontalAdvance(heading);
+                        EXPECT_LE(need, h->sectionSize(s))
+                            << what << " cuts its heading \"" << heading.toStdString() << "\"";
+                    }
+                }
                 const Caption c = captionOf(w);
                 if (c.text.trimmed().isEmpty())
                     continue;
