@@ -3,6 +3,7 @@
 #include "platform/forms/FormStyle.h"
 
 #include "common/Globals.h"
+#include "common/GridLines.h"
 #include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
@@ -76,6 +77,11 @@ void selectRow(QListWidget* list, int row)
 
 // The first entry whose beginning equals the search text, letter case and trailing blanks
 // ignored; -1 when none.
+bool isTemplateEnd(const QString& description)
+{
+    return gridlines::isEndLine(description, gridlines::kTemplateEnd);
+}
+
 int prefixMatch(const QListWidget* list, const QString& search)
 {
     const QString key = RTrim(search).toLower();
@@ -892,7 +898,7 @@ int FRMTEJE::lastLineInUse() const
 int FRMTEJE::firstEndLine() const
 {
     for (int r = 1; r <= kTemplateLines; ++r)
-        if (isEndMarker(MF3->TextMatrix(r, ColDescription)))
+        if (isTemplateEnd(MF3->TextMatrix(r, ColDescription)))
             return r;
     return 0;
 }
@@ -1158,7 +1164,7 @@ bool FRMTEJE::headerReadyToSave()
     for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
         if (!isPriceText(b->text()))
             return refuse(QStringLiteral("RATE IS NOT A NUMBER"), b);
-    for (int r = 1; r <= kTemplateLines && !isEndMarker(MF3->TextMatrix(r, ColDescription)); ++r)
+    for (int r = 1; r <= kTemplateLines && !isTemplateEnd(MF3->TextMatrix(r, ColDescription)); ++r)
         for (int c : {int(ColPriceGen), int(ColPriceCgs), int(ColPriceLab)})
             if (!isPriceText(MF3->TextMatrix(r, c))) {
                 MF3->setCell(r, c);

@@ -1,5 +1,6 @@
 #include "labtests/TestStore.h"
 
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -51,12 +52,6 @@ QString singleText(double v) { return QString::number(static_cast<float>(v), 'g'
 double priceOf(const QString& typed) { return readAmount(typed).value_or(0); }
 
 bool isPriceText(const QString& typed) { return Trim(typed).isEmpty() || readAmount(typed).has_value(); }
-
-bool isEndMarker(const QString& description)
-{
-    const QString t = Trim(description);
-    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
-}
 
 QVariant templateCell(int col, const QString& text)
 {
@@ -135,7 +130,7 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
         }
         const qint64 lineNo = static_cast<qint64>(Val(cells[0]));
         const QString description = v[ColDescription].toString();
-        const bool marker = isEndMarker(description);
+        const bool marker = gridlines::isEndLine(description, gridlines::kTemplateEnd);
         if (!marker && !single && v[ColPriceGen].toDouble() > 0) {
             rows.bnmk.append(QVariantList{description, lineNo, t.akey, v[ColPriceGen], type, code, v[ColGrCode],
                                           user, QString(), userType, time, lines, t.heading, t.group,

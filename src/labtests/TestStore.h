@@ -59,8 +59,7 @@ double priceOf(const QString& typed);
 bool isPriceText(const QString& typed);
 
 // A line whose description reads "END", "End" or "end" (blanks around it allowed) ends a
-// template; it is stored too.
-bool isEndMarker(const QString& description);
+// template (gridlines::kTemplateEnd); it is stored too.
 
 // How a template cell is stored: texts by the rules of each column (a blank or empty cell
 // becomes a single blank, an empty short name "0"), prices as the number the text starts with.
