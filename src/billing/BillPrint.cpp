@@ -116,7 +116,7 @@ std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, Q
     b.uhid = first("DUHID").toString();
     b.mobile = first("DMBN").toString();
     b.investigations = first("DINV").toString();
-    b.date = fromIsoDate(first("BILL_DT").toString());
+    b.date = readStoredDate(first("BILL_DT").toString());
     b.gross = first("TOT_AMT").toDouble();
     b.discount = first("DISCOUNT").toDouble();
     b.collectionCharge = first("D_COL_CH").toDouble();

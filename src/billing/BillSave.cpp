@@ -3,6 +3,7 @@
 #include "billing/BillLine.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 
@@ -16,7 +17,7 @@ QString blank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; 
 std::optional<qint64> wholeAmount(const QString& s) { return toWhole(amountOf(s), INT32_MIN, INT32_MAX); }
 qint64 whole(const QString& s) { return wholeAmount(s).value_or(0); }
 QString cell(const QStringList& row, int col) { return col - 1 < row.size() ? row.at(col - 1) : QString(); }
-QString storedDate(const QString& typed, const QDate& today) { return isoDate(parseDmy(typed).value_or(today)); }
+QString storedDate(const QString& typed, const QDate& today) { return isoDate(readBillDate(typed).value_or(today)); }
 
 std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString* error)
 {
@@ -51,7 +52,7 @@ bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed)
 QStringList lastRowWalked(const BillDraft& d)
 {
     for (const QStringList& r : d.rows)
-        if (isEndMarker(cell(r, ColName)))
+        if (isBillEnd(cell(r, ColName)))
             return r;
     return d.rows.isEmpty() ? QStringList() : d.rows.last();
 }
@@ -151,14 +152,14 @@ bool isImpossibleDate(const QString& typed)
     bool digits = false;
     for (QChar c : typed)
         digits = digits || c.isDigit();
-    return digits && !parseDmy(typed);
+    return digits && !readBillDate(typed);
 }
 
 int billableLineCount(const BillDraft& d)
 {
     int n = 0;
     for (const QStringList& r : d.rows) {
-        if (isEndMarker(cell(r, ColName)))
+        if (isBillEnd(cell(r, ColName)))
             break;
         if (isBillableLine(cell(r, ColName), cell(r, ColAmount)))
             ++n;
@@ -176,7 +177,7 @@ QList<QVariantList> salesRows(const BillDraft& d)
     int sl = 0;
     for (const QStringList& r : d.rows) {
         const QString name = cell(r, ColName);
-        if (isEndMarker(name))
+        if (isBillEnd(name))
             break;
         if (!isBillableLine(name, cell(r, ColAmount)))
             continue;
@@ -264,7 +265,7 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
         return fail(QStringLiteral("the database cannot be written"));
     QString error;
 
-    const QDate billDate = parseDmy(draft.billDate).value_or(draft.today);
+    const QDate billDate = readBillDate(draft.billDate).value_or(draft.today);
     const QString draftBillNo = Trim(draft.billNo);
     const QString draftRef = draft.ref;
     if (options.network) {

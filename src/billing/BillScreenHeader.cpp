@@ -152,7 +152,7 @@ void BillScreen::TXTREF_LostFocus()
         return;
     }
     bool used = false;
-    if (const auto date = parseDmy(TXTRDT->displayText()))
+    if (const auto date = readBillDate(TXTRDT->displayText()))
         used = billing::refInUse(data(), TXTREF->text(), *date, ownBillNo_);
     db_.release();
     if (used) {

@@ -323,7 +323,7 @@ void BillScreen::printSavedBill(PrintPath path)
 
 void BillScreen::finishBill(PrintPath path)
 {
-    if (!parseDmy(TXTRDT->displayText())) {
+    if (!readBillDate(TXTRDT->displayText())) {
         MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
         TXTRDT->setFocus();
         return;
@@ -434,7 +434,7 @@ void BillScreen::BILLGEON()
 {
     if (opt_.drawsNumbers && !on(S().G_D_BILL_NETWORK)) {
         QSqlDatabase d = data();
-        const QDate billDate = parseDmy(TXTRDT->displayText()).value_or(QDate::currentDate());
+        const QDate billDate = readBillDate(TXTRDT->displayText()).value_or(QDate::currentDate());
         const auto bill = nextBillNo(d);
         const auto ref = nextRefNo(d, on(S().G_D_REF_DT), billDate);
         if (bill)

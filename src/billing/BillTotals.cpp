@@ -1,5 +1,6 @@
 #include "billing/BillTotals.h"
 
+#include "common/GridLines.h"
 #include "common/Vb.h"
 
 namespace kesta::billing {
@@ -18,13 +19,13 @@ int32_t toInt32Clamped(double v)
 }
 }  // namespace
 
-bool isEndMarker(const QString& name) { return name == QLatin1String("END") || name == QLatin1String("end"); }
+bool isBillEnd(const QString& name) { return gridlines::isEndLine(name, gridlines::kBillEnd); }
 
 double amountOf(const QString& text) { return readAmount(text).value_or(0); }
 
 bool isBillableLine(const QString& name, const QString& amount)
 {
-    return !Trim(name).isEmpty() && !isEndMarker(name) && amountOf(amount) > 0;
+    return !Trim(name).isEmpty() && !isBillEnd(name) && amountOf(amount) > 0;
 }
 
 GrossTotals TOTCAL(const QList<TotalsLine>& rows)
@@ -34,7 +35,7 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
     bool ended = false;
     for (int i = 0; i < rows.size(); ++i) {
         const TotalsLine& r = rows.at(i);
-        if (isEndMarker(r.name)) {
+        if (isBillEnd(r.name)) {
             ended = true;
             break;
         }

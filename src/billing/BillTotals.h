@@ -17,8 +17,9 @@ struct TotalsLine {
     QString place;     // column 15, "OUTSIDE" for an outside laboratory
 };
 
-// A line name that ends the bill ("END" or "end"): nothing below it counts or is saved.
-bool isEndMarker(const QString& name);
+// A line name that ends the bill ("END" or "end", gridlines::kBillEnd): nothing below it
+// counts or is saved.
+bool isBillEnd(const QString& name);
 // A line that is totalled and saved: it names a test and has an amount above 0. The same
 // rule serves both, so what the screen totals is what the save writes.
 bool isBillableLine(const QString& name, const QString& amount);

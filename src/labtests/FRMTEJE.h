@@ -5,6 +5,11 @@
 // of the current or the older data file, the test's ten notes, and saving it all as one.
 //
 // The utility menu opens it on the test named in CUR_TEST_NAME.
+//
+// One class, its methods spread over files by concern: FRMTEJE.cpp (load, unload, events),
+// FRMTEJELayout.cpp, FRMTEJEHeader.cpp, FRMTEJEGrid.cpp, FRMTEJECopy.cpp, FRMTEJESave.cpp.
+// Its reads and writes are TestStore's.
+#include "common/Globals.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 
@@ -96,7 +101,18 @@ public:
     const std::array<QString, 10>& notes() const { return notes_; }
 
 private:
+    // Layout (FRMTEJELayout.cpp): the controls, their places and looks.
     void buildControls();
+    void layOutGrid();
+    // What the controls do: each one's events to its handler.
+    void connectEvents();
+    // The edition the screen runs in, asked in these two only.
+    bool olderEdition() const;
+    Edition edition() const;
+    static void selectRow(QListWidget* list, int row);
+    // The first entry whose beginning equals the search text, letter case and trailing
+    // blanks ignored; -1 when none.
+    static int prefixMatch(const QListWidget* list, const QString& search);
     bool failSave(const QString& reason);
     QLineEdit* headerBox(const char* name, const QString& caption, int left, int top, int width, int height,
                          int captionWidth = 1200);

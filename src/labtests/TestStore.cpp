@@ -1,5 +1,6 @@
 #include "labtests/TestStore.h"
 
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -52,10 +53,29 @@ double priceOf(const QString& typed) { return readAmount(typed).value_or(0); }
 
 bool isPriceText(const QString& typed) { return Trim(typed).isEmpty() || readAmount(typed).has_value(); }
 
-bool isEndMarker(const QString& description)
+bool isTemplateEnd(const QString& description) { return gridlines::isEndLine(description, gridlines::kTemplateEnd); }
+
+QString shownValue(const QVariant& stored)
 {
-    const QString t = Trim(description);
-    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
+    if (stored.isNull())
+        return QString();
+    if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Float)
+        return plainNumber(stored.toDouble());
+    return stored.toString();
+}
+
+QString shownTemplateCell(int col, const QVariant& stored)
+{
+    if (stored.isNull())
+        return QString();
+    const QString text = shownValue(stored);
+    if (isPriceCol(col)) {
+        const auto n = toNumber(text);
+        return n && *n == 0 ? QString() : text;
+    }
+    if (Trim(text).isEmpty() || (col == ColShortName && text == QLatin1String("0")))
+        return QString();
+    return text;
 }
 
 QVariant templateCell(int col, const QString& text)
@@ -135,7 +155,7 @@ TestRows buildTestRows(const TestDefinition& t, const QString& user, const QStri
         }
         const qint64 lineNo = static_cast<qint64>(Val(cells[0]));
         const QString description = v[ColDescription].toString();
-        const bool marker = isEndMarker(description);
+        const bool marker = isTemplateEnd(description);
         if (!marker && !single && v[ColPriceGen].toDouble() > 0) {
             rows.bnmk.append(QVariantList{description, lineNo, t.akey, v[ColPriceGen], type, code, v[ColGrCode],
                                           user, QString(), userType, time, lines, t.heading, t.group,
@@ -337,6 +357,119 @@ bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const Test
     if (!insertRow(database, QStringLiteral("DNOTE"), dnote, rows.dnote, error))
         return false;
     return tx.commit(error);
+}
+
+// ---- what the test master's screen reads ----------------------------------------------------
+
+namespace {
+
+QStringList firstColumn(const QSqlDatabase& database, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(database, sql);
+    while (q.isActive() && q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+const QString kLineColumns = QStringLiteral(
+    "GS_CODE, DESCRIPTION, DMETHOD, TEST_V, NORMAL_R, T_TYPE, f_type, S_TYPE, PRICE, DSHORT_DES, PRICE_CGS, "
+    "PRICE_LAB, TS_TYPE, TEST_GROUP, TEST_GROUP_CODE");
+
+// A line read with kLineColumns (and RPT_TYPE after them when asked for).
+StoredLine storedLine(const QSqlQuery& q, bool withReportType)
+{
+    StoredLine l;
+    for (int c = 0; c < kTemplateCells; ++c)
+        l.cells[size_t(c)] = q.value(c);
+    l.type = q.value(12);
+    l.group = q.value(13);
+    l.groupCode = q.value(14);
+    if (withReportType)
+        l.reportType = q.value(15);
+    return l;
+}
+
+}  // namespace
+
+QStringList billableTestNames(const QSqlDatabase& database)
+{
+    return firstColumn(database, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
+}
+
+std::optional<TestHead> readTestHead(const QSqlDatabase& database, const QString& name, Edition edition)
+{
+    const bool newer = edition != Edition::Sms;
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT T_CODE, AKEY, DV, PV, TS_TYPE, TEST_GROUP%1 FROM TNMK WHERE TEST_NAME = ?")
+                               .arg(newer ? QStringLiteral(", RPT_NM") : QString()),
+                           {name});
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    TestHead h{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), QVariant()};
+    if (newer)
+        h.reportName = q.value(6);
+    return h;
+}
+
+std::optional<BillableValues> readBillableValues(const QSqlDatabase& database, qint64 code)
+{
+    QStringList codes = storedCodeTexts(database, QStringLiteral("BNMK"), code, nullptr);
+    if (codes.removeAll(codeText(code)) > 0)
+        codes.prepend(codeText(code));
+    for (const QString& stored : codes) {
+        QSqlQuery q = db::exec(database,
+                               QStringLiteral("SELECT PRICE, DLINE, PRICE_CGS, PRICE_LAB, RPT_TYPE, TEST_PLACE FROM BNMK "
+                                              "WHERE TS_CODE = ?"),
+                               {stored});
+        if (q.isActive() && q.next())
+            return BillableValues{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    }
+    return std::nullopt;
+}
+
+QStringList groupNames(const QSqlDatabase& database)
+{
+    return firstColumn(database, QStringLiteral("SELECT TEST_GROUP FROM TMGP"));
+}
+
+std::optional<TestGroup> findGroup(const QSqlDatabase& database, const QString& name)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT TEST_GROUP, TEST_GROUP_CODE FROM TMGP WHERE TEST_GROUP = ?"),
+                           {name});
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    return TestGroup{q.value(0).toString(), q.value(1)};
+}
+
+QList<StoredLine> readTemplate(const QSqlDatabase& database, const QString& testName)
+{
+    QList<StoredLine> out;
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT %1, RPT_TYPE FROM TSDT WHERE TEST_NAME = ? ORDER BY T_CODE")
+                               .arg(kLineColumns),
+                           {testName});
+    while (q.isActive() && q.next())
+        out << storedLine(q, true);
+    return out;
+}
+
+std::optional<QList<StoredLine>> linesToCopy(const QSqlDatabase& database, const QString& name, QString* error)
+{
+    QList<StoredLine> out;
+    for (const char* key : {"TEST_NAME", "DESCRIPTION"}) {
+        QSqlQuery q = db::exec(
+            database,
+            QStringLiteral("SELECT %1 FROM TSDT WHERE %2 = ? ORDER BY T_CODE").arg(kLineColumns, QLatin1String(key)),
+            {name}, error);
+        if (!q.isActive())
+            return std::nullopt;
+        while (q.next())
+            out << storedLine(q, false);
+        if (!out.isEmpty())
+            break;
+    }
+    return out;
 }
 
 std::array<QString, 10> readNotes(const QSqlDatabase& database, qint64 code)

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 #include <array>
@@ -59,12 +60,20 @@ double priceOf(const QString& typed);
 bool isPriceText(const QString& typed);
 
 // A line whose description reads "END", "End" or "end" (blanks around it allowed) ends a
-// template; it is stored too.
-bool isEndMarker(const QString& description);
+// template (gridlines::kTemplateEnd); it is stored too.
+bool isTemplateEnd(const QString& description);
 
 // How a template cell is stored: texts by the rules of each column (a blank or empty cell
 // becomes a single blank, an empty short name "0"), prices as the number the text starts with.
 QVariant templateCell(int col, const QString& text);
+
+// A stored value as a box or cell of the test master shows it: numbers as their plain
+// decimal text (a price shows exactly as stored), texts as they are, NULL as empty.
+QString shownValue(const QVariant& stored);
+// A stored template cell as the grid shows it. What a save writes for an empty cell (a
+// single blank, the short name "0", a price of 0) shows as an empty cell, so that typing
+// into it starts from nothing and the cell is stored the same way again.
+QString shownTemplateCell(int col, const QVariant& stored);
 
 // The definition on the test master's screen.
 struct TestDefinition {
@@ -115,6 +124,51 @@ std::optional<QString> otherTestWithCode(const QSqlDatabase& database, qint32 co
 // statement fails.
 bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const TestRows& rows, Edition edition,
                QString* error);
+
+// ---- what the test master's screen reads ----------------------------------------------------
+
+// The names of the billable tests (BNMK) in name order: the tests lines can be copied from.
+QStringList billableTestNames(const QSqlDatabase& database);
+
+// A test's head row (TNMK) as stored.
+struct TestHead {
+    QVariant code, akey, dv, pv, type, group;
+    QVariant reportName;  // the newer edition's RPT_NM; null in the older edition
+};
+// The head row of the test of this name; empty when there is none or it cannot be read.
+std::optional<TestHead> readTestHead(const QSqlDatabase& database, const QString& name, Edition edition);
+
+// The values of a test's billable row (BNMK) that the test master shows.
+struct BillableValues {
+    QVariant price, lines, priceCgs, priceLab, reportType, place;
+};
+// The billable row of a code: the row written under the code's normal form when there is
+// one, else the first of the rows whose stored code stands for it; empty when none.
+std::optional<BillableValues> readBillableValues(const QSqlDatabase& database, qint64 code);
+
+// The names of the test groups (TMGP), as stored.
+QStringList groupNames(const QSqlDatabase& database);
+
+// A test group of TMGP found by its name (as the column compares it).
+struct TestGroup {
+    QString name;
+    QVariant code;
+};
+std::optional<TestGroup> findGroup(const QSqlDatabase& database, const QString& name);
+
+// A stored template line (TSDT): its twelve cells in grid order and the test's values that
+// each line repeats.
+struct StoredLine {
+    std::array<QVariant, kTemplateCells> cells;  // cells[0] is grid column 1
+    QVariant type, group, groupCode;
+    QVariant reportType;  // read with a test's own template only
+};
+// The template lines of the test of this name, in line order.
+QList<StoredLine> readTemplate(const QSqlDatabase& database, const QString& testName);
+// The lines a copy takes for a chosen name: the template lines of the test of that name,
+// else the lines whose description is that name (a profile's parameter). An empty list when
+// there are none; empty, with the reason, when a statement fails.
+std::optional<QList<StoredLine>> linesToCopy(const QSqlDatabase& database, const QString& name, QString* error);
 
 // The ten stored notes of a code (empty lines when there is no row).
 std::array<QString, 10> readNotes(const QSqlDatabase& database, qint64 code);

@@ -29,8 +29,8 @@ static MasterGridParams taddParams()
     p.colWidths = {500, 700, 2000, 1000, 3000, 3000};
     p.fontPt = 9.75;
     p.markerCol = 2;
-    p.marker = QStringLiteral("END");
-    p.markerStops = {QStringLiteral("END"), QStringLiteral("end")};
+    p.marker = gridlines::kEndWord;
+    p.markerRule = gridlines::kBillEnd;
     p.fieldCols = 5;
     p.f9 = MasterGridParams::F9::DeleteLine;
     p.f4InsertsLine = true;

@@ -1,6 +1,7 @@
 #include "masters/FRMWI.h"
 
 #include "common/Globals.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/TableSync.h"
 #include "platform/forms/Prompter.h"
@@ -22,7 +23,7 @@ constexpr int kGridRows = 100;  // 99 editing rows
 // A list shown in the editing grid keeps one empty row and the marker below its values;
 // values beyond stay in the table untouched.
 constexpr int kGridValues = kGridRows - 3;
-const QString kEnd = QStringLiteral("END");
+const QString kEnd = gridlines::kEndWord;
 }  // namespace
 
 FRMWI::FRMWI() : VbForm(Name, Kind::TopLevel)
@@ -462,7 +463,7 @@ void FRMWI::Command2_Click()
             code = QStringLiteral(" ");
         if (value.isEmpty())
             value = QStringLiteral(" ");
-        if (code == kEnd || code == QLatin1String("End") || code == QLatin1String("end"))
+        if (gridlines::isEndLine(code, gridlines::kPickListEnd))
             break;
         if (code == QLatin1String(" ") && value == QLatin1String(" "))
             continue;

@@ -20,9 +20,9 @@ static MasterGridParams gnadParams()
     p.colWidths = {500, 1000, 4000};
     p.fontPt = 12;
     p.markerCol = 2;
-    p.marker = QStringLiteral("END");
+    p.marker = gridlines::kEndWord;
     p.markerWhenEmpty = false;
-    p.markerStops = {QStringLiteral("END")};
+    p.markerRule = gridlines::kGroupNameEnd;
     p.f9 = MasterGridParams::F9::BlankFirstTwo;
     return p;
 }
@@ -71,7 +71,7 @@ void FRM_GNAD::beginSave()
 {
     lastRowToStore_ = 0;
     for (int r = 1; r < MF3->Rows(); ++r) {
-        if (MF3->TextMatrix(r, 2) == QLatin1String("END")) {
+        if (gridlines::isEndLine(MF3->TextMatrix(r, 2), gridlines::kGroupNameEnd)) {
             lastRowToStore_ = r;
             return;
         }

@@ -22,8 +22,8 @@ static MasterGridParams gpadParams()
     p.colWidths = {500, 4000, 700, 700, 4000};
     p.fontPt = 9.75;
     p.markerCol = 1;
-    p.marker = QStringLiteral("END");
-    p.markerStops = {QStringLiteral("END"), QStringLiteral("end")};
+    p.marker = gridlines::kEndWord;
+    p.markerRule = gridlines::kBillEnd;
     p.fieldCols = 4;
     p.f9 = MasterGridParams::F9::DeleteLine;
     p.f4InsertsLine = true;

@@ -228,7 +228,7 @@ bool MasterGridForm::SAVE()
     QList<int> gridRows;
     bool markerFound = false;
     for (int r = 1; r < MF3->Rows(); ++r) {
-        if (p_.markerCol > 0 && p_.markerStops.contains(cell(r, p_.markerCol))) {
+        if (p_.markerCol > 0 && gridlines::isEndLine(cell(r, p_.markerCol), p_.markerRule)) {
             markerFound = true;
             break;
         }

@@ -2,6 +2,7 @@
 // The master grid editor: a whole small table in one grid, typed over through the floating
 // editor TEXT2, saved back on SAVE. The referring-doctor, title, test-name and test-group
 // masters are this one design with their own parameters, load and save rows.
+#include "common/GridLines.h"
 #include "data/Database.h"
 #include "data/TableSync.h"
 #include "platform/forms/VbForm.h"
@@ -25,7 +26,7 @@ struct MasterGridParams {
     int markerCol = 0;          // 0: the form has no end marker
     QString marker;             // written by the load after the last entry
     bool markerWhenEmpty = true;  // an empty table gets the marker in row 1
-    QStringList markerStops;    // texts that end the save
+    gridlines::EndRule markerRule = gridlines::kBillEnd;  // which texts end the save
     int fieldCols = 0;          // columns 1..fieldCols move with a line (delete / insert)
     enum class F9 { BlankFirstTwo, DeleteLine } f9 = F9::BlankFirstTwo;
     bool f4InsertsLine = false;

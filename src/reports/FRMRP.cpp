@@ -328,7 +328,7 @@ void FRMRP::Form_Load()
         w->hide();
     RP().SMEAR_DEF3 = QStringLiteral("Adequate in no.");
     RP().SMEAR_DEF4 = QStringLiteral("None found");
-    const std::optional<QDate> listDay = reports::reportDate(TXTRDT->displayText());
+    const std::optional<QDate> listDay = readReportBoxDate(TXTRDT->displayText());
 
     db_.close();
     db_.reconnect();

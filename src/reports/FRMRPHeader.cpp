@@ -5,6 +5,7 @@
 
 #include "billing/BillState.h"
 #include "common/Globals.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
@@ -310,7 +311,7 @@ void FRMRP::txts_KeyPress(int& keyAscii)
             return;
         }
         // The bill's rows end at the end marker.
-        if (d == QLatin1String("END") || d == QLatin1String("end"))
+        if (gridlines::isEndLine(d, gridlines::kBillEnd))
             return;
     }
 }

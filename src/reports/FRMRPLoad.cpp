@@ -4,6 +4,7 @@
 #include "billing/BillState.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "labtests/FRMNT.h"
@@ -34,7 +35,7 @@ constexpr int kValueCol = 3;
 void FRMRP::datamf2()
 {
     MF2->show();
-    const std::optional<QDate> day = reports::reportDate(TXTRDT->displayText());
+    const std::optional<QDate> day = readReportBoxDate(TXTRDT->displayText());
     db_.reconnect();
     MF2->clearData();
     for (int c = 1; c < MF2->Cols(); ++c)
@@ -151,7 +152,7 @@ void FRMRP::TXTRDTW_KeyPress(int& keyAscii)
     // The box takes a date only while it stands in for the reporting date.
     if (TXTRDTW->pos() != txtcdt->pos())
         return;
-    const std::optional<QDate> d = reports::shortFormDate(TXTRDTW->text(), QDate::currentDate());
+    const std::optional<QDate> d = readReportShortDate(TXTRDTW->text(), QDate::currentDate());
     if (!d) {
         MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
         TXTRDTW->setFocus();
@@ -338,7 +339,7 @@ void FRMRP::clearLoadedBill()
     ASC_SEX_CALL();
     FCLEAN();
     diff_ = {};
-    MF3->setTextMatrix(1, 1, QStringLiteral("END"));
+    MF3->setTextMatrix(1, 1, gridlines::kEndWord);
     MF3->setCell(1, kValueCol);
 }
 

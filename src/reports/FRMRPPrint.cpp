@@ -9,7 +9,9 @@
 #include "reports/FRMRP.h"
 
 #include "billing/BillState.h"
+#include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "labtests/FRMNT.h"
@@ -35,20 +37,12 @@ using namespace reports;
 
 namespace {
 
-const QColor kMarkedValue(255, 100, 100);
 constexpr int kLastGridCol = 14;
-constexpr int kValueCol = 3;
 
 inline const QString kDateNotCorrect = QStringLiteral("DATE IS NOT CORRECT");
 inline const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
 inline const QString kNoLayout = QStringLiteral("NO PRINT LAYOUT FITS THIS REPORT");
 inline const QString kNothingToPrint = QStringLiteral("NOTHING TO PRINT");
-
-bool isEndMarker(const QString& description)
-{
-    const QString t = description.trimmed();
-    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
-}
 
 // Where the pages went, for the user: only a PDF written in place of a missing printer is
 // worth a message.
@@ -106,10 +100,12 @@ QList<GridRow> FRMRP::gridRows() const
         GridRow row;
         for (int c = 1; c <= kLastGridCol; ++c)
             row.cells[c] = MF3->TextMatrix(r, c);
-        row.marked = MF3->CellForeColor(r, kValueCol) == kMarkedValue && MF3->CellFontBold(r, kValueCol);
+        // The flag cell is what marks a value (F12, the range check and a loaded result set it
+        // with the value's colour); the colour only shows it.
+        row.marked = Val(row.cells[calc::GridCol::Highlight]) > 0;
         rows << row;
         // Nothing below the end marker belongs to the report.
-        if (isEndMarker(row.cells[1]))
+        if (gridlines::isEndLine(row.cells[1], gridlines::kReportGridEnd))
             break;
     }
     return rows;
@@ -148,7 +144,7 @@ void FRMRP::fillPrintChoice()
 
 void FRMRP::saveAndChoose(bool preview)
 {
-    if (!reportDate(TXTRDT->displayText())) {
+    if (!readReportBoxDate(TXTRDT->displayText())) {
         MsgBox(kDateNotCorrect);
         TXTRDT->setFocus();
         return;

@@ -1,6 +1,7 @@
 #include "reports/ReportLoad.h"
 
 #include "common/Dates.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 const QString kSpacer = QStringLiteral("SP");
-const QString kEnd = QStringLiteral("END");
+const QString kEnd = gridlines::kEndWord;
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 // Code and type columns show a single blank where the template has nothing.
@@ -44,37 +45,6 @@ QString lineNumberText(const QVariant& dline)
     return QString::number(toInt16(dline.toDouble()).value_or(0));
 }
 
-// A year of one or two digits is taken as 1930 to 2029, as dates were always typed.
-int widenYear(int y)
-{
-    if (y >= 0 && y < 30)
-        return 2000 + y;
-    if (y >= 30 && y < 100)
-        return 1900 + y;
-    return y;
-}
-
-std::optional<QDate> makeDate(int day, int month, int year)
-{
-    year = widenYear(year);
-    if (year < 1000)
-        return std::nullopt;
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (!c.isDigit() || c.unicode() >= 128)
-            return false;
-    return true;
-}
-
 bool tableExists(const QSqlDatabase& db, const QString& table) { return !db.record(table).isEmpty(); }
 
 QStringList salesColumns()
@@ -86,19 +56,13 @@ QStringList salesColumns()
 
 bool isSingle(const QString& tsType) { return tsType == QLatin1String("Single") || tsType == QLatin1String(" Single"); }
 
-bool isEndMarker(const QString& description)
-{
-    const QString d = LTrim(description);
-    return d == QLatin1String("END") || d == QLatin1String("End") || d == QLatin1String("end");
-}
-
 BillLine lineFrom(const QSqlQuery& q)
 {
     const QSqlRecord r = q.record();
     auto v = [&](const char* name) { return q.value(r.indexOf(QLatin1String(name))); };
     BillLine l;
     l.billNo = v("BILL_NO").toLongLong();
-    l.billDate = fromIsoDate(textOf(v("BILL_DT"))).value_or(QDate());
+    l.billDate = readStoredDate(textOf(v("BILL_DT"))).value_or(QDate());
     l.time = textOf(v("TIME"));
     l.patientName = textOf(v("WT_NAME"));
     l.title = textOf(v("S_NAME"));
@@ -231,7 +195,7 @@ void RowBuilder::savedHeader(const QString& tsCode)
     if (!q.next())
         return;
     SavedHeader& h = out_.header;
-    if (const auto d = fromIsoDate(textOf(q.value(0))))
+    if (const auto d = readStoredDate(textOf(q.value(0))))
         h.reportDate = d;
     // A saved header value that is empty (or the blank a save writes for an empty box)
     // leaves the bill's own value.
@@ -288,7 +252,7 @@ void RowBuilder::writeTemplateRow(const TemplateLine& t, const QString& tsCode, 
     const std::optional<Saved> saved = savedResult(tsCode, t.tCode);
     // A template line that marks the end of the test keeps its description out of the grid,
     // where "END" in the first column would end the report.
-    if (!isEndMarker(textOf(t.description)))
+    if (!gridlines::isEndLine(textOf(t.description), gridlines::kStoredTemplateEnd))
         w_.set(1, textOf(t.description));
     w_.set(2, saved ? textOf(saved->method) : blankIfMissing(t.method));
     w_.set(3, saved ? textOf(saved->value) : textOf(t.value));
@@ -309,7 +273,7 @@ void RowBuilder::writeTemplateRow(const TemplateLine& t, const QString& tsCode, 
         if (flag > 0)
             w_.row(w_.counter).marked = true;
         if (saved->date.isValid())
-            if (const auto d = fromIsoDate(textOf(saved->date)))
+            if (const auto d = readStoredDate(textOf(saved->date)))
                 out_.header.reportDate = d;
         if (!single && !Trim(textOf(saved->card)).isEmpty())
             out_.header.card = textOf(saved->card);
@@ -441,49 +405,6 @@ ResultRows RowBuilder::build(const QList<BillLine>& lines)
 
 }  // namespace
 
-// ---- dates ----------------------------------------------------------------------------------
-
-std::optional<QDate> reportDate(const QString& boxText)
-{
-    const QString t = boxText.leftJustified(10, QLatin1Char(' '));
-    if (Trim(t.mid(6, 4)).isEmpty())
-        return std::nullopt;
-    return makeDate(int(Val(t.mid(0, 2))), int(Val(t.mid(3, 2))), int(Val(t.mid(6, 4))));
-}
-
-std::optional<QDate> shortFormDate(const QString& typed, const QDate& today)
-{
-    const int n = typed.size();
-    if (n == 0)
-        return std::nullopt;
-    if (n == 6) {
-        if (allDigits(typed))
-            return makeDate(typed.mid(0, 2).toInt(), typed.mid(2, 2).toInt(), typed.mid(4, 2).toInt());
-        const QStringList parts = typed.split(QLatin1Char('/'));
-        if (parts.size() != 3 || !allDigits(parts[0]) || !allDigits(parts[1]) || !allDigits(parts[2]))
-            return std::nullopt;
-        return makeDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-    }
-    const int day = int(Val(typed.mid(0, 2)));
-    int month = today.month();
-    int year = today.year();
-    if (n >= 3) {
-        // Three characters: the third is the month; four or five: the month after the
-        // separator; seven or more: the month as typed in characters 4 and 5, the year after.
-        const QString m = n == 3 ? typed.mid(2, 1) : typed.mid(3, 2);
-        if (!allDigits(Trim(m)))
-            return std::nullopt;
-        month = Trim(m).toInt();
-        if (n >= 7) {
-            const QString y = typed.mid(6, 4);
-            if (!allDigits(Trim(y)))
-                return std::nullopt;
-            year = int(Val(y));
-        }
-    }
-    return makeDate(day, month, year);
-}
-
 // ---- the day's bills ------------------------------------------------------------------------
 
 QList<DayBill> dayBills(const QSqlDatabase& db, const QDate& day)
@@ -503,7 +424,7 @@ QList<DayBill> dayBills(const QSqlDatabase& db, const QDate& day)
             continue;
         first = false;
         previous = billNo;
-        out.append({billNo, textOf(q.value(1)), fromIsoDate(textOf(q.value(2))).value_or(QDate()), textOf(q.value(3))});
+        out.append({billNo, textOf(q.value(1)), readStoredDate(textOf(q.value(2))).value_or(QDate()), textOf(q.value(3))});
     }
     return out;
 }
@@ -637,7 +558,7 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
         return out;
     out.outcome = LoadedBill::Outcome::NotFound;
     // A date box that holds no date selects no bill lines: the work copy is left empty.
-    out.day = reportDate(dateBoxText).value_or(QDate());
+    out.day = readReportBoxDate(dateBoxText).value_or(QDate());
     if (!copyDayToWorkTable(db, out.day))
         return out;
     const BillByReference bill = billByReference(db, refText);

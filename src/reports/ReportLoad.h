@@ -19,17 +19,6 @@
 
 namespace kesta::reports {
 
-// ---- dates --------------------------------------------------------------------------------
-
-// The report date as the masked date box shows it: the day in characters 1-2, the month in
-// 4-5, the year in 7-10 (a two-digit year is widened); empty when that is no date.
-std::optional<QDate> reportDate(const QString& boxText);
-
-// A reporting date typed in short form: "15" the 15th of this month, "153" and "15/3" the
-// 15th of March of this year, "15/03/2026" in full; six characters are day, month and
-// two-digit year ("150326" or "5/3/26"). Empty when the text makes no real date.
-std::optional<QDate> shortFormDate(const QString& typed, const QDate& today);
-
 // ---- the day's bills -----------------------------------------------------------------------
 
 struct DayBill {

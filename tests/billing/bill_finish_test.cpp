@@ -1,6 +1,7 @@
 // Finishing a bill: the collection charge and the notice text, PRINT and the save key,
 // what a refused save keeps, clearing for the next bill, and leaving the screen.
 #include "billing/BillFormFixture.h"
+#include "support/RecordingPrompter.h"
 
 #include "common/Dates.h"
 #include "platform/forms/VbEvents.h"
@@ -27,18 +28,6 @@ void twoTests(FRMBILL* f)
         pressKey(Qt::Key_Return);
     }
 }
-
-// Records every box and answers Yes, for a message whose text is only known in part.
-class RecordingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return true;
-    }
-    QStringList shown;
-};
 
 }  // namespace
 
@@ -158,7 +147,7 @@ TEST_F(BillFormTest, WithoutAPrinterTheBillGoesToAPdfAndTheUserIsToldWhere)
     FRMBILL* f = open();
     twoTests(f);
     f->txtname->setText(QStringLiteral("RAVI"));
-    RecordingPrompter rec;
+    RecordingPrompter rec(true);
     Prompter::install(&rec);
     f->Command3->click();
     Prompter::install(&prompts);
@@ -177,7 +166,7 @@ TEST_F(BillFormTest, AUhidThatCannotBeABarCodeIsToldAfterThePrint)
     twoTests(f);
     f->txtname->setText(QStringLiteral("RAVI"));
     f->TXTUHID->setText(QStringLiteral("UH-Ærø-12"));
-    RecordingPrompter rec;
+    RecordingPrompter rec(true);
     Prompter::install(&rec);
     f->Command3->click();
     Prompter::install(&prompts);

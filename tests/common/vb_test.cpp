@@ -77,19 +77,19 @@ TEST(Trim, RemovesBlanksOnly)
 
 TEST(Dates, ParseAndWrite)
 {
-    EXPECT_EQ(parseDmy(QStringLiteral("17/12/2026")), QDate(2026, 12, 17));
-    EXPECT_EQ(parseDmy(QStringLiteral("1/2/2026")), QDate(2026, 2, 1));
-    EXPECT_EQ(parseDmy(QStringLiteral("29/02/2025")), std::nullopt);
-    EXPECT_EQ(parseDmy(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
-    EXPECT_EQ(parseDmy(QStringLiteral("  /  /    ")), std::nullopt);
-    EXPECT_EQ(parseDmy(QStringLiteral("12/13/2026")), std::nullopt);
+    EXPECT_EQ(readBillDate(QStringLiteral("17/12/2026")), QDate(2026, 12, 17));
+    EXPECT_EQ(readBillDate(QStringLiteral("1/2/2026")), QDate(2026, 2, 1));
+    EXPECT_EQ(readBillDate(QStringLiteral("29/02/2025")), std::nullopt);
+    EXPECT_EQ(readBillDate(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
+    EXPECT_EQ(readBillDate(QStringLiteral("  /  /    ")), std::nullopt);
+    EXPECT_EQ(readBillDate(QStringLiteral("12/13/2026")), std::nullopt);
     const QDate d(2026, 3, 7);
     EXPECT_EQ(dmySlash(d), QStringLiteral("07/03/2026"));
     EXPECT_EQ(dmyDash(d), QStringLiteral("07-03-2026"));
     EXPECT_EQ(ddMmmYyyy(d), QStringLiteral("07-Mar-2026"));
     EXPECT_EQ(ddMmmmYyyy(d), QStringLiteral("07-March-2026"));
     EXPECT_EQ(isoDate(d), QStringLiteral("2026-03-07"));
-    EXPECT_EQ(fromIsoDate(QStringLiteral("2026-03-07")), d);
+    EXPECT_EQ(readStoredDate(QStringLiteral("2026-03-07")), d);
 }
 
 TEST(ReadAmount, GroupedDigitsAreReadWholeAndAnythingElseIsNoAmount)

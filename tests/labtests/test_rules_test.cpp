@@ -1,5 +1,6 @@
 // The value rules of a test definition, without a window: codes, template cells, the end
 // marker and the rows a save builds.
+#include "common/GridLines.h"
 #include "labtests/TestStore.h"
 #include "support/DeskTest.h"
 
@@ -69,9 +70,9 @@ TEST(TestMasterRules, TemplateCellsAreStoredByColumn)
 TEST(TestMasterRules, EndMarkerInThreeFormsOnly)
 {
     for (const char* yes : {"END", "End", "end", "  END  "})
-        EXPECT_TRUE(isEndMarker(QString::fromLatin1(yes))) << yes;
+        EXPECT_TRUE(gridlines::isEndLine(QString::fromLatin1(yes), gridlines::kTemplateEnd)) << yes;
     for (const char* no : {"eND", "ENd", "END.", "ENDS", ""})
-        EXPECT_FALSE(isEndMarker(QString::fromLatin1(no))) << no;
+        EXPECT_FALSE(gridlines::isEndLine(QString::fromLatin1(no), gridlines::kTemplateEnd)) << no;
 }
 
 TEST(TestMasterRules, RowsOfAProfileAndItsEndMarker)

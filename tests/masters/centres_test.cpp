@@ -1,4 +1,5 @@
 #include "masters/FRMFIND.h"
+#include "support/RecordingPrompter.h"
 #include "masters/frmuna.h"
 #include "support/DeskTest.h"
 
@@ -17,18 +18,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-
-// Takes every message without a script, for texts that carry the engine's words.
-class RecordingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
 
 using Centre = QPair<qint64, QString>;
 

@@ -1,4 +1,5 @@
 #include "masters/FRMDR.h"
+#include "support/RecordingPrompter.h"
 #include "support/DeskTest.h"
 
 #include "data/Database.h"
@@ -14,17 +15,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-
-class RecordingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
 
 class Pathologists : public DeskTest {
 protected:

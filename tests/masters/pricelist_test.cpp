@@ -1,4 +1,5 @@
 #include "masters/FRMTADD.h"
+#include "support/RecordingPrompter.h"
 #include "masters/PriceList.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/workbook/XlsxReadBack.h"
@@ -17,18 +18,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-
-// Takes every message without a script, for texts that carry a path or an engine's words.
-class RecordingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return false;
-    }
-    QStringList shown;
-};
 
 class PriceList : public DeskTest {
 protected:

@@ -110,16 +110,9 @@ protected:
     FRMRP* openLoaded()
     {
         seedEntryBill();
-        FRMRP* f = openForm();
+        FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
         if (!f)
             return nullptr;
-        f->TXTRDT->setFocus();
-        f->TXTRDT->setText("05/03/2024");
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        f->TXTREF->selectAll();
-        typeKeys("17");
-        pressEnter(f->TXTREF);
         EXPECT_EQ(f->MF3->TextMatrix(TotalBili, 1), "BILIRUBIN TOTAL");
         EXPECT_EQ(QApplication::focusWidget(), f->MF3);
         return f;

@@ -22,16 +22,9 @@ protected:
         sql("INSERT INTO DNMK (SN, DR_NAME) VALUES (NULL, 'NOTITLE')");
         for (const char* s : {"BLOOD", "SERUM", "URINE"})
             sql("INSERT INTO DSPECIMAN (DSP_NAME) VALUES (?)", {QString::fromLatin1(s)});
-        FRMRP* f = openForm();
+        FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
         if (!f)
             return nullptr;
-        f->TXTRDT->setFocus();
-        f->TXTRDT->setText("05/03/2024");
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        f->TXTREF->selectAll();
-        typeKeys("17");
-        pressEnter(f->TXTREF);
         EXPECT_EQ(f->MF3->TextMatrix(3, 1), "HAEMOGLOBIN");
         return f;
     }

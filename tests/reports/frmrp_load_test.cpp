@@ -150,17 +150,7 @@ protected:
         }
     }
     // Date typed and left with Enter, then CHANGE, the reference number and Enter.
-    void loadByKeys(FRMRP* f, const QString& date, const QString& ref)
-    {
-        f->TXTRDT->setFocus();
-        f->TXTRDT->setText(date);
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
-        f->TXTREF->selectAll();
-        typeKeys(ref);
-        pressEnter(f->TXTREF);
-    }
+    void loadByKeys(FRMRP* f, const QString& date, const QString& ref) { loadBillByKeys(f, date, ref); }
 };
 
 TEST_F(ReportLoadForm, OpensWithItsListsTheDaysBillsAndTheLastHeader)

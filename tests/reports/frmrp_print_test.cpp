@@ -1,6 +1,7 @@
 // The report form's print choice on the named print layouts, its questions and keys, and the
 // notice buttons beside the grid.
 #include "reports/load_fixture.h"
+#include "support/RecordingPrompter.h"
 
 #include "common/AppPaths.h"
 #include "platform/forms/VbEvents.h"
@@ -19,18 +20,6 @@ using namespace kesta;
 using namespace kesta::test;
 
 namespace {
-
-class LoggingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return answer;
-    }
-    QStringList shown;
-    bool answer = true;
-};
 
 constexpr int kHaemoglobin = 3;
 
@@ -66,16 +55,9 @@ protected:
                  .title = "Mr. ", .sex = "Yrs./M"});
         // Another day's bill under the same reference number.
         addSale({.billNo = 2, .date = QDate(2024, 3, 4), .ref = "17", .item = "CBC", .tsCode = "5"});
-        FRMRP* f = openForm();
+        FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
         if (!f)
             return nullptr;
-        f->TXTRDT->setFocus();
-        f->TXTRDT->setText("05/03/2024");
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        f->TXTREF->selectAll();
-        typeKeys("17");
-        pressEnter(f->TXTREF);
         EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 1), "HAEMOGLOBIN");
         f->MF3->setFocus();
         f->MF3->setCell(kHaemoglobin, 3);
@@ -116,7 +98,7 @@ TEST_F(ReportPrintChoice, OkPrintsOnTheLayoutAndMarksOnlyThisBillsLines)
     ASSERT_EQ(f->RLIST->count(), 2);
     chooseAll(f);
 
-    LoggingPrompter log;
+    RecordingPrompter log(true);
     Prompter::install(&log);
     pressOn(f->CMDOK, Qt::Key_Space);
     Prompter::install(&prompts);
@@ -179,7 +161,7 @@ TEST_F(ReportPrintChoice, DescriptiveWithoutItsLayoutTellsWhyAndMarksNothing)
     f->Command1->click();
     ASSERT_TRUE(f->Frame1->isVisible());
     f->RLIST->item(0)->setSelected(true);
-    LoggingPrompter log;
+    RecordingPrompter log(true);
     Prompter::install(&log);
     f->CMD_R_C->click();
     Prompter::install(&prompts);
@@ -332,7 +314,7 @@ TEST_F(ReportPrintChoice, TheChoiceShowsOnlyWhilePrintingIsChosen)
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(f->Frame1->isVisible());
     f->RLIST->item(0)->setSelected(true);
-    LoggingPrompter log;
+    RecordingPrompter log(true);
     Prompter::install(&log);
     pressOn(f->CMDOK, Qt::Key_Space);
     Prompter::install(&prompts);

@@ -3,6 +3,7 @@
 // in the data file, and helpers that write bill lines, templates and saved results the way
 // the bill screen, the test master and the report save store them.
 #include "support/DeskTest.h"
+#include "support/ReportDesk.h"
 
 #include "billing/BillState.h"
 #include "common/Dates.h"
@@ -151,14 +152,7 @@ protected:
     }
 
     // Opens the report form as the main screen does and makes its window active.
-    FRMRP* openForm()
-    {
-        auto* f = qobject_cast<FRMRP*>(Forms().show(FRMRP::Name));
-        EXPECT_NE(f, nullptr);
-        if (f)
-            showActive(f);
-        return f;
-    }
+    FRMRP* openForm() { return openReportDesk(); }
 };
 
 // A grid row written as its 15 cells; cell 0 is the row number.

@@ -54,7 +54,7 @@ TEST(ReportLoadDates, ReportDateIsReadByPositionFromTheDateBox)
         {"01/01/26  ", {2026, 1, 1}},
     };
     for (const auto& c : cases) {
-        const auto d = reports::reportDate(QString::fromLatin1(c.box));
+        const auto d = readReportBoxDate(QString::fromLatin1(c.box));
         EXPECT_EQ(d.value_or(QDate()), c.date) << c.box;
     }
 }
@@ -86,7 +86,7 @@ TEST(ReportLoadDates, ShortFormReportingDates)
         {"1503xx", {}},
     };
     for (const auto& c : cases) {
-        const auto d = reports::shortFormDate(QString::fromLatin1(c.typed), today);
+        const auto d = readReportShortDate(QString::fromLatin1(c.typed), today);
         EXPECT_EQ(d.value_or(QDate()), c.date) << c.typed;
     }
 }

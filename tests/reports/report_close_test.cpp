@@ -10,16 +10,9 @@ class ReportClosing : public ReportLoadFixture {
 protected:
     FRMRP* openLoaded()
     {
-        FRMRP* f = openForm();
+        FRMRP* f = openReportDeskOnBill(QStringLiteral("05/03/2024"), QStringLiteral("17"));
         if (!f)
             return nullptr;
-        f->TXTRDT->setFocus();
-        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        f->TXTREF->selectAll();
-        typeKeys(QStringLiteral("17"));
-        pressEnter(f->TXTREF);
         EXPECT_TRUE(f->billLoaded());
         return f;
     }

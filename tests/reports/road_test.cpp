@@ -4,6 +4,7 @@
 // with no printer installed the pages become a PDF in prints/, and the bill's line is
 // marked printed.
 #include "reports/load_fixture.h"
+#include "support/RecordingPrompter.h"
 
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
@@ -23,17 +24,6 @@ namespace {
 
 // Grid rows of the bill's first test: a heading and a spacer, then its template.
 enum Row { TotalBili = 3, DirectBili, IndirectBili, Albumin };
-
-class LoggingPrompter : public Prompter {
-public:
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return true;
-    }
-    QStringList shown;
-};
 
 QString pdfText(const QString& pdf)
 {
@@ -149,11 +139,7 @@ protected:
     static void findByReference(FRMRP* f)
     {
         ASSERT_EQ(QApplication::focusWidget(), f->TXTRDT);
-        pressEnter(f->TXTRDT);
-        f->Command5->click();
-        f->TXTREF->selectAll();
-        typeKeys("17");
-        pressEnter(f->TXTREF);
+        findBillByReference(f, "17");
     }
 
     // F10 on the grid goes to PRINT, F11 to PRINT PREVIEW.
@@ -222,7 +208,7 @@ TEST_F(ReportRoad, BillToPrintedReportByKeys)
 
     // Only LFT chosen; OK by Space.
     choose(f, {0});
-    LoggingPrompter log;
+    RecordingPrompter log(true);
     Prompter::install(&log);
     f->CMDOK->setFocus();
     pressKey(Qt::Key_Space);

@@ -1,16 +1,20 @@
 #include "reports/save/ReportSave.h"
 
 #include "common/Dates.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "data/schema/Tables.h"
+#include "reports/calc/ResultGrid.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
 namespace kesta::reports {
+
+namespace GridCol = calc::GridCol;
 
 void ensureReportWorkTables(const QSqlDatabase& db)
 {
@@ -52,11 +56,7 @@ bool isBlank(const QString& s) { return Trim(s).isEmpty(); }
 QString orBlank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
 QString blankIfBlank(const QString& s) { return isBlank(s) ? QStringLiteral(" ") : s; }
 
-bool isEndMarker(const QString& description)
-{
-    const QString t = Trim(description);
-    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
-}
+bool isEndMarker(const QString& description) { return gridlines::isEndLine(description, gridlines::kTemplateEnd); }
 
 // A numbered description ("  1. Haemoglobin ") prints without its surrounding blanks; a line
 // that is only a number, or text not starting with one, prints as typed.
@@ -119,17 +119,17 @@ struct LineValues {
 LineValues readLine(const GridRow& row)
 {
     LineValues l;
-    l.description = printedDescription(row.cells[1]);
-    l.method = orBlank(row.cells[2]);
-    l.value = orBlank(row.cells[3]);
-    l.normal = orBlank(row.cells[4]);
-    l.unit = row.cells[6].isEmpty() ? QStringLiteral("     ") : row.cells[6];
-    l.code = orBlank(row.cells[7]);
-    l.tsCode = Trim(row.cells[8]);
-    const double g = Val(row.cells[9]);
+    l.description = printedDescription(row.cells[GridCol::Description]);
+    l.method = orBlank(row.cells[GridCol::Method]);
+    l.value = orBlank(row.cells[GridCol::Value]);
+    l.normal = orBlank(row.cells[GridCol::NormalRange]);
+    l.unit = row.cells[GridCol::Unit].isEmpty() ? QStringLiteral("     ") : row.cells[GridCol::Unit];
+    l.code = orBlank(row.cells[GridCol::Code]);
+    l.tsCode = Trim(row.cells[GridCol::TestCode]);
+    const double g = Val(row.cells[GridCol::GroupCode]);
     l.group = g < 0 ? 0 : qint64(g);
-    l.bold = Val(row.cells[13]) == 1 ? 1 : 0;
-    l.reportName = blankIfBlank(LTrim(row.cells[14]));
+    l.bold = Val(row.cells[GridCol::Highlight]) == 1 ? 1 : 0;
+    l.reportName = blankIfBlank(LTrim(row.cells[GridCol::ReportName]));
     return l;
 }
 
@@ -178,7 +178,7 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
     const QString blank = QStringLiteral(" ");
     for (const GridRow& row : grid) {
         const LineValues l = readLine(row);
-        if (isEndMarker(row.cells[1])) {
+        if (isEndMarker(row.cells[GridCol::Description])) {
             out.endMarkerSeen = true;
             break;
         }
@@ -201,7 +201,7 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
                 write(l, l.description, printedValue(v, l.unit, settings.valueWithUnit), l.normal, l.unit, l.code);
             }
         } else if (isFreeCode(l.code)) {
-            if (row.cells[3].isEmpty() || row.cells[3] == blank)
+            if (row.cells[GridCol::Value].isEmpty() || row.cells[GridCol::Value] == blank)
                 continue;
             const QString v = Trim(l.value) == QLatin1String("$") ? blank : l.value;
             write(l, l.description, printedValue(v, l.unit, settings.valueWithUnit), l.normal, l.unit, l.code);
@@ -329,7 +329,7 @@ std::optional<QString> refusal(const ReportHeaderValues& h, Keys* keys)
     const auto ref = referenceNumber(h.ref);
     if (!ref)
         return kRefNotNumber;
-    const auto day = reportDate(h.dateBox);
+    const auto day = readReportBoxDate(h.dateBox);
     if (!day)
         return QStringLiteral("DATE IS NOT CORRECT");
     keys->ref = *ref;
@@ -405,7 +405,7 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     // a known code (a template typed in for a new patient) belongs to the current test.
     QHash<QString, QString> testNames;
     auto testNameOf = [&](const GridRow& r) {
-        const QString code = Trim(r.cells[8]);
+        const QString code = Trim(r.cells[GridCol::TestCode]);
         if (code.isEmpty())
             return context.testName;
         auto it = testNames.constFind(code);
@@ -420,11 +420,38 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     };
     auto insertRow = [&](const GridRow& r, int gridRow, const QString& description, const QString& value,
                          qint64 tCode) {
-        const QVariantList values{k.ref, isoDate(k.day), h.name, h.specimen, h.investigation, h.doctor, description,
-                                  value, gridRow, testNameOf(r), context.doctorName, h.age, h.title,
-                                  h.ageUnitSex, cell(r, 4), cell(r, 5), tCode, cell(r, 6), cell(r, 7), cell(r, 8),
-                                  cell(r, 9), cell(r, 11), context.userName, QString(), context.userType, time,
-                                  h.card, h.reportDate, cell(r, 2), k.billNo, Val(r.cells[13]) == 1 ? 1 : 0};
+        // In the order of kPerDtColumns.
+        const QVariantList values{k.ref,
+                                  isoDate(k.day),
+                                  h.name,
+                                  h.specimen,
+                                  h.investigation,
+                                  h.doctor,
+                                  description,
+                                  value,
+                                  gridRow,
+                                  testNameOf(r),
+                                  context.doctorName,
+                                  h.age,
+                                  h.title,
+                                  h.ageUnitSex,
+                                  cell(r, GridCol::NormalRange),
+                                  cell(r, GridCol::LineType),
+                                  tCode,
+                                  cell(r, GridCol::Unit),
+                                  cell(r, GridCol::Code),
+                                  cell(r, GridCol::TestCode),
+                                  cell(r, GridCol::GroupCode),
+                                  cell(r, GridCol::ReportType),
+                                  context.userName,
+                                  QString(),
+                                  context.userType,
+                                  time,
+                                  h.card,
+                                  h.reportDate,
+                                  cell(r, GridCol::Method),
+                                  k.billNo,
+                                  Val(r.cells[GridCol::Highlight]) == 1 ? 1 : 0};
         if (!db::exec(db, insert, values, &err).isActive())
             return false;
         ++o.resultRows;
@@ -438,18 +465,18 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     for (int i = 0; i < grid.size(); ++i) {
         const GridRow& r = grid[i];
         const int gridRow = i + 1;
-        if (isEndMarker(r.cells[1])) {
+        if (isEndMarker(r.cells[GridCol::Description])) {
             if (!insertNoteRow(db, notes, k, &err))
                 return failed(err);
             o.noteRow = true;
             ended = true;
             break;
         }
-        const QString code = Trim(r.cells[7]);
-        const bool noValue = r.cells[3].isEmpty() || r.cells[3] == blank;
-        const qint64 tCode = qint64(Val(r.cells[10]));
+        const QString code = Trim(r.cells[GridCol::Code]);
+        const bool noValue = r.cells[GridCol::Value].isEmpty() || r.cells[GridCol::Value] == blank;
+        const qint64 tCode = qint64(Val(r.cells[GridCol::LineNo]));
         if (code == QLatin1String("Y") || code == QLatin1String("y")) {
-            pendingSubHeading = std::make_pair(cell(r, 1), gridRow);
+            pendingSubHeading = std::make_pair(cell(r, GridCol::Description), gridRow);
         } else if (startsWithN(code)) {
             if (noValue)
                 continue;
@@ -458,14 +485,14 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
                     return failed(err);
                 pendingSubHeading.reset();
             }
-            if (!insertRow(r, gridRow, cell(r, 1), cell(r, 3), tCode))
+            if (!insertRow(r, gridRow, cell(r, GridCol::Description), cell(r, GridCol::Value), tCode))
                 return failed(err);
-        } else if (isFreeCode(r.cells[7])) {
+        } else if (isFreeCode(r.cells[GridCol::Code])) {
             if (code.compare(QLatin1String("SP"), Qt::CaseInsensitive) == 0)
                 pendingSubHeading.reset();
             if (noValue)
                 continue;
-            if (!insertRow(r, gridRow, cell(r, 1), cell(r, 3), tCode))
+            if (!insertRow(r, gridRow, cell(r, GridCol::Description), cell(r, GridCol::Value), tCode))
                 return failed(err);
         }
     }
