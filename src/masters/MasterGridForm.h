@@ -2,9 +2,12 @@
 // The master grid editor: a whole small table in one grid, typed over through the floating
 // editor TEXT2, saved back on SAVE. The referring-doctor, title, test-name and test-group
 // masters are this one design with their own parameters, load and save rows.
+#include "common/NumberBox.h"
 #include "data/Database.h"
 #include "data/TableSync.h"
 #include "platform/forms/VbForm.h"
+
+#include <QMap>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +38,8 @@ struct MasterGridParams {
     // After a save: the form stays open when the marker ended the walk (test names, test
     // groups); the other forms close and show the main screen.
     bool staysOpenAtMarker = false;
+    // Columns that hold a number: keys that would leave anything else there are refused.
+    QMap<int, NumberRule> numberColumns;
 };
 
 class MasterGridForm : public VbForm {
