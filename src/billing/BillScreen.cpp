@@ -234,6 +234,9 @@ void BillScreen::buildControls()
         MF2->horizontalHeader()->setFont(sansFont(9.75, true));
     }
     editor_ = new CellEditor(MF2, TEXT2);
+    editor_->setNumberColumn(billing::ColQty, NumberRule{5, 2, false});
+    editor_->setNumberColumn(billing::ColRate, amountRule());
+    editor_->setNumberColumn(billing::ColAmount, amountRule());
 
     // Tab follows the Enter chain of the screen.
     const QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,

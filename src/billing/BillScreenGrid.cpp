@@ -84,6 +84,9 @@ void BillScreen::placeEditor() { editor_->placeOverCurrentCell(); }
 
 void BillScreen::openEditorWith(const QString& text)
 {
+    // A quantity, rate or amount cell refuses a key it cannot hold.
+    if (!editor_->fits(text))
+        return;
     placeEditor();
     TEXT2->setText(text);
     TEXT2->show();

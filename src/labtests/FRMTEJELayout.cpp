@@ -159,11 +159,18 @@ void FRMTEJE::buildControls()
         useFocusColour(b, true);
     for (QLineEdit* b : {txtrpty, txt_test_place})
         useFocusColour(b, false);
-    for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB})
+    // A rate box is entered with its rate selected, so the rate typed replaces it, as in the
+    // bill's amount boxes (a click still puts the caret where it falls).
+    for (QLineEdit* b : {TXTPR, TXTPR_CG, TXTPR_LAB}) {
         acceptOnly(b, amountRule());
+        VbEvents::on(b).GotFocus = [b] { b->selectAll(); };
+    }
     for (QLineEdit* b : {TXTPR_CG, TXTPR_LAB}) {
         setBackColor(b, kWhite);
-        VbEvents::on(b).GotFocus = [b] { setBackColor(b, kFocusRed); };
+        VbEvents::on(b).GotFocus = [b] {
+            setBackColor(b, kFocusRed);
+            b->selectAll();
+        };
         VbEvents::on(b).Change = [b] { setBackColor(b, kWhite); };
     }
     setBackColor(Txt_u_gp, kWhite);

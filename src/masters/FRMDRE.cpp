@@ -24,6 +24,8 @@ static MasterGridParams dreParams()
     p.colWidths = {500, 1000, 4000};
     p.fontPt = 12;
     p.f9 = MasterGridParams::F9::BlankFirstTwo;
+    // The commission is a percentage; the bill takes it to the nearest whole one.
+    p.numberColumns = {{3, NumberRule{3, 2, false}}};
     return p;
 }
 

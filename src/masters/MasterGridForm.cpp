@@ -29,6 +29,8 @@ MasterGridForm::MasterGridForm(const QString& name, const MasterGridParams& para
     TEXT2->setObjectName(QStringLiteral("TEXT2"));
     TEXT2->hide();
     editor_ = new CellEditor(MF3, TEXT2);
+    for (auto it = p_.numberColumns.cbegin(); it != p_.numberColumns.cend(); ++it)
+        editor_->setNumberColumn(it.key(), it.value());
 
     const QColor buttonColour(255, 192, 128);
     Command1 = new QPushButton(p_.saveCaption, this);

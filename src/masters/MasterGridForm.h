@@ -3,9 +3,12 @@
 // editor TEXT2, saved back on SAVE. The referring-doctor, title, test-name and test-group
 // masters are this one design with their own parameters, load and save rows.
 #include "common/GridLines.h"
+#include "common/NumberBox.h"
 #include "data/Database.h"
 #include "data/TableSync.h"
 #include "platform/forms/VbForm.h"
+
+#include <QMap>
 
 class QLabel;
 class QLineEdit;
@@ -36,6 +39,8 @@ struct MasterGridParams {
     // After a save: the form stays open when the marker ended the walk (test names, test
     // groups); the other forms close and show the main screen.
     bool staysOpenAtMarker = false;
+    // Columns that hold a number: keys that would leave anything else there are refused.
+    QMap<int, NumberRule> numberColumns;
 };
 
 class MasterGridForm : public VbForm {

@@ -421,6 +421,18 @@ bool FRMRP::connect() { return db_.connect(); }
 void FRMRP::Command3_Click()
 {
     NE();
+    // A new patient has no bill yet: nothing of the bill shown before (its number, lines,
+    // dues, mobile or notice) may stay for a save, print or notice to attach to.
+    loadedBillNo_ = 0;
+    loadedBillDay_ = {};
+    loadedLines_.clear();
+    BILL_DUE = 0;
+    RP_BILL_TIME.clear();
+    for (QLineEdit* e : {TXTBILL, txtdue, txtmob, TXTCARD})
+        e->clear();
+    TXT_MSG->clear();
+    RLIST->clear();
+    Frame1->hide();
     RP().SEL_NAME.clear();
     txtname->setText(RP().SEL_NAME);
     txtname->setCursorPosition(0);

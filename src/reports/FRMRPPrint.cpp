@@ -144,6 +144,12 @@ void FRMRP::fillPrintChoice()
 
 void FRMRP::saveAndChoose(bool preview)
 {
+    // Results are saved only onto the bill the form loaded: after NEXT, or a reference that
+    // found no bill, the boxes may still show an earlier bill's number.
+    if (!billLoaded()) {
+        MsgBox(kNoBillLoaded);
+        return;
+    }
     if (!readReportBoxDate(TXTRDT->displayText())) {
         MsgBox(kDateNotCorrect);
         TXTRDT->setFocus();

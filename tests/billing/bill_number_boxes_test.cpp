@@ -65,3 +65,34 @@ TEST_F(BillFormTest, AnImpossibleMedicalDateIsRefusedLikeTheBillDate)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
     EXPECT_EQ(f->TXTMDT->displayText(), QStringLiteral("31/02/2026"));
 }
+
+TEST_F(BillFormTest, QuantityRateAndAmountCellsRefuseWhatTheyCannotHold)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    typeKeys(QStringLiteral("haem"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|1|62.5|62.5|0"));
+    struct Case {
+        int col;
+        const char *typed, *line;
+    };
+    // Before, "1O0" stood in the quantity cell and was read as 1.
+    for (const Case& c : std::initializer_list<Case>{
+             {2, "1O0", "HAEMOGLOBIN|10|62.5|625|0"},
+             {2, "abc", "HAEMOGLOBIN|10|62.5|625|0"},  // nothing taken: the cell keeps its number
+             {2, "2.5x", "HAEMOGLOBIN|2.5|62.5|156|0"},
+             {3, "4O.5O", "HAEMOGLOBIN|2.5|4.5|11|0"},
+             {4, "1,2OO", "HAEMOGLOBIN|2.5|4.5|12|0"}}) {
+        f->MF2->setCell(1, c.col);
+        f->MF2->setFocus();
+        typeKeys(QString::fromLatin1(c.typed));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(lineOf(f, 1), QString::fromLatin1(c.line)) << c.typed;
+    }
+    // The code columns beside them still take any text.
+    f->MF2->setCell(1, 7);
+    f->MF2->setFocus();
+    typeKeys(QStringLiteral("Single"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("Single"));
+}

@@ -200,3 +200,31 @@ TEST_F(TestMasterHeader, AGroupHalfTypedAndLeftWithoutEnterIsNotKept)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("BIOCHEMISTRY"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("1"));
 }
+
+TEST_F(TestMasterHeader, ARateReachedByEnterIsReplacedByTheRateTyped)
+{
+    addHead(QStringLiteral("CBC"), 12);
+    sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME, TS_CODE, PRICE, DLINE, PRICE_CGS, PRICE_LAB) "
+                       "VALUES ('CBC', '12', 150, 3, 120, 90)"));
+    FRMTEJE* f = openTest(QStringLiteral("CBC"));
+    ASSERT_EQ(f->TXTPR->text(), QStringLiteral("150"));
+    f->TXTTY->setFocus();
+    f->TXTTY->setText(QStringLiteral("Single"));
+    pressKey(Qt::Key_Return);
+    // Before, "200" typed on the rate 150 made it 150200.
+    for (QLineEdit* box : {f->TXTPR, f->TXTPR_CG, f->TXTPR_LAB}) {
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        typeKeys(QStringLiteral("200"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("200")) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTLINE);
+    // A click puts the caret where it falls, to mend a rate.
+    QTest::mouseClick(f->TXTPR, Qt::LeftButton, {}, QPoint(f->TXTPR->width() - 4, f->TXTPR->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTPR);
+    EXPECT_FALSE(f->TXTPR->hasSelectedText());
+    EXPECT_EQ(f->TXTPR->cursorPosition(), 3);
+    // The CGS and LAB rates still turn red on the focus.
+    f->TXTPR_LAB->setFocus();
+    EXPECT_EQ(backColor(f->TXTPR_LAB), kFocusRed);
+}

@@ -143,7 +143,7 @@ TEST_F(DoctorMaster, SaveStoresTheGridAndKeepsWhatItDidNotShow)
     QTest::keyClick(f->MF3, Qt::Key_F9);          // BINA removed
     f->MF3->setCell(3, 3);
     QTest::keyClick(f->MF3, Qt::Key_F6);          // CHARU's commission blanked
-    QTest::keyClicks(f->MF3, QStringLiteral("x"));  // not a number
+    QTest::keyClicks(f->MF3, QStringLiteral("x"));  // not a number: refused
     pressEnter(f->TEXT2);
     f->MF3->setCell(4, 1);                        // two new rows with one name
     typeKeys(QStringLiteral("Dr."));
@@ -203,4 +203,41 @@ TEST_F(DoctorMaster, FailedSaveChangesNothingAndSaysSo)
     EXPECT_TRUE(Forms().isLoaded(FRMDRE::Name));  // what was typed stays on screen
     EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("ANIL K"));
     EXPECT_EQ(rows(), (QStringList{"ANIL|Dr.|5.0", "BINA|Dr.|7.0"}));
+}
+
+TEST_F(DoctorMaster, CommissionTakesOnlyAPercentageAsItIsTyped)
+{
+    const struct {
+        const char *typed, *shown;
+        double stored;
+    } cases[] = {
+        {"4O", "4", 4},       {"1O0", "10", 10},       {"abc", "", 0},        {"12.5", "12.5", 12.5},
+        {"7.255", "7.25", 7.25}, {"1000", "100", 100}, {"-5", "5", 5},        {"2e3", "23", 23},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+        addDoctor(QStringLiteral("DOCTOR %1").arg(++row, 2, 10, QLatin1Char('0')), QStringLiteral("Dr."), QVariant());
+    FRMDRE* f = open();
+    row = 0;
+    for (const auto& c : cases) {
+        ++row;
+        f->MF3->setCell(row, 3);
+        f->MF3->setFocus();
+        typeKeys(QString::fromLatin1(c.typed));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->MF3->TextMatrix(row, 3), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    // The name and title columns still take any text.
+    f->MF3->setCell(1, 2);
+    f->MF3->setFocus();
+    typeKeys(QStringLiteral(" 2O"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("DOCTOR 01 2O"));
+
+    f->Command1->click();
+    flushDeletes();
+    QStringList want;
+    for (const auto& c : cases)
+        want << QString::number(c.stored);
+    EXPECT_EQ(rows(QStringLiteral("SELECT CPER FROM DNMK ORDER BY DR_NAME")), want);
 }

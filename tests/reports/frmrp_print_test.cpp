@@ -420,3 +420,44 @@ TEST_F(ReportPrintChoice, SavedRowsKeepTheirOwnTestAndTheReportsDoctor)
               (QStringList{"HAEMOGLOBIN|13.5|CBC|DR. MEHTA", "ESR|12|ESR|DR. MEHTA"}));
     EXPECT_EQ(f->TXTDR->text(), "DR. MEHTA");
 }
+
+TEST_F(ReportPrintChoice, AfterNextNoSaveOrPrintReachesTheEarlierBill)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->txtmob->setText("9876543210");
+    f->Command1->click();
+    const QString savedRows = "SELECT REF_NO || '|' || BILL_NO || '|' || P_NAME || '|' || TEST_V FROM PER_DT ORDER BY GRID_ROW";
+    ASSERT_EQ(column(savedRows), QStringList{"17|4|ROHAN DAS|13.5"});
+    ASSERT_GT(f->RLIST->count(), 0);
+
+    // NEXT for a walk-in patient: a name and a result typed, then PRINT.
+    f->txtname->setEnabled(true);
+    f->Command3->click();
+    typeKeys("NEW PATIENT");
+    f->MF3->setFocus();
+    f->MF3->setCell(1, 3);
+    typeKeys("9.9");
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->billLoaded());
+    for (QLineEdit* e : {f->TXTBILL, f->txtdue, f->txtmob})
+        EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    EXPECT_EQ(f->RLIST->count(), 0);
+    EXPECT_EQ(f->TXT_MSG->toPlainText(), "");
+
+    for (QPushButton* button : {f->Command1, f->Command6}) {
+        prompts.expect(reports::kNoBillLoaded);
+        button->click();
+        prompts.verifyDone();
+        EXPECT_FALSE(f->Frame1->isVisible());
+    }
+    EXPECT_EQ(column(savedRows), QStringList{"17|4|ROHAN DAS|13.5"});
+
+    // Giving the reference again loads the bill, and its save works as before.
+    f->Command5->click();
+    f->TXTREF->selectAll();
+    typeKeys("17");
+    pressEnter(f->TXTREF);
+    EXPECT_TRUE(f->billLoaded());
+    EXPECT_EQ(f->txtname->text(), "ROHAN DAS");
+}

@@ -2,11 +2,29 @@
 
 #include "platform/grid/FlexGrid.h"
 
+#include <QHash>
 #include <QLineEdit>
 
 #include <algorithm>
 
 namespace kesta {
+
+// The box's validator: the rule of the column the grid stands on, nothing on other columns.
+class ColumnRules : public QValidator {
+public:
+    ColumnRules(FlexGrid* grid, QObject* parent) : QValidator(parent), grid_(grid) {}
+    State validate(QString& input, int& pos) const override
+    {
+        const auto rule = grid_ ? rules.constFind(grid_->Col()) : rules.constEnd();
+        if (rule == rules.constEnd())
+            return Acceptable;
+        return NumberBoxValidator(*rule, nullptr).validate(input, pos);
+    }
+    QHash<int, NumberRule> rules;
+
+private:
+    QPointer<FlexGrid> grid_;
+};
 
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* box) : grid_(grid), box_(box)
 {
@@ -22,8 +40,26 @@ void CellEditor::placeOverCurrentCell()
     box_->raise();
 }
 
+void CellEditor::setNumberColumn(int col, NumberRule rule)
+{
+    if (!rules_) {
+        rules_ = new ColumnRules(grid_, box_);
+        box_->setValidator(rules_);
+    }
+    rules_->rules.insert(col, rule);
+}
+
+bool CellEditor::fits(const QString& text) const
+{
+    QString t = text;
+    int pos = 0;
+    return !rules_ || rules_->validate(t, pos) != QValidator::Invalid;
+}
+
 void CellEditor::open(const QString& typed)
 {
+    if (!fits(grid_->Text() + typed))
+        return;
     box_->setText(grid_->Text() + typed);
     placeOverCurrentCell();
     box_->show();

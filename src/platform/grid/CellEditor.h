@@ -1,7 +1,10 @@
 #pragma once
 // The floating cell editor of a grid (TEXT2): typing on the grid opens it over the current
 // cell with the cell's text and the typed character; Enter writes it back and, as a rule,
-// moves on by enterMove().
+// moves on by enterMove(). A column that holds a number takes only keys that leave its text
+// such a number, in the box and as the key that opens it.
+#include "common/NumberBox.h"
+
 #include <QPointer>
 
 class QLineEdit;
@@ -16,8 +19,13 @@ public:
     // Places the box over the grid's current cell.
     void placeOverCurrentCell();
     // Opens the box on the current cell: its text followed by the typed text, caret at the
-    // end, the box takes the focus.
+    // end, the box takes the focus. A number column refuses a key it cannot hold: the box
+    // stays shut.
     void open(const QString& typed);
+    // Column `col` holds a number of the rule; the box refuses other keys while on it.
+    void setNumberColumn(int col, NumberRule rule);
+    // Whether the current column can hold the text (any text, for a column of words).
+    bool fits(const QString& text) const;
     // Writes the box's text into the grid's current cell.
     void writeBack();
     // Hides and empties the box and gives the focus back to the grid.
@@ -29,6 +37,7 @@ public:
 private:
     QPointer<FlexGrid> grid_;
     QPointer<QLineEdit> box_;
+    class ColumnRules* rules_ = nullptr;
 };
 
 }  // namespace kesta

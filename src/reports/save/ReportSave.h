@@ -88,6 +88,8 @@ bool stampGroupNames(const QSqlDatabase& printDb, const QSqlDatabase& dataDb, QS
 inline const QString kRefAndDateRequired = QStringLiteral("REFERENCE NO AND DATE  IS MUST FOR SAVE DATA");
 inline const QString kNameRequired = QStringLiteral("NAME IS NOT MENTIONED ");
 inline const QString kRefNotNumber = QStringLiteral("THE REFERENCE NO IS NOT A WHOLE NUMBER; NOTHING WAS SAVED");
+inline const QString kNoBillLoaded =
+    QStringLiteral("NO BILL IS LOADED: GIVE THE REFERENCE NO OF THE BILL FIRST; NOTHING WAS SAVED");
 
 struct SaveContext {
     QString testName;    // CUR_TEST_NAME: the test of rows that carry no test code
