@@ -306,7 +306,7 @@ TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)
 {
     FRMBILL* f = open();
     B().SEL_TEXT = QStringLiteral("TYPED");
-    auto* da = FRMDA::openFor(f);
+    auto* da = FRMDA::openFor(f, nullptr);
     ASSERT_NE(da, nullptr);
     showActive(da);
     // An empty name does nothing visible.
