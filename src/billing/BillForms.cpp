@@ -2,6 +2,7 @@
 
 #include "billing/FRMBILL.h"
 #include "billing/FRMDA.h"
+#include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
 namespace kesta {
@@ -9,8 +10,8 @@ namespace kesta {
 void registerBillForms()
 {
     FormRegistry& r = Forms();
-    r.add(FRMBILL::Name, [] { return new FRMBILL; });
-    r.add(FRMDA::Name, [] { return new FRMDA; });
+    r.add(forms::FRMBILL, [] { return new FRMBILL; });
+    r.add(forms::FRMDA, [] { return new FRMDA; });
 }
 
 }  // namespace kesta

@@ -3,7 +3,6 @@
 #include "platform/report/Code128.h"
 
 #include "common/Dates.h"
-#include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
@@ -71,17 +70,17 @@ std::optional<StoredBill> billToPrint(QSqlDatabase database, qint64 billNo, Bill
     return bill;
 }
 
-BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout)
+BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout, Edition edition)
 {
     BillPrintResult r;
     const auto bill = billToPrint(database, billNo, r);
     if (!bill)
         return r;
-    auto rpt = fillBill(*bill, layout);
+    auto rpt = fillBill(*bill, layout, edition);
     if (!rpt)
-        return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout)));
+        return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout, edition)));
     BillPrintResult out = deliver(*rpt, on(S().G_D_BILL_PP));
-    if (layout == BillLayout::Letterhead && !isOlderEdition() && !uhidPrintsAsBarcode(bill->uhid))
+    if (layout == BillLayout::Letterhead && edition == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
         out.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
                                      "A BAR CODE CANNOT CARRY")
                           .arg(Trim(bill->uhid));
@@ -145,16 +144,16 @@ std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, Q
     return b;
 }
 
-QString billLayoutName(BillLayout layout)
+QString billLayoutName(BillLayout layout, Edition edition)
 {
     if (layout == BillLayout::HeadingImage)
         return QStringLiteral("RPTBILL2");
-    return isOlderEdition() ? QStringLiteral("RPTBILL_SMS") : QStringLiteral("RPTBILL");
+    return edition == Edition::Sms ? QStringLiteral("RPTBILL_SMS") : QStringLiteral("RPTBILL");
 }
 
-std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout)
+std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edition edition)
 {
-    auto rpt = Report::open(billLayoutName(layout));
+    auto rpt = Report::open(billLayoutName(layout, edition));
     if (!rpt)
         return nullptr;
     const Settings& s = S();
@@ -180,7 +179,7 @@ std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout)
             hd.setCaption(lines[i]);
             hd.setFontSize(sizes[i]);
         }
-        if (!isOlderEdition())
+        if (edition == Edition::Barcode)
             head.controls(QStringLiteral("LBL_BARCODE")).setCaption(Trim(bill.uhid));
     }
     head.controls(QStringLiteral("lblref")).setCaption(Trim(bill.refNo));
@@ -238,14 +237,15 @@ bool uhidPrintsAsBarcode(const QString& uhid)
     return text.isEmpty() || !code128::modules(text).empty();
 }
 
-BillPrintResult printBill(QSqlDatabase database, qint64 billNo)
+BillPrintResult printBill(QSqlDatabase database, qint64 billNo, Edition edition)
 {
-    return printOn(database, billNo, BillLayout::Letterhead);
+    return printOn(database, billNo, BillLayout::Letterhead, edition);
 }
 
 BillPrintResult printBillUnderHeadingImage(QSqlDatabase database, qint64 billNo)
 {
-    return printOn(database, billNo, BillLayout::HeadingImage);
+    // The heading-image layout is the same in both editions.
+    return printOn(database, billNo, BillLayout::HeadingImage, Edition::Barcode);
 }
 
 BillPrintResult printRequisition(QSqlDatabase database, qint64 billNo, Requisition kind)

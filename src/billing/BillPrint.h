@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/Edition.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
@@ -65,14 +66,15 @@ enum class Requisition {
     Short,  // RPTSALES2: the investigation list in one line
 };
 
-// The layout a bill prints on in this edition ("RPTBILL" has no bar code in the older one).
-QString billLayoutName(BillLayout layout);
+// The layout a bill prints on in an edition: the older edition's letterhead layout
+// ("RPTBILL_SMS") has no bar code and sets the patient block higher.
+QString billLayoutName(BillLayout layout, Edition edition);
 
 // The bill filled into its layout from the stored bill and the settings: left margin
 // (D_BILL_LEFTM, or DlFM for the heading-image layout), pictures, letterhead lines and
-// their font sizes, bar code of the UHID text, patient block, totals. nullptr when the
-// layout cannot be loaded (logged).
-std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout);
+// their font sizes, bar code of the UHID text (newer edition), patient block, totals.
+// nullptr when the layout cannot be loaded (logged).
+std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edition edition);
 
 // A requisition slip filled from the stored bill, printedAt being the time it shows.
 std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt);
@@ -97,8 +99,8 @@ bool uhidPrintsAsBarcode(const QString& uhid);
 
 // The bill on RPTBILL: previewed when D_BILL_PP is 1 or more, else printed at once on the
 // current printer without a dialog. Called by PRINT, by PRINT PREVIEW when D_BILL_IMG is
-// below 1 and by F2 in the discount box, after the bill was saved.
-BillPrintResult printBill(QSqlDatabase database, qint64 billNo);
+// below 1 and by F2 in the discount box, after the bill was saved, with the screen's edition.
+BillPrintResult printBill(QSqlDatabase database, qint64 billNo, Edition edition);
 
 // The bill on RPTBILL2, previewed or printed by D_BILL_PP like printBill. Called by PRINT
 // PREVIEW when D_BILL_IMG is 1 or more.

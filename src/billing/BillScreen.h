@@ -40,7 +40,7 @@ struct BillScreenOptions {
     QString quitShows = QStringLiteral("FRMUT");
 };
 
-class BillScreen : public VbForm, public DoctorBoxOwner {
+class BillScreen : public VbForm {
     Q_OBJECT
 public:
     BillScreen(const QString& name, const BillScreenOptions& options);
@@ -149,8 +149,8 @@ public:
     // The position of the entry last matched by the screen's type-ahead boxes.
     int I1 = 0;
 
-    // DoctorBoxOwner: the add-doctor dialog hands over a new doctor.
-    void takeNewDoctor(const QString& shown, const QString& name) override;
+    // What the add-doctor dialog hands back to this screen.
+    void takeNewDoctor(const QString& shown, const QString& name);
 
     // ---- handlers ---------------------------------------------------------------------
     void txtkot_KeyPress(int& k);

@@ -151,7 +151,7 @@ void BillScreen::DLIST_KeyDown(int& code, int)
     code = 0;
     db_.release();
     B().DLIST_FLAG = -1;
-    FRMDA::openFor(this);
+    FRMDA::openFor(this, [this](const NewDoctor& d) { takeNewDoctor(d.shown, d.name); });
 }
 
 void BillScreen::DLIST_KeyPress(int& k)

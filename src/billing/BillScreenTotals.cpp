@@ -309,7 +309,7 @@ void BillScreen::printSavedBill(PrintPath path)
     if (AskYesNo(QStringLiteral("PRINT BILL"), Prompter::Icon::Question)) {
         QSqlDatabase d = data();
         const bool headingImage = path == PrintPath::Preview && on(S().G_D_BILL_IMG);
-        tellPrintOutcome(headingImage ? printBillUnderHeadingImage(d, ownBillNo_) : printBill(d, ownBillNo_));
+        tellPrintOutcome(headingImage ? printBillUnderHeadingImage(d, ownBillNo_) : printBill(d, ownBillNo_, edition()));
         db_.release();
     }
     if (path == PrintPath::SaveKey || !on(S().G_D_REQ_P))

@@ -63,12 +63,19 @@ FRMDA::FRMDA() : VbForm(Name, Kind::TopLevel)
     TXTD->setFocus();
 }
 
-FRMDA* FRMDA::openFor(VbForm* opener)
+FRMDA* FRMDA::openFor(QObject* opener, HandBack<NewDoctor>::Receiver receiver)
 {
     auto* f = qobject_cast<FRMDA*>(Forms().show(Name));
     if (f)
-        f->opener_ = opener;
+        f->handBack_.openedBy(opener, std::move(receiver));
     return f;
+}
+
+void FRMDA::handBack(const NewDoctor& doctor)
+{
+    B().SEL_TEXT = doctor.shown;
+    B().SEL_DOCTOR = doctor.name;
+    handBack_.give(doctor);
 }
 
 void FRMDA::Form_Load()
@@ -162,11 +169,7 @@ void FRMDA::txtsn_KeyPress(int& k)
     }
     db_.release();
 
-    const QString shown = RTrim(txtsn->text()) + QLatin1Char(' ') + typed;
-    B().SEL_TEXT = shown;
-    B().SEL_DOCTOR = typed;
-    if (auto* owner = dynamic_cast<DoctorBoxOwner*>(opener_.data()))
-        owner->takeNewDoctor(shown, typed);
+    handBack({RTrim(txtsn->text()) + QLatin1Char(' ') + typed, typed});
     Unload();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The add-doctor dialog: adds a referring doctor to the doctor master while a bill or a
-// report is being typed, and hands the new doctor to the screen that opened it.
+// report is being typed, and hands the new doctor back to the screen that opened it (the
+// pop-up convention of platform/forms/HandBack.h).
 #include "data/Database.h"
+#include "platform/forms/HandBack.h"
 #include "platform/forms/VbForm.h"
-
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -12,12 +12,10 @@ class QListWidget;
 
 namespace kesta {
 
-// A screen with a doctor box that the dialog can write the new doctor into.
-class DoctorBoxOwner {
-public:
-    virtual ~DoctorBoxOwner() = default;
-    // shown: title, blank and name as the doctor box shows it; name: the name alone.
-    virtual void takeNewDoctor(const QString& shown, const QString& name) = 0;
+// The doctor the dialog added.
+struct NewDoctor {
+    QString shown;  // title, one blank and the name, as a doctor box shows it (SEL_TEXT)
+    QString name;   // the name as typed (SEL_DOCTOR)
 };
 
 class FRMDA : public VbForm {
@@ -26,8 +24,9 @@ public:
     static inline const QString Name = QStringLiteral("FRMDA");
     FRMDA();
 
-    // Shows the dialog for the screen that asks for a new doctor.
-    static FRMDA* openFor(VbForm* opener);
+    // Shows the dialog for the screen that asks for a new doctor; a doctor added reaches
+    // that screen's receiver only.
+    static FRMDA* openFor(QObject* opener, HandBack<NewDoctor>::Receiver receiver);
 
     QLabel* Label1;
     QLineEdit* TXTD;
@@ -46,7 +45,10 @@ public:
     void txtsn_KeyPress(int& k);
 
 private:
-    QPointer<VbForm> opener_;
+    // The hand-back: the mirrors SEL_TEXT and SEL_DOCTOR, then the opener.
+    void handBack(const NewDoctor& doctor);
+
+    HandBack<NewDoctor> handBack_;
     FormDb db_{DbRole::Data};
 };
 

@@ -4,11 +4,13 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/Edition.h"
+
 namespace kesta {
 
-enum class Edition { Barcode, Sms };
-
 struct Globals {
+    // The running edition, set by main(); the data layer reads it where it builds the
+    // edition's tables. Forms use their own edition() (VbForm), domain code takes a value.
     Edition edition = Edition::Barcode;
 
     // The user who logged in, and the user the user master verified last (starts as the
@@ -36,6 +38,8 @@ struct Globals {
 Globals& G();
 void resetGlobals();
 
+// Only the test master still asks this; it is to ask its form's edition() instead, and this
+// goes once it does.
 inline bool isOlderEdition() { return G().edition == Edition::Sms; }
 
 }  // namespace kesta

@@ -49,24 +49,38 @@ void FRMNT::setTexts(const std::array<QString, 10>& lines)
         boxes_[i]->setText(lines[i]);
 }
 
+FRMNT* FRMNT::openFor(QObject* opener, LinesReceiver linesChanged, std::function<void()> done)
+{
+    auto* f = qobject_cast<FRMNT*>(Forms().show(Name));
+    if (!f)
+        return nullptr;
+    f->owner = opener;
+    f->LinesChanged = std::move(linesChanged);
+    f->Done = std::move(done);
+    return f;
+}
+
 void FRMNT::Form_Load() { setTexts(NOTE_LINES()); }
+
+void FRMNT::handBack(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        NOTE_LINES()[i] = boxes_[i]->text();
+    if (owner && LinesChanged) {
+        const LinesReceiver receive = LinesChanged;
+        receive(NOTE_LINES());
+    }
+}
 
 void FRMNT::Form_Activate() { setFormGeometry(6000, 4000, 9000, 7000); }
 
 void FRMNT::Form_Unload()
 {
     // Closing the window keeps what was typed in the box that still had the focus.
-    NOTE_LINES() = texts();
-    if (LinesChanged)
-        LinesChanged(NOTE_LINES());
+    handBack(0, 9);
 }
 
-void FRMNT::box_LostFocus(int i)
-{
-    NOTE_LINES()[i] = boxes_[i]->text();
-    if (LinesChanged)
-        LinesChanged(NOTE_LINES());
-}
+void FRMNT::box_LostFocus(int i) { handBack(i, i); }
 
 void FRMNT::box_KeyPress(int i, int& k)
 {
@@ -77,10 +91,11 @@ void FRMNT::box_KeyPress(int i, int& k)
         boxes_[i + 1]->setFocus();
         return;
     }
-    NOTE_LINES()[9] = TXTNT10->text();
+    // Closing hands every line back (Form_Unload); then the opener takes the focus.
+    const QPointer<QObject> opener = owner;
     const std::function<void()> done = Done;
     Unload();
-    if (done)
+    if (opener && done)
         done();
 }
 

@@ -4,6 +4,7 @@
 #include "labtests/FRMNT.h"
 #include "labtests/FRMTEJ.h"
 #include "labtests/FRMTEJE.h"
+#include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
 namespace kesta {
@@ -11,10 +12,10 @@ namespace kesta {
 void registerTestMasterForms()
 {
     FormRegistry& r = Forms();
-    r.add(FRMTEJE::Name, [] { return new FRMTEJE; });
-    r.add(FRMTEJ::Name, [] { return new FRMTEJ; });
-    r.add(FRMAUTOENT::Name, [] { return new FRMAUTOENT; });
-    r.add(FRMNT::Name, [] { return new FRMNT; });
+    r.add(forms::FRMTEJE, [] { return new FRMTEJE; });
+    r.add(forms::FRMTEJ, [] { return new FRMTEJ; });
+    r.add(forms::FRMAUTOENT, [] { return new FRMAUTOENT; });
+    r.add(forms::FRMNT, [] { return new FRMNT; });
 }
 
 }  // namespace kesta

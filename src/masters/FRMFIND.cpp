@@ -87,13 +87,12 @@ namespace {
 // typed into the popup and no control's text ever reaches a statement.
 struct Caller {
     const char* key;
-    const char* form;
     const char* table;
     const char* codeColumn;
     const char* nameColumn;
 };
 constexpr Caller kCallers[] = {
-    {"FRMSAMPS", "frmuna", "SAMPS", "UN_NO", "UN_NAME"},
+    {"FRMSAMPS", "SAMPS", "UN_NO", "UN_NAME"},
 };
 
 // The caller of a key, compared exactly (letter case included).
@@ -165,6 +164,15 @@ bool FRMFIND::event(QEvent* e)
     return handled;
 }
 
+FRMFIND* FRMFIND::loadFor(QObject* opener, const QString& callerKey, HandBack<FoundRow>::Receiver receiver)
+{
+    G().FIND_CALLER = callerKey;
+    auto* f = qobject_cast<FRMFIND*>(Forms().load(Name));
+    if (f)
+        f->handBack_.openedBy(opener, std::move(receiver));
+    return f;
+}
+
 void FRMFIND::connect()
 {
     db_.connect();
@@ -219,20 +227,24 @@ void FRMFIND::CmbFind_Click()
         return;
     const QString wanted = CmbFind->text();
     for (const Row& r : rows_) {
-        if (r.name != wanted)
-            continue;
-        G().WK_S1 = r.code;
-        G().WK_S2 = r.name;
-        closeList();
-        VbForm* opener = Forms().form(QString::fromLatin1(caller->form));
-        if (auto* target = dynamic_cast<FindTarget*>(opener))
-            target->FILLFIELDS();
-        outerWindow()->hide();
-        // The opener shows the picked entry; give it the activation back.
-        if (opener && opener->isVisible())
-            opener->activateWindow();
-        return;
+        if (r.name == wanted) {
+            handBack({r.code, r.name});
+            return;
+        }
     }
+}
+
+void FRMFIND::handBack(const FoundRow& row)
+{
+    G().WK_S1 = row.code;
+    G().WK_S2 = row.name;
+    closeList();
+    handBack_.give(row);
+    outerWindow()->hide();
+    // The opener shows the picked entry; give it the activation back.
+    auto* opener = qobject_cast<QWidget*>(handBack_.opener());
+    if (opener && opener->isVisible())
+        opener->activateWindow();
 }
 
 void FRMFIND::CmbFind_KeyPress(int& keyAscii)

@@ -1,8 +1,11 @@
 #pragma once
-// The look-up popup "SEARCH": a master form names itself in FIND_CALLER and shows the popup,
-// which lists the names of that master's table; selecting a name hands the row to the
-// opener (WK_S1 code, WK_S2 name), calls the opener's FILLFIELDS and hides the popup.
+// The look-up popup "SEARCH": a master form opens it with its caller key (mirrored in
+// FIND_CALLER), and the popup lists the names of that master's table; selecting a name hands
+// the row back to the form that opened it (mirrored in WK_S1 code, WK_S2 name; the master's
+// receiver calls its FILLFIELDS) and hides the popup. The pop-up convention of
+// platform/forms/HandBack.h.
 #include "data/Database.h"
+#include "platform/forms/HandBack.h"
 #include "platform/forms/VbForm.h"
 
 #include <QFrame>
@@ -14,11 +17,10 @@ class QListWidget;
 
 namespace kesta {
 
-// A master form that the popup fills after a pick.
-class FindTarget {
-public:
-    virtual ~FindTarget() = default;
-    virtual void FILLFIELDS() = 0;
+// The row picked in the popup.
+struct FoundRow {
+    QString code;  // WK_S1
+    QString name;  // WK_S2
 };
 
 // A combo box of the simple kind: one text line with its list always shown below it. The
@@ -59,6 +61,10 @@ public:
     static inline const QString Name = QStringLiteral("FRMFIND");
     FRMFIND();
 
+    // Loads the popup for the master that opens it with its caller key; the opener sizes,
+    // shows and places it. A pick reaches that master's receiver only.
+    static FRMFIND* loadFor(QObject* opener, const QString& callerKey, HandBack<FoundRow>::Receiver receiver);
+
     QLabel* Label3;
     SimpleCombo* CmbFind;
     QLineEdit* TEXTA;  // hidden: the table being listed
@@ -83,8 +89,12 @@ private:
         QString name;
     };
     void closeList();
+    // The hand-back: the row into the mirrors, the list closed, the opener's receiver, the
+    // popup hidden and the opener active again.
+    void handBack(const FoundRow& row);
 
     FormDb db_{DbRole::Data};
+    HandBack<FoundRow> handBack_;
     bool findOpen_ = false;
     QList<Row> rows_;
     // Whether the activation ran since the popup was last shown: a popup hidden by a pick and

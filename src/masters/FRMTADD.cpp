@@ -113,7 +113,8 @@ TableSync FRMTADD::syncSpec() const
     s.insertOnlyColumns = {QStringLiteral("TS_TYPE"),    QStringLiteral("T_PRICE"),      QStringLiteral("ENTRY_TIME"),
                            QStringLiteral("TEST_GROUP"), QStringLiteral("T_GROUP_CODE"), QStringLiteral("RPT_TYPE")};
     s.insertOnlyValues = {QStringLiteral(" "), 0, QString(), QStringLiteral(" "), 0, QStringLiteral(" ")};
-    if (!isOlderEdition()) {
+    // Only the newer edition's test table has a report name.
+    if (edition() == Edition::Barcode) {
         s.insertOnlyColumns << QStringLiteral("RPT_NM");
         s.insertOnlyValues << QStringLiteral(" ");
     }

@@ -107,10 +107,50 @@ FRMWI::~FRMWI() { delete editor_; }
 
 void FRMWI::Form_Activate() { setFormGeometry(9000, 1, 4000, 10000); }
 
+FRMWI* FRMWI::openFor(QObject* opener, const PickListRequest& request, HandBack<PickListResult>::Receiver receiver)
+{
+    PickListHandOver& h = PL();
+    h.GRID_CELLS[4] = request.list;
+    h.PICK_TEXT = request.typed;
+    h.WK_I10 = 0;
+    if (request.row) {
+        h.WK_I11 = 0;
+        h.WK_I8 = int16_t(*request.row);
+    }
+    auto* f = qobject_cast<FRMWI*>(Forms().show(Name));
+    if (f)
+        f->handBack_.openedBy(opener, std::move(receiver));
+    return f;
+}
+
+namespace {
+// A flag mirror is -1 for yes; a no leaves any other value the opener put there.
+void mirrorFlag(int16_t& flag, bool yes)
+{
+    if (yes)
+        flag = -1;
+    else if (flag == -1)
+        flag = 0;
+}
+}  // namespace
+
+void FRMWI::handBack(const PickListResult& result)
+{
+    PickListHandOver& h = PL();
+    if (result.taken)
+        h.GRID_CELLS[3] = result.value;
+    mirrorFlag(h.WK_I10, result.taken);
+    mirrorFlag(h.WK_I11, result.nextRow);
+    mirrorFlag(h.WK_I21, result.afterF8);
+    Unload();
+}
+
 void FRMWI::Form_Unload()
 {
     db_.release();
-    emit PL().closed(PL().result());
+    // A pick or an add has written the mirrors; a window closed otherwise leaves them as the
+    // opener set them (nothing taken).
+    handBack_.give(PL().result());
 }
 
 void FRMWI::Form_Load()
@@ -130,7 +170,8 @@ void FRMWI::Form_Load()
     Command2->hide();
     Command3->hide();
 
-    // The character typed on the report cell picks the first value it begins.
+    // The character typed on the report cell picks the first value it begins; the desk sees
+    // that value in the mirror at once.
     const QString key = RTrim(h.PICK_TEXT).toLower();
     int match = -1;
     for (int i = 0; i < LISTWI->count() && match < 0; ++i)
@@ -247,11 +288,8 @@ void FRMWI::txtwis_KeyUp(int& code, int)
 
 void FRMWI::pickFromList()
 {
-    PickListHandOver& h = PL();
-    h.GRID_CELLS[3] = selectedText();
-    h.WK_I11 = h.WK_I21 != -1 ? -1 : 0;
-    h.WK_I10 = -1;
-    Unload();
+    const bool afterF8 = PL().WK_I21 == -1;
+    handBack({true, selectedText(), !afterF8, afterF8});
 }
 
 void FRMWI::pickFromSearchBox()
@@ -262,17 +300,10 @@ void FRMWI::pickFromSearchBox()
         LISTWI->setFocus();
         return;
     }
-    if (h.WK_I21 != -1) {
-        h.GRID_CELLS[3] = selectedText();
-        h.WK_I11 = -1;
-        h.WK_I10 = -1;
-    } else {
-        // After F8 on the report grid the search box's Enter only closes the list.
-        h.WK_I11 = 0;
-        h.WK_I10 = 0;
-        h.WK_I21 = -1;
-    }
-    Unload();
+    if (h.WK_I21 != -1)
+        handBack({true, selectedText(), true, false});
+    else  // after F8 on the report grid the search box's Enter only closes the list
+        handBack({false, QString(), false, true});
 }
 
 void FRMWI::LISTWI_KeyPress(int& k)
@@ -341,9 +372,8 @@ void FRMWI::add()
                Prompter::Icon::Critical);
         return;
     }
-    h.WK_I10 = -1;
-    h.GRID_CELLS[3] = value;
-    Unload();
+    // Added and taken; whether the grid moves on stays as the opener set it.
+    handBack({true, value, h.WK_I11 == -1, h.WK_I21 == -1});
 }
 
 // ---- editing grid -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // which the whole list is changed and saved.
 #include "data/Database.h"
 #include "masters/FRMWI_HandOver.h"
+#include "platform/forms/HandBack.h"
 #include "platform/forms/VbForm.h"
 
 class QLabel;
@@ -23,6 +24,11 @@ public:
     static inline const QString Name = QStringLiteral("FRMWI");
     FRMWI();
     ~FRMWI() override;
+
+    // Shows the list for the form that opens it; when it closes (a pick, an add, the F8 close
+    // or its window closed) the result reaches that form's receiver only.
+    static FRMWI* openFor(QObject* opener, const PickListRequest& request,
+                          HandBack<PickListResult>::Receiver receiver);
 
     QLabel* LBLWI;
     QLineEdit* txtwi;    // add box
@@ -59,6 +65,9 @@ private:
     void TEXT2_KeyPress(int& k);
     void Command2_Click();
 
+    // The hand-back: the result into the mirrors, then the popup closes and its unload
+    // gives the result to the opener.
+    void handBack(const PickListResult& result);
     void search(QChar typed);
     void backspace();
     void pickFromList();
@@ -70,6 +79,7 @@ private:
     QString selectedText() const;
 
     FormDb db_{DbRole::Data};
+    HandBack<PickListResult> handBack_;
     CellEditor* editor_;
     int lastMatch_ = 0;
     QString lastAccepted_;

@@ -9,6 +9,7 @@
 #include "masters/FRMDRE.h"
 #include "masters/FRMFIND.h"
 #include "masters/frmuna.h"
+#include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
 namespace kesta {
@@ -16,15 +17,15 @@ namespace kesta {
 void registerMasterForms()
 {
     FormRegistry& r = Forms();
-    r.add(FRMDRE::Name, [] { return new FRMDRE; });
-    r.add(FRMDR::Name, [] { return new FRMDR; });
-    r.add(frmuna::Name, [] { return new frmuna; });
-    r.add(FRMFIND::Name, [] { return new FRMFIND; });
-    r.add(FRMTADD::Name, [] { return new FRMTADD; });
-    r.add(FRM_GPAD::Name, [] { return new FRM_GPAD; });
-    r.add(FRM_GNAD::Name, [] { return new FRM_GNAD; });
-    r.add(FRMSPD::Name, [] { return new FRMSPD; });
-    r.add(FRMWI::Name, [] { return new FRMWI; });
+    r.add(forms::FRMDRE, [] { return new FRMDRE; });
+    r.add(forms::FRMDR, [] { return new FRMDR; });
+    r.add(forms::frmuna, [] { return new frmuna; });
+    r.add(forms::FRMFIND, [] { return new FRMFIND; });
+    r.add(forms::FRMTADD, [] { return new FRMTADD; });
+    r.add(forms::FRM_GPAD, [] { return new FRM_GPAD; });
+    r.add(forms::FRM_GNAD, [] { return new FRM_GNAD; });
+    r.add(forms::FRMSPD, [] { return new FRMSPD; });
+    r.add(forms::FRMWI, [] { return new FRMWI; });
 }
 
 }  // namespace kesta

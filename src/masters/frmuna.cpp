@@ -360,8 +360,7 @@ void frmuna::Command4_Click() { Unload(); }
 // FIND: the look-up popup lists the centres; a pick comes back through FILLFIELDS.
 void frmuna::Command5_Click()
 {
-    G().FIND_CALLER = FindKey;
-    VbForm* popup = Forms().load(FRMFIND::Name);
+    VbForm* popup = FRMFIND::loadFor(this, FindKey, [this](const FoundRow&) { FILLFIELDS(); });
     if (!popup)
         return;
     popup->outerWindow()->resize(tw(3600), tw(3600));

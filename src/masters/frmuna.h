@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace kesta {
 
-class frmuna : public VbForm, public FindTarget {
+class frmuna : public VbForm {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("frmuna");
@@ -38,7 +38,8 @@ public:
     void CLEAR_FIELDS1();
     void BILLGEON();
     void connect();
-    void FILLFIELDS() override;
+    // A centre picked in the look-up popup (its WK_S1 and WK_S2) into the boxes.
+    void FILLFIELDS();
 
     void Form_Load() override;
     void Form_Activate() override;

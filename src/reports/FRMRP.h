@@ -30,7 +30,7 @@ class FlexGrid;
 class ReportPreview;
 struct PickListResult;
 
-class FRMRP : public VbForm, public DoctorBoxOwner {
+class FRMRP : public VbForm {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMRP");
@@ -202,8 +202,8 @@ public:
     void TXTSPECI_KeyPress(int& keyAscii);
     void DLIST_KeyDown(int& keyCode, int shift);
     void DLIST_KeyPress(int& keyAscii);
-    // DoctorBoxOwner: the add-doctor dialog opened by F3 hands over the new doctor.
-    void takeNewDoctor(const QString& shown, const QString& name) override;
+    // What the add-doctor dialog opened by F3 hands back to this form.
+    void takeNewDoctor(const QString& shown, const QString& name);
     void List6_KeyPress(int& keyAscii);
     void Command3_Click();
     void Command5_Click();

@@ -75,8 +75,6 @@ void FRMRP::wireEntry()
     VbEvents::on(txtyfm).Change = [this] {
         ASC_SEX_CALL();
     };
-    QObject::connect(&PL(), &PickListHandOver::closed, this,
-                     [this](const PickListResult& r) { pickListClosed(r); });
 }
 
 // ---- current cell ----------------------------------------------------------------------------
@@ -242,14 +240,10 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
 void FRMRP::openPickList(int row, const QString& typed)
 {
     MF3->setCol(kValueCol);
-    PickListHandOver& h = PL();
-    h.WK_I10 = 0;
-    h.WK_I11 = 0;
-    h.PICK_TEXT = typed;
     MF3->setCellBackColor(row, kValueCol, kWhite);
-    h.WK_I8 = int16_t(row);
     pickRow_ = row;
-    Forms().show(FRMWI::Name);
+    FRMWI::openFor(this, {PL().GRID_CELLS[4], typed, row},
+                   [this](const PickListResult& r) { pickListClosed(r); });
 }
 
 void FRMRP::pickListClosed(const PickListResult& result)
@@ -393,17 +387,14 @@ void FRMRP::enterOnGrid(int row, int col)
 
 void FRMRP::CMDNT_Click()
 {
-    auto* notes = qobject_cast<FRMNT*>(Forms().show(FRMNT::Name));
-    if (!notes)
-        return;
-    notes->owner = this;
-    // Enter in the last line closes the notes; entry goes on in the result grid.
-    notes->Done = [this] {
+    // The lines are read from the window's boxes when the report is saved. Enter in the last
+    // line closes the notes; entry goes on in the result grid.
+    FRMNT::openFor(this, nullptr, [this] {
         if (isUnloading())
             return;
         activateWindow();
         MF3->setFocus();
-    };
+    });
 }
 
 }  // namespace kesta

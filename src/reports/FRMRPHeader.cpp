@@ -465,7 +465,7 @@ void FRMRP::DLIST_KeyDown(int& keyCode, int)
         return;
     }
     B().DLIST_FLAG = -1;
-    FRMDA::openFor(this);
+    FRMDA::openFor(this, [this](const NewDoctor& d) { takeNewDoctor(d.shown, d.name); });
 }
 
 void FRMRP::takeNewDoctor(const QString& shown, const QString& name)

@@ -1,5 +1,6 @@
 #include "reports/ReportForms.h"
 
+#include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 #include "reports/FRMRP.h"
 #include "reports/FRMRP_D.h"
@@ -8,8 +9,8 @@ namespace kesta {
 
 void registerReportForms()
 {
-    Forms().add(FRMRP::Name, [] { return new FRMRP; });
-    Forms().add(FRMRP_D::Name, [] { return new FRMRP_D; });
+    Forms().add(forms::FRMRP, [] { return new FRMRP; });
+    Forms().add(forms::FRMRP_D, [] { return new FRMRP_D; });
 }
 
 }  // namespace kesta

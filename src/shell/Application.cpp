@@ -64,6 +64,7 @@ bool prepareFolderAndDatabase(const QString& home, Edition edition, QString* err
 int runApplication(int argc, char** argv, Edition edition)
 {
     G().edition = edition;
+    Forms().setEdition(edition);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

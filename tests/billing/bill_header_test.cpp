@@ -306,7 +306,7 @@ TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)
 {
     FRMBILL* f = open();
     B().SEL_TEXT = QStringLiteral("TYPED");
-    auto* da = FRMDA::openFor(f);
+    auto* da = FRMDA::openFor(f, nullptr);
     ASSERT_NE(da, nullptr);
     showActive(da);
     // An empty name does nothing visible.
@@ -350,4 +350,48 @@ TEST_F(BillFormTest, EnterInTheDoctorBoxTakesTheHighlightedDoctor)
     EXPECT_EQ(B().BILL_DRCP, 12);
     ASSERT_EQ(focus(), f->MF2);
     EXPECT_EQ(f->MF2->Row(), 2);
+}
+
+// The dialog serves the form that opened it last: a report form that opened it before the
+// bill screen gets nothing, and the bill screen's doctor box takes the new doctor.
+TEST_F(BillFormTest, AddDoctorDialogHandsTheDoctorToTheScreenThatOpenedItOnly)
+{
+    FRMBILL* f = open();
+    QObject earlier;
+    QStringList reachedEarlier;
+    FRMDA::openFor(&earlier, [&](const NewDoctor& d) { reachedEarlier << d.shown; });
+
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->DLIST);
+    pressKey(Qt::Key_F3);
+    auto* da = Forms().form<FRMDA>(FRMDA::Name);
+    ASSERT_NE(da, nullptr);
+    showActive(da);
+    da->TXTD->setText(QStringLiteral("VIKRAM"));
+    da->txtsn->setText(QStringLiteral("Dr."));
+    da->txtsn->setFocus();
+    pressKey(Qt::Key_Return);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMDA::Name));
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. VIKRAM"));
+    EXPECT_EQ(B().SEL_TEXT, QStringLiteral("Dr. VIKRAM"));
+    EXPECT_EQ(B().SEL_DOCTOR, QStringLiteral("VIKRAM"));
+    EXPECT_TRUE(reachedEarlier.isEmpty());
+
+    // An opener that is gone gets nothing, and the dialog still adds the doctor.
+    {
+        QObject gone;
+        FRMDA::openFor(&gone, [&](const NewDoctor& d) { reachedEarlier << d.shown; });
+    }
+    da = Forms().form<FRMDA>(FRMDA::Name);
+    ASSERT_NE(da, nullptr);
+    showActive(da);
+    da->TXTD->setText(QStringLiteral("MEENA"));
+    da->txtsn->setFocus();
+    pressKey(Qt::Key_Return);
+    flushDeletes();
+    EXPECT_TRUE(reachedEarlier.isEmpty());
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. VIKRAM"));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNMK WHERE DR_NAME = 'MEENA'")), QStringList{"1"});
 }

@@ -99,7 +99,7 @@ protected:
     PageModel billPages(const SavedBill& b, BillLayout layout = BillLayout::Letterhead)
     {
         save(b);
-        auto rpt = fillBill(stored(b.billNo), layout);
+        auto rpt = fillBill(stored(b.billNo), layout, edition());
         EXPECT_TRUE(rpt);
         return rpt ? rpt->pages() : PageModel{};
     }
@@ -134,7 +134,7 @@ TEST_F(BillPrintTest, PdfOfTheBillHoldsTheLetterheadThePatientTheLinesInOrderAnd
     b.payment = 900;
     b.due = 50;
     save(b);
-    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead, edition());
     ASSERT_TRUE(rpt);
     const QString pdf = scratchPath(QStringLiteral("bill.pdf"));
     const PrintResult out = rpt->exportPdf(pdf);
@@ -180,7 +180,7 @@ TEST_F(BillPrintTest, BarCodeOnTheBillScansAsItsUhidText)
         b.billNo = uhid.size();
         b.uhid = QStringLiteral("  ") + uhid + QStringLiteral(" ");  // trimmed for printing
         save(b);
-        auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+        auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead, edition());
         ASSERT_TRUE(rpt);
         const QString pdf = scratchPath(QStringLiteral("barcode.pdf"));
         ASSERT_TRUE(rpt->exportPdf(pdf).ok);
@@ -285,7 +285,7 @@ TEST_F(BillPrintTest, SettingsPlaceTheLetterheadThePicturesAndTheMargin)
     // no picture.
     setSetting(QStringLiteral("D_LOGO_FL"), QString());
     setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("pics/gone.png"));
-    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead);
+    auto rpt = fillBill(stored(b.billNo), BillLayout::Letterhead, edition());
     ASSERT_TRUE(rpt);
     const Page q = rpt->pages().pages.first();
     EXPECT_FALSE(q.item("IMG1"));
@@ -327,7 +327,7 @@ TEST_F(BillPrintTest, HeadingImageLayoutHasTheLogoForHeadingItsOwnMarginAndNoLet
 
     // Without a logo the heading area stays blank.
     setSetting(QStringLiteral("D_LOGO_FL"), QString());
-    auto rpt = fillBill(stored(b.billNo), BillLayout::HeadingImage);
+    auto rpt = fillBill(stored(b.billNo), BillLayout::HeadingImage, edition());
     EXPECT_FALSE(rpt->pages().pages.first().item("IMG1"));
 }
 
@@ -372,7 +372,7 @@ TEST_F(BillPrintTest, PrintingFollowsThePreviewSettingAndNothingStoredPrintsNoth
     const QSqlDatabase db = programDb();
 
     setSetting(QStringLiteral("D_BILL_PP"), 1);
-    BillPrintResult r = printBill(db, b.billNo);
+    BillPrintResult r = printBill(db, b.billNo, edition());
     ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
     ASSERT_TRUE(r.preview);
     EXPECT_TRUE(r.preview->isVisible());
@@ -394,7 +394,7 @@ TEST_F(BillPrintTest, PrintingFollowsThePreviewSettingAndNothingStoredPrintsNoth
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Printed at once: with no printer installed the pages become a PDF in prints/.
-        r = printBill(db, b.billNo);
+        r = printBill(db, b.billNo, edition());
         ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Printed) << r.error.toStdString();
         EXPECT_FALSE(r.preview);
         EXPECT_TRUE(QFileInfo::exists(r.print.pdfPath));
@@ -404,13 +404,13 @@ TEST_F(BillPrintTest, PrintingFollowsThePreviewSettingAndNothingStoredPrintsNoth
 
     // No line under the number: nothing shown, nothing printed, nothing to tell.
     for (const BillPrintResult& none :
-         {printBill(db, 999), printBillUnderHeadingImage(db, 999), printRequisition(db, 999, Requisition::Short)}) {
+         {printBill(db, 999, edition()), printBillUnderHeadingImage(db, 999), printRequisition(db, 999, Requisition::Short)}) {
         EXPECT_EQ(none.outcome, BillPrintResult::Outcome::NothingToPrint);
         EXPECT_FALSE(none.preview);
         EXPECT_TRUE(none.error.isEmpty());
     }
     // A database that cannot be read is a failure the form can report.
-    const BillPrintResult broken = printBill(QSqlDatabase(), b.billNo);
+    const BillPrintResult broken = printBill(QSqlDatabase(), b.billNo, edition());
     EXPECT_EQ(broken.outcome, BillPrintResult::Outcome::Failed);
     EXPECT_TRUE(broken.error.startsWith(QStringLiteral("bill 7 could not be read"))) << broken.error.toStdString();
 }
@@ -470,7 +470,7 @@ TEST_F(BillPrintOlderEditionTest, TheBillHasNoBarCodeAndItsPatientBlockSitsOneCe
     setSetting(QStringLiteral("D_BILL_LEFTM"), 300);
     SavedBill b;  // a UHID typed into the extra field is stored, but not printed
     const PageModel m = billPages(b);
-    EXPECT_EQ(billLayoutName(BillLayout::Letterhead).toStdString(), "RPTBILL_SMS");
+    EXPECT_EQ(billLayoutName(BillLayout::Letterhead, edition()).toStdString(), "RPTBILL_SMS");
     ASSERT_EQ(m.pageCount(), 1);
     const Page& p = m.pages.first();
     EXPECT_FALSE(p.item("LBL_BARCODE"));
@@ -598,7 +598,7 @@ TEST_F(BillPrintTest, AUhidThatCannotBeABarCodeIsToldToTheDesk)
     b.uhid = QStringLiteral("UH-Ærø-12");
     save(b);
     setSetting(QStringLiteral("D_BILL_PP"), 1);
-    BillPrintResult r = printBill(programDb(), b.billNo);
+    BillPrintResult r = printBill(programDb(), b.billNo, edition());
     ASSERT_EQ(r.outcome, BillPrintResult::Outcome::Previewed);
     EXPECT_FALSE(r.preview->model().pages.first().item("LBL_BARCODE"));
     EXPECT_EQ(r.warning.toStdString(), "THE UHID \"UH-Ærø-12\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A "
@@ -607,5 +607,5 @@ TEST_F(BillPrintTest, AUhidThatCannotBeABarCodeIsToldToTheDesk)
     SavedBill plain;
     plain.billNo = 8;
     save(plain);
-    EXPECT_TRUE(printBill(programDb(), plain.billNo).warning.isEmpty());
+    EXPECT_TRUE(printBill(programDb(), plain.billNo, edition()).warning.isEmpty());
 }

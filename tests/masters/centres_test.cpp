@@ -400,3 +400,35 @@ TEST_F(Centres, ExitClosesTheFormAndShowsNoOther)
     EXPECT_FALSE(Forms().isLoaded(frmuna::Name));
     EXPECT_EQ(Forms().loadedForms(), QStringList());
 }
+
+// The popup fills the master that opened it, not the centre master merely loaded beside it.
+TEST_F(Centres, FindHandsThePickToTheFormThatOpenedIt)
+{
+    addCentre(4, QStringLiteral("HARBOUR"));
+    frmuna* f = open();
+    ASSERT_NE(f, nullptr);
+    const QString proposed = f->TXTCODE->text();
+    VbForm other(QStringLiteral("OTHER"), VbForm::Kind::TopLevel);
+    QList<FoundRow> reached;
+    FRMFIND* popup = FRMFIND::loadFor(&other, frmuna::FindKey, [&](const FoundRow& r) { reached << r; });
+    ASSERT_NE(popup, nullptr);
+    Forms().show(FRMFIND::Name);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    ASSERT_EQ(listed(), QStringList{QStringLiteral("HARBOUR")});
+    QTest::keyClick(popup->CmbFind->lineEdit(), Qt::Key_Down);
+    EXPECT_FALSE(popup->isVisible());
+    ASSERT_EQ(reached.size(), 1);
+    EXPECT_EQ(reached[0].code, QStringLiteral("4"));
+    EXPECT_EQ(reached[0].name, QStringLiteral("HARBOUR"));
+    EXPECT_EQ(G().WK_S1, QStringLiteral("4"));
+    EXPECT_EQ(G().WK_S2, QStringLiteral("HARBOUR"));
+    EXPECT_EQ(f->TXTCODE->text(), proposed);
+    EXPECT_EQ(f->TXTNAME->text(), QString());
+
+    // FIND on the centre master makes it the opener again: the next pick fills it alone.
+    popup = clickFind(f);
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup->CmbFind->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(f->TXTNAME->text(), QStringLiteral("HARBOUR"));
+    EXPECT_EQ(reached.size(), 1);
+}

@@ -24,8 +24,6 @@ protected:
         DeskTest::SetUp();
         Forms().add(FRMWI::Name, [] { return new FRMWI; });
         PL().reset();
-        connection_ = QObject::connect(&PL(), &PickListHandOver::closed,
-                                       [this](const PickListResult& r) { results.append(r); });
         // The values are stored out of order; the popup lists them sorted.
         for (const char* v : {"Trace", "Present", "Nil", "present ++", "Absent"})
             addValue(QStringLiteral("URINE SUGAR"), QString::fromLatin1(v));
@@ -33,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        QObject::disconnect(connection_);
         DeskTest::TearDown();
         PL().reset();
     }
@@ -44,10 +41,8 @@ protected:
     // Opens the popup as a report grid does: the list's name, the typed character, WK_I10 = 0.
     FRMWI* open(const QString& typed, const QString& list = QStringLiteral("URINE SUGAR"))
     {
-        PL().GRID_CELLS[4] = list;
-        PL().PICK_TEXT = typed;
-        PL().WK_I10 = 0;
-        auto* f = qobject_cast<FRMWI*>(Forms().show(FRMWI::Name));
+        auto* f = FRMWI::openFor(&opener, {list, typed, std::nullopt},
+                                 [this](const PickListResult& r) { results.append(r); });
         EXPECT_NE(f, nullptr);
         showActive(f);
         return f;
@@ -70,8 +65,8 @@ protected:
     }
     bool closed() const { return !Forms().isLoaded(FRMWI::Name); }
 
+    QObject opener;  // the report grid that opened the list
     QList<PickListResult> results;
-    QMetaObject::Connection connection_;
 };
 
 TEST_F(PickList, TheTypedLetterChoosesTheValueAndEnterHandsItBack)

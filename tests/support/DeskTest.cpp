@@ -62,6 +62,7 @@ void DeskTest::SetUp()
     ASSERT_TRUE(AppPaths::setHome(home.path()));
     resetGlobals();
     G().edition = edition();
+    Forms().setEdition(edition());
     S() = Settings{};
     S().G_D_DATA_FL = db::programFolderFile();
     PL().reset();
@@ -75,6 +76,7 @@ void DeskTest::SetUp()
 void DeskTest::TearDown()
 {
     Forms().unloadAll();
+    Forms().setEdition(Edition::Barcode);
     flushDeletes();
     prompts.verifyDone();
     Prompter::install(nullptr);

@@ -16,7 +16,7 @@
 namespace kesta {
 
 VbForm::VbForm(const QString& formName, Kind kind, QWidget* parent)
-    : QWidget(parent), name_(formName), kind_(kind)
+    : QWidget(parent), name_(formName), kind_(kind), edition_(FormRegistry::instance().edition())
 {
     setObjectName(formName);
 }
@@ -246,19 +246,29 @@ FormRegistry& FormRegistry::instance()
     return r;
 }
 
-void FormRegistry::add(const QString& name, Factory factory) { factories_.insert(name, std::move(factory)); }
+void FormRegistry::add(const QString& name, Factory factory)
+{
+    add(name, Edition::Sms, factory);
+    add(name, Edition::Barcode, std::move(factory));
+}
+
+void FormRegistry::add(const QString& name, Edition edition, Factory factory)
+{
+    factories_[editionIndex(edition)].insert(name, std::move(factory));
+}
 
 void FormRegistry::remove(const QString& name)
 {
     unload(name);
-    factories_.remove(name);
+    for (auto& f : factories_)
+        f.remove(name);
 }
 
-bool FormRegistry::isRegistered(const QString& name) const { return factories_.contains(name); }
+bool FormRegistry::isRegistered(const QString& name) const { return factories().contains(name); }
 
 QStringList FormRegistry::registeredForms() const
 {
-    QStringList names = factories_.keys();
+    QStringList names = factories().keys();
     names.sort();
     return names;
 }
@@ -290,8 +300,8 @@ VbForm* FormRegistry::load(const QString& name)
         return f;
     if (shuttingDown_)
         return nullptr;
-    const auto it = factories_.constFind(name);
-    if (it == factories_.constEnd()) {
+    const auto it = factories().constFind(name);
+    if (it == factories().constEnd()) {
         logWarning(QStringLiteral("forms: %1 is not a form of this program").arg(name));
         return nullptr;
     }

@@ -3,6 +3,13 @@
 // members and its handlers as methods. The registry below holds the single instance of
 // each form: showing a form that is not loaded loads it (Form_Load runs), unloading it
 // ends the instance (the next show runs Form_Load again).
+//
+// One name, one form per edition: a form is registered under its name (src/common/FormNames.h)
+// either for both editions or as a variant for one edition, and the registry builds the
+// variant of the edition it runs for. Each form knows that edition as edition(), from its
+// constructor on, and is the one place a form's code asks for it.
+#include "common/Edition.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -23,6 +30,8 @@ public:
 
     QString formName() const { return name_; }
     Kind kind() const { return kind_; }
+    // The edition this form runs for: the registry's when the form was built.
+    Edition edition() const { return edition_; }
 
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -55,6 +64,7 @@ private:
     friend class FormRegistry;
     QString name_;
     Kind kind_;
+    Edition edition_;
     bool unloading_ = false;
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<QScrollArea> host_;
@@ -69,11 +79,22 @@ public:
     using Factory = std::function<VbForm*()>;
     static FormRegistry& instance();
 
+    // The form of this name for both editions.
     void add(const QString& name, Factory factory);
-    // Takes a form out of the program (it is unloaded first).
+    // The form of this name for one edition only: its variant there. Registering again for
+    // an edition replaces what that edition had under the name.
+    void add(const QString& name, Edition edition, Factory factory);
+    // Takes a form out of the program, in both editions (it is unloaded first).
     void remove(const QString& name);
+    // Whether the running edition has a form of this name.
     bool isRegistered(const QString& name) const;
+    // The running edition's forms.
     QStringList registeredForms() const;
+
+    // The edition the program runs (set by main(), by a test's fixture): load builds that
+    // edition's variant of a form. A form already loaded stays as it was built.
+    void setEdition(Edition edition) { edition_ = edition; }
+    Edition edition() const { return edition_; }
 
     // Loads the form when it is not loaded (its constructor and Form_Load run); nullptr when
     // no such form is built.
@@ -103,8 +124,11 @@ private:
     void placeInFrame(VbForm* f);
     bool anyFormShown() const;
     void quitIfNoFormShown();
+    const QHash<QString, Factory>& factories() const { return factories_[editionIndex(edition_)]; }
+    static int editionIndex(Edition e) { return e == Edition::Sms ? 1 : 0; }
     std::function<void()> quit_;
-    QHash<QString, Factory> factories_;
+    Edition edition_ = Edition::Barcode;
+    QHash<QString, Factory> factories_[2];
     QHash<QString, QPointer<VbForm>> forms_;
     std::function<QMdiArea*()> mdiProvider_;
     bool quitWhenNoWindow_ = false;
