@@ -38,8 +38,4 @@ struct Globals {
 Globals& G();
 void resetGlobals();
 
-// Only the test master still asks this; it is to ask its form's edition() instead, and this
-// goes once it does.
-inline bool isOlderEdition() { return G().edition == Edition::Sms; }
-
 }  // namespace kesta

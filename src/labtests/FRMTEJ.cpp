@@ -62,7 +62,7 @@ void FRMTEJ::Command1_Click()
     }
     connect();
     QString error;
-    const int restored = db_.isOpen() ? labtests::restoreTemplate(db_.database(), *code, G().edition, &error) : -1;
+    const int restored = db_.isOpen() ? labtests::restoreTemplate(db_.database(), *code, edition(), &error) : -1;
     db_.close();
     G().CONN_OPEN = 0;
     if (restored < 0)

@@ -38,9 +38,8 @@ FRMTEJE::FRMTEJE() : VbForm(Name, Kind::MdiChild)
     connectEvents();
 }
 
-// The edition is asked here only: the rest of the screen goes by these two.
-bool FRMTEJE::olderEdition() const { return isOlderEdition(); }
-Edition FRMTEJE::edition() const { return G().edition; }
+// The screen asks its own edition here only.
+bool FRMTEJE::olderEdition() const { return edition() == Edition::Sms; }
 
 void FRMTEJE::selectRow(QListWidget* list, int row)
 {

@@ -108,7 +108,6 @@ private:
     void connectEvents();
     // The edition the screen runs in, asked in these two only.
     bool olderEdition() const;
-    Edition edition() const;
     static void selectRow(QListWidget* list, int row);
     // The first entry whose beginning equals the search text, letter case and trailing
     // blanks ignored; -1 when none.
