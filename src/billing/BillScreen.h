@@ -221,6 +221,28 @@ public:
     void cmd_clear_Click();
     void SEND_Click();
 
+    // ---- values of this screen (two screens open at once never share them) --------------
+    // The grid cell being edited: line and column (1 = the test name).
+    int16_t BILL_ROW = 1;
+    int16_t BILL_COL = 1;
+    // Commission percentage of the referring doctor chosen for the bill; every line added
+    // afterwards carries it in its DRCP column.
+    int16_t BILL_DRCP = 0;
+    // Gross total of the bill on the screen.
+    int32_t BILL_GROSS = 0;
+    // The doctor as shown in the doctor box (title, blank, name) and the name alone.
+    QString SEL_TEXT;
+    QString SEL_DOCTOR;
+    // -1: a doctor has been handed to the doctor box, whose next Enter moves on to the grid.
+    int16_t DLIST_FLAG = 0;
+    // "SALE" while the doctor list serves the sales-person box; the sales person as shown.
+    QString SALES_PER_SEL;
+    QString SALES_PER_TXT;
+    // The age unit last taken from the age-unit list.
+    QString PICK_LIST2;
+    // The part of the typed test name that matched a pick-list entry last.
+    QString SEARCH_TEXT;
+
     // Colours of the grid.
     static inline const QColor kGridBack{255, 255, 192};
     static inline const QColor kCellLeft{255, 255, 200};

@@ -1,6 +1,5 @@
 #include "billing/FRMDA.h"
 
-#include "billing/BillState.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/TableSync.h"
@@ -163,8 +162,6 @@ void FRMDA::txtsn_KeyPress(int& k)
     db_.release();
 
     const QString shown = RTrim(txtsn->text()) + QLatin1Char(' ') + typed;
-    B().SEL_TEXT = shown;
-    B().SEL_DOCTOR = typed;
     if (auto* owner = dynamic_cast<DoctorBoxOwner*>(opener_.data()))
         owner->takeNewDoctor(shown, typed);
     Unload();

@@ -122,8 +122,7 @@ void FRMWI::Form_Load()
                            {h.GRID_CELLS[4]});
     while (q.isActive() && q.next())
         LISTWI->addItem(q.value(0).toString());
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     txtwi->hide();
     MF4->hide();
     Command2->hide();
@@ -333,8 +332,7 @@ void FRMWI::add()
                           {h.GRID_CELLS[4], value}, &error)
                      .isActive();
     }
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (!ok) {
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
@@ -480,8 +478,7 @@ void FRMWI::Command2_Click()
     QString error;
     QList<qint64> saved;
     if (!db_.isOpen() || !syncTable(db_.database(), sync, loaded_, rows, &error, &saved)) {
-        db_.close();
-        G().CONN_OPEN = 0;
+        db_.release(FormDb::Release::Always);
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
         return;
@@ -500,8 +497,7 @@ void FRMWI::Command2_Click()
     lastMatch_ = 0;
     selectEntry(0);
     LISTWI->setFocus();
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
 }
 
 }  // namespace kesta

@@ -240,6 +240,12 @@ public:
     // Values of the differential count for the bill in the grid (zero after a load).
     const reports::calc::DifferentialState& differential() const { return diff_; }
 
+    // Values of this screen only.
+    // -1: a doctor has been handed to the doctor box, whose next Enter moves on.
+    int16_t DLIST_FLAG = 0;
+    // The age unit last taken from the age-unit list.
+    QString PICK_LIST2;
+
 private:
     void buildControls();
     void wireEntry();

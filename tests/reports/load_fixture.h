@@ -4,7 +4,7 @@
 // the bill screen, the test master and the report save store them.
 #include "support/DeskTest.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -91,19 +91,9 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        resetBillGlobals();
-        resetReportDeskGlobals();
-        NOTE_LINES().fill(QString());
         G().RDT_FLAG = -1;
         Forms().add(FRMRP::Name, [] { return new FRMRP; });
         standIns({QStringLiteral("FRMRPL")}, VbForm::Kind::MdiChild);
-    }
-    void TearDown() override
-    {
-        DeskTest::TearDown();
-        resetBillGlobals();
-        resetReportDeskGlobals();
-        NOTE_LINES().fill(QString());
     }
 
     QSqlDatabase data() const { return programDb(); }
