@@ -300,7 +300,7 @@ private:
     qint64 loadedBillNo_ = 0;
     // The loaded bill's day and lines: what the print choice lists and marks.
     QDate loadedBillDay_;
-    QList<reports::BillLine> loadedLines_;
+    QList<reports::BilledTest> loadedLines_;
     reports::calc::DifferentialState diff_;
     // Row on which the pick list was opened; -1 while it is not open for this grid.
     int pickRow_ = -1;

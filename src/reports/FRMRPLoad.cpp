@@ -250,7 +250,7 @@ void FRMRP::TXTREF_LostFocus()
 
 void FRMRP::showBill(const LoadedBill& bill)
 {
-    const reports::BillLine& h = bill.first;
+    const reports::BilledTest& h = bill.first;
     const reports::ResultRows& grid = bill.grid;
     RLIST->clear();
     Frame1->hide();
