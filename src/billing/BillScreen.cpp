@@ -424,6 +424,7 @@ void BillScreen::Form_Load()
         LBL_EXFL->setText(S().G_D_EXF);
 
     G().CUR_TEST_NAME.clear();
+    CUR_TEST_NAME.clear();
     SEARCH_TEXT.clear();
     G().SAMPLE_TXT.clear();
     SEL_TEXT.clear();
@@ -446,6 +447,7 @@ void BillScreen::Form_Load()
         BILLGEON();
     else
         TXTRDT->setFocus();
+    loadBill();
 }
 
 void BillScreen::Form_Activate()

@@ -144,6 +144,11 @@ public:
     // it was refused or failed.
     bool SAVE();
 
+    // Puts a bill on the screen: header, lines, the boxes of the totals (net, due and refund
+    // as the screen reckons them from these), the sales person and the doctor. The bill's
+    // number becomes the screen's own, so a save replaces that bill's rows.
+    void showBill(const billing::BillDraft& bill);
+
     // The number this screen saved the bill on it under (0: none yet).
     qint64 savedBillNo() const { return ownBillNo_; }
     // The position of the entry last matched by the screen's type-ahead boxes.
@@ -240,7 +245,9 @@ public:
     QString SALES_PER_TXT;
     // The age unit last taken from the age-unit list.
     QString PICK_LIST2;
-    // The part of the typed test name that matched a pick-list entry last.
+    // The test name (or code) being typed into the grid's name cell, and the part of it
+    // that matched a pick-list entry last.
+    QString CUR_TEST_NAME;
     QString SEARCH_TEXT;
 
     // Colours of the grid.
@@ -249,6 +256,18 @@ public:
     static inline const QColor kCellRed{225, 100, 100};
 
 protected:
+    // Hooks of the screens built on this one. loadBill runs at the end of the load (a screen
+    // that takes up a stored bill reads it and shows it here); beforeSave gets the bill about
+    // to be stored and may change it or refuse the save (false: nothing stored, the screen as
+    // it was; the hook tells the user why); afterSave runs once the bill is stored.
+    virtual void loadBill() {}
+    virtual bool beforeSave(billing::BillDraft& bill)
+    {
+        Q_UNUSED(bill);
+        return true;
+    }
+    virtual void afterSave(const billing::SaveResult& result) { Q_UNUSED(result); }
+
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };
     void finishBill(PrintPath path);

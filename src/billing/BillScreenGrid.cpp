@@ -125,9 +125,9 @@ void BillScreen::TEXT2_GotFocus()
     // In the name cell the editor always shows the name typed so far.
     if (BILL_COL != ColName || !TEXT2->isVisible())
         return;
-    if (TEXT2->text() != G().CUR_TEST_NAME)
-        TEXT2->setText(G().CUR_TEST_NAME);
-    TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+    if (TEXT2->text() != CUR_TEST_NAME)
+        TEXT2->setText(CUR_TEST_NAME);
+    TEXT2->setCursorPosition(CUR_TEST_NAME.size());
 }
 
 void BillScreen::TEXT2_KeyDown(int& code, int)
@@ -143,9 +143,9 @@ void BillScreen::TEXT2_KeyDown(int& code, int)
 void BillScreen::testNameKey(QChar c, MatchMode mode)
 {
     showTestPickList();
-    if (Trim(G().CUR_TEST_NAME).isEmpty())
+    if (Trim(CUR_TEST_NAME).isEmpty())
         testCodeTyped_ = false;
-    TypeAheadText t{G().CUR_TEST_NAME, SEARCH_TEXT};
+    TypeAheadText t{CUR_TEST_NAME, SEARCH_TEXT};
     if (c.unicode() == 8) {
         typeAheadBackspace(t);
         if (Trim(t.text).isEmpty())
@@ -158,7 +158,7 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
         // Taken without a name matching: the beginning of a code.
         testCodeTyped_ = t.matched != t.text;
     }
-    G().CUR_TEST_NAME = t.text;
+    CUR_TEST_NAME = t.text;
     SEARCH_TEXT = t.matched;
     if (testCodeTyped_)
         showCodedTest();
@@ -169,7 +169,7 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
 // code is whole: the highlight is always what Enter takes.
 void BillScreen::showCodedTest()
 {
-    const auto test = findTestByCode(data(), Trim(G().CUR_TEST_NAME));
+    const auto test = findTestByCode(data(), Trim(CUR_TEST_NAME));
     const int i = test ? listEntries(List1).indexOf(test->TEST_NAME) : -1;
     selectEntry(List1, i);
     if (i < 0)
@@ -209,14 +209,14 @@ void BillScreen::TEXT2_KeyPress(int& k)
     if (k != 13) {
         testNameKey(QChar(k), MatchMode::Substring);
         k = 0;
-        TEXT2->setText(G().CUR_TEST_NAME);
-        TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+        TEXT2->setText(CUR_TEST_NAME);
+        TEXT2->setCursorPosition(CUR_TEST_NAME.size());
         return;
     }
 
     // Enter takes what the list highlights; a code typed or scanned takes its test.
     k = 0;
-    const QString typed = Trim(G().CUR_TEST_NAME);
+    const QString typed = Trim(CUR_TEST_NAME);
     std::optional<PriceRow> test;
     if (testCodeTyped_) {
         test = findTestByCode(data(), typed);
@@ -224,7 +224,7 @@ void BillScreen::TEXT2_KeyPress(int& k)
             // The beginning of a code that no test has in full.
             db_.release();
             MsgBox(QStringLiteral("BARCODE NOT FOUND"));
-            G().CUR_TEST_NAME.clear();
+            CUR_TEST_NAME.clear();
             SEARCH_TEXT.clear();
             testCodeTyped_ = false;
             List1->hide();
@@ -291,7 +291,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         return false;
     }
     const int row = MF2->Row();
-    G().CUR_TEST_NAME.clear();
+    CUR_TEST_NAME.clear();
     SEARCH_TEXT.clear();
     testCodeTyped_ = false;
     // A test already on the bill is told; it goes on a second time only when the user says so.
@@ -362,9 +362,9 @@ void BillScreen::MF2_KeyPress(int& k)
             return;
         }
         if (key == 8) {
-            TypeAheadText t{G().CUR_TEST_NAME, SEARCH_TEXT};
+            TypeAheadText t{CUR_TEST_NAME, SEARCH_TEXT};
             typeAheadBackspace(t);
-            G().CUR_TEST_NAME = t.text;
+            CUR_TEST_NAME = t.text;
             SEARCH_TEXT = t.matched;
             if (Trim(t.text).isEmpty())
                 testCodeTyped_ = false;

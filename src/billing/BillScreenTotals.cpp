@@ -240,7 +240,10 @@ bool BillScreen::SAVE()
     o.refDaily = on(S().G_D_REF_DT);
     o.ownBillNo = ownBillNo_;
     const QString askedBillNo = Trim(txtkot->text());
-    const SaveResult r = saveBill(data(), draft(), o);
+    BillDraft bill = draft();
+    if (!beforeSave(bill))
+        return false;
+    const SaveResult r = saveBill(data(), bill, o);
     switch (r.status) {
     case SaveResult::Status::Saved:
         break;
@@ -286,6 +289,7 @@ bool BillScreen::SAVE()
     SEL_TEXT.clear();
     SEL_DOCTOR.clear();
     I1 = 1;
+    afterSave(r);
     return true;
 }
 
@@ -428,6 +432,39 @@ void BillScreen::CLEAR_FIELDS()
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
     BILL_COL = ColName;
+}
+
+void BillScreen::showBill(const BillDraft& bill)
+{
+    CLEAR_FIELDS();
+    txtkot->setText(bill.billNo);
+    TXTRDT->setText(bill.billDate);
+    TXTMDT->setText(bill.medDate);
+    TXTREF->setText(bill.ref);
+    txtname->setText(bill.name);
+    txtmr->setText(bill.title);
+    txtage->setText(bill.age);
+    txtyfm->setText(bill.sex);
+    txtmob->setText(bill.mobile);
+    TXTSAMP->setText(bill.patientType);
+    SEL_TEXT = bill.doctor;
+    TXTINV->setText(bill.doctor);
+    SALES_PER_TXT = bill.salesPerson;
+    TXT_SALES_PER->setText(bill.salesPerson);
+    TXTUHID->setText(bill.uhid);
+    if (bill.uhidComposed)
+        uhidComposed_ = bill.uhid;
+    TXTINVD->setText(bill.investigation);
+    for (int r = 1; r < MF2->Rows() && r <= bill.rows.size(); ++r)
+        writeLine(r, bill.rows.at(r - 1));
+    outsideAmount_ = bill.outsideAmount;
+    BILL_GROSS = static_cast<int32_t>(toInt32(amountOf(bill.gross)).value_or(0));
+    LBLTOT->setText(Format(amountOf(bill.gross), kTotalFormat));
+    txtdisp->setText(bill.discountTyped);
+    TXTCOL_CH->setText(bill.collection);
+    txtpay->setText(bill.payment);
+    SUNCAL();
+    ownBillNo_ = Trim(bill.billNo).toLongLong();
 }
 
 void BillScreen::BILLGEON()
