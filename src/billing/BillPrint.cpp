@@ -1,4 +1,5 @@
 #include "billing/BillPrint.h"
+#include "billing/BillRead.h"
 
 #include "platform/report/Code128.h"
 
@@ -91,56 +92,32 @@ BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout,
 
 std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error)
 {
-    QString why;
-    QSqlQuery lines = db::exec(database, QStringLiteral("SELECT * FROM SALES WHERE BILL_NO = ? ORDER BY SL"),
-                               {billNo}, &why);
-    if (!lines.isActive()) {
-        if (error)
-            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
+    const auto rows = readBillRows(database, billNo, error);
+    if (!rows)
         return std::nullopt;
-    }
     StoredBill b;
     b.billNo = billNo;
-    b.lines = ReportRows::fromQuery(lines);
+    b.lines = rows->lines;
     if (b.lines.rowCount() == 0)
         return b;
-
-    auto first = [&](const char* column) { return b.lines.value(0, QLatin1String(column)); };
-    b.name = first("WT_NAME").toString();
-    b.title = first("S_NAME").toString();
-    b.age = first("AGE").toString();
-    b.sex = first("SEX").toString();
-    b.refNo = first("DREF").toString();
-    b.doctor = first("DR_NAME").toString();
-    b.uhid = first("DUHID").toString();
-    b.mobile = first("DMBN").toString();
-    b.investigations = first("DINV").toString();
-    b.date = readStoredDate(first("BILL_DT").toString());
-    b.gross = first("TOT_AMT").toDouble();
-    b.discount = first("DISCOUNT").toDouble();
-    b.collectionCharge = first("D_COL_CH").toDouble();
-    b.payment = first("PAYMENT").toDouble();
-
-    QSqlQuery summary = db::exec(database,
-                                 QStringLiteral("SELECT NET_AMOUNT, DUES, AMT_REFUND FROM DSALE WHERE BILL_NO = ?"),
-                                 {billNo}, &why);
-    if (!summary.isActive()) {
-        if (error)
-            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
-        return std::nullopt;
-    }
-    if (summary.next()) {
-        b.net = summary.value(0).toDouble();
-        b.due = summary.value(1).toDouble();
-        b.refund = summary.value(2).toDouble();
-    } else {
-        // No summary row: the figures as the bill's totals reckon them.
-        b.net = roundHalfEven(b.gross - b.discount);
-        if (b.collectionCharge > 0)
-            b.net = roundHalfEven(b.net + b.collectionCharge);
-        b.due = first("DUE_AMT").toDouble();
-        b.refund = b.payment > b.net ? b.payment - b.net : 0;
-    }
+    const BillDraft d = billFromRows(*rows);
+    b.name = d.name;
+    b.title = d.title;
+    b.age = d.age;
+    b.sex = d.sex;
+    b.refNo = d.ref;
+    b.doctor = d.doctor;
+    b.uhid = d.uhid;
+    b.mobile = d.mobile;
+    b.investigations = d.investigation;
+    b.date = readBillDate(d.billDate);
+    b.gross = d.gross.toDouble();
+    b.discount = d.discountAmount;
+    b.collectionCharge = d.collection.toDouble();
+    b.payment = d.payment.toDouble();
+    b.net = d.net.toDouble();
+    b.due = d.due.toDouble();
+    b.refund = d.refund.toDouble();
     return b;
 }
 

@@ -53,7 +53,7 @@ struct StoredBill {
     double refund = 0;            // AMT_REFUND
 };
 
-// Reads a bill. A bill number with no lines gives a bill whose lines are empty; a failure
+// Reads a bill (through readBillRows, the one reader of stored bills). A bill number with no lines gives a bill whose lines are empty; a failure
 // to read gives nullopt, with the reason in *error.
 std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error = nullptr);
 

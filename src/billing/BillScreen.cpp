@@ -1,7 +1,7 @@
 #include "billing/BillScreen.h"
 
 #include "billing/BillLine.h"
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -277,26 +277,26 @@ void BillScreen::wireEvents()
     VbEvents::on(txtmr).KeyPress = [this](int& k) { txtmr_KeyPress(k); };
     VbEvents::on(txtmr).KeyDown = [this](int& c, int s) { txtmr_KeyDown(c, s); };
     VbEvents::on(txtmr).GotFocus = [this] { showSearchText(txtmr, txtmr->text(), true); };
-    VbEvents::on(txtmr).Change = [this] { B().SEL_MR = txtmr->text(); };
+    VbEvents::on(txtmr).Change = [this] { H().SEL_MR = txtmr->text(); };
     VbEvents::on(List4).GotFocus = [this] { List4_GotFocus(); };
     VbEvents::on(List4).KeyPress = [this](int& k) { List4_KeyPress(k); };
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
     VbEvents::on(txtname).KeyDown = [this](int& c, int s) { txtname_KeyDown(c, s); };
     VbEvents::on(txtage).KeyPress = [this](int& k) { txtage_KeyPress(k); };
-    VbEvents::on(txtage).Change = [this] { B().SEL_AGE = txtage->text(); };
+    VbEvents::on(txtage).Change = [this] { H().SEL_AGE = txtage->text(); };
     VbEvents::on(List2).GotFocus = [this] { List2_GotFocus(); };
     VbEvents::on(List2).KeyDown = [this](int& c, int s) { List2_KeyDown(c, s); };
     VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
     VbEvents::on(txtyfm).KeyPress = [this](int& k) { txtyfm_KeyPress(k); };
-    VbEvents::on(txtyfm).Change = [this] { B().SEL_YFM = txtyfm->text(); };
+    VbEvents::on(txtyfm).Change = [this] { H().SEL_YFM = txtyfm->text(); };
     VbEvents::on(List3).KeyPress = [this](int& k) { List3_KeyPress(k); };
     VbEvents::on(TXTUHID).KeyPress = [this](int& k) { TXTUHID_KeyPress(k); };
     VbEvents::on(TXTPASS).KeyPress = [this](int& k) { TXTPASS_KeyPress(k); };
 
     VbEvents::on(TXTINV).GotFocus = [this] { TXTINV_GotFocus(); };
     VbEvents::on(TXTINV).Change = [this] {
-        if (TXTINV->text() != B().SEL_TEXT)
-            TXTINV->setText(B().SEL_TEXT);
+        if (TXTINV->text() != SEL_TEXT)
+            TXTINV->setText(SEL_TEXT);
     };
     VbEvents::on(TXTINV).KeyDown = [this](int& c, int s) { TXTINV_KeyDown(c, s); };
     VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
@@ -305,8 +305,8 @@ void BillScreen::wireEvents()
     VbEvents::on(TXT_SALES_PER).GotFocus = [this] { TXT_SALES_PER_GotFocus(); };
     VbEvents::on(TXT_SALES_PER).Change = [this] {
         setBackColor(TXT_SALES_PER, kWhite);
-        if (TXT_SALES_PER->text() != B().SALES_PER_TXT)
-            TXT_SALES_PER->setText(B().SALES_PER_TXT);
+        if (TXT_SALES_PER->text() != SALES_PER_TXT)
+            TXT_SALES_PER->setText(SALES_PER_TXT);
     };
     VbEvents::on(TXT_SALES_PER).KeyDown = [this](int& c, int s) { TXT_SALES_PER_KeyDown(c, s); };
     VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
@@ -427,20 +427,21 @@ void BillScreen::Form_Load()
         LBL_EXFL->setText(S().G_D_EXF);
 
     G().CUR_TEST_NAME.clear();
-    B().SEARCH_TEXT.clear();
+    CUR_TEST_NAME.clear();
+    SEARCH_TEXT.clear();
     G().SAMPLE_TXT.clear();
-    B().SEL_TEXT.clear();
-    B().SEL_DOCTOR.clear();
+    SEL_TEXT.clear();
+    SEL_DOCTOR.clear();
     // A commission taken on an earlier opening belongs to an earlier bill.
-    B().BILL_DRCP = 0;
-    B().DLIST_FLAG = 0;
-    TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    BILL_DRCP = 0;
+    DLIST_FLAG = 0;
+    TXT_SALES_PER->setText(SALES_PER_TXT);
     noticeGreeting_ = QStringLiteral("Hi ");
     TXT_MSG->setPlainText(noticeGreeting_);
     TXTINV->setEnabled(true);
     MF2->setCell(1, 1);
-    B().BILL_ROW = 1;
-    B().BILL_COL = 1;
+    BILL_ROW = 1;
+    BILL_COL = 1;
 
     const bool network = on(S().G_D_BILL_NETWORK);
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
@@ -449,6 +450,7 @@ void BillScreen::Form_Load()
         BILLGEON();
     else
         TXTRDT->setFocus();
+    loadBill();
 }
 
 void BillScreen::Form_Activate()

@@ -144,6 +144,11 @@ public:
     // it was refused or failed.
     bool SAVE();
 
+    // Puts a bill on the screen: header, lines, the boxes of the totals (net, due and refund
+    // as the screen reckons them from these), the sales person and the doctor. The bill's
+    // number becomes the screen's own, so a save replaces that bill's rows.
+    void showBill(const billing::BillDraft& bill);
+
     // The number this screen saved the bill on it under (0: none yet).
     qint64 savedBillNo() const { return ownBillNo_; }
     // The position of the entry last matched by the screen's type-ahead boxes.
@@ -221,12 +226,48 @@ public:
     void cmd_clear_Click();
     void SEND_Click();
 
+    // ---- values of this screen (two screens open at once never share them) --------------
+    // The grid cell being edited: line and column (1 = the test name).
+    int16_t BILL_ROW = 1;
+    int16_t BILL_COL = 1;
+    // Commission percentage of the referring doctor chosen for the bill; every line added
+    // afterwards carries it in its DRCP column.
+    int16_t BILL_DRCP = 0;
+    // Gross total of the bill on the screen.
+    int32_t BILL_GROSS = 0;
+    // The doctor as shown in the doctor box (title, blank, name) and the name alone.
+    QString SEL_TEXT;
+    QString SEL_DOCTOR;
+    // -1: a doctor has been handed to the doctor box, whose next Enter moves on to the grid.
+    int16_t DLIST_FLAG = 0;
+    // "SALE" while the doctor list serves the sales-person box; the sales person as shown.
+    QString SALES_PER_SEL;
+    QString SALES_PER_TXT;
+    // The age unit last taken from the age-unit list.
+    QString PICK_LIST2;
+    // The test name (or code) being typed into the grid's name cell, and the part of it
+    // that matched a pick-list entry last.
+    QString CUR_TEST_NAME;
+    QString SEARCH_TEXT;
+
     // Colours of the grid.
     static inline const QColor kGridBack{255, 255, 192};
     static inline const QColor kCellLeft{255, 255, 200};
     static inline const QColor kCellRed{225, 100, 100};
 
 protected:
+    // Hooks of the screens built on this one. loadBill runs at the end of the load (a screen
+    // that takes up a stored bill reads it and shows it here); beforeSave gets the bill about
+    // to be stored and may change it or refuse the save (false: nothing stored, the screen as
+    // it was; the hook tells the user why); afterSave runs once the bill is stored.
+    virtual void loadBill() {}
+    virtual bool beforeSave(billing::BillDraft& bill)
+    {
+        Q_UNUSED(bill);
+        return true;
+    }
+    virtual void afterSave(const billing::SaveResult& result) { Q_UNUSED(result); }
+
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };
     void finishBill(PrintPath path);

@@ -2,7 +2,7 @@
 // picked from the doctor list, and the add-doctor dialog's hand-over.
 #include "billing/BillScreen.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/VbEvents.h"
@@ -53,13 +53,13 @@ int16_t commissionOf(const DoctorRow& row)
 
 // ---- doctor box ----------------------------------------------------------------------------
 
-void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, B().SEL_TEXT, true); }
+void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, SEL_TEXT, true); }
 
 void BillScreen::TXTINV_KeyDown(int& code, int)
 {
     if (code == vbKey::Down) {
         code = 0;
-        B().SALES_PER_SEL = QStringLiteral("DOCTOR");
+        SALES_PER_SEL = QStringLiteral("DOCTOR");
         DLIST->show();
         DLIST->raise();
         if (I1 + 1 < DLIST->count())
@@ -76,7 +76,7 @@ void BillScreen::TXTINV_KeyDown(int& code, int)
 void BillScreen::setDoctorCommission(const QString& entry)
 {
     const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
-    B().BILL_DRCP = row ? commissionOf(*row) : 0;
+    BILL_DRCP = row ? commissionOf(*row) : 0;
     db_.release();
 }
 
@@ -86,12 +86,12 @@ void BillScreen::TXTINV_KeyPress(int& k)
         // Esc takes the highlighted entry as it stands.
         k = 0;
         const QString entry = currentEntry(DLIST);
-        B().SEL_TEXT = entry;
-        B().SEL_DOCTOR = entry;
+        SEL_TEXT = entry;
+        SEL_DOCTOR = entry;
         TXTINV->setText(entry);
         setDoctorCommission(entry);
         DLIST->hide();
-        B().DLIST_FLAG = -1;
+        DLIST_FLAG = -1;
         gotoLine(firstFreeLine());
         MF2->setFocus();
         return;
@@ -99,7 +99,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
     if (k == 13) {
         k = 0;
         setBackColor(TXTINV, kWhite);
-        if (!TXTINV->text().isEmpty() && B().DLIST_FLAG != 0) {
+        if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0) {
             gotoLine(firstFreeLine());
             MF2->setFocus();
             return;
@@ -108,10 +108,10 @@ void BillScreen::TXTINV_KeyPress(int& k)
             DLIST->show();
             DLIST->raise();
             selectEntry(DLIST, 0);
-            B().DLIST_FLAG = -1;
+            DLIST_FLAG = -1;
             const QString entry = currentEntry(DLIST);
-            B().SEL_DOCTOR = entry;
-            B().SEL_TEXT = entry;
+            SEL_DOCTOR = entry;
+            SEL_TEXT = entry;
             TXTINV->setText(entry);
             setDoctorCommission(entry);
             return;
@@ -122,24 +122,24 @@ void BillScreen::TXTINV_KeyPress(int& k)
             takeDoctorEntry(entry);
             return;
         }
-        const auto row = findDoctor(data(), B().SEL_TEXT);
+        const auto row = findDoctor(data(), SEL_TEXT);
         db_.release();
         if (!row)
             return;
-        B().SEL_TEXT = row->shown();
-        B().SEL_DOCTOR = row->name;
-        B().BILL_DRCP = commissionOf(*row);
+        SEL_TEXT = row->shown();
+        SEL_DOCTOR = row->name;
+        BILL_DRCP = commissionOf(*row);
         doctorHandOff();
         return;
     }
     DLIST->show();
     DLIST->raise();
     // Typing here makes the list serve this box, whatever box it served before.
-    B().SALES_PER_SEL = QStringLiteral("DOCTOR");
+    SALES_PER_SEL = QStringLiteral("DOCTOR");
     if (k != 8)
-        B().DLIST_FLAG = 0;
-    typeAheadKey(TXTINV, DLIST, MatchMode::Substring, B().SEL_TEXT, doctorMatched_, k);
-    showSearchText(TXTINV, B().SEL_TEXT, false);
+        DLIST_FLAG = 0;
+    typeAheadKey(TXTINV, DLIST, MatchMode::Substring, SEL_TEXT, doctorMatched_, k);
+    showSearchText(TXTINV, SEL_TEXT, false);
 }
 
 // ---- doctor list ---------------------------------------------------------------------------
@@ -150,7 +150,7 @@ void BillScreen::DLIST_KeyDown(int& code, int)
         return;
     code = 0;
     db_.release();
-    B().DLIST_FLAG = -1;
+    DLIST_FLAG = -1;
     FRMDA::openFor(this, [this](const NewDoctor& d) { takeNewDoctor(d.shown, d.name); });
 }
 
@@ -164,12 +164,12 @@ void BillScreen::DLIST_KeyPress(int& k)
     const QString entry = currentEntry(DLIST);
     const auto row = findDoctor(data(), entry);
 
-    if (B().SALES_PER_SEL == kSale) {
+    if (SALES_PER_SEL == kSale) {
         if (isSelf(entry))
-            B().SALES_PER_TXT = entry;
+            SALES_PER_TXT = entry;
         else if (row)
-            B().SALES_PER_TXT = row->shown();
-        TXT_SALES_PER->setText(B().SALES_PER_TXT);
+            SALES_PER_TXT = row->shown();
+        TXT_SALES_PER->setText(SALES_PER_TXT);
         DLIST->hide();
         salesPersonHandOff();
         return;
@@ -183,22 +183,22 @@ void BillScreen::takeDoctorEntry(const QString& entry)
     const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
     db_.release();
     if (!row) {
-        B().SEL_TEXT = entry;
-        B().SEL_DOCTOR = entry;
+        SEL_TEXT = entry;
+        SEL_DOCTOR = entry;
         // SELF, or a name the master does not hold: no commission on this bill.
-        B().BILL_DRCP = 0;
+        BILL_DRCP = 0;
     } else {
-        B().SEL_TEXT = row->shown();
-        B().SEL_DOCTOR = row->name;
-        B().BILL_DRCP = commissionOf(*row);
+        SEL_TEXT = row->shown();
+        SEL_DOCTOR = row->name;
+        BILL_DRCP = commissionOf(*row);
     }
-    B().DLIST_FLAG = -1;
+    DLIST_FLAG = -1;
     doctorHandOff();
 }
 
 void BillScreen::doctorHandOff()
 {
-    TXTINV->setText(B().SEL_TEXT);
+    TXTINV->setText(SEL_TEXT);
     DLIST->hide();
     gotoLine(firstFreeLine());
     editor_->placeOverCurrentCell();
@@ -214,10 +214,10 @@ void BillScreen::doctorHandOff()
 void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
 {
     DLIST->hide();
-    B().SEL_TEXT = shown;
-    B().SEL_DOCTOR = name;
+    SEL_TEXT = shown;
+    SEL_DOCTOR = name;
     // A new doctor has no commission yet.
-    B().BILL_DRCP = 0;
+    BILL_DRCP = 0;
     TXTINV->setText(shown);
     // The new doctor is listed at once, in name order after " SELF".
     const QString entry = RTrim(name);
@@ -234,7 +234,7 @@ void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
 void BillScreen::TXT_SALES_PER_GotFocus()
 {
     setBackColor(TXT_SALES_PER, kFocusRed);
-    showSearchText(TXT_SALES_PER, B().SALES_PER_TXT, true);
+    showSearchText(TXT_SALES_PER, SALES_PER_TXT, true);
 }
 
 void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
@@ -242,7 +242,7 @@ void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
     if (code != vbKey::Down)
         return;
     code = 0;
-    B().SALES_PER_SEL = kSale;
+    SALES_PER_SEL = kSale;
     DLIST->show();
     DLIST->raise();
     selectEntry(DLIST, I1 < 1 ? 0 : std::min(I1 + 1, DLIST->count() - 1));
@@ -251,14 +251,14 @@ void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
 
 void BillScreen::TXT_SALES_PER_KeyPress(int& k)
 {
-    B().SALES_PER_SEL = kSale;
+    SALES_PER_SEL = kSale;
     if (k == 13) {
         k = 0;
         setBackColor(TXT_SALES_PER, kWhite);
         if (Trim(TXT_SALES_PER->text()).isEmpty()) {
             selectEntry(DLIST, 0);
-            B().SALES_PER_TXT = currentEntry(DLIST);
-            TXT_SALES_PER->setText(B().SALES_PER_TXT);
+            SALES_PER_TXT = currentEntry(DLIST);
+            TXT_SALES_PER->setText(SALES_PER_TXT);
             DLIST->hide();
             salesPersonHandOff();
             return;
@@ -266,8 +266,8 @@ void BillScreen::TXT_SALES_PER_KeyPress(int& k)
         const auto row = findDoctor(data(), currentEntry(DLIST));
         if (!row)
             return;
-        B().SALES_PER_TXT = row->shown();
-        TXT_SALES_PER->setText(B().SALES_PER_TXT);
+        SALES_PER_TXT = row->shown();
+        TXT_SALES_PER->setText(SALES_PER_TXT);
         DLIST->hide();
         salesPersonHandOff();
         db_.release();
@@ -275,14 +275,14 @@ void BillScreen::TXT_SALES_PER_KeyPress(int& k)
     }
     DLIST->show();
     DLIST->raise();
-    typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, B().SALES_PER_TXT, salesMatched_, k);
-    showSearchText(TXT_SALES_PER, B().SALES_PER_TXT, false);
+    typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, SALES_PER_TXT, salesMatched_, k);
+    showSearchText(TXT_SALES_PER, SALES_PER_TXT, false);
 }
 
 void BillScreen::TXT_SALES_PER_LostFocus()
 {
     setBackColor(TXT_SALES_PER, kWhite);
-    B().SALES_PER_SEL = kSale;
+    SALES_PER_SEL = kSale;
 }
 
 void BillScreen::salesPersonHandOff()

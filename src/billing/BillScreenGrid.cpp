@@ -3,7 +3,7 @@
 // by a test group or a profile, and writing a test as a bill line.
 #include "billing/BillScreen.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "billing/BillTotals.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -49,8 +49,8 @@ void BillScreen::MF2_GotFocus() { DLIST->hide(); }
 void BillScreen::MF2_LostFocus()
 {
     MF2->setCellBackColor(MF2->Row(), MF2->Col(), kCellLeft);
-    B().BILL_ROW = static_cast<int16_t>(MF2->Row());
-    B().BILL_COL = static_cast<int16_t>(MF2->Col());
+    BILL_ROW = static_cast<int16_t>(MF2->Row());
+    BILL_COL = static_cast<int16_t>(MF2->Col());
 }
 
 int BillScreen::firstFreeLine() const
@@ -65,8 +65,8 @@ void BillScreen::gotoLine(int row)
 {
     MF2->setCell(row, ColName);
     MF2->setCellBackColor(row, ColName, kCellRed);
-    B().BILL_ROW = static_cast<int16_t>(row);
-    B().BILL_COL = ColName;
+    BILL_ROW = static_cast<int16_t>(row);
+    BILL_COL = ColName;
 }
 
 // ---- the editor over the current cell ----------------------------------------------------
@@ -118,24 +118,24 @@ void BillScreen::moveOn()
         c = ColName;
         MF2->setCell(r, c);
     }
-    B().BILL_ROW = static_cast<int16_t>(r);
-    B().BILL_COL = static_cast<int16_t>(c);
+    BILL_ROW = static_cast<int16_t>(r);
+    BILL_COL = static_cast<int16_t>(c);
     closeEditor();
 }
 
 void BillScreen::TEXT2_GotFocus()
 {
     // In the name cell the editor always shows the name typed so far.
-    if (B().BILL_COL != ColName || !TEXT2->isVisible())
+    if (BILL_COL != ColName || !TEXT2->isVisible())
         return;
-    if (TEXT2->text() != G().CUR_TEST_NAME)
-        TEXT2->setText(G().CUR_TEST_NAME);
-    TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+    if (TEXT2->text() != CUR_TEST_NAME)
+        TEXT2->setText(CUR_TEST_NAME);
+    TEXT2->setCursorPosition(CUR_TEST_NAME.size());
 }
 
 void BillScreen::TEXT2_KeyDown(int& code, int)
 {
-    if (code != vbKey::Down || B().BILL_COL != ColName || !List1->isVisible())
+    if (code != vbKey::Down || BILL_COL != ColName || !List1->isVisible())
         return;
     code = 0;
     if (I1 + 1 < List1->count())
@@ -146,9 +146,9 @@ void BillScreen::TEXT2_KeyDown(int& code, int)
 void BillScreen::testNameKey(QChar c, MatchMode mode)
 {
     showTestPickList();
-    if (Trim(G().CUR_TEST_NAME).isEmpty())
+    if (Trim(CUR_TEST_NAME).isEmpty())
         testCodeTyped_ = false;
-    TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
+    TypeAheadText t{CUR_TEST_NAME, SEARCH_TEXT};
     if (c.unicode() == 8) {
         typeAheadBackspace(t);
         if (Trim(t.text).isEmpty())
@@ -161,8 +161,8 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
         // Taken without a name matching: the beginning of a code.
         testCodeTyped_ = t.matched != t.text;
     }
-    G().CUR_TEST_NAME = t.text;
-    B().SEARCH_TEXT = t.matched;
+    CUR_TEST_NAME = t.text;
+    SEARCH_TEXT = t.matched;
     if (testCodeTyped_)
         showCodedTest();
     db_.release();
@@ -172,7 +172,7 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
 // code is whole: the highlight is always what Enter takes.
 void BillScreen::showCodedTest()
 {
-    const auto test = findTestByCode(data(), Trim(G().CUR_TEST_NAME));
+    const auto test = findTestByCode(data(), Trim(CUR_TEST_NAME));
     const int i = test ? listEntries(List1).indexOf(test->TEST_NAME) : -1;
     selectEntry(List1, i);
     if (i < 0)
@@ -185,11 +185,11 @@ void BillScreen::TEXT2_KeyPress(int& k)
         k = 0;
         List1->hide();
         TEXT2->hide();
-        MF2->setCell(B().BILL_ROW, B().BILL_COL);
+        MF2->setCell(BILL_ROW, BILL_COL);
         MF2->setFocus();
         return;
     }
-    if (B().BILL_COL != ColName) {
+    if (BILL_COL != ColName) {
         if (k != 13)
             return;
         k = 0;
@@ -212,14 +212,14 @@ void BillScreen::TEXT2_KeyPress(int& k)
     if (k != 13) {
         testNameKey(QChar(k), MatchMode::Substring);
         k = 0;
-        TEXT2->setText(G().CUR_TEST_NAME);
-        TEXT2->setCursorPosition(G().CUR_TEST_NAME.size());
+        TEXT2->setText(CUR_TEST_NAME);
+        TEXT2->setCursorPosition(CUR_TEST_NAME.size());
         return;
     }
 
     // Enter takes what the list highlights; a code typed or scanned takes its test.
     k = 0;
-    const QString typed = Trim(G().CUR_TEST_NAME);
+    const QString typed = Trim(CUR_TEST_NAME);
     std::optional<PriceRow> test;
     if (testCodeTyped_) {
         test = findTestByCode(data(), typed);
@@ -227,8 +227,8 @@ void BillScreen::TEXT2_KeyPress(int& k)
             // The beginning of a code that no test has in full.
             db_.release();
             MsgBox(QStringLiteral("BARCODE NOT FOUND"));
-            G().CUR_TEST_NAME.clear();
-            B().SEARCH_TEXT.clear();
+            CUR_TEST_NAME.clear();
+            SEARCH_TEXT.clear();
             testCodeTyped_ = false;
             List1->hide();
             closeEditor();
@@ -294,8 +294,8 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         return false;
     }
     const int row = MF2->Row();
-    G().CUR_TEST_NAME.clear();
-    B().SEARCH_TEXT.clear();
+    CUR_TEST_NAME.clear();
+    SEARCH_TEXT.clear();
     testCodeTyped_ = false;
     // A test already on the bill is told; it goes on a second time only when the user says so.
     for (int r = 1; r < MF2->Rows(); ++r) {
@@ -313,7 +313,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         }
         break;
     }
-    writeLine(row, lineCells(*test, *rate, B().BILL_DRCP));
+    writeLine(row, lineCells(*test, *rate, BILL_DRCP));
     MSG_IT = test->DSHORT_DES;
     TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
     MF2->setCellBackColor(row, ColPlace, kFocusRed);
@@ -336,13 +336,13 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
 
 void BillScreen::MF2_KeyPress(int& k)
 {
-    B().BILL_ROW = static_cast<int16_t>(MF2->Row());
-    B().BILL_COL = static_cast<int16_t>(MF2->Col());
+    BILL_ROW = static_cast<int16_t>(MF2->Row());
+    BILL_COL = static_cast<int16_t>(MF2->Col());
     if (escapes(k))
         return;
     const int key = k;
     k = 0;
-    if (B().BILL_COL == ColName) {
+    if (BILL_COL == ColName) {
         const bool mayType = ROWCH();
         if (MF2->Text() == QLatin1String("NO"))
             LBLTOT->setFocus();
@@ -352,8 +352,8 @@ void BillScreen::MF2_KeyPress(int& k)
         }
         if (key == 13) {
             if (!MF2->Text().isEmpty()) {
-                MF2->setCell(B().BILL_ROW, ColQty);
-                B().BILL_COL = ColQty;
+                MF2->setCell(BILL_ROW, ColQty);
+                BILL_COL = ColQty;
                 return;
             }
             showTestPickList();
@@ -365,10 +365,10 @@ void BillScreen::MF2_KeyPress(int& k)
             return;
         }
         if (key == 8) {
-            TypeAheadText t{G().CUR_TEST_NAME, B().SEARCH_TEXT};
+            TypeAheadText t{CUR_TEST_NAME, SEARCH_TEXT};
             typeAheadBackspace(t);
-            G().CUR_TEST_NAME = t.text;
-            B().SEARCH_TEXT = t.matched;
+            CUR_TEST_NAME = t.text;
+            SEARCH_TEXT = t.matched;
             if (Trim(t.text).isEmpty())
                 testCodeTyped_ = false;
             return;
@@ -382,15 +382,15 @@ void BillScreen::MF2_KeyPress(int& k)
         return;
     }
     if (key == 13) {
-        if (B().BILL_COL < ColTCode) {
-            ++B().BILL_COL;
-            MF2->setCell(B().BILL_ROW, B().BILL_COL);
+        if (BILL_COL < ColTCode) {
+            ++BILL_COL;
+            MF2->setCell(BILL_ROW, BILL_COL);
         } else {
             // The end of a line's walk: total, then the next line's test name.
             TOTCAL();
-            B().BILL_ROW = static_cast<int16_t>(std::min(B().BILL_ROW + 1, MF2->Rows() - 1));
-            B().BILL_COL = ColName;
-            MF2->setCell(B().BILL_ROW, ColName);
+            BILL_ROW = static_cast<int16_t>(std::min(BILL_ROW + 1, MF2->Rows() - 1));
+            BILL_COL = ColName;
+            MF2->setCell(BILL_ROW, ColName);
         }
         TEXT2->hide();
         placeEditor();
@@ -439,17 +439,17 @@ void BillScreen::MF2_KeyDown(int& code, int)
 
 bool BillScreen::ROWCH()
 {
-    if (B().BILL_ROW < 2) {
-        B().BILL_ROW = 1;
+    if (BILL_ROW < 2) {
+        BILL_ROW = 1;
         return true;
     }
-    MF2->setCell(B().BILL_ROW - 1, ColName);
-    B().BILL_COL = ColName;
+    MF2->setCell(BILL_ROW - 1, ColName);
+    BILL_COL = ColName;
     if (MF2->Text().isEmpty()) {
-        --B().BILL_ROW;
+        --BILL_ROW;
         return false;
     }
-    MF2->setCell(B().BILL_ROW, ColName);
+    MF2->setCell(BILL_ROW, ColName);
     return true;
 }
 

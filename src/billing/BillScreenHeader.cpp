@@ -3,7 +3,7 @@
 // extra field.
 #include "billing/BillScreen.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "billing/SmsNotice.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -269,7 +269,7 @@ void BillScreen::TXTSAMP_KeyDown(int& code, int)
         code = 0;
         db_.release();
         if (G().CUR_USER_TYPE == users::ADM) {
-            B().DLIST_FLAG = -1;
+            DLIST_FLAG = -1;
             Forms().show(QStringLiteral("frmuna"));
         } else {
             MsgBox(QStringLiteral("You  are not Authorised"));
@@ -362,7 +362,7 @@ void BillScreen::List4_KeyPress(int& k)
 
 void BillScreen::takeTitle(const QString& title)
 {
-    B().SEL_MR = title;
+    H().SEL_MR = title;
     txtmr->setText(title);
     titleTyped_ = title;
     titleMatched_ = title;
@@ -436,7 +436,7 @@ void BillScreen::txtage_KeyPress(int& k)
         List2->show();
         List2->raise();
         List2->setFocus();
-    } else if (k > 32 && B().KEY_FLAG != 0 && !txtage->hasSelectedText()) {
+    } else if (k > 32 && H().KEY_FLAG != 0 && !txtage->hasSelectedText()) {
         // Overtype: the typed character replaces the one after the caret.
         const int at = txtage->cursorPosition();
         if (at < txtage->text().size() && txtage->text().at(at) != QLatin1Char('\r'))
@@ -463,8 +463,8 @@ void BillScreen::List2_KeyPress(int& k)
     k = 0;
     // A unit goes in front of the sex mark only while the box holds no unit yet.
     if (Trim(txtyfm->text()).size() <= 2) {
-        B().PICK_LIST2 = currentEntry(List2);
-        txtyfm->setText(Trim(B().PICK_LIST2) + txtyfm->text());
+        PICK_LIST2 = currentEntry(List2);
+        txtyfm->setText(Trim(PICK_LIST2) + txtyfm->text());
     }
     List2->hide();
     txtyfm->setFocus();
@@ -477,7 +477,7 @@ void BillScreen::txtyfm_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
-        B().SEL_YFM = txtyfm->text();
+        H().SEL_YFM = txtyfm->text();
         if (on(S().G_D_OTH_FLD_RPT))
             focusFirstAvailable({TXTUHID, TXTINV});
         else
@@ -497,8 +497,8 @@ void BillScreen::List3_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    txtyfm->setText(Trim(B().PICK_LIST2) + currentEntry(List3));
-    B().SEL_YFM = txtyfm->text();
+    txtyfm->setText(Trim(PICK_LIST2) + currentEntry(List3));
+    H().SEL_YFM = txtyfm->text();
     List3->hide();
     if (on(S().G_D_OTH_FLD_RPT))
         focusFirstAvailable({TXTUHID, TXTINV});

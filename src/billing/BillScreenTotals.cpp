@@ -5,7 +5,7 @@
 #include "billing/BillPrint.h"
 #include "billing/SmsNotice.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -42,7 +42,7 @@ void BillScreen::TOTCAL()
         rows << TotalsLine{MF2->TextMatrix(r, ColName), MF2->TextMatrix(r, ColAmount),
                            MF2->TextMatrix(r, ColShortDes), MF2->TextMatrix(r, ColPlace)};
     const GrossTotals t = billing::TOTCAL(rows);
-    B().BILL_GROSS = t.gross;
+    BILL_GROSS = t.gross;
     outsideAmount_ = t.outside;
     TXTINVD->setText(t.investigation);
     LBLTOT->setText(Format(t.gross, kTotalFormat));
@@ -57,7 +57,7 @@ void BillScreen::TOTCAL()
 void BillScreen::SUNCAL()
 {
     TotalsInput in;
-    in.gross = B().BILL_GROSS;
+    in.gross = BILL_GROSS;
     in.discount = txtdisp->text();
     in.collection = TXTCOL_CH->text();
     in.payment = txtpay->text();
@@ -87,10 +87,10 @@ void BillScreen::takeTotal()
     const auto typed = readAmount(LBLTOT->text());
     const auto gross = typed ? toInt32(*typed) : std::nullopt;
     if (gross) {
-        B().BILL_GROSS = static_cast<int32_t>(*gross);
+        BILL_GROSS = static_cast<int32_t>(*gross);
         LBLTOT->setText(Format(*typed, kTotalFormat));
     } else {
-        LBLTOT->setText(Format(B().BILL_GROSS, kTotalFormat));
+        LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
     }
 }
 
@@ -240,7 +240,10 @@ bool BillScreen::SAVE()
     o.refDaily = on(S().G_D_REF_DT);
     o.ownBillNo = ownBillNo_;
     const QString askedBillNo = Trim(txtkot->text());
-    const SaveResult r = saveBill(data(), draft(), o);
+    BillDraft bill = draft();
+    if (!beforeSave(bill))
+        return false;
+    const SaveResult r = saveBill(data(), bill, o);
     switch (r.status) {
     case SaveResult::Status::Saved:
         break;
@@ -283,9 +286,10 @@ bool BillScreen::SAVE()
                    .arg(askedBillNo)
                    .arg(r.billNo));
     G().SAMPLE_TXT.clear();
-    B().SEL_TEXT.clear();
-    B().SEL_DOCTOR.clear();
+    SEL_TEXT.clear();
+    SEL_DOCTOR.clear();
     I1 = 1;
+    afterSave(r);
     return true;
 }
 
@@ -374,8 +378,8 @@ void BillScreen::SEND_Click()
 void BillScreen::CLEAR_FIELDS()
 {
     txtkot->setText(QStringLiteral("0"));
-    B().SEL_TEXT.clear();
-    B().SEL_DOCTOR.clear();
+    SEL_TEXT.clear();
+    SEL_DOCTOR.clear();
     // Nothing that says who the patient is may reach the next bill: a title, age or sex
     // carried over would be confirmed by Enter onto the next patient (and a wrong sex gives
     // wrong reference ranges). Only the desk's values stay: dates, sales person,
@@ -388,21 +392,21 @@ void BillScreen::CLEAR_FIELDS()
     txtage->clear();
     txtyfm->clear();
     TXTINVD->clear();
-    B().SEL_MR.clear();
-    B().SEL_AGE.clear();
-    B().SEL_YFM.clear();
-    B().PICK_LIST2.clear();
+    H().SEL_MR.clear();
+    H().SEL_AGE.clear();
+    H().SEL_YFM.clear();
+    PICK_LIST2.clear();
     titleTyped_.clear();
     titleMatched_.clear();
     for (QListWidget* l : {List4, List3, SAMPLIST, DLIST, List1})
         l->hide();
-    B().BILL_GROSS = 0;
+    BILL_GROSS = 0;
     LBLTOT->setText(Format(0, kTotalFormat));
     txtdisp->setText(QStringLiteral("0"));
     txtpay->setText(QStringLiteral("0"));
     for (QLabel* l : {lbldisamt, LBLDISTOT, lbldue, lblrefund})
         l->clear();
-    B().DLIST_FLAG = 0;
+    DLIST_FLAG = 0;
     txtmob->clear();
     noticeGreeting_ = QStringLiteral("Hi ");
     TXT_MSG->setPlainText(noticeGreeting_);
@@ -419,15 +423,48 @@ void BillScreen::CLEAR_FIELDS()
     }
     MF2->setCellBackColor(1, ColName, kCellLeft);
     markedRows_.clear();
-    B().BILL_DRCP = 0;
+    BILL_DRCP = 0;
     GROUP_LIST_OPENED = 0;
     uhidComposed_.clear();
     ownBillNo_ = 0;
     outsideAmount_ = 0;
     discountAmount_ = 0;
     MF2->setCell(1, ColName);
-    B().BILL_ROW = 1;
-    B().BILL_COL = ColName;
+    BILL_ROW = 1;
+    BILL_COL = ColName;
+}
+
+void BillScreen::showBill(const BillDraft& bill)
+{
+    CLEAR_FIELDS();
+    txtkot->setText(bill.billNo);
+    TXTRDT->setText(bill.billDate);
+    TXTMDT->setText(bill.medDate);
+    TXTREF->setText(bill.ref);
+    txtname->setText(bill.name);
+    txtmr->setText(bill.title);
+    txtage->setText(bill.age);
+    txtyfm->setText(bill.sex);
+    txtmob->setText(bill.mobile);
+    TXTSAMP->setText(bill.patientType);
+    SEL_TEXT = bill.doctor;
+    TXTINV->setText(bill.doctor);
+    SALES_PER_TXT = bill.salesPerson;
+    TXT_SALES_PER->setText(bill.salesPerson);
+    TXTUHID->setText(bill.uhid);
+    if (bill.uhidComposed)
+        uhidComposed_ = bill.uhid;
+    TXTINVD->setText(bill.investigation);
+    for (int r = 1; r < MF2->Rows() && r <= bill.rows.size(); ++r)
+        writeLine(r, bill.rows.at(r - 1));
+    outsideAmount_ = bill.outsideAmount;
+    BILL_GROSS = static_cast<int32_t>(toInt32(amountOf(bill.gross)).value_or(0));
+    LBLTOT->setText(Format(amountOf(bill.gross), kTotalFormat));
+    txtdisp->setText(bill.discountTyped);
+    TXTCOL_CH->setText(bill.collection);
+    txtpay->setText(bill.payment);
+    SUNCAL();
+    ownBillNo_ = Trim(bill.billNo).toLongLong();
 }
 
 void BillScreen::BILLGEON()

@@ -1,6 +1,5 @@
 #include "billing/FRMDA.h"
 
-#include "billing/BillState.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/TableSync.h"
@@ -71,12 +70,8 @@ FRMDA* FRMDA::openFor(QObject* opener, HandBack<NewDoctor>::Receiver receiver)
     return f;
 }
 
-void FRMDA::handBack(const NewDoctor& doctor)
-{
-    B().SEL_TEXT = doctor.shown;
-    B().SEL_DOCTOR = doctor.name;
-    handBack_.give(doctor);
-}
+// The doctor goes to the screen that opened the dialog; that screen keeps it as its own.
+void FRMDA::handBack(const NewDoctor& doctor) { handBack_.give(doctor); }
 
 void FRMDA::Form_Load()
 {

@@ -128,9 +128,9 @@ bool FormDb::reconnect()
     return ok;
 }
 
-void FormDb::release()
+void FormDb::release(Release when)
 {
-    if (G().CONN_OPEN == -1) {
+    if (when == Release::Always || G().CONN_OPEN == -1) {
         close();
         G().CONN_OPEN = 0;
     }

@@ -56,8 +56,11 @@ public:
 
     // Before statements: closes when CONN_OPEN is set, connects, sets CONN_OPEN.
     bool reconnect();
-    // On leaving the form: closes and clears CONN_OPEN when it is set.
-    void release();
+    // Ends a form's use of its connection. IfSet (leaving the form): closes and clears
+    // CONN_OPEN when it is set. Always (the end of a handler that connected for itself):
+    // closes the form's connection and clears CONN_OPEN whatever it held.
+    enum class Release { IfSet, Always };
+    void release(Release when = Release::IfSet);
 
     QSqlDatabase database() const { return database_; }
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr) const;

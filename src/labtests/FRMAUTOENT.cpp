@@ -50,8 +50,7 @@ bool FRMAUTOENT::load(const QString& stockTable, const QString& testName)
     QString error;
     const int lines =
         db_.isOpen() ? labtests::loadStockTemplate(db_.database(), stockTable, testName, &error) : -1;
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (lines < 0) {
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);

@@ -63,8 +63,7 @@ void FRMTEJ::Command1_Click()
     connect();
     QString error;
     const int restored = db_.isOpen() ? labtests::restoreTemplate(db_.database(), *code, edition(), &error) : -1;
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (restored < 0)
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);

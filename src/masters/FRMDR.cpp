@@ -106,8 +106,7 @@ void FRMDR::Form_Load()
         for (int i = 0; i < 4; ++i)
             boxes[i]->setText(found ? q.value(i).toString() : QString());
     }
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
 }
 
 void FRMDR::Form_Activate() { outerWindow()->resize(tw(8000), tw(9000)); }

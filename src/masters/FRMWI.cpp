@@ -163,8 +163,7 @@ void FRMWI::Form_Load()
                            {h.GRID_CELLS[4]});
     while (q.isActive() && q.next())
         LISTWI->addItem(q.value(0).toString());
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     txtwi->hide();
     MF4->hide();
     Command2->hide();
@@ -365,8 +364,7 @@ void FRMWI::add()
                           {h.GRID_CELLS[4], value}, &error)
                      .isActive();
     }
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (!ok) {
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
@@ -511,8 +509,7 @@ void FRMWI::Command2_Click()
     QString error;
     QList<qint64> saved;
     if (!db_.isOpen() || !syncTable(db_.database(), sync, loaded_, rows, &error, &saved)) {
-        db_.close();
-        G().CONN_OPEN = 0;
+        db_.release(FormDb::Release::Always);
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
         return;
@@ -531,8 +528,7 @@ void FRMWI::Command2_Click()
     lastMatch_ = 0;
     selectEntry(0);
     LISTWI->setFocus();
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
 }
 
 }  // namespace kesta

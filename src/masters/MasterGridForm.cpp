@@ -87,8 +87,7 @@ void MasterGridForm::Form_Load()
     TEXT2->hide();
     if (p_.markerCol > 0 && (n > 0 || p_.markerWhenEmpty) && n + 1 < MF3->Rows())
         MF3->setTextMatrix(n + 1, p_.markerCol, p_.marker);
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     firstFocusDone_ = false;
 }
 
@@ -242,8 +241,7 @@ bool MasterGridForm::SAVE()
     QString error;
     QList<qint64> saved;
     if (!db_.isOpen() || !syncTable(db_.database(), syncSpec(), loaded_, rows, &error, &saved)) {
-        db_.close();
-        G().CONN_OPEN = 0;
+        db_.release(FormDb::Release::Always);
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
         return false;
@@ -256,9 +254,7 @@ bool MasterGridForm::SAVE()
     loaded_ = saved;
     if (p_.staysOpenAtMarker && markerFound)
         return true;
-    db_.release();
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     Unload();
     Forms().show(QStringLiteral("FRMI"));
     return true;

@@ -1,6 +1,6 @@
 #include "reports/FRMRP.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -297,7 +297,7 @@ void FRMRP::Form_Load()
     SEL_DOCTOR.clear();
     if (RP().FROM_RPT_LIST == -1)
         TXTREF->setText(RP().SEL_REF_NO);
-    B().KEY_FLAG = -1;
+    H().KEY_FLAG = -1;
 
     List1->clear();
     List1->addItems({QStringLiteral(" "), QStringLiteral("Mr. "), QStringLiteral("Mrs. "), QStringLiteral("Miss "),
@@ -308,7 +308,7 @@ void FRMRP::Form_Load()
     List3->addItems({QStringLiteral("/M"), QStringLiteral("/F")});
     for (QListWidget* l : {List1, List2, List3})
         l->hide();
-    B().DLIST_FLAG = 0;
+    DLIST_FLAG = 0;
     if (G().RDT_FLAG != -1)
         TXTRDT->setText(QString());
     TXTSPECI->clear();

@@ -240,6 +240,12 @@ public:
     // Values of the differential count for the bill in the grid (zero after a load).
     const reports::calc::DifferentialState& differential() const { return diff_; }
 
+    // Values of this screen only.
+    // -1: a doctor has been handed to the doctor box, whose next Enter moves on.
+    int16_t DLIST_FLAG = 0;
+    // The age unit last taken from the age-unit list.
+    QString PICK_LIST2;
+
 private:
     void buildControls();
     void wireEntry();
@@ -294,7 +300,7 @@ private:
     qint64 loadedBillNo_ = 0;
     // The loaded bill's day and lines: what the print choice lists and marks.
     QDate loadedBillDay_;
-    QList<reports::BillLine> loadedLines_;
+    QList<reports::BilledTest> loadedLines_;
     reports::calc::DifferentialState diff_;
     // Row on which the pick list was opened; -1 while it is not open for this grid.
     int pickRow_ = -1;

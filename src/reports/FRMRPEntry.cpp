@@ -3,7 +3,7 @@
 // that take a fixed value, and the notes window.
 #include "reports/FRMRP.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
@@ -294,7 +294,7 @@ void FRMRP::openEditor(const QString& text, int caretPos)
 void FRMRP::TEXT2_KeyDown(int& keyCode, int shift)
 {
     if (keyCode == vbKey::Insert && (shift & vbShiftMask) == 0)
-        B().KEY_FLAG = B().KEY_FLAG ? 0 : -1;
+        H().KEY_FLAG = H().KEY_FLAG ? 0 : -1;
 }
 
 void FRMRP::TEXT2_KeyPress(int& keyAscii)
@@ -310,7 +310,7 @@ void FRMRP::TEXT2_KeyPress(int& keyAscii)
         return;
     }
     // Overwrite mode: the typed character takes the place of the one after the caret.
-    if (B().KEY_FLAG && keyAscii > 32 && !TEXT2->hasSelectedText()) {
+    if (H().KEY_FLAG && keyAscii > 32 && !TEXT2->hasSelectedText()) {
         const int pos = TEXT2->cursorPosition();
         const QString t = TEXT2->text();
         if (pos < t.size() && t.at(pos) != QLatin1Char('\r'))

@@ -3,7 +3,7 @@
 // specimen, investigation and doctor boxes that pick from their lists as letters are typed.
 #include "reports/FRMRP.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Globals.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
@@ -80,7 +80,7 @@ void FRMRP::wireHeader()
 
 void FRMRP::overwriteKey(QLineEdit* box, int keyAscii)
 {
-    if (!B().KEY_FLAG || keyAscii <= 32 || box->hasSelectedText())
+    if (!H().KEY_FLAG || keyAscii <= 32 || box->hasSelectedText())
         return;
     const int pos = box->cursorPosition();
     const QString t = box->text();
@@ -230,7 +230,7 @@ void FRMRP::List2_KeyPress(int& keyAscii)
 {
     if (keyAscii == vbKey::Return) {
         keyAscii = 0;
-        B().PICK_LIST2 = currentEntry(List2);
+        PICK_LIST2 = currentEntry(List2);
         List3->show();
         List3->raise();
         List3->setFocus();
@@ -256,7 +256,7 @@ void FRMRP::List3_KeyPress(int& keyAscii)
     if (keyAscii == vbKey::Return) {
         keyAscii = 0;
         PICK_LIST3 = currentEntry(List3);
-        txtyfm->setText(B().PICK_LIST2.trimmed() + PICK_LIST3.trimmed());
+        txtyfm->setText(PICK_LIST2.trimmed() + PICK_LIST3.trimmed());
         TXTSPECI->setFocus();
         List3->hide();
     } else if (keyAscii == vbKey::Escape) {
@@ -456,15 +456,12 @@ void FRMRP::DLIST_KeyDown(int& keyCode, int)
     if (keyCode != vbKey::F3)
         return;
     keyCode = 0;
-    if (G().CONN_OPEN) {
-        db_.close();
-        G().CONN_OPEN = 0;
-    }
+    db_.release();
     if (G().CUR_USER_TYPE != QLatin1String("ADM")) {
         MsgBox(QStringLiteral("You  are not Authorised"));
         return;
     }
-    B().DLIST_FLAG = -1;
+    DLIST_FLAG = -1;
     FRMDA::openFor(this, [this](const NewDoctor& d) { takeNewDoctor(d.shown, d.name); });
 }
 
@@ -535,7 +532,7 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
         if (!isTypedCharacter(k))
             return;
         DLIST->show();
-        B().DLIST_FLAG = 0;
+        DLIST_FLAG = 0;
         const QString before = SEL_TEXT;
         doctorTypeAhead(QChar(k), true);
         // A refused letter was taken out of the search and the box shows the search text.
@@ -551,7 +548,7 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
         MF2->setCellBackColor(1, 1, kFocusRed);
         MF2->setFocus();
     };
-    if (!TXTINV->text().isEmpty() && B().DLIST_FLAG == -1) {
+    if (!TXTINV->text().isEmpty() && DLIST_FLAG == -1) {
         toBillList();
         return;
     }
@@ -559,7 +556,7 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
         DLIST->show();
         DLIST->raise();
         selectFirst(DLIST);
-        B().DLIST_FLAG = -1;
+        DLIST_FLAG = -1;
         const QString first = currentEntry(DLIST);
         SEL_DOCTOR = first;
         SEL_TEXT = first;

@@ -1,7 +1,7 @@
 // The report form's day's bill list, report date, reference box and bill loader.
 #include "reports/FRMRP.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/GridLines.h"
@@ -208,7 +208,7 @@ void FRMRP::TXTREF_KeyPress(int& keyAscii)
         return;
     }
     // Overtype: a typed character replaces the one after the caret.
-    if (B().KEY_FLAG != 0 && !TXTREF->hasSelectedText() && keyAscii > 32) {
+    if (H().KEY_FLAG != 0 && !TXTREF->hasSelectedText() && keyAscii > 32) {
         const int at = TXTREF->cursorPosition();
         if (at < TXTREF->text().size() && TXTREF->text().at(at) != QLatin1Char('\r'))
             TXTREF->setSelection(at, 1);
@@ -251,7 +251,7 @@ void FRMRP::TXTREF_LostFocus()
 
 void FRMRP::showBill(const LoadedBill& bill)
 {
-    const reports::BillLine& h = bill.first;
+    const reports::BilledTest& h = bill.first;
     const reports::ResultRows& grid = bill.grid;
     RLIST->clear();
     Frame1->hide();
@@ -403,7 +403,7 @@ void FRMRP::NE()
     while (q.next())
         DLIST->addItem(q.value(0).toString());
     db_.release();
-    B().DLIST_FLAG = 0;
+    DLIST_FLAG = 0;
     DLIST->hide();
     TEXT2->hide();
 }

@@ -8,7 +8,6 @@
 // other desk can mix its rows into this one's.
 #include "reports/FRMRP.h"
 
-#include "billing/BillState.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/GridLines.h"

@@ -56,11 +56,11 @@ QStringList salesColumns()
 
 bool isSingle(const QString& tsType) { return tsType == QLatin1String("Single") || tsType == QLatin1String(" Single"); }
 
-BillLine lineFrom(const QSqlQuery& q)
+BilledTest lineFrom(const QSqlQuery& q)
 {
     const QSqlRecord r = q.record();
     auto v = [&](const char* name) { return q.value(r.indexOf(QLatin1String(name))); };
-    BillLine l;
+    BilledTest l;
     l.billNo = v("BILL_NO").toLongLong();
     l.billDate = readStoredDate(textOf(v("BILL_DT"))).value_or(QDate());
     l.time = textOf(v("TIME"));
@@ -119,7 +119,7 @@ public:
         refNo_ = Val(keys.ref);
     }
 
-    ResultRows build(const QList<BillLine>& lines);
+    ResultRows build(const QList<BilledTest>& lines);
 
 private:
     struct Saved {
@@ -301,12 +301,12 @@ void RowBuilder::spacerRow(const QString& group, const QString* dline)
     w_.advance();
 }
 
-ResultRows RowBuilder::build(const QList<BillLine>& lines)
+ResultRows RowBuilder::build(const QList<BilledTest>& lines)
 {
     testName_ = Trim(testName_);
     int i = 0;
     while (i < lines.size()) {
-        const BillLine& line = lines.at(i);
+        const BilledTest& line = lines.at(i);
         const QString tsCode = line.tsCode;
         QString group = wholeText(line.groupCode);
         const QString dline = lineNumberText(line.dline);
@@ -373,7 +373,7 @@ ResultRows RowBuilder::build(const QList<BillLine>& lines)
         ++i;
         if (i >= lines.size())
             break;
-        const BillLine& next = lines.at(i);
+        const BilledTest& next = lines.at(i);
         if (next.tsCode == lastAnnounced_)
             continue;
         group = wholeText(next.groupCode);
@@ -454,10 +454,10 @@ BillByReference billByReference(const QSqlDatabase& db, const QString& ref)
 {
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM temp_BILL WHERE DREF = ?"), {ref});
     QList<qint64> order;
-    QHash<qint64, QList<BillLine>> byBill;
+    QHash<qint64, QList<BilledTest>> byBill;
     QSet<qint64> cancelled;
     while (q.next()) {
-        const BillLine l = lineFrom(q);
+        const BilledTest l = lineFrom(q);
         if (!byBill.contains(l.billNo))
             order.append(l.billNo);
         byBill[l.billNo].append(l);
@@ -484,8 +484,8 @@ BillByReference billByReference(const QSqlDatabase& db, const QString& ref)
         out.billNos = live;
         // By group code, then line code. Line codes are numbers held as text: line 10
         // follows line 9 rather than line 1.
-        std::stable_sort(out.lines.begin(), out.lines.end(), [](const BillLine& a, const BillLine& b) {
-            const auto key = [](const BillLine& l) {
+        std::stable_sort(out.lines.begin(), out.lines.end(), [](const BilledTest& a, const BilledTest& b) {
+            const auto key = [](const BilledTest& l) {
                 return std::tuple(!l.groupCode.isNull(), l.groupCode.toDouble(), Val(l.tCode), l.tCode);
             };
             return key(a) < key(b);
@@ -520,7 +520,7 @@ QString sharedReferenceMessage(const QString& ref, const QDate& day, const QList
 
 // ---- result grid rows -----------------------------------------------------------------------
 
-ResultRows buildResultRows(const QSqlDatabase& db, const QList<BillLine>& lines, const LoadKeys& keys)
+ResultRows buildResultRows(const QSqlDatabase& db, const QList<BilledTest>& lines, const LoadKeys& keys)
 {
     return RowBuilder(db, keys).build(lines);
 }

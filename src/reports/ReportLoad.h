@@ -34,8 +34,9 @@ QList<DayBill> dayBills(const QSqlDatabase& db, const QDate& day);
 
 // ---- the bill -----------------------------------------------------------------------------
 
-// One line of a bill as the report desk reads it.
-struct BillLine {
+// One line of a bill as the report desk reads it from its work copy of the day (temp_BILL):
+// one billed test with the bill's header.
+struct BilledTest {
     qint64 billNo = 0;
     QDate billDate;
     QString time;
@@ -72,7 +73,7 @@ enum class BillFound {
 struct BillByReference {
     BillFound status = BillFound::NotFound;
     // The lines of the bill, by group code and then line code (Found only).
-    QList<BillLine> lines;
+    QList<BilledTest> lines;
     // The live bills that carry the number (SharedReference), or the cancelled ones.
     QList<qint64> billNos;
 };
@@ -139,7 +140,7 @@ struct LoadKeys {
 // The result grid rows of a bill's lines: per test a heading and spacer rows, a row per
 // template line with its saved result in place of the default value, end-of-test rows, and
 // the final "END" row.
-ResultRows buildResultRows(const QSqlDatabase& db, const QList<BillLine>& lines, const LoadKeys& keys);
+ResultRows buildResultRows(const QSqlDatabase& db, const QList<BilledTest>& lines, const LoadKeys& keys);
 
 // The template rows of a test for a new patient (description, value, normal range and the
 // three type columns), followed by the "END" row.
@@ -152,7 +153,7 @@ struct LoadedBill {
     Outcome outcome = Outcome::NoReference;
     QDate day;                // the report date the bill was looked for on
     QList<qint64> billNos;    // SharedReference: the bills that carry the number
-    BillLine first;           // Loaded: the bill's first line, which carries the header
+    BilledTest first;         // Loaded: the bill's first line, which carries the header
     qint64 due = 0;           // Loaded: the due amount as a whole number
     ResultRows grid;          // Loaded
 };

@@ -2,8 +2,7 @@
 // Program-wide values of the report desk that outlive the report form: the header mirrors
 // the report forms copy back into their boxes when they open, the way the form was opened,
 // the pathologist lines the report printouts read, and the canned remarks of the result
-// grid. The title, age, age-unit-and-sex and doctor mirrors, the overtype switch and the
-// doctor-list flag are shared with the bill screens and live in BillGlobals (B()).
+// grid. The bill screens' header mirrors and the overtype switch are in common/HandOver.h.
 #include <QString>
 #include <cstdint>
 

@@ -87,8 +87,7 @@ void FRMI::Form_Load()
     db_.connect();
     G().CONN_OPEN = -1;
     loadSettings(db_.database(), S());
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     Command2->setVisible(S().G_D_RPT_BTN >= 1);
 }
 

@@ -92,8 +92,7 @@ void FRMUT::Form_Load()
 {
     db_.reconnect();
     const QList<MenuEntry> tests = readTests();
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     entries_ = utilityMenuEntries(tests);
     List1->clear();
     for (const MenuEntry& e : entries_)
@@ -131,10 +130,7 @@ void FRMUT::List1_KeyPress(int& keyAscii)
         return;
     }
     G().CUR_TEST_NAME = QString(QChar(typed));
-    if (G().CONN_OPEN != 0) {
-        db_.close();
-        G().CONN_OPEN = 0;
-    }
+    db_.release();
     const int i = accessKeyIndex(entries_, QString(QChar(typed)));
     if (i < 0) {
         // No entry has that key: the test master opens on the first entry's name.

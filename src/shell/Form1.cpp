@@ -38,8 +38,7 @@ void Form1::Form_Load()
     while (q.isActive() && q.next())
         if (!q.value(0).isNull() && !q.value(1).isNull())
             entries_ << testEntry(q.value(0).toString(), q.value(1).toString());
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     List1->clear();
     for (const MenuEntry& e : entries_)
         List1->addItem(e.text);
@@ -81,10 +80,7 @@ void Form1::List1_KeyPress(int& keyAscii)
         return;
     }
     G().CUR_TEST_NAME = QString(QChar(typed));
-    if (G().CONN_OPEN != 0) {
-        db_.close();
-        G().CONN_OPEN = 0;
-    }
+    db_.release();
     if (entries_.isEmpty())
         return;
     const int i = accessKeyIndex(entries_, QString(QChar(typed)));

@@ -111,8 +111,7 @@ void frmlogin::lookUpUser()
     db_.reconnect();
     const QString typed = Trim(TXTUSER->text());
     const auto row = db_.isOpen() ? users::find(db_.database(), typed) : std::nullopt;
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (!row) {
         clearCandidate();
         MsgBox(QStringLiteral("User Not Found"));

@@ -4,7 +4,7 @@
 #include "support/DeskTest.h"
 
 #include "billing/BillForms.h"
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "billing/FRMBILL.h"
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        resetBillGlobals();
         registerBillForms();
         for (const char* n : {"FRMI", "FRMUT", "frmuna"}) {
             const QString name = QString::fromLatin1(n);
@@ -52,7 +51,6 @@ protected:
             p->close();
         flushDeletes();
         DeskTest::TearDown();
-        resetBillGlobals();
     }
     // The print previews open now.
     static QList<ReportPreview*> previews()

@@ -71,7 +71,7 @@ TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
         f->LBLTOT->setFocus();
         f->LBLTOT->setText(QString::fromLatin1(typed));
         pressKey(Qt::Key_Return);
-        EXPECT_EQ(B().BILL_GROSS, gross) << typed;
+        EXPECT_EQ(f->BILL_GROSS, gross) << typed;
         EXPECT_EQ(f->LBLTOT->text(), QString::fromLatin1(shown)) << typed;
         EXPECT_EQ(focus(), f->txtdisp);
     }
@@ -79,7 +79,7 @@ TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
     f->LBLTOT->setFocus();
     f->LBLTOT->setText(QStringLiteral("1005"));
     f->txtdisp->setFocus();
-    EXPECT_EQ(B().BILL_GROSS, 1005);
+    EXPECT_EQ(f->BILL_GROSS, 1005);
     typeKeys(QStringLiteral("10"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("100.50"));
@@ -92,8 +92,8 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
     FRMBILL* f = open();
     twoTests(f);
     f->TXTCOL_CH->setText(QStringLiteral("30"));
-    B().SALES_PER_TXT = QStringLiteral("Dr. ANIL KUMAR");
-    f->TXT_SALES_PER->setText(B().SALES_PER_TXT);
+    f->SALES_PER_TXT = QStringLiteral("Dr. ANIL KUMAR");
+    f->TXT_SALES_PER->setText(f->SALES_PER_TXT);
     f->txtmr->setText(QStringLiteral("Mr."));
     f->txtname->setText(QStringLiteral("RAVI"));
     f->txtmob->setText(QStringLiteral("9876543210"));
@@ -126,8 +126,8 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
     EXPECT_EQ(f->txtdisp->text(), QStringLiteral("0"));
     EXPECT_EQ(f->txtpay->text(), QStringLiteral("0"));
     EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral("Hi "));
-    EXPECT_EQ(B().BILL_DRCP, 0);
-    EXPECT_EQ(B().DLIST_FLAG, 0);
+    EXPECT_EQ(f->BILL_DRCP, 0);
+    EXPECT_EQ(f->DLIST_FLAG, 0);
     EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
     EXPECT_EQ(focus(), f->TXTRDT);
@@ -328,9 +328,9 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
 
     for (QLineEdit* e : {f->txtmr, f->txtname, f->txtage, f->txtyfm, f->TXTINVD, f->TXTINV, f->TXTSAMP})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-    EXPECT_TRUE(B().SEL_MR.isEmpty());
-    EXPECT_TRUE(B().SEL_YFM.isEmpty());
-    EXPECT_TRUE(B().SEL_AGE.isEmpty());
+    EXPECT_TRUE(H().SEL_MR.isEmpty());
+    EXPECT_TRUE(H().SEL_YFM.isEmpty());
+    EXPECT_TRUE(H().SEL_AGE.isEmpty());
     // The desk's values stay.
     EXPECT_EQ(f->TXTRDT->text(), billDate);
     EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));

@@ -124,7 +124,7 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
-    EXPECT_EQ(B().BILL_DRCP, 12);  // 12.5 to the even neighbour
+    EXPECT_EQ(f->BILL_DRCP, 12);  // 12.5 to the even neighbour
     ASSERT_EQ(focus(), f->MF2);
     EXPECT_EQ(f->MF2->Row(), 1);
 

@@ -22,7 +22,7 @@ TEST_F(BillFormTest, TestTypeAheadMatchesRefusesAndBacksUp)
     // A letter no test holds with the others is refused and the selection stays.
     typeKeys(QStringLiteral("z"));
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pH"));
-    EXPECT_EQ(G().CUR_TEST_NAME, QStringLiteral("pH"));
+    EXPECT_EQ(f->CUR_TEST_NAME, QStringLiteral("pH"));
     EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
     pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("p"));
@@ -40,7 +40,7 @@ TEST_F(BillFormTest, TestTypeAheadMatchesRefusesAndBacksUp)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("PHOSPHORUS|1|200|200|0"));
     EXPECT_EQ(f->MF2->Row(), 2);
-    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+    EXPECT_TRUE(f->CUR_TEST_NAME.isEmpty());
     EXPECT_EQ(focus(), f->MF2);
 }
 
@@ -59,11 +59,11 @@ TEST_F(BillFormTest, ACodeTypedOrScannedAddsItsTest)
     prompts.expect(QStringLiteral("BARCODE NOT FOUND"));
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(f->MF2->TextMatrix(2, 1).isEmpty());
-    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+    EXPECT_TRUE(f->CUR_TEST_NAME.isEmpty());
     EXPECT_EQ(focus(), f->MF2);
     // Digits that begin no code and no name are refused like any other character.
     typeKeys(QStringLiteral("9"));
-    EXPECT_TRUE(G().CUR_TEST_NAME.isEmpty());
+    EXPECT_TRUE(f->CUR_TEST_NAME.isEmpty());
 }
 
 TEST_F(BillFormTest, TheLineWalkRecomputesTheAmount)

@@ -177,17 +177,17 @@ TEST_F(BillFormTest, DoctorsCommissionFollowsTheDoctorTaken)
                                                      {"kum", "Dr. ANIL KUMAR", 14},
                                                      {"seem", "SEEMA", 0},
                                                      {"", " SELF", 0}}) {
-        B().BILL_DRCP = 99;
-        B().SEL_TEXT.clear();
-        B().DLIST_FLAG = 0;
+        f->BILL_DRCP = 99;
+        f->SEL_TEXT.clear();
+        f->DLIST_FLAG = 0;
         f->TXTINV->setFocus();
         typeKeys(QString::fromLatin1(c.typed));
         pressKey(Qt::Key_Return);
         EXPECT_EQ(f->TXTINV->text(), QString::fromLatin1(c.shown)) << c.typed;
-        EXPECT_EQ(B().BILL_DRCP, c.commission) << c.typed;
+        EXPECT_EQ(f->BILL_DRCP, c.commission) << c.typed;
     }
     // A letter no doctor holds with the others is refused.
-    B().SEL_TEXT.clear();
+    f->SEL_TEXT.clear();
     f->TXTINV->setFocus();
     typeKeys(QStringLiteral("ANx"));
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("AN"));
@@ -195,7 +195,7 @@ TEST_F(BillFormTest, DoctorsCommissionFollowsTheDoctorTaken)
     // Esc takes the highlighted entry as it stands, with that doctor's commission.
     pressKey(Qt::Key_Escape);
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("ANIL KUMAR"));
-    EXPECT_EQ(B().BILL_DRCP, 14);
+    EXPECT_EQ(f->BILL_DRCP, 14);
     EXPECT_EQ(focus(), f->MF2);
 
     // Down and Enter in the list; the grid then takes the next test with that commission.
@@ -238,7 +238,7 @@ TEST_F(BillFormTest, SalesPersonIsPickedFromTheSameList)
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
     // The doctor is left as it was, and so is the doctor's commission.
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral(" SELF"));
-    EXPECT_EQ(B().BILL_DRCP, 0);
+    EXPECT_EQ(f->BILL_DRCP, 0);
 
     // Under the "DPP MODE" switch the amounts are zeroed and PRINT PREVIEW is next.
     setSetting(QStringLiteral("D_P_P"), 1);
@@ -256,7 +256,7 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
 {
     G().CUR_USER_TYPE = QStringLiteral("ADM");
     FRMBILL* f = open();
-    B().BILL_DRCP = 14;
+    f->BILL_DRCP = 14;
     f->TXTINV->setFocus();
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->DLIST);
@@ -264,7 +264,7 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
     auto* da = Forms().form<FRMDA>(FRMDA::Name);
     ASSERT_NE(da, nullptr);
     showActive(da);
-    EXPECT_EQ(B().DLIST_FLAG, -1);
+    EXPECT_EQ(f->DLIST_FLAG, -1);
     EXPECT_EQ(entries(da->List1), (QStringList{"  ", "Dr.", "Prof.", "Dr.(Mrs.)", "Prof.(Mrs.)", "Dr.(Ms.)", "M.O."}));
 
     // A name already in the master, whatever its letter case and trailing blanks.
@@ -295,7 +295,7 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
     EXPECT_FALSE(f->DLIST->isVisible());
     EXPECT_TRUE(entries(f->DLIST).contains(QStringLiteral("VIKRAM")));
     // The new doctor has no commission; the one taken before does not carry over.
-    EXPECT_EQ(B().BILL_DRCP, 0);
+    EXPECT_EQ(f->BILL_DRCP, 0);
     showActive(f);
     f->TXTINV->setFocus();
     pressKey(Qt::Key_Return);
@@ -305,7 +305,7 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
 TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)
 {
     FRMBILL* f = open();
-    B().SEL_TEXT = QStringLiteral("TYPED");
+    f->SEL_TEXT = QStringLiteral("TYPED");
     auto* da = FRMDA::openFor(f, nullptr);
     ASSERT_NE(da, nullptr);
     showActive(da);
@@ -319,7 +319,7 @@ TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMDA::Name));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNMK")), QStringList{"3"});
-    EXPECT_EQ(B().SEL_TEXT, QStringLiteral("TYPED"));
+    EXPECT_EQ(f->SEL_TEXT, QStringLiteral("TYPED"));
 }
 
 // The doctor box takes what its list highlights, SELF included, and hands on to the grid.
@@ -328,13 +328,13 @@ TEST_F(BillFormTest, EnterInTheDoctorBoxTakesTheHighlightedDoctor)
     FRMBILL* f = open();
     f->TXTSAMP->setFocus();
     pressKey(Qt::Key_Return);  // GENERAL
-    B().BILL_DRCP = 7;
+    f->BILL_DRCP = 7;
     f->TXTINV->setFocus();
     typeKeys(QStringLiteral("S"));
     EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral(" SELF"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral(" SELF"));
-    EXPECT_EQ(B().BILL_DRCP, 0);
+    EXPECT_EQ(f->BILL_DRCP, 0);
     EXPECT_FALSE(f->DLIST->isVisible());
     ASSERT_EQ(focus(), f->MF2);
     // The keys that follow reach the grid.
@@ -347,7 +347,7 @@ TEST_F(BillFormTest, EnterInTheDoctorBoxTakesTheHighlightedDoctor)
     EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
-    EXPECT_EQ(B().BILL_DRCP, 12);
+    EXPECT_EQ(f->BILL_DRCP, 12);
     ASSERT_EQ(focus(), f->MF2);
     EXPECT_EQ(f->MF2->Row(), 2);
 }
@@ -375,8 +375,8 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheDoctorToTheScreenThatOpenedItOnly)
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMDA::Name));
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. VIKRAM"));
-    EXPECT_EQ(B().SEL_TEXT, QStringLiteral("Dr. VIKRAM"));
-    EXPECT_EQ(B().SEL_DOCTOR, QStringLiteral("VIKRAM"));
+    EXPECT_EQ(f->SEL_TEXT, QStringLiteral("Dr. VIKRAM"));
+    EXPECT_EQ(f->SEL_DOCTOR, QStringLiteral("VIKRAM"));
     EXPECT_TRUE(reachedEarlier.isEmpty());
 
     // An opener that is gone gets nothing, and the dialog still adds the doctor.

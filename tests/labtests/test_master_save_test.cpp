@@ -275,7 +275,7 @@ TEST_F(TestMasterSave, WithoutAnEndLineOnlyTheLinesInUseAreStoredAndReported)
     EXPECT_EQ(lines, (QStringList{"1:HAEMOGLOBIN", "2: ", "3:RBC COUNT"}));
 
     // The report desk builds one row per stored line, so the bill of this test shows three.
-    reports::BillLine bill;
+    reports::BilledTest bill;
     bill.billNo = 1;
     bill.item = QStringLiteral("CBC");
     bill.tsCode = QStringLiteral("12");

@@ -404,7 +404,7 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     EXPECT_EQ(f->TEXT2->text(), "987CDEF");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF3->TextMatrix(Remark, 3), "987CDEF");
-    EXPECT_EQ(B().KEY_FLAG, 0);
+    EXPECT_EQ(H().KEY_FLAG, 0);
 
     // Esc on the smear block fills its usual findings, after the quit question.
     prompts.answer("DO WANT TO QUIT ", false);

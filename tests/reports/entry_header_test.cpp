@@ -54,7 +54,7 @@ TEST_F(ResultEntryHeader, TitleAndAgeUnitListsAndTheNameOverwrite)
         QString key, result;
     };
     for (const Case& c : QList<Case>{{true, "x", "AxCD"}, {false, "x", "AxBCD"}, {true, " ", "A BCD"}}) {
-        B().KEY_FLAG = c.overwrite ? -1 : 0;
+        H().KEY_FLAG = c.overwrite ? -1 : 0;
         f->txtname->setText("ABCD");
         f->txtname->setCursorPosition(1);
         typeKeys(c.key);
@@ -189,7 +189,7 @@ TEST_F(ResultEntryHeader, DoctorIsTheBillsUntilOneIsTaken)
     f->DLIST->setFocus();
     pressKey(Qt::Key_F3);
     EXPECT_TRUE(Forms().isLoaded("FRMDA"));
-    EXPECT_EQ(B().DLIST_FLAG, -1);
+    EXPECT_EQ(f->DLIST_FLAG, -1);
     EXPECT_EQ(G().CONN_OPEN, 0);
 }
 
@@ -253,7 +253,7 @@ TEST_F(ResultEntryHeader, InvestigationBoxAsDoctorPicker)
     f->TXTINV->clear();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), f->DLIST->item(0)->text());
-    EXPECT_EQ(B().DLIST_FLAG, -1);
+    EXPECT_EQ(f->DLIST_FLAG, -1);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->MF2);
     EXPECT_EQ(f->MF2->CellBackColor(1, 1), kFocusRed);
@@ -264,7 +264,7 @@ TEST_F(ResultEntryHeader, InvestigationBoxAsDoctorPicker)
     f->SEL_TEXT.clear();
     typeKeys("ha");
     EXPECT_EQ(current(f->DLIST), "KHAN S");
-    EXPECT_EQ(B().DLIST_FLAG, 0);
+    EXPECT_EQ(f->DLIST_FLAG, 0);
     // A letter that no name continues is refused.
     typeKeys("q");
     EXPECT_EQ(f->SEL_TEXT, "ha");

@@ -173,10 +173,9 @@ TEST_F(ReportLoadForm, OpensWithItsListsTheDaysBillsAndTheLastHeader)
     setSetting("D_H_CHW", 6000);
     RP().SEL_REF_NO = "17";
     RP().SEL_NAME = "ASHA RAO";
-    B().SEL_AGE = "40";
-    B().SEL_MR = "Mrs. ";
-    B().SEL_YFM = "Yrs./F";
-    B().SEL_TEXT = "DR. MEHTA";
+    H().SEL_AGE = "40";
+    H().SEL_MR = "Mrs. ";
+    H().SEL_YFM = "Yrs./F";
 
     FRMRP* f = openForm();
     ASSERT_NE(f, nullptr);
@@ -188,7 +187,7 @@ TEST_F(ReportLoadForm, OpensWithItsListsTheDaysBillsAndTheLastHeader)
     EXPECT_EQ((QStringList{f->TXTREF->text(), f->txtname->text(), f->txtage->text(), f->txtmr->text(),
                            f->txtyfm->text(), f->TXTDR->text(), f->TXTSPECI->text()}),
               (QStringList{"", "", "", "", "", "", ""}));
-    EXPECT_EQ(B().KEY_FLAG, -1);
+    EXPECT_EQ(H().KEY_FLAG, -1);
     EXPECT_EQ(f->P_FILE->text(), "print.db");
 
     EXPECT_EQ(listTexts(f->List1), (QStringList{" ", "Mr. ", "Mrs. ", "Miss ", "Mohd. ", "Baby ", "Master "}));
@@ -335,7 +334,7 @@ TEST_F(ReportLoadForm, ReferenceBoxMirrorOvertypeAndTheHistopathologyRule)
     f->TXTREF->setCursorPosition(2);
     typeKeys("9");
     EXPECT_EQ(f->TXTREF->text(), "1294");
-    B().KEY_FLAG = 0;
+    H().KEY_FLAG = 0;
     f->TXTREF->setText("1234");
     f->TXTREF->setCursorPosition(2);
     typeKeys("9");

@@ -3,6 +3,7 @@
 #include "reports/load_fixture.h"
 #include "support/RecordingPrompter.h"
 
+#include "billing/FRMBILL.h"
 #include "common/AppPaths.h"
 #include "platform/forms/VbEvents.h"
 #include "reports/printlayout/PrintChoice.h"
@@ -409,9 +410,9 @@ TEST_F(ReportPrintChoice, SavedRowsKeepTheirOwnTestAndTheReportsDoctor)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->MF3->TextMatrix(esr, 3), "12");
 
-    // Meanwhile the bill screen takes another doctor for a new bill.
-    B().SEL_DOCTOR = QStringLiteral("DR. OTHER");
-    B().SEL_TEXT = QStringLiteral("Dr. DR. OTHER");
+    // Meanwhile a bill screen takes another doctor for a new bill.
+    FRMBILL bill;
+    bill.takeNewDoctor(QStringLiteral("Dr. DR. OTHER"), QStringLiteral("DR. OTHER"));
 
     pressKey(Qt::Key_F10);
     pressKey(Qt::Key_Return);

@@ -5,7 +5,7 @@
 #include "support/DeskTest.h"
 #include "support/ReportDesk.h"
 
-#include "billing/BillState.h"
+#include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -92,19 +92,9 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        resetBillGlobals();
-        resetReportDeskGlobals();
-        NOTE_LINES().fill(QString());
         G().RDT_FLAG = -1;
         Forms().add(FRMRP::Name, [] { return new FRMRP; });
         standIns({QStringLiteral("FRMRPL")}, VbForm::Kind::MdiChild);
-    }
-    void TearDown() override
-    {
-        DeskTest::TearDown();
-        resetBillGlobals();
-        resetReportDeskGlobals();
-        NOTE_LINES().fill(QString());
     }
 
     QSqlDatabase data() const { return programDb(); }

@@ -6,8 +6,8 @@
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "data/Users.h"
-#include "masters/FRMWI_HandOver.h"
 #include "platform/forms/VbForm.h"
+#include "shell/ProgramState.h"
 #include "shell/ShellForms.h"
 #include "shell/frmlogin.h"
 
@@ -59,14 +59,11 @@ void ScriptedPrompter::verifyDone()
 void DeskTest::SetUp()
 {
     ASSERT_TRUE(home.isValid());
+    resetProgramState();
     ASSERT_TRUE(AppPaths::setHome(home.path()));
-    resetGlobals();
     G().edition = edition();
     Forms().setEdition(edition());
-    S() = Settings{};
     S().G_D_DATA_FL = db::programFolderFile();
-    PL().reset();
-    clearRecentLog();
     QString error;
     ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();
     registerAllForms();
@@ -81,8 +78,7 @@ void DeskTest::TearDown()
     prompts.verifyDone();
     Prompter::install(nullptr);
     db::closeAll();
-    resetGlobals();
-    S() = Settings{};
+    resetProgramState();
 }
 
 QSqlDatabase DeskTest::programDb() const { return db::connectionFor(db::programFolderFile()); }

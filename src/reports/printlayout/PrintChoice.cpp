@@ -11,10 +11,10 @@
 
 namespace kesta::reports {
 
-QList<PrintChoiceEntry> printChoiceEntries(const QList<BillLine>& lines)
+QList<PrintChoiceEntry> printChoiceEntries(const QList<BilledTest>& lines)
 {
     QList<PrintChoiceEntry> out;
-    for (const BillLine& l : lines)
+    for (const BilledTest& l : lines)
         out << PrintChoiceEntry{l.item + QStringLiteral(" : ") + l.remark + QLatin1Char(' ') + l.groupCode.toString() +
                                     QLatin1Char(' ') + l.tsCode,
                                 l.item, Trim(l.tsCode)};

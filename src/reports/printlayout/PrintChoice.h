@@ -31,7 +31,7 @@ struct PrintChoiceEntry {
 };
 
 // The entries of a loaded bill, one per bill line in the loader's order.
-QList<PrintChoiceEntry> printChoiceEntries(const QList<BillLine>& lines);
+QList<PrintChoiceEntry> printChoiceEntries(const QList<BilledTest>& lines);
 
 // The item-data roles the form stores an entry's test code and test name under in RLIST.
 inline constexpr int kTestCodeRole = Qt::UserRole;

@@ -106,12 +106,12 @@ TEST(PrintLayoutRules, DuesRuleAndRoute)
 
 TEST(PrintLayoutRules, EntriesKeepNameAndCodeBesideTheText)
 {
-    BillLine a;
+    BilledTest a;
     a.item = QStringLiteral("CBC");
     a.remark = kPrintedMark;
     a.groupCode = 12;
     a.tsCode = QStringLiteral(" 7");
-    BillLine b;
+    BilledTest b;
     b.item = QStringLiteral("WIDAL : TUBE");  // a colon in the name does not cut it
     b.remark = QStringLiteral(" ");
     b.groupCode = 3;

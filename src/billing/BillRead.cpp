@@ -1,0 +1,118 @@
+#include "billing/BillRead.h"
+
+#include "billing/BillLine.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kesta::billing {
+
+std::optional<StoredBillRows> readBillRows(const QSqlDatabase& db, qint64 billNo, QString* error)
+{
+    auto failed = [&](const QString& why) -> std::optional<StoredBillRows> {
+        if (error)
+            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
+        return std::nullopt;
+    };
+    QString why;
+    QSqlQuery lines = db::exec(db, QStringLiteral("SELECT * FROM SALES WHERE BILL_NO = ? ORDER BY SL"), {billNo}, &why);
+    if (!lines.isActive())
+        return failed(why);
+    StoredBillRows out;
+    out.billNo = billNo;
+    out.lines = ReportRows::fromQuery(lines);
+    if (out.lines.rowCount() == 0)
+        return out;
+    QSqlQuery summary = db::exec(db, QStringLiteral("SELECT * FROM DSALE WHERE BILL_NO = ?"), {billNo}, &why);
+    if (!summary.isActive())
+        return failed(why);
+    if (summary.next()) {
+        const QSqlRecord r = summary.record();
+        QVariantMap m;
+        for (int i = 0; i < r.count(); ++i)
+            m.insert(r.fieldName(i), summary.value(i));
+        out.summary = m;
+    }
+    return out;
+}
+
+BillDraft billFromRows(const StoredBillRows& rows)
+{
+    BillDraft d;
+    d.billNo = QString::number(rows.billNo);
+    const ReportRows& l = rows.lines;
+    if (l.rowCount() == 0)
+        return d;
+    auto first = [&](const char* column) { return l.value(0, QLatin1String(column)); };
+    auto text = [&](const char* column) { return first(column).toString(); };
+    auto dmy = [&](const char* column) {
+        const auto date = readStoredDate(text(column));
+        return date ? dmySlash(*date) : QString();
+    };
+    d.billDate = dmy("BILL_DT");
+    d.medDate = dmy("M_DT");
+    d.ref = text("DREF");
+    d.name = text("WT_NAME");
+    d.title = text("S_NAME");
+    d.age = text("AGE");
+    d.sex = text("SEX");
+    d.mobile = text("DMBN");
+    d.patientType = text("DSAMP");
+    d.doctor = text("DR_NAME");
+    d.salesPerson = text("D_SALES_PER");
+    d.uhid = text("DUHID");
+    d.gross = text("TOT_AMT");
+    d.discountTyped = text("DISCP");
+    d.discountAmount = first("DISCOUNT").toDouble();
+    d.collection = text("D_COL_CH");
+    d.payment = text("PAYMENT");
+    d.investigation = text("DINV");
+    d.userName = text("USER_NAME");
+    d.userType = text("USER_TYPE");
+    d.time = QTime::fromString(text("TIME"), QStringLiteral("HH:mm:ss"));
+
+    if (rows.summary) {
+        const QVariantMap& s = *rows.summary;
+        d.net = s.value(QStringLiteral("NET_AMOUNT")).toString();
+        d.due = s.value(QStringLiteral("DUES")).toString();
+        d.refund = s.value(QStringLiteral("AMT_REFUND")).toString();
+        d.outsideAmount = s.value(QStringLiteral("D_OUT_AMT")).toDouble();
+    } else {
+        // No summary row: the figures as the bill's totals reckon them.
+        const double gross = first("TOT_AMT").toDouble();
+        const double discount = first("DISCOUNT").toDouble();
+        const double collection = first("D_COL_CH").toDouble();
+        const double payment = first("PAYMENT").toDouble();
+        double net = roundHalfEven(gross - discount);
+        if (collection > 0)
+            net = roundHalfEven(net + collection);
+        d.net = QVariant(net).toString();
+        d.due = text("DUE_AMT");
+        d.refund = QVariant(payment > net ? payment - net : 0.0).toString();
+    }
+
+    // Grid columns 1 to 15 and the SALES column each is stored in.
+    static const char* const cellColumns[BillLineCols] = {
+        "ITEM", "QTY", "RATE", "AMOUNT", "TS_CODE", "GS_CODE", "TS_TYPE", "T_CODE", "CPER", "DLINE",
+        "TEST_HEADING", "TEST_GROUP", "TEST_GROUP_CODE", "DSH_DES", "TEST_PLACE"};
+    for (int r = 0; r < l.rowCount(); ++r) {
+        QStringList cells;
+        for (const char* column : cellColumns)
+            cells << l.value(r, QLatin1String(column)).toString();
+        d.rows << cells;
+    }
+    return d;
+}
+
+std::optional<BillDraft> readBill(const QSqlDatabase& db, qint64 billNo, QString* error)
+{
+    const auto rows = readBillRows(db, billNo, error);
+    if (!rows)
+        return std::nullopt;
+    return billFromRows(*rows);
+}
+
+}  // namespace kesta::billing

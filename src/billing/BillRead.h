@@ -1,0 +1,36 @@
+#pragma once
+// Reading a stored bill back: the inverse of the rows saveBill writes. Every screen and
+// printout that works on a bill by its number reads it here, so there is one reading of
+// the SALES and DSALE rows, not one per form.
+#include "billing/BillSave.h"
+#include "platform/report/ReportRows.h"
+
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <optional>
+
+namespace kesta::billing {
+
+// The rows stored under one bill number: its SALES lines in line (SL) order with every
+// column (the printouts bind layouts to them), and its DSALE summary row when there is one.
+struct StoredBillRows {
+    qint64 billNo = 0;
+    ReportRows lines;
+    std::optional<QVariantMap> summary;
+};
+
+// A failure to read gives nullopt with the reason in *error; a number with no lines gives
+// rows whose lines are empty.
+std::optional<StoredBillRows> readBillRows(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+// The bill as the screens show it. The header comes from the first line; texts stand as
+// stored (a box saved empty reads back as the one blank the save wrote); dates read as
+// dd/mm/yyyy. Net, due and refund are the summary row's; without one, they are reckoned
+// from the lines as the bill's totals do. The grid rows are the stored lines only, in
+// line order, each with its fifteen cells; no end marker follows them.
+BillDraft billFromRows(const StoredBillRows& rows);
+
+// readBillRows and billFromRows in one: the bill stored under the number.
+std::optional<BillDraft> readBill(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+}  // namespace kesta::billing
