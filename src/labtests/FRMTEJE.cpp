@@ -198,8 +198,7 @@ void FRMTEJE::Form_Load()
     G().CUR_TEST_NAME.clear();
     List2->hide();
     list_u_gp->hide();
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     GRID_ENTERED = false;
     TEXT2->hide();
     TCODE->setFocus();

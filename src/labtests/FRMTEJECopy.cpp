@@ -25,8 +25,7 @@ void FRMTEJE::refillSources(bool older)
     const bool open = older ? connect2() : connect();
     if (open && source.isOpen())
         List2->addItems(billableTestNames(source.database()));
-    source.close();
-    G().CONN_OPEN = 0;
+    source.release(FormDb::Release::Always);
 }
 
 void FRMTEJE::Option3_Click() { refillSources(true); }
@@ -38,8 +37,7 @@ bool FRMTEJE::copyLines(bool fromBox)
     const bool older = Option3->isChecked();
     FormDb& source = older ? db2_ : db_;
     auto done = [&] {
-        source.close();
-        G().CONN_OPEN = 0;
+        source.release(FormDb::Release::Always);
     };
     if (!(older ? connect2() : connect())) {
         done();

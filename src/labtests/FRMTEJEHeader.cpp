@@ -257,8 +257,7 @@ bool FRMTEJE::confirmGroup()
         list_u_gp->addItem(tgn);
         groupConfirmed();
     }
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     return group.has_value();
 }
 

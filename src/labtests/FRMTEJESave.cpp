@@ -27,8 +27,7 @@ void FRMTEJE::CMDNT_Click()
     connect();
     if (code && db_.isOpen())
         NOTE_LINES() = readNotes(db_.database(), *code);
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     notes_ = NOTE_LINES();
     auto* notes = qobject_cast<FRMNT*>(Forms().show(FRMNT::Name));
     if (!notes)
@@ -66,8 +65,7 @@ void FRMTEJE::Command1_Click()
     connect();
     QString error;
     const int deleted = db_.isOpen() ? deleteTest(db_.database(), *code, edition(), &error) : -1;
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (deleted < 0)
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
@@ -87,8 +85,7 @@ void FRMTEJE::Command2_Click()
     connect();
     QString error;
     const int restored = db_.isOpen() ? restoreTemplate(db_.database(), *code, edition(), &error) : -1;
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (restored < 0)
         MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
@@ -98,8 +95,7 @@ void FRMTEJE::Command2_Click()
 
 bool FRMTEJE::failSave(const QString& reason)
 {
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     MsgBox(saveFailedText(reason), Prompter::Icon::Critical);
     return false;
 }
@@ -121,8 +117,7 @@ bool FRMTEJE::headerReadyToSave()
         return failSave(QStringLiteral("the data file cannot be opened"));
     QString error;
     const auto other = otherTestWithCode(db_.database(), *code, TESTDT->text(), edition(), &error);
-    db_.close();
-    G().CONN_OPEN = 0;
+    db_.release(FormDb::Release::Always);
     if (!error.isEmpty())
         return failSave(error);
     if (other)
