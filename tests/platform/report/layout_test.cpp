@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "common/AppPaths.h"
 #include "common/Log.h"
@@ -15,7 +16,15 @@ namespace {
 // Files a lab puts in its layouts folder, removed again after each test.
 class ReportLayoutFiles : public ::testing::Test {
 protected:
+    // A program folder of its own, so the test does not depend on a folder another test
+    // set and removed.
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid());
+        ASSERT_TRUE(AppPaths::setHome(home_.path()));
+    }
     void TearDown() override { QDir(reportlayouts::labFolder()).removeRecursively(); }
+    QTemporaryDir home_;
 
     void labFile(const QString& name, const QByteArray& json)
     {
