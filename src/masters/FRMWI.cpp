@@ -256,6 +256,11 @@ void FRMWI::search(QChar typed)
 void FRMWI::txtwis_KeyDown(int& code, int)
 {
     switch (code) {
+    case vbKey::Escape:
+        // Leaves without a pick, as closing the window does: a list that holds nothing the
+        // user wants never traps the keyboard.
+        Unload();
+        break;
     case vbKey::Down:
         if (lastMatch_ + 1 < LISTWI->count()) {
             selectEntry(lastMatch_ + 1);
@@ -320,7 +325,9 @@ void FRMWI::LISTWI_KeyPress(int& k)
 
 void FRMWI::LISTWI_KeyDown(int& code, int)
 {
-    if (code == vbKey::F3)
+    if (code == vbKey::Escape)
+        Unload();
+    else if (code == vbKey::F3)
         showAddBox();
     else if (code == vbKey::F7)
         editList();

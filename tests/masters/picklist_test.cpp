@@ -373,3 +373,26 @@ TEST_F(PickList, EditingGridSaveKeepsWhatItDidNotShow)
     EXPECT_EQ(g->TextMatrix(96, 2), QStringLiteral("BAD"));
     EXPECT_FALSE(closed());
 }
+
+// A list that holds nothing the user wants (or nothing at all) must not trap the keyboard:
+// Esc closes it from the search box and from the list, and nothing is handed back as picked.
+TEST_F(PickList, EscClosesTheListWithoutAPick)
+{
+    for (const char* list : {"URINE SUGAR", "NO SUCH LIST"}) {
+        for (bool fromList : {false, true}) {
+            results.clear();
+            FRMWI* f = open(QStringLiteral("q"), QString::fromLatin1(list));
+            if (fromList)
+                f->LISTWI->setFocus();
+            else
+                f->txtwis->setFocus();
+            pressKey(Qt::Key_Escape);
+            flushDeletes();
+            EXPECT_TRUE(closed()) << list << (fromList ? " (list)" : " (search box)");
+            ASSERT_EQ(results.size(), 1) << list;
+            EXPECT_FALSE(results[0].taken) << list;
+            Forms().unload(FRMWI::Name);
+            flushDeletes();
+        }
+    }
+}
