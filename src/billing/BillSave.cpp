@@ -1,6 +1,7 @@
 #include "billing/BillSave.h"
 
 #include "billing/BillLine.h"
+#include "billing/StoredBill.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/GridLines.h"
@@ -28,15 +29,6 @@ std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString*
     if (q.next() && !q.value(0).isNull())
         m = q.value(0).toLongLong();
     return m;
-}
-
-// Numbers compare by value, other texts as they stand without blanks around them.
-bool sameRef(const QString& a, const QString& b)
-{
-    const auto x = toNumber(a), y = toNumber(b);
-    if (x && y)
-        return *x == *y;
-    return Trim(a) == Trim(b);
 }
 
 bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed)

@@ -31,6 +31,15 @@ QList<TableDef> tables(Edition edition)
     return all;
 }
 
+QList<TableDef> billKeyedTables(Edition edition)
+{
+    QList<TableDef> keyed;
+    for (const TableDef& t : tables(edition))
+        if (!t.working && !t.billKey.isEmpty())
+            keyed << t;
+    return keyed;
+}
+
 const TableDef* find(const QList<TableDef>& tables, const QString& name)
 {
     for (const TableDef& t : tables)

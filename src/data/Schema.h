@@ -27,6 +27,10 @@ struct TableDef {
     QStringList constraints;
     // Extra statements run after the table is created (indexes).
     QStringList extra;
+    // The column holding the number of the bill a row belongs to (SALES.BILL_NO): set on
+    // every permanent table whose rows live and die with a bill, so deleting or renumbering
+    // a bill reaches all of them from this one list, never from a name typed or stored.
+    QString billKey;
 
     QStringList columnNames() const;
 };
@@ -37,6 +41,9 @@ constexpr int kVersion = 1;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);
+// The permanent tables whose rows belong to a bill (billKey set), the bill's own SALES and
+// DSALE rows first.
+QList<TableDef> billKeyedTables(Edition edition);
 QString createStatement(const TableDef& table, bool temporary);
 
 // The schema version recorded in the file (0 for a file that never received the schema).

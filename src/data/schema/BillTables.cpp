@@ -32,12 +32,22 @@ QList<TableDef> billTables(Edition)
                     num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
                     txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("D_SALES_PER"), day("M_DT"),
                     num("D_OUT_AMT")}};
+    sales.billKey = QStringLiteral("BILL_NO");
+    dsale.billKey = QStringLiteral("BILL_NO");
     // One summary row per bill: a second row with the number would make two bills of one.
     dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)");
     // The report desk's copy of one day's bill lines; each desk has its own.
     TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
     tempBill.working = true;
-    return {sales, dsale, tempBill};
+    // Dues collected after billing: one row per collection, never updated. The amounts are
+    // whole numbers; DUES_BAL is the due after the collection (negative: to be refunded).
+    TableDef receive{QStringLiteral("RECEIVE"),
+                     {day("BL_DT"), txt("NAME"), whole("BL_GROSS"), whole("BL_DISC"), whole("BL_NET"),
+                      whole("DUES_RECE"), whole("DUES_BAL"), day("REC_DT"), whole("DREC_NO"), txt("DREF")}};
+    receive.billKey = QStringLiteral("DREC_NO");
+    receive.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_BILL ON RECEIVE (DREC_NO)")
+                  << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_DATE ON RECEIVE (REC_DT)");
+    return {sales, dsale, tempBill, receive};
 }
 
 }  // namespace kesta::schema

@@ -1,0 +1,48 @@
+#pragma once
+// Finding the stored bill a reference number names, for the screens that take up a bill
+// already saved (dues, modification, edit, delete, cancellation). The screens refuse what
+// the finder does not give them as one bill, so a reference shared by several bills is never
+// merged into one screen and an unknown one never loads anything.
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace kesta::billing {
+
+// Whether two reference numbers are one: numbers compare by value ("007" is 7), other texts
+// as they stand without blanks around them.
+bool sameRef(const QString& a, const QString& b);
+
+struct BillMatch {
+    // Found: exactly one bill; Unknown: none (or a reference that is no number); Shared:
+    // several bills carry the reference (billNos names them); Failed: the database's reason
+    // in error.
+    enum class Status { Found, Unknown, Shared, Failed };
+    Status status = Status::Unknown;
+    qint64 billNo = 0;       // Found: the bill
+    QDate billDate;          // Found: its bill date
+    bool cancelled = false;  // Found: every line of it is marked cancelled
+    QList<qint64> billNos;   // Shared: every bill carrying the reference, in number order
+    QString error;
+    bool found() const { return status == Status::Found; }
+};
+
+struct FindOptions {
+    // Reference numbers restart each day (setting D_REF_DT): only bills of billDate count.
+    bool refDaily = false;
+    QDate billDate;
+    // Cancelled bills are passed over, so a live bill that reuses a cancelled one's
+    // reference is found alone.
+    bool skipCancelled = false;
+};
+
+// The bill whose SALES lines carry the reference number (by value); with refDaily, the one
+// of that bill date.
+BillMatch findBillByRef(const QSqlDatabase& db, const QString& ref, const FindOptions& options);
+
+// The message that names the bills sharing a reference number.
+QString sharedRefText(const QString& ref, const QList<qint64>& billNos);
+
+}  // namespace kesta::billing
