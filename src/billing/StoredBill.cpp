@@ -1,5 +1,6 @@
 #include "billing/StoredBill.h"
 
+#include "billing/BillCancel.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -50,7 +51,7 @@ BillMatch findBillByRef(const QSqlDatabase& db, const QString& ref, const FindOp
         Seen& s = bills[billNo];
         if (!s.date.isValid())
             s.date = readStoredDate(q.value(1).toString()).value_or(QDate());
-        if (Trim(q.value(3).toString()) != QLatin1String("CANCELLED"))
+        if (!isCancelledRemark(q.value(3).toString()))
             s.allCancelled = false;
     }
     for (auto it = bills.cbegin(); it != bills.cend(); ++it)

@@ -31,6 +31,9 @@ struct TableDef {
     // every permanent table whose rows live and die with a bill, so deleting or renumbering
     // a bill reaches all of them from this one list, never from a name typed or stored.
     QString billKey;
+    // A bill-keyed table holding the bill's reports (results, notes, narrative reports):
+    // what deleting a bill's report data removes, leaving the bill and its receipts.
+    bool holdsReport = false;
 
     QStringList columnNames() const;
 };

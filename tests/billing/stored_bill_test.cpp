@@ -1,11 +1,15 @@
 // Finding a stored bill by its reference number, and the dues of a stored bill.
 #include "support/DeskTest.h"
 
+#include "billing/BillCancel.h"
 #include "billing/Dues.h"
 #include "billing/SampleDraft.h"
 #include "billing/StoredBill.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/Users.h"
+
+#include <QSqlQuery>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -136,4 +140,31 @@ TEST(BillKeyedTables, EveryBillTableIsListedWithItsKey)
     for (const char* t : {"SALES", "DSALE", "RECEIVE", "PER_DT", "DNOTE_PER"})
         EXPECT_TRUE(names.contains(t)) << t;
     EXPECT_FALSE(names.contains("temp_BILL"));
+}
+
+TEST_F(StoredBill, CancellingMarksOnlyThatBillForThoseAllowed)
+{
+    QSqlDatabase db = programDb();
+    const qint64 a = store(db, "17", "05/03/2024", "1");
+    const qint64 b = store(db, "18", "05/03/2024", "2");
+    auto remarks = [&](qint64 bill) {
+        QStringList out;
+        QSqlQuery q = db::exec(db, "SELECT RPT_REM, AMOUNT FROM SALES WHERE BILL_NO = ? ORDER BY SL", {bill});
+        while (q.next())
+            out << q.value(0).toString().trimmed() + "/" + q.value(1).toString();
+        return out;
+    };
+    EXPECT_EQ(cancelBill(db, a, "ADM").status, CancelResult::Status::NotAllowed);
+    EXPECT_EQ(cancelBill(db, a, users::NO_RIGHTS).status, CancelResult::Status::NotAllowed);
+    EXPECT_EQ(remarks(a), (QStringList{"/120", "/180"}));
+
+    const CancelResult r = cancelBill(db, a, "SADM");
+    EXPECT_EQ(r.status, CancelResult::Status::Cancelled);
+    EXPECT_EQ(r.lines, 2);
+    // Amounts stay: the bill prints as billed, with its mark.
+    EXPECT_EQ(remarks(a), (QStringList{"CANCELLED/120", "CANCELLED/180"}));
+    EXPECT_EQ(remarks(b), (QStringList{"/120", "/180"}));
+    EXPECT_EQ(cancelBill(db, a, "SUADM").status, CancelResult::Status::AlreadyCancelled);
+    EXPECT_EQ(cancelBill(db, 99, "SUADM").status, CancelResult::Status::NoBill);
+    EXPECT_TRUE(findBillByRef(db, "17", FindOptions{}).cancelled);
 }

@@ -26,12 +26,14 @@ QList<TableDef> reportTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_BILL ON PER_DT (BILL_NO)");
 
     perDt.billKey = QStringLiteral("BILL_NO");
+    perDt.holdsReport = true;
 
     TableDef notes{QStringLiteral("DNOTE_PER"), {}};
     for (int i = 1; i <= 10; ++i)
         notes.columns << ColumnDef{QStringLiteral("DNT%1").arg(i), T::Text};
     notes.columns << txt("DREF") << whole("BILL_NO");
     notes.billKey = QStringLiteral("BILL_NO");
+    notes.holdsReport = true;
     notes.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS DNOTE_PER_BILL ON DNOTE_PER (BILL_NO)");
     return {perDt, notes};
 }
