@@ -1,0 +1,163 @@
+// The dues list's rows and totals, and the dates its editor takes.
+#include "billing/DuesList.h"
+#include "billing/DuesListFixture.h"
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+const QDate d(int day) { return QDate(2024, 3, day); }
+
+QStringList cellsOf(const DuesListRow& r, int last)
+{
+    return r.cells.mid(0, last);
+}
+
+}  // namespace
+
+class DuesListQuery : public DeskTest {
+protected:
+    // Bills of 10 to 12 March with dues unpaid, partly and fully collected, overpaid and
+    // cancelled, an older bill whose dues were collected in the range, and a later bill.
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        QSqlDatabase db = programDb();
+        storeDuesBill(db, {1, d(10), 1000, 0, 1000});  // paid in full at billing
+        storeDuesBill(db, {2, d(10), 1000, 100, 400});  // partly collected, once more after the range
+        storeDuesBill(db, {3, d(11), 500, 0, 0});       // nothing paid
+        storeDuesBill(db, {4, d(12), 700, 0, 200});     // the rest collected the same day
+        storeDuesBill(db, {5, d(12), 600, 0, 100});     // cancelled
+        storeDuesBill(db, {6, d(5), 800, 0, 300});      // billed before the range, collected in it
+        storeDuesBill(db, {7, d(13), 400, 0, 0});       // after the range
+        storeDuesBill(db, {8, d(12), 300, 0, 300});     // collected beyond its net
+        storeReceipt(db, 2, d(11), 300);
+        storeReceipt(db, 2, d(20), 100);
+        storeReceipt(db, 4, d(12), 500);
+        storeReceipt(db, 6, d(11), 200);
+        storeReceipt(db, 6, d(12), 100);
+        storeReceipt(db, 8, d(12), 200);
+        cancelStoredBill(db, 5);
+    }
+};
+
+TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotalsOnlyLiveBills)
+{
+    QString error;
+    const auto listing = listDues(programDb(), d(10), d(12), false, &error);
+    ASSERT_TRUE(listing) << error.toStdString();
+    const QList<DuesListRow>& rows = listing->rows;
+    ASSERT_EQ(rows.size(), 17);
+
+    using K = DuesListRow::Kind;
+    struct Expect {
+        int gridRow;
+        K kind;
+        QStringList cells;  // from column 1
+    };
+    const Expect expected[] = {
+        {1, K::Bill, {"10", "10/03/2024", "PATIENT 1", "1000", "0", "1000", "1000", "0", "1000", "", ""}},
+        {2, K::Bill, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "400", "", ""}},
+        {3, K::Bill, {"30", "11/03/2024", "PATIENT 3", "500", "0", "500", "0", "500", "0", "", ""}},
+        {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "200", "", ""}},
+        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "600", "0", "600", "100", "CANCELLED", "100", "", ""}},
+        {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "-200", "300", "", ""}},
+        {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        // Sale total: the payments at billing of the live bills (the cancelled one left out).
+        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1900", "", ""}},
+        {10, K::Caption, {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""}},
+        // One row per bill, with what was collected in the range; paid and due as of now.
+        {11, K::Collection, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
+        {12, K::Collection, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "0", "500", ""}},
+        {13, K::Collection, {"60", "05/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "300", ""}},
+        {14, K::Collection, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "-200", "0", "200", ""}},
+        {15, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        {16, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        // Dues of the range's bills; collected in the range; all money taken in the range.
+        {17, K::Total, {"", "", "", "", "", "TOTAL", "", "400", "", "1300", "3200"}},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.gridRow);
+        const DuesListRow& r = rows[e.gridRow - 1];
+        EXPECT_EQ(r.kind, e.kind);
+        EXPECT_EQ(cellsOf(r, DlColumns), e.cells);
+    }
+    EXPECT_TRUE(rows[4].cancelled);
+    EXPECT_EQ(listing->saleTotal, 1900);
+    EXPECT_EQ(listing->duesTotal, 400);
+    EXPECT_EQ(listing->receivedTotal, 1300);
+    EXPECT_EQ(listing->grandTotal, 3200);
+    EXPECT_EQ(listing->billCount, 6);
+    EXPECT_EQ(listing->collectionCount, 4);
+}
+
+TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountInNoTotal)
+{
+    QSqlDatabase db = programDb();
+    storeReceipt(db, 5, d(12), 50);
+    const auto listing = listDues(db, d(12), d(12), false);
+    ASSERT_TRUE(listing);
+    const auto cancelledRows = std::count_if(listing->rows.begin(), listing->rows.end(), [](const DuesListRow& r) {
+        return r.billNo == 5;
+    });
+    EXPECT_EQ(cancelledRows, 2);  // listed among the bills and the collections, marked
+    for (const DuesListRow& r : listing->rows)
+        if (r.billNo == 5)
+            EXPECT_EQ(r.cell(DlDue), kCancelledDue);
+    // Bills 4 and 8: sale 200 + 300, dues 0 - 200; collected on 4, 6 and 8: 500 + 100 + 200
+    // (the 50 on the cancelled bill left out).
+    EXPECT_EQ(listing->saleTotal, 500);
+    EXPECT_EQ(listing->receivedTotal, 800);
+    EXPECT_EQ(listing->duesTotal, -200);
+    EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"-200", "", "800", "1300"}));
+}
+
+TEST_F(DuesListQuery, ARangeWithoutBillsOrReceiptsGivesTheBareTotals)
+{
+    const auto listing = listDues(programDb(), d(1), d(2), false);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->rows.size(), 4);
+    EXPECT_EQ(listing->rows[0].cells, QStringList(DlColumns));
+    EXPECT_EQ(listing->rows[1].cell(DlNet), "TOTAL");
+    EXPECT_EQ(listing->rows[1].cell(DlSale), "");
+    EXPECT_EQ(listing->rows[2].cell(DlName), "DUES COLLECTION");
+    EXPECT_EQ(listing->rows[3].cells, (QStringList{"", "", "", "", "", "TOTAL", "", "0", "", "0", "0"}));
+}
+
+TEST_F(DuesListQuery, AnUnreadableDataFileIsAFailureNotAnEmptyList)
+{
+    sql("DROP TABLE RECEIVE");
+    QString error;
+    EXPECT_FALSE(listDues(programDb(), d(10), d(12), false, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(DuesListDate, TypedFormsGiveTheirDateOrNone)
+{
+    const QDate today(2024, 3, 16);
+    struct Case {
+        const char* typed;
+        QDate want;  // null: refused
+    };
+    const Case cases[] = {
+        {"16", d(16)},          {"5", d(5)},           {"163", d(16)},          {"1603", d(16)},
+        {"16/03", d(16)},       {"160324", d(16)},     {"16/03/24", d(16)},     {"16/03/2024", d(16)},
+        {"16-03-2024", d(16)},  {"16.03.2024", d(16)}, {" 9/03/2024", d(9)},    {"01/01/30", QDate(1930, 1, 1)},
+        {"16/03/45", QDate(1945, 3, 16)},             {"29/02/2024", QDate(2024, 2, 29)},
+        {"31/12/29", QDate(2029, 12, 31)},
+        {"", {}},               {"0", {}},             {"31/04/2024", {}},      {"16/13/2024", {}},
+        {"29/02/2023", {}},     {"16/3/2024", {}},     {"16/3/", {}},           {"16/3", {}},
+        {"ab/03/2024", {}},     {"16/ab/2024", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto got = readDuesListDate(QString::fromLatin1(c.typed), today);
+        if (c.want.isNull())
+            EXPECT_FALSE(got) << got->toString(Qt::ISODate).toStdString();
+        else
+            EXPECT_EQ(got, c.want);
+    }
+}
