@@ -50,7 +50,7 @@ FRMDULIST::FRMDULIST() : VbForm(Name, Kind::MdiChild)
     MF3 = addControl<FlexGrid>(this, "MF3", 120, 1200, 17535, 5895, sansFont(8.25));
     MF3->setRows(kGridRows);
     MF3->setCols(billing::DlColumns + 1);
-    MF3->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; background: rgb(128,128,255); }"
+    MF3->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"
                                       "QHeaderView::section { background: rgb(128,255,128); }"));
 
     Command3 = addControl<QPushButton>(this, "Command3", 720, 7320, 1335, 495, sansFont(8.25));
