@@ -37,8 +37,9 @@ public:
     explicit Worksheet(QString name) : name_(std::move(name)) {}
     QString name() const { return name_; }
 
-    // Writes a value: a number (any numeric QVariant) is stored as a number, anything else as
-    // its text; an invalid or null value empties the cell. False when the address lies
+    // Writes a value: a number (any numeric QVariant) is stored as a number, a valid QDate as
+    // a date shown dd/mm/yyyy, anything else as its text; an invalid or null value empties
+    // the cell. False when the address lies
     // outside the sheet.
     bool setCell(int row, int column, const QVariant& value);
     // Sets the font of one cell (its value stays). False when the address lies outside.
