@@ -88,7 +88,7 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 5520);
 
     Command5 = button(this, "Command5", QStringLiteral("BILL WISE IN EXCEL"), 240, 2520);
-    CMD_BL_IT = button(this, "CMD_BL_IT", QStringLiteral("BILL & ITEM IN  EXCEL"), 3180, 2520);
+    CMD_BL_IT = button(this, "CMD_BL_IT", QStringLiteral("BILL && ITEM IN  EXCEL"), 3180, 2520);
     Command2 = button(this, "Command2", QStringLiteral("QUIT"), 6120, 2520);
 
     setTabOrder(TXTDT1, TXTDT2);

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -273,10 +276,32 @@ SpreadsheetOpener& opener()
 
 void setSpreadsheetOpener(SpreadsheetOpener o) { opener() = std::move(o); }
 
+bool desktopHasProgramFor(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool openInSpreadsheetProgram(const QString& path)
 {
     if (opener())
         return opener()(path);
+    if (!desktopHasProgramFor(path)) {
+        logWarning(QStringLiteral("no program on this desktop opens %1").arg(path));
+        return false;
+    }
     const bool ok = QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     if (!ok)
         logWarning(QStringLiteral("no program opened the workbook %1").arg(path));

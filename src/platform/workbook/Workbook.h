@@ -86,7 +86,12 @@ private:
 // that a second export in the same second cannot take the same name. Empty on failure.
 QString newExportPath(const QString& baseName, const QString& suffix, QString* error = nullptr);
 
-// Opens a saved workbook in the desktop's spreadsheet program; false when none could.
+// Whether the desktop names a program for files of this kind. The desktop's opener is
+// started detached and cannot report that nothing opened a file, so it is asked first;
+// where the desktop cannot be asked, the opener is trusted.
+bool desktopHasProgramFor(const QString& path);
+// Opens a saved workbook in the desktop's spreadsheet program; false when none could (the
+// desktop names no program for workbooks, or its opener failed).
 bool openInSpreadsheetProgram(const QString& path);
 using SpreadsheetOpener = std::function<bool(const QString& path)>;
 // Replaces the desktop opener (tests record the path instead); an empty opener restores it.

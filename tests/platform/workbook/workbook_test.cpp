@@ -200,3 +200,43 @@ TEST_F(WorkbookWriter, DatesAreWrittenAsDatesShownDayMonthYear)
     EXPECT_EQ(r.at(QStringLiteral("A4")).value, QVariant(QStringLiteral("25/12/2024")));
     EXPECT_TRUE(r.at(QStringLiteral("A4")).numberFormat.isEmpty());
 }
+
+// The desktop's opener is started detached and cannot tell that nothing opened the file, so
+// the desktop is asked first whether it has a program for workbooks; without one the
+// caller hears so (and tells the user where the file is) and no opener is started.
+TEST_F(WorkbookWriter, ADesktopWithoutAProgramForWorkbooksIsToldApart)
+{
+    setSpreadsheetOpener({});
+    const QString bin = QDir(dir.path()).filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString started = QDir(dir.path()).filePath(QStringLiteral("opener-started"));
+    auto script = [&](const char* name, const QString& body) {
+        QFile f(QDir(bin).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("xdg-open", QStringLiteral("touch '%1'").arg(started));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("register.xlsx"));
+
+    // The desktop names a program only when asked about workbooks.
+    script("xdg-mime", QStringLiteral("[ \"$3\" = application/vnd.openxmlformats-officedocument.spreadsheetml.sheet ] "
+                                      "&& echo calc.desktop; exit 0"));
+    const bool known = desktopHasProgramFor(path);
+    const bool knownForText = desktopHasProgramFor(QDir(dir.path()).filePath(QStringLiteral("notes.txt")));
+    // It names none.
+    script("xdg-mime", QStringLiteral("exit 0"));
+    const bool unknown = desktopHasProgramFor(path);
+    const bool opened = openInSpreadsheetProgram(path);
+    QTest::qWait(300);  // a detached opener would have run by now
+    qputenv("PATH", oldPath);
+
+    EXPECT_TRUE(known);
+    EXPECT_FALSE(knownForText);
+    EXPECT_FALSE(unknown);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(QFile::exists(started));
+}
