@@ -5,6 +5,7 @@
 #include "masters/MasterForms.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
+#include "registers/RegisterForms.h"
 #include "reports/ReportForms.h"
 #include "shell/FRMADM.h"
 #include "shell/FRMI.h"
@@ -45,6 +46,7 @@ void registerAllForms()
     registerTestMasterForms();
     registerBillForms();
     registerReportForms();
+    registerRegisterForms();
 }
 
 }  // namespace kesta

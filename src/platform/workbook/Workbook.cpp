@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -77,35 +80,43 @@ bool isNumber(const QVariant& v)
 
 QString lxwError(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
-// The formats of one file: one per distinct font, made on first use.
+// The formats of one file: one per distinct font and kind of cell, made on first use. A
+// date cell carries the day/month/year format whatever the reader's locale.
 class Formats {
 public:
     explicit Formats(lxw_workbook* wb) : wb_(wb) {}
-    lxw_format* of(const std::optional<CellFont>& font)
+    lxw_format* of(const std::optional<CellFont>& font, bool date)
     {
-        if (!font)
+        if (!font && !date)
             return nullptr;
-        for (const auto& [f, fmt] : made_)
-            if (f == *font)
-                return fmt;
+        for (const Made& m : made_)
+            if (m.font == font && m.date == date)
+                return m.format;
         lxw_format* fmt = workbook_add_format(wb_);
         if (!fmt)
             return nullptr;
-        if (!font->name.isEmpty()) {
+        if (font && !font->name.isEmpty()) {
             names_.append(font->name.toUtf8());
             format_set_font_name(fmt, names_.last().constData());
         }
-        if (font->size > 0)
+        if (font && font->size > 0)
             format_set_font_size(fmt, font->size);
-        if (font->bold)
+        if (font && font->bold)
             format_set_bold(fmt);
-        made_.append({*font, fmt});
+        if (date)
+            format_set_num_format(fmt, "dd/mm/yyyy");
+        made_.append({font, date, fmt});
         return fmt;
     }
 
 private:
+    struct Made {
+        std::optional<CellFont> font;
+        bool date;
+        lxw_format* format;
+    };
     lxw_workbook* wb_;
-    QList<QPair<CellFont, lxw_format*>> made_;
+    QList<Made> made_;
     QList<QByteArray> names_;
 };
 
@@ -122,9 +133,14 @@ bool writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats, QSt
         const auto row = static_cast<lxw_row_t>(it.key().first - 1);
         const auto col = static_cast<lxw_col_t>(it.key().second - 1);
         const QVariant& v = it.value().value;
-        lxw_format* fmt = formats.of(it.value().font);
+        const bool date = v.typeId() == QMetaType::QDate && v.toDate().isValid();
+        lxw_format* fmt = formats.of(it.value().font, date);
         lxw_error e = LXW_NO_ERROR;
-        if (!v.isValid() || v.isNull()) {
+        if (date) {
+            const QDate d = v.toDate();
+            lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
+            e = worksheet_write_datetime(ws, row, col, &dt, fmt);
+        } else if (!v.isValid() || v.isNull()) {
             if (fmt)
                 e = worksheet_write_blank(ws, row, col, fmt);
         } else if (isNumber(v)) {
@@ -260,10 +276,32 @@ SpreadsheetOpener& opener()
 
 void setSpreadsheetOpener(SpreadsheetOpener o) { opener() = std::move(o); }
 
+bool desktopHasProgramFor(const QString& path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 bool openInSpreadsheetProgram(const QString& path)
 {
     if (opener())
         return opener()(path);
+    if (!desktopHasProgramFor(path)) {
+        logWarning(QStringLiteral("no program on this desktop opens %1").arg(path));
+        return false;
+    }
     const bool ok = QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     if (!ok)
         logWarning(QStringLiteral("no program opened the workbook %1").arg(path));

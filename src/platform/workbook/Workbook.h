@@ -37,8 +37,9 @@ public:
     explicit Worksheet(QString name) : name_(std::move(name)) {}
     QString name() const { return name_; }
 
-    // Writes a value: a number (any numeric QVariant) is stored as a number, anything else as
-    // its text; an invalid or null value empties the cell. False when the address lies
+    // Writes a value: a number (any numeric QVariant) is stored as a number, a valid QDate as
+    // a date shown dd/mm/yyyy, anything else as its text; an invalid or null value empties
+    // the cell. False when the address lies
     // outside the sheet.
     bool setCell(int row, int column, const QVariant& value);
     // Sets the font of one cell (its value stays). False when the address lies outside.
@@ -85,7 +86,12 @@ private:
 // that a second export in the same second cannot take the same name. Empty on failure.
 QString newExportPath(const QString& baseName, const QString& suffix, QString* error = nullptr);
 
-// Opens a saved workbook in the desktop's spreadsheet program; false when none could.
+// Whether the desktop names a program for files of this kind. The desktop's opener is
+// started detached and cannot report that nothing opened a file, so it is asked first;
+// where the desktop cannot be asked, the opener is trusted.
+bool desktopHasProgramFor(const QString& path);
+// Opens a saved workbook in the desktop's spreadsheet program; false when none could (the
+// desktop names no program for workbooks, or its opener failed).
 bool openInSpreadsheetProgram(const QString& path);
 using SpreadsheetOpener = std::function<bool(const QString& path)>;
 // Replaces the desktop opener (tests record the path instead); an empty opener restores it.

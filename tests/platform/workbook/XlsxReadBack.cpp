@@ -75,6 +75,8 @@ std::optional<QList<ReadSheet>> readXlsx(const QString& path, QString* error)
 
     QList<Font> fonts;
     QList<int> xfFonts;
+    QList<int> xfNumFmts;
+    QHash<int, QString> numFmts;
     {
         QXmlStreamReader x(*styles);
         bool inCellXfs = false;
@@ -92,8 +94,13 @@ std::optional<QList<ReadSheet>> readXlsx(const QString& path, QString* error)
                     fonts.last().name = x.attributes().value(QLatin1String("val")).toString();
                 else if (n == u"cellXfs")
                     inCellXfs = true;
-                else if (n == u"xf" && inCellXfs)
+                else if (n == u"numFmt")
+                    numFmts.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                   x.attributes().value(QLatin1String("formatCode")).toString());
+                else if (n == u"xf" && inCellXfs) {
                     xfFonts << x.attributes().value(QLatin1String("fontId")).toInt();
+                    xfNumFmts << x.attributes().value(QLatin1String("numFmtId")).toInt();
+                }
             } else if (x.isEndElement() && x.name() == u"cellXfs") {
                 inCellXfs = false;
             }
@@ -136,6 +143,7 @@ std::optional<QList<ReadSheet>> readXlsx(const QString& path, QString* error)
                 cell.fontName = font.name;
                 cell.fontSize = font.size;
                 cell.bold = font.bold;
+                cell.numberFormat = numFmts.value(xfNumFmts.value(style));
                 QString raw;
                 while (!x.atEnd()) {
                     x.readNext();

@@ -15,6 +15,7 @@ struct ReadCell {
     QString fontName;
     double fontSize = 0;
     bool bold = false;
+    QString numberFormat;  // the format code of a custom number format, e.g. "dd/mm/yyyy"
 };
 
 struct ReadSheet {

@@ -4,6 +4,7 @@
 
 #include "common/AppPaths.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,4 +173,70 @@ TEST_F(WorkbookWriter, OpeningGoesThroughTheInstalledOpener)
     EXPECT_FALSE(openInSpreadsheetProgram(QStringLiteral("/x/bad.xlsx")));
     setSpreadsheetOpener({});
     EXPECT_EQ(opened, QStringList({QStringLiteral("/x/good.xlsx"), QStringLiteral("/x/bad.xlsx")}));
+}
+
+TEST_F(WorkbookWriter, DatesAreWrittenAsDatesShownDayMonthYear)
+{
+    Workbook wb;
+    Worksheet* s = wb.addSheet();
+    s->setCell(1, 1, QDate(2024, 12, 25));
+    s->setFont(1, 1, {QStringLiteral("Arial"), 9, false});
+    s->setCell(2, 1, QDate(1900, 3, 1));      // no font: the date format alone
+    s->setCell(3, 1, QDate());               // not a date: nothing written
+    s->setCell(4, 1, QStringLiteral("25/12/2024"));  // a text stays a text
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("dates.xlsx"));
+    QString error;
+    ASSERT_TRUE(wb.save(path, &error)) << error.toStdString();
+    const QList<ReadSheet> sheets = readBack(path);
+    ASSERT_EQ(sheets.size(), 1);
+    const ReadSheet& r = sheets[0];
+    // The sheet's serial day numbers: 1 March 1900 is 61, Christmas 2024 is 45651.
+    EXPECT_EQ(r.at(QStringLiteral("A1")).value, QVariant(45651.0));
+    EXPECT_EQ(r.at(QStringLiteral("A1")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_DOUBLE_EQ(r.at(QStringLiteral("A1")).fontSize, 9);
+    EXPECT_EQ(r.at(QStringLiteral("A2")).value, QVariant(61.0));
+    EXPECT_EQ(r.at(QStringLiteral("A2")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_FALSE(r.cells.contains(QStringLiteral("A3")));
+    EXPECT_EQ(r.at(QStringLiteral("A4")).value, QVariant(QStringLiteral("25/12/2024")));
+    EXPECT_TRUE(r.at(QStringLiteral("A4")).numberFormat.isEmpty());
+}
+
+// The desktop's opener is started detached and cannot tell that nothing opened the file, so
+// the desktop is asked first whether it has a program for workbooks; without one the
+// caller hears so (and tells the user where the file is) and no opener is started.
+TEST_F(WorkbookWriter, ADesktopWithoutAProgramForWorkbooksIsToldApart)
+{
+    setSpreadsheetOpener({});
+    const QString bin = QDir(dir.path()).filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString started = QDir(dir.path()).filePath(QStringLiteral("opener-started"));
+    auto script = [&](const char* name, const QString& body) {
+        QFile f(QDir(bin).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script("xdg-open", QStringLiteral("touch '%1'").arg(started));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("register.xlsx"));
+
+    // The desktop names a program only when asked about workbooks.
+    script("xdg-mime", QStringLiteral("[ \"$3\" = application/vnd.openxmlformats-officedocument.spreadsheetml.sheet ] "
+                                      "&& echo calc.desktop; exit 0"));
+    const bool known = desktopHasProgramFor(path);
+    const bool knownForText = desktopHasProgramFor(QDir(dir.path()).filePath(QStringLiteral("notes.txt")));
+    // It names none.
+    script("xdg-mime", QStringLiteral("exit 0"));
+    const bool unknown = desktopHasProgramFor(path);
+    const bool opened = openInSpreadsheetProgram(path);
+    QTest::qWait(300);  // a detached opener would have run by now
+    qputenv("PATH", oldPath);
+
+    EXPECT_TRUE(known);
+    EXPECT_FALSE(knownForText);
+    EXPECT_FALSE(unknown);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(QFile::exists(started));
 }

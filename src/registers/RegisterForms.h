@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kesta {
+
+// Registers the register forms by name.
+void registerRegisterForms();
+
+}  // namespace kesta

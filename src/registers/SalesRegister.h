@@ -1,0 +1,94 @@
+#pragma once
+// The sales of a date range as the registers list them: every bill with its test lines and
+// figures, the dues collected in the range, and the totals.
+//
+// A bill is the lines of one bill number, so two bills of different days that share a
+// daily-restarting reference number stay two bills. Bills come in the order of their
+// reference number's value, then bill date, then bill number. Each bill's net and due come
+// from the shared dues function, with every receipt ever stored for it. A cancelled bill is
+// listed with its mark and adds nothing to the totals. Amounts are summed exactly (in paise).
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace kesta::registers {
+
+// Amounts in paise, so that sums are exact.
+using Paise = qint64;
+Paise toPaise(double rupees);
+inline double rupees(Paise p) { return static_cast<double>(p) / 100.0; }
+
+struct RegisterQuery {
+    QDate from;  // both days included
+    QDate to;
+    // Filters; a text that is empty once its blanks are removed filters nothing. A filled
+    // one is compared as it stands (letter case ignored, as the columns are).
+    QString doctor;       // SALES.DR_NAME
+    QString salesPerson;  // SALES.D_SALES_PER
+    QString user;         // SALES.USER_NAME, the user who saved the bill
+    bool discountIsPercent = false;  // setting D_DIS_PER, for a bill stored without its discount amount
+    bool filtered() const;
+};
+
+struct RegisterLine {
+    QString item;
+    Paise amount = 0;
+    bool outside = false;  // done outside the laboratory (TEST_PLACE "OUTSIDE")
+};
+
+struct RegisterBill {
+    qint64 billNo = 0;
+    QDate billDate;  // invalid when the stored date cannot be read
+    QString ref;
+    QString name;
+    QString ageSex;  // age, a blank and sex; empty when either is missing
+    QString uhid;
+    QString mobile;
+    QString doctor;
+    QString salesPerson;
+    bool cancelled = false;
+    QList<RegisterLine> lines;
+    Paise gross = 0;    // sum of the line amounts
+    Paise outside = 0;  // sum of the outside lines' amounts
+    Paise discount = 0;
+    qint64 net = 0;     // whole rupees, collection charge included
+    Paise paidAtBilling = 0;
+    Paise received = 0;  // collected since billing, whatever the day
+    qint64 due = 0;      // whole rupees; negative when more was paid than owed
+};
+
+struct Collection {
+    qint64 billNo = 0;
+    QString ref;
+    QDate date;
+    QString name;
+    Paise amount = 0;
+};
+
+struct RegisterTotals {
+    Paise gross = 0;
+    Paise outside = 0;
+    Paise discount = 0;
+    qint64 net = 0;
+    Paise cash = 0;  // paid at billing
+    qint64 dues = 0;
+    Paise collected = 0;
+    Paise totalCash() const { return cash + collected; }
+};
+
+struct SalesRegister {
+    QList<RegisterBill> bills;
+    // Receipts dated in the range, in date order. With a filter, only the receipts of bills
+    // the filter selects, so that the total cash adds like with like.
+    QList<Collection> collections;
+    RegisterTotals totals;  // of the bills not cancelled, and of the collections
+};
+
+// Reads the register; nullopt with the database's reason when a table cannot be read.
+std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const RegisterQuery& query,
+                                               QString* error = nullptr);
+
+}  // namespace kesta::registers

@@ -1,0 +1,151 @@
+// The register form driven by keys: the date boxes, the filters and the two register
+// commands, and the refusal of a range that is no range.
+#include "registers/RegisterFixture.h"
+
+#include "registers/FRMSLR.h"
+
+#include "common/AppPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class RegisterForm : public RegisterFixture {
+protected:
+    FRMSLR* openForm()
+    {
+        auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+        EXPECT_NE(f, nullptr);
+        showActive(f);
+        return f;
+    }
+    // Types a date over a date box's text, as a user does from its first place.
+    static void typeDate(QLineEdit* box, const QString& digits)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        typeInto(box, digits);
+    }
+    ReadSheet readBack(const QString& path)
+    {
+        QString error;
+        const auto sheets = readXlsx(path, &error);
+        EXPECT_TRUE(sheets.has_value()) << error.toStdString();
+        return sheets ? sheets->first() : ReadSheet{};
+    }
+    int exportsCount() const { return QDir(AppPaths::exportsDir()).entryList(QDir::Files).size(); }
+};
+
+}  // namespace
+
+TEST_F(RegisterForm, EnterLeadsFromTheDatesToTheFiltersAndTheBillAndItemRegisterTakesThem)
+{
+    FRMSLR* f = openForm();
+    ASSERT_NE(f, nullptr);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(f->TXTDT1->text(), today);
+    EXPECT_EQ(f->TXTDT2->text(), today);
+    EXPECT_FALSE(f->Frame1->isVisible());
+
+    typeDate(f->TXTDT1, QStringLiteral("01042024"));
+    pressEnter(f->TXTDT1);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTDT2);
+    typeDate(f->TXTDT2, QStringLiteral("30042024"));
+    pressEnter(f->TXTDT2);
+    EXPECT_TRUE(f->Frame1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    typeKeys(QStringLiteral("DR. RAO"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_SALES_PER);
+
+    pressEnter(f->CMD_BL_IT);
+    prompts.verifyDone();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(f->lastWorkbook(), opened.first());
+    const ReadSheet s = readBack(opened.first());
+    EXPECT_EQ(s.at(QStringLiteral("C2")).value,
+              QVariant(QStringLiteral("SALES REPORT BILL & ITEM WISE FROM 01/04/2024 TO 30/04/2024")));
+    // Only the doctor's bills 101 (reference 7) and 104 (reference 9).
+    EXPECT_EQ(s.at(QStringLiteral("B5")).value, QVariant(QStringLiteral("7")));
+    EXPECT_EQ(s.at(QStringLiteral("B9")).value, QVariant(QStringLiteral("9")));
+    EXPECT_EQ(s.at(QStringLiteral("D12")).value, QVariant(QStringLiteral("GRAND TOTAL")));
+    EXPECT_EQ(s.at(QStringLiteral("F12")).value, QVariant(1180.0));
+}
+
+TEST_F(RegisterForm, BillWiseRegisterTakesTheUserAndTheSwitchesOfTheSettings)
+{
+    S().G_D_CASH_RPT = 1;
+    S().G_D_DR_SALES_RPT = 0;
+    S().G_D_DIS_PER = 1;  // bill 102's discount was typed as a per cent
+    FRMSLR* f = openForm();
+    ASSERT_NE(f, nullptr);
+    typeDate(f->TXTDT1, QStringLiteral("01042024"));
+    typeDate(f->TXTDT2, QStringLiteral("30042024"));
+    f->TXTUSER->setFocus();
+    typeKeys(QStringLiteral("JOY"));
+    pressEnter(f->Command5);
+    ASSERT_EQ(opened.size(), 1);
+    const ReadSheet s = readBack(opened.first());
+    EXPECT_EQ(s.at(QStringLiteral("H2")).value, QVariant(QStringLiteral("USER NAME : JOY")));
+    // SL, BIL NO, DATE, PATIENT NAME, AMOUNT, CASH REC., DUES, REMARK.
+    EXPECT_EQ(s.at(QStringLiteral("F4")).value, QVariant(QStringLiteral("CASH REC.")));
+    EXPECT_EQ(s.at(QStringLiteral("H4")).value, QVariant(QStringLiteral("REMARK")));
+    EXPECT_EQ(s.at(QStringLiteral("D6")).value, QVariant(QStringLiteral("BINA")));
+    EXPECT_EQ(s.at(QStringLiteral("G6")).value, QVariant(20.0));  // 300 less 10 per cent, 200 paid, 50 later
+    EXPECT_EQ(s.at(QStringLiteral("D7")).value, QVariant(QStringLiteral("EVA")));
+    EXPECT_EQ(s.at(QStringLiteral("E9")).value, QVariant(500.0));
+    // The user's bills' collections in April: 25 for bill 90 and 50 for bill 102.
+    EXPECT_EQ(s.at(QStringLiteral("C11")).value,
+              QVariant(QStringLiteral("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024")));
+    EXPECT_EQ(s.at(QStringLiteral("F16")).value, QVariant(QStringLiteral("TOTAL DUES COLLECTION")));
+    EXPECT_EQ(s.at(QStringLiteral("I16")).value, QVariant(75.0));
+    EXPECT_EQ(s.at(QStringLiteral("I18")).value, QVariant(275.0));
+}
+
+TEST_F(RegisterForm, ARangeThatIsNoRangeIsRefusedAtTheBoxToMend)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        bool fromWrong;
+    } cases[] = {
+        {"31022024", "30042024", true},    // no such day
+        {"        ", "30042024", true},    // left empty
+        {"01042024", "0104", false},       // half a date
+        {"30042024", "01042024", false},   // ends before it starts
+        {"01132024", "30042024", true},    // no such month
+    };
+    FRMSLR* f = openForm();
+    ASSERT_NE(f, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        f->TXTDT1->clear();
+        f->TXTDT2->clear();
+        typeDate(f->TXTDT1, QString::fromLatin1(c.from));
+        typeDate(f->TXTDT2, QString::fromLatin1(c.to));
+        for (QPushButton* command : {f->CMD_BL_IT, f->Command5}) {
+            prompts.expect(QStringLiteral("DATE IS NOT CORRECT"));
+            pressEnter(command);
+            prompts.verifyDone();
+            EXPECT_EQ(QApplication::focusWidget(), c.fromWrong ? f->TXTDT1 : f->TXTDT2);
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(exportsCount(), 0);
+}
+
+TEST_F(RegisterForm, QuitUnloadsTheForm)
+{
+    FRMSLR* f = openForm();
+    ASSERT_NE(f, nullptr);
+    pressEnter(f->Command2);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMSLR::Name));
+}
