@@ -88,8 +88,8 @@ void FRMHIST::buildControls()
     TXTRDT = edit("TXTRDT", 4560, 0, 1900);
     TXTRDTW = edit("TXTRDTW", 4560, 0, 1900);
     label(QStringLiteral("Name"), 6480, 60, 600, 300, caption);
-    txtname = edit("txtname", 7080, 0, 4300);
-    label(QStringLiteral("Age/Serx"), 11460, 60, 660, 300, caption);
+    txtname = edit("txtname", 7080, 0, 4100);
+    label(QStringLiteral("Age/Serx"), 11240, 60, 860, 300, caption);
     txtage = edit("txtage", 12120, 0, 2300);
     label(QStringLiteral("Specimen"), 240, 660, 1900, 300, caption);
     TXTSPECI = edit("TXTSPECI", 2280, 600, 8000);
