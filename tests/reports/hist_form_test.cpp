@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -282,18 +283,23 @@ TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
     findByKeys(f, "17", "05/03/2024");
     f->TXTSPECI->setText("BREAST LUMP");
     typeValue(f, 2, "2 x 1 cm");
+    f->Body5->setFocus();
+    typeKeys("Firm grey-white nodule");
     f->Command2->click();
     EXPECT_EQ(QApplication::focusWidget(), f->Command3);
-    EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "2 x 1 cm", "greyish"}));
+    EXPECT_EQ(saved("2024-03-05"),
+              (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
 
     // The same reference on another day is another patient's report, untouched by this one.
     ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 6)));
     EXPECT_EQ(cell(f, 2, 2), "");  // nothing of the previous patient
+    EXPECT_EQ(f->Body5->toPlainText(), "");
     EXPECT_EQ(f->TXTSPECI->text(), "");
     f->TXTSPECI->setText("SKIN");
     typeValue(f, 2, "5 mm");
     f->Command2->click();
-    EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "2 x 1 cm", "greyish"}));
+    EXPECT_EQ(saved("2024-03-05"),
+              (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
     EXPECT_EQ(saved("2024-03-06"), (QStringList{"GROSS", "5 mm", "greyish"}));
 
     // Reopened from the report list's path: the saved report comes back.
@@ -304,6 +310,7 @@ TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
     EXPECT_EQ(f->txtname->text(), "Mr. RAVI");
     EXPECT_EQ(f->TXTSPECI->text(), "BREAST LUMP");
     EXPECT_EQ(cell(f, 2, 2), "2 x 1 cm");
+    EXPECT_EQ(f->Body5->toPlainText(), "Firm grey-white nodule");
 
     // PRINT saves what is shown and prints it: the saved lines and this patient.
     RecordingPrompter log;
@@ -316,7 +323,8 @@ TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
     EXPECT_EQ(QApplication::focusWidget(), f->Command2);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         const QString text = pdfText(log.shown.at(0).mid(prefix.size()));
-        for (const char* want : {"Mr. RAVI", "2 x 1 cm", "BREAST LUMP", "HISTOPATHOLOGY REPORT", "Refered by"})
+        for (const char* want : {"Mr. RAVI", "2 x 1 cm", "BREAST LUMP", "HISTOPATHOLOGY REPORT", "Refered by",
+                                 "Firm grey-white nodule"})
             EXPECT_TRUE(text.contains(want)) << want << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("SITA")) << text.toStdString();
         EXPECT_FALSE(text.contains("5 mm")) << text.toStdString();

@@ -274,3 +274,17 @@ TEST(HistoPrintFill, LetterheadLinesOnlyOnPlainPaper)
             EXPECT_EQ(caption(*rpt, "LBLHD1"), "KESTA LABS");
     }
 }
+
+TEST(HistoNarrative, SectionsWithABodyPrintAheadAndComeBack)
+{
+    const QList<Narrative> defaults{{"HISTORY", ""}, {"GROSS", ""}, {"MICRO", ""}};
+    const QList<Narrative> typed{{"HISTORY", "  "}, {"GROSS APPEARANCE", "Firm nodule\n2 cm"}, {"MICRO", "Benign"}};
+    const QList<SavedLine> lines = narrativeLines(typed);
+    EXPECT_EQ(texts(lines), (QStringList{"GROSS APPEARANCE@-2", "Firm nodule\n2 cm@-2", "MICRO@-3", "Benign@-3"}));
+    // Back over the defaults, with the grid's lines among them; a section of blanks is empty.
+    const QList<Narrative> back = savedNarrative(typed, lines + QList<SavedLine>{{"x", 1, "N"}});
+    EXPECT_EQ(back, (QList<Narrative>{{"HISTORY", ""}, typed.at(1), typed.at(2)}));
+    EXPECT_EQ(savedNarrative(defaults, {}), defaults);
+    // The grid's template ignores them.
+    EXPECT_EQ(overlaySaved({line("A", "")}, lines), (QList<GridLine>{line("A", "")}));
+}

@@ -20,9 +20,11 @@
 #include "reports/ReportLoadState.h"
 #include "reports/printlayout/PrintChoice.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -105,6 +107,14 @@ void FRMHIST::buildControls()
     Text1 = edit("Text1", 240, 2160, 14172);
     Text5 = edit("Text5", 240, 3275, 14172);
     Text3 = edit("Text3", 240, 4560, 14172);
+    auto body = [&](const char* name, int top, int height) {
+        auto* b = addControl<QPlainTextEdit>(this, name, 240, top, 14172, height, box);
+        b->setTabChangesFocus(true);
+        return b;
+    };
+    Body1 = body("Body1", 2600, 660);
+    Body5 = body("Body5", 3715, 830);
+    Body3 = body("Body3", 5000, 860);
 
     MF3 = new FlexGrid(this);
     MF3->setObjectName(QStringLiteral("MF3"));
@@ -129,7 +139,7 @@ void FRMHIST::buildControls()
     label(QStringLiteral("PRESS F11 TO MOVE ONE WINDOW TO ANOTHER"), 8000, 8600, 5000, 250, hint);
 
     const QList<QWidget*> chain{TXTREF,   TXTSPECI, TXTINV,   TXTDR, Command6, Command1, Command2, Command3,
-                                Command5, Command4, Text1,    Text5, Text3,    MF3,      txtage,   txtname,
+                                Command5, Command4, Text1,    Body1, Text5, Body5, Text3, Body3, MF3,      txtage,   txtname,
                                 TXTRDT};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
@@ -140,7 +150,7 @@ void FRMHIST::wireEvents()
 {
     for (QLineEdit* e : {TXTREF, TXTRDT, TXTRDTW, txtname, txtage, TXTSPECI, TXTINV, TXTDR})
         useFocusColour(e, true);
-    for (QLineEdit* e : {Text1, Text5, Text3})
+    for (QWidget* e : std::initializer_list<QWidget*>{Text1, Text5, Text3, Body1, Body5, Body3})
         useFocusColour(e, false);
 
     VbEvents::on(TXTREF).KeyDown = [this](int& c, int s) { TXTREF_KeyDown(c, s); };
@@ -237,7 +247,13 @@ void FRMHIST::Form_Load()
     TXTREF->setFocus();
 }
 
-void FRMHIST::Form_Activate() { setFormGeometry(1, 1, 15000, 9400); }
+void FRMHIST::Form_Activate()
+{
+    setFormGeometry(1, 1, 15000, 9400);
+    // Opened or brought forward: the keyboard is on the form, first in the reference box.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        TXTREF->setFocus();
+}
 
 void FRMHIST::readTestDefaults()
 {
@@ -285,10 +301,23 @@ void FRMHIST::resetPatient()
     selText_.clear();
     selDoctor_.clear();
     TXTDR->clear();
-    Text1->setText(kNarrative.at(0));
-    Text5->setText(kNarrative.at(1));
-    Text3->setText(kNarrative.at(2));
+    showNarrative({{kNarrative.at(0), {}}, {kNarrative.at(1), {}}, {kNarrative.at(2), {}}});
     showGrid(template_);
+}
+
+void FRMHIST::showNarrative(const QList<Narrative>& sections)
+{
+    const QList<std::pair<QLineEdit*, QPlainTextEdit*>> boxes{{Text1, Body1}, {Text5, Body5}, {Text3, Body3}};
+    for (int k = 0; k < boxes.size() && k < sections.size(); ++k) {
+        boxes.at(k).first->setText(sections.at(k).heading);
+        boxes.at(k).second->setPlainText(sections.at(k).body);
+    }
+}
+
+QList<Narrative> FRMHIST::narrative() const
+{
+    return {{Text1->text(), Body1->toPlainText()}, {Text5->text(), Body5->toPlainText()},
+            {Text3->text(), Body3->toPlainText()}};
 }
 
 bool FRMHIST::openOnBill(const QString& ref, const QDate& billDate)
@@ -368,6 +397,7 @@ bool FRMHIST::loadReport()
         selText_ = h.doctor;
         selDoctor_ = h.selDoctor;
         TXTDR->setText(selText_);
+        showNarrative(savedNarrative(narrative(), saved->lines));
         showGrid(overlaySaved(template_, saved->lines));
     }
     return true;
@@ -791,7 +821,8 @@ bool FRMHIST::savep()
         TXTINV->setText(QStringLiteral(" "));
     db_.reconnect();
     QString why;
-    const bool ok = saveReport(db_.database(), header(), bill, savedLines(gridLines()), QTime::currentTime(), &why);
+    const bool ok = saveReport(db_.database(), header(), bill, narrativeLines(narrative()) + savedLines(gridLines()),
+                               QTime::currentTime(), &why);
     db_.release(FormDb::Release::Always);
     if (!ok) {
         MsgBox(QStringLiteral("COULD NOT SAVE THE REPORT: ") + why);

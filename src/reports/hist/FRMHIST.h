@@ -17,6 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kesta {
@@ -42,6 +43,10 @@ public:
     QLineEdit* Text1;
     QLineEdit* Text5;
     QLineEdit* Text3;
+    // The narrative sections' bodies, each under its heading box.
+    QPlainTextEdit* Body1;
+    QPlainTextEdit* Body5;
+    QPlainTextEdit* Body3;
     FlexGrid* MF3;
     QLineEdit* TEXT2;
     QLineEdit* TXTRP;  // hidden: the test's print value, the report's heading
@@ -63,6 +68,8 @@ public:
 
     // The grid's lines, rows 1 to 19.
     QList<reports::hist::GridLine> gridLines() const;
+    // The narrative sections as the form shows them.
+    QList<reports::hist::Narrative> narrative() const;
     // The bill the report belongs to (0 before one is found) and the doctor text of the box.
     qint64 billNo() const { return billNo_; }
     const QString& doctorText() const { return selText_; }
@@ -79,6 +86,7 @@ private:
     void readTestDefaults();
     void showGrid(const QList<reports::hist::GridLine>& lines);
     void resetPatient();
+    void showNarrative(const QList<reports::hist::Narrative>& sections);
     // Finds the bill of the boxes' reference number and date and shows it with its saved
     // report; false (the user told why, the focus back in TXTREF) when there is none.
     bool loadReport();

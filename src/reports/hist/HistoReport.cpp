@@ -55,6 +55,34 @@ QList<SavedLine> savedLines(const QList<GridLine>& grid)
     return out;
 }
 
+QList<SavedLine> narrativeLines(const QList<Narrative>& sections)
+{
+    QList<SavedLine> out;
+    for (int k = 0; k < sections.size(); ++k) {
+        const Narrative& n = sections.at(k);
+        if (RTrim(n.body).isEmpty())
+            continue;
+        out << SavedLine{n.heading, -(k + 1), QStringLiteral("H")} << SavedLine{n.body, -(k + 1), QStringLiteral("B")};
+    }
+    return out;
+}
+
+QList<Narrative> savedNarrative(QList<Narrative> defaults, const QList<SavedLine>& saved)
+{
+    for (int k = 0; k < defaults.size(); ++k)
+        defaults[k].body.clear();
+    for (const SavedLine& l : saved) {
+        const int k = -l.gridRow - 1;
+        if (k < 0 || k >= defaults.size())
+            continue;
+        if (l.flag == QLatin1String("H"))
+            defaults[k].heading = l.text;
+        else if (l.flag == QLatin1String("B"))
+            defaults[k].body = l.text;
+    }
+    return defaults;
+}
+
 std::optional<qint64> refNumber(const QString& ref)
 {
     const QString t = Trim(ref);

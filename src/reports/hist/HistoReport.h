@@ -76,6 +76,22 @@ struct SavedLine {
 // A value of one blank counts as empty.
 QList<SavedLine> savedLines(const QList<GridLine>& grid);
 
+// A narrative section of the report: its heading box and its body text.
+struct Narrative {
+    QString heading;
+    QString body;
+    bool operator==(const Narrative&) const = default;
+};
+
+// The lines of the narrative sections, printed ahead of the grid's lines: for each section
+// whose body holds more than blanks, its heading and then its body. They carry the grid row
+// -k of section k (1, 2, 3) and the flag "H" (heading) or "B" (body).
+QList<SavedLine> narrativeLines(const QList<Narrative>& sections);
+
+// The sections as saved, over the given defaults: a section saved takes its heading and body
+// back; one not saved keeps its default heading and an empty body.
+QList<Narrative> savedNarrative(QList<Narrative> defaults, const QList<SavedLine>& saved);
+
 // The reference number as a whole number, or nothing.
 std::optional<qint64> refNumber(const QString& ref);
 
