@@ -260,6 +260,14 @@ TEST_F(HistoForm, DoctorTypedOrPickedFromTheList)
     FRMHIST* f = open();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    // Enter through the investigation box opens the list on the bill's doctor.
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), "RAMAN");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTDR->text(), "Dr. RAMAN");
+
     f->TXTDR->setFocus();
     pressKey(Qt::Key_F12);
     EXPECT_EQ(f->TXTDR->text(), "");

@@ -382,6 +382,12 @@ bool FRMHIST::loadReport()
         txtage->setText(sex.isEmpty() ? Trim(bill->age) : Trim(bill->age) + QLatin1Char(' ') + sex);
         selText_ = Trim(bill->doctor);
         TXTDR->setText(selText_);
+        // The bill's doctor as the list names it, so the list opens on that doctor.
+        for (int i = 1; i < DLIST->count(); ++i) {
+            const QString entry = DLIST->item(i)->text();
+            if (!entry.isEmpty() && (selText_ == entry || selText_.endsWith(QLatin1Char(' ') + entry)))
+                selDoctor_ = entry;
+        }
     }
     QString why;
     const auto saved = readReport(db, *refNumber(TXTREF->text()), m.billDate, &why);
