@@ -231,7 +231,8 @@ TEST(HistoPrintFill, EveryLabelIsSetOnAFreshLayout)
 {
     reports::ReportPrintSettings s;
     s.heading = {"KESTA LABS", "1 MAIN ROAD", "", "", ""};
-    HistoPrint p{header("17", QDate(2024, 3, 5), "Mrs. SITA"), "HISTOPATHOLOGY REPORT", {"GROSS", "2 cm"}};
+    HistoPrint p{header("17", QDate(2024, 3, 5), "Mrs. SITA"), "HISTOPATHOLOGY REPORT",
+                 {{"HISTORY", -1, "H"}, {"lump", -1, "B"}, {"GROSS", 1, "Y"}, {"2 cm", 2, "N"}}};
     auto rpt = fillReport(p, s, QDate(2024, 3, 9));
     ASSERT_NE(rpt, nullptr);
     EXPECT_EQ(caption(*rpt, "lbln"), "Mrs. SITA");
@@ -244,8 +245,12 @@ TEST(HistoPrintFill, EveryLabelIsSetOnAFreshLayout)
     EXPECT_EQ(caption(*rpt, "lblsp"), "BREAST LUMP");
     EXPECT_EQ(caption(*rpt, "lblinv"), "EXCISION BIOPSY");
     EXPECT_EQ(caption(*rpt, "lblrp"), "HISTOPATHOLOGY REPORT");
-    ASSERT_EQ(rpt->dataSource().rowCount(), 2);
-    EXPECT_EQ(rpt->dataSource().value(1, "TEST_V").toString(), "2 cm");
+    // Headings print apart from the lines, a blank row before each but the first.
+    QStringList printed;
+    const ReportRows& rows = rpt->dataSource();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        printed << rows.value(r, "HEADING").toString() + "|" + rows.value(r, "TEST_V").toString();
+    EXPECT_EQ(printed, (QStringList{"HISTORY|", "|lump", "|", "GROSS|", "|2 cm"}));
 
     // A blank doctor and reference leave their captions empty too.
     p.header.doctor = "   ";
@@ -267,7 +272,7 @@ TEST(HistoPrintFill, LetterheadLinesOnlyOnPlainPaper)
         reports::ReportPrintSettings s;
         s.letterhead = c.paperSetting;
         s.heading = {"KESTA LABS", "1 MAIN ROAD", "CITY", "PHONE", "MAIL"};
-        auto rpt = fillReport({header("1", QDate(2024, 3, 5), "A"), "T", {"x"}}, s, QDate(2024, 3, 5));
+        auto rpt = fillReport({header("1", QDate(2024, 3, 5), "A"), "T", {{"x", 1, "N"}}}, s, QDate(2024, 3, 5));
         ASSERT_NE(rpt, nullptr);
         EXPECT_EQ(visible(*rpt, "LBLHD1"), c.headingPrinted) << c.paperSetting;
         if (c.headingPrinted)

@@ -868,9 +868,7 @@ void FRMHIST::printOrPreview(bool preview)
         next->setFocus();
         return;
     }
-    HistoPrint p{stored->header, TXTRP->text(), {}};
-    for (const SavedLine& l : stored->lines)
-        p.lines << l.text;
+    const HistoPrint p{stored->header, TXTRP->text(), stored->lines};
     auto rpt = fillReport(p, reports::ReportPrintSettings::fromSettings(S()), QDate::currentDate(), &why);
     if (!rpt) {
         MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + why);

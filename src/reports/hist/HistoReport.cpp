@@ -257,15 +257,30 @@ QString reportHeading(const QString& testName, const QString& title, const QStri
     return QStringLiteral("REPORT ON EXAMINATION OF ") + specimen;
 }
 
+bool isHeadingLine(const SavedLine& line)
+{
+    const QString f = Trim(line.flag);
+    return f == QLatin1String("H") || f == QLatin1String("Y") || f == QLatin1String("y");
+}
+
 std::unique_ptr<Report> fillReport(const HistoPrint& p, const ReportPrintSettings& s, const QDate& printedOn,
                                    QString* error)
 {
     auto rpt = Report::open(kLayout, error);
     if (!rpt)
         return nullptr;
-    ReportRows rows(QStringList{QStringLiteral("TEST_V")});
-    for (const QString& line : p.lines)
-        rows.addRow({line});
+    ReportRows rows(QStringList{QStringLiteral("TEST_V"), QStringLiteral("HEADING")});
+    for (int i = 0; i < p.lines.size(); ++i) {
+        const SavedLine& l = p.lines.at(i);
+        if (!isHeadingLine(l)) {
+            rows.addRow({l.text, QString()});
+            continue;
+        }
+        // A section stands apart from the lines above it.
+        if (i > 0)
+            rows.addRow({QString(), QString()});
+        rows.addRow({QString(), l.text});
+    }
     rpt->setDataSource(rows);
     fillHeading(*rpt, s);
 

@@ -135,8 +135,11 @@ QString reportHeading(const QString& testName, const QString& title, const QStri
 struct HistoPrint {
     HistoHeader header;
     QString title;        // the test's print value (TNMK.PV)
-    QStringList lines;    // the saved lines' texts in print order
+    QList<SavedLine> lines;  // the saved lines in print order
 };
+
+// Whether a saved line is a heading: a grid heading (Y) or a narrative section's heading (H).
+bool isHeadingLine(const SavedLine& line);
 
 // A fresh RPTHS with the lines and every page-header label filled (the same on preview and
 // print), the laboratory's heading by the paper setting. nullptr (reason in *error) when the
