@@ -433,3 +433,37 @@ TEST_F(HistoForm, OpenedFromTheLauncherAndLeftWithEsc)
     EXPECT_FALSE(Forms().isLoaded(forms::FRMHIST));
     EXPECT_TRUE(Forms().isLoaded("FRMI"));
 }
+
+TEST_F(HistoForm, ButtonKeysAndLeaving)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    // Enter on PRINT goes to SAVE without printing.
+    f->Command1->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command2);
+    // Tab from CHANGE lands on QUIT without throwing the report away.
+    f->Command5->setFocus();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command4);
+    EXPECT_TRUE(Forms().isLoaded(forms::FRMHIST));
+    // NEXT starts the next patient: nothing of this one stays.
+    f->Command3->click();
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->TXTDR->text(), "");
+    EXPECT_EQ(f->billNo(), 0);
+    // Q on SAVE leaves, and a form opened from the report list takes the list and menu along.
+    RP().FROM_RPT_LIST = -1;
+    Forms().show("FRMRPL");
+    Forms().show("FRMUT");
+    showActive(f);
+    f->Command2->setFocus();
+    typeKeys("q");
+    flushDeletes();
+    for (const char* gone : {"FRMHIST", "FRMRPL", "FRMUT"})
+        EXPECT_FALSE(Forms().isLoaded(gone)) << gone;
+    EXPECT_TRUE(Forms().isLoaded("FRMI"));
+    EXPECT_EQ(RP().FROM_RPT_LIST, 0);
+}
+
