@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "masters/FRMWI.h"
 #include "reports/FRMRP_D.h"
 #include "reports/OpensOnBill.h"
 #include "reports/ReportLoad.h"
@@ -467,3 +468,28 @@ TEST_F(HistoForm, ButtonKeysAndLeaving)
     EXPECT_EQ(RP().FROM_RPT_LIST, 0);
 }
 
+
+TEST_F(HistoForm, PickListValueGoesOnceIntoTheRowTypedOn)
+{
+    for (const char* v : {"Benign", "Malignant"})
+        sql("INSERT INTO MWI (\"DESC\", D_VALUE) VALUES ('RESULTS', ?)", {QString::fromLatin1(v)});
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->MF3->setFocus();
+    f->MF3->setCell(5, 2);
+    typeKeys("m");
+    auto* pick = Forms().form<FRMWI>(FRMWI::Name);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    showActive(pick);
+    pressEnter(pick->txtwis);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(cell(f, 5, 2), "Malignant");
+    // Coming back to the grid on another row later writes nothing more.
+    f->MF3->setCell(2, 2);
+    f->TXTINV->setFocus();
+    f->MF3->setFocus();
+    EXPECT_EQ(cell(f, 2, 2), "");
+}
