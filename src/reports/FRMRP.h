@@ -135,6 +135,9 @@ public:
     bool Form_QueryUnload() override;
 
     // ---- procedures -----------------------------------------------------------------
+    // The overtype rule of the report forms' boxes (KEY_FLAG on, a character above a blank,
+    // nothing selected): the character after the caret is selected so the typed one replaces it.
+    static void overwriteKey(QLineEdit* box, int keyAscii);
     // Opens the form's connection to the data file.
     bool connect();
     FormDb& formDb() { return db_; }
@@ -251,8 +254,6 @@ private:
     void wireEntry();
     void wireHeader();
     QString billDoctorName(const QString& billDoctor);
-    // The overwrite mode of the name and age boxes and the cell editor.
-    static void overwriteKey(QLineEdit* box, int keyAscii);
     // Doctor look-up in DNMK by the exact name: title, a blank and the name, or none when
     // the name is not there or its title is missing. bareName gets the stored name.
     std::optional<QString> storedDoctor(const QString& name, QString* bareName = nullptr);

@@ -321,15 +321,7 @@ void FRMRP::txts_KeyPress(int& keyAscii)
 std::optional<QString> FRMRP::storedDoctor(const QString& name, QString* bareName)
 {
     db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
-    std::optional<QString> out;
-    if (q.isActive() && q.next()) {
-        if (bareName)
-            *bareName = q.value(1).toString();
-        if (!q.value(0).isNull())
-            out = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-    }
-    return out;
+    return reports::storedDoctor(db_.database(), name, bareName);
 }
 
 std::optional<QString> FRMRP::storedSpecimen(const QString& name)

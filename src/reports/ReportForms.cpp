@@ -4,6 +4,7 @@
 #include "platform/forms/VbForm.h"
 #include "reports/FRMRP.h"
 #include "reports/FRMRP_D.h"
+#include "reports/hist/FRMHIST.h"
 
 namespace kesta {
 
@@ -11,6 +12,7 @@ void registerReportForms()
 {
     Forms().add(forms::FRMRP, [] { return new FRMRP; });
     Forms().add(forms::FRMRP_D, [] { return new FRMRP_D; });
+    Forms().add(forms::FRMHIST, [] { return new FRMHIST; });
 }
 
 }  // namespace kesta

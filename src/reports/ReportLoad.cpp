@@ -579,4 +579,17 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     return out;
 }
 
+std::optional<QString> storedDoctor(const QSqlDatabase& db, const QString& name, QString* bareName)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
+    std::optional<QString> out;
+    if (q.isActive() && q.next()) {
+        if (bareName)
+            *bareName = q.value(1).toString();
+        if (!q.value(0).isNull())
+            out = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    }
+    return out;
+}
+
 }  // namespace kesta::reports

@@ -164,4 +164,11 @@ struct LoadedBill {
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
                     const QString& testName);
 
+// ---- the referring doctor --------------------------------------------------------------------
+
+// The doctor master's doctor of exactly this name as a doctor box shows it: title, a blank and
+// the name. Nothing when the name is not there or its title is missing. bareName gets the
+// stored name when a row is found.
+std::optional<QString> storedDoctor(const QSqlDatabase& db, const QString& name, QString* bareName = nullptr);
+
 }  // namespace kesta::reports

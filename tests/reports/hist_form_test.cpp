@@ -1,0 +1,495 @@
+// The histopathology form driven by keys: opening from the launcher and on a bill, finding the
+// bill by reference number and date, the grid's keys, saving, reopening and printing.
+#include "support/DeskTest.h"
+#include "support/RecordingPrompter.h"
+
+#include "../billing/SampleDraft.h"
+#include "billing/BillSave.h"
+#include "common/AppPaths.h"
+#include "common/Dates.h"
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/report/ReportPreview.h"
+#include "masters/FRMWI.h"
+#include "reports/FRMRP_D.h"
+#include "reports/OpensOnBill.h"
+#include "reports/ReportLoad.h"
+#include "reports/ReportLoadState.h"
+#include "reports/hist/FRMHIST.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace kesta;
+using namespace kesta::test;
+using kesta::reports::hist::kRefAndDateMust;
+
+namespace {
+
+class HistoForm : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        standIns({"FRMI", "FRMRPL", "FRMUT"}, VbForm::Kind::MdiChild);
+        G().CUR_TEST_NAME = "HISTOPATH";
+        G().RDT_FLAG = -1;
+        G().LOGIN_USER_NAME = "DESK";
+        G().LOGIN_USER_TYPE = "ADM";
+        sql("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, RPT_TYPE, DV, PV) VALUES (1, 'H', 'HISTOPATH', "
+            "'Descriptive', 'BIOPSY', 'HISTOPATHOLOGY REPORT')");
+        const char* lines[][6] = {
+            {"GROSS", "", "", " ", " ", "Y"},          {"Size", "", "", "ESC", " ", "N"},
+            {"Colour", "greyish", "", "ESC", " ", "N"}, {"IMPRESSION", "", "", " ", " ", "Y"},
+            {"Result", "", "", "RESULTS", " ", "N"},
+        };
+        int code = 1;
+        for (const auto& l : lines)
+            sql("INSERT INTO TSDT (TEST_NAME, T_CODE, DESCRIPTION, TEST_V, NORMAL_R, T_TYPE, f_type, S_TYPE) "
+                "VALUES ('HISTOPATH', ?, ?, ?, ?, ?, ?, ?)",
+                {code++, l[0], l[1], l[2], l[3], l[4], l[5]});
+        sql("INSERT INTO DNMK (DR_NAME, SN) VALUES ('RAMAN', 'Dr.')");
+        sql("INSERT INTO DNMK (DR_NAME, SN) VALUES ('MEHTA', 'Dr.')");
+        // Reference 17 on two days, as when references restart each day.
+        store("17", "05/03/2024", "1", "RAVI");
+        store("17", "06/03/2024", "2", "SITA");
+        setSetting("D_REF_DT", 1);
+    }
+    void TearDown() override
+    {
+        G().CUR_TEST_NAME.clear();
+        DeskTest::TearDown();
+    }
+    void store(const QString& ref, const QString& date, const QString& no, const QString& name,
+               const QString& paid = "340")
+    {
+        billing::BillDraft d = sampleDraft();
+        d.ref = ref;
+        d.billDate = date;
+        d.billNo = no;
+        d.name = name;
+        d.payment = paid;
+        const billing::SaveResult r = billing::saveBill(programDb(), d, billing::SaveOptions{});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    FRMHIST* open()
+    {
+        auto* f = qobject_cast<FRMHIST*>(Forms().show(forms::FRMHIST));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
+    // The reference and the bill date typed as a desk user does, ending in the name box.
+    void findByKeys(FRMHIST* f, const QString& ref, const QString& date)
+    {
+        f->TXTREF->setFocus();
+        f->TXTREF->selectAll();
+        typeKeys(ref);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTRDT);
+        typeKeys(date);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTRDTW);
+        pressKey(Qt::Key_Return);
+    }
+    static QString cell(FRMHIST* f, int r, int c) { return f->MF3->TextMatrix(r, c); }
+    // Types a value into the grid's VALUE cell of row r through the cell editor.
+    static void typeValue(FRMHIST* f, int r, const QString& text)
+    {
+        f->MF3->setFocus();
+        f->MF3->setCell(r, 2);
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
+    }
+    QStringList saved(const QString& date)
+    {
+        return column("SELECT TEST_V FROM PERH_DT WHERE REF_NO = 17 AND REC_DT = ? ORDER BY S_CODE", {date});
+    }
+    static QString pdfText(const QString& path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+}  // namespace
+
+TEST_F(HistoForm, OpensOnTheTemplateWithAnEmptyPatient)
+{
+    RP().SEL_NAME = "EARLIER PATIENT";
+    RP().SEL_REF_NO = "17";
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+    EXPECT_EQ(f->TXTREF->text(), "17");
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->TXTINV->text(), "BIOPSY");
+    EXPECT_EQ(f->TXTSPECI->text(), "");
+    EXPECT_EQ(f->TXTRDT->text(), dmySlash(QDate::currentDate()));
+    EXPECT_EQ(cell(f, 3, 2), "greyish");
+    EXPECT_EQ(cell(f, 5, 4), "RESULTS");
+    EXPECT_EQ(cell(f, 6, 1), "");
+    EXPECT_EQ(f->DLIST->count(), 3);
+    EXPECT_EQ(f->DLIST->item(0)->text(), " SELF");
+}
+
+TEST_F(HistoForm, ReferenceAndDateFindThatDaysBill)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "06/03/2024");
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_EQ(f->txtname->text(), "Mr. SITA");
+    EXPECT_EQ(f->txtage->text(), "35 Yrs./M");
+    EXPECT_EQ(f->TXTDR->text(), "Dr. RAMAN");
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+
+    // An unknown reference, an empty one and one that is no number keep the form open.
+    struct Case {
+        const char* ref;
+        QString message;
+    };
+    for (const Case& c : {Case{"99", "REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO."},
+                          Case{"1A", reports::hist::kRefNotNumber}}) {
+        prompts.expect(c.message);
+        findByKeys(f, c.ref, "06/03/2024");
+        EXPECT_TRUE(Forms().isLoaded(forms::FRMHIST));
+        EXPECT_EQ(QApplication::focusWidget(), f->TXTREF) << c.ref;
+    }
+    // An empty reference cannot even leave its box.
+    f->TXTREF->clear();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+
+    prompts.expect(reports::hist::kDateNotCorrect);
+    f->TXTRDT->setFocus();
+    typeKeys("31/02/2024");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDTW);
+}
+
+TEST_F(HistoForm, CancelledBillIsRefused)
+{
+    sql("UPDATE SALES SET RPT_REM = 'CANCELLED' WHERE BILL_NO = 2");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    prompts.expect(reports::kCancelledMessage);
+    EXPECT_FALSE(showFormOnBill(forms::FRMHIST, "17", QDate(2024, 3, 6)));
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->billNo(), 0);
+}
+
+TEST_F(HistoForm, GridKeys)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->MF3->setFocus();
+
+    // Typing on a free-text line continues its value; Enter writes it and moves down.
+    f->MF3->setCell(3, 2);
+    typeKeys(" and firm");
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(cell(f, 3, 2), "greyish and firm");
+    EXPECT_EQ(f->MF3->Row(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+
+    // A key on a heading line only moves down; Esc on a free-text line writes nothing.
+    f->MF3->setCell(1, 2);
+    typeKeys("x");
+    EXPECT_EQ(f->MF3->Row(), 2);
+    EXPECT_EQ(cell(f, 1, 2), "");
+    pressKey(Qt::Key_Escape);
+    for (int r = 1; r <= FRMHIST::kLineRows; ++r)
+        EXPECT_FALSE(cell(f, r, 2).contains("Adequate")) << r;
+
+    struct Case {
+        Qt::Key key;
+        int row, col;
+        QStringList lineAfter;  // columns 1 to 6 of the row
+    };
+    const Case cases[] = {
+        {Qt::Key_F6, 3, 2, {"Colour", "", "ref", "ESC", "", "N"}},
+        {Qt::Key_F9, 5, 3, {"", "", "ref", "RESULTS", "", "N"}},
+    };
+    for (const Case& c : cases) {
+        f->MF3->setCell(c.row, c.col);
+        f->MF3->setTextMatrix(c.row, 2, "value");
+        f->MF3->setTextMatrix(c.row, 3, "ref");
+        pressKey(c.key);
+        QStringList line;
+        for (int col = 1; col <= 6; ++col)
+            line << cell(f, c.row, col);
+        EXPECT_EQ(line, c.lineAfter) << c.key;
+    }
+
+    // Enter in a column short of the last moves down; in the last it goes to VALUE.
+    f->MF3->setCell(2, 3);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->Row(), 3);
+    EXPECT_EQ(f->MF3->Col(), 3);
+    f->MF3->setCell(2, 6);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->Row(), 2);
+    EXPECT_EQ(f->MF3->Col(), 2);
+    f->MF3->setCell(FRMHIST::kLineRows, 3);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->Row(), FRMHIST::kLineRows);
+
+    // F2 blanks the doctor and goes there; F10 goes to PRINT.
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTDR);
+    EXPECT_EQ(f->TXTDR->text(), "");
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+}
+
+TEST_F(HistoForm, DoctorTypedOrPickedFromTheList)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    // Enter through the investigation box opens the list on the bill's doctor.
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), "RAMAN");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTDR->text(), "Dr. RAMAN");
+
+    f->TXTDR->setFocus();
+    pressKey(Qt::Key_F12);
+    EXPECT_EQ(f->TXTDR->text(), "");
+    typeKeys("m");
+    EXPECT_EQ(QApplication::focusWidget(), f->DLIST);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), "MEHTA");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTDR->text(), "Dr. MEHTA");
+    EXPECT_FALSE(f->DLIST->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+
+    // Pasted or typed text never replaces the doctor taken: the box shows the form's doctor.
+    f->TXTDR->setText("Dr. OTHER");
+    EXPECT_EQ(f->TXTDR->text(), "Dr. MEHTA");
+}
+
+TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    f->TXTSPECI->setText("BREAST LUMP");
+    typeValue(f, 2, "2 x 1 cm");
+    f->Body5->setFocus();
+    typeKeys("Firm grey-white nodule");
+    f->Command2->click();
+    EXPECT_EQ(QApplication::focusWidget(), f->Command3);
+    EXPECT_EQ(saved("2024-03-05"),
+              (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
+
+    // The same reference on another day is another patient's report, untouched by this one.
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 6)));
+    EXPECT_EQ(cell(f, 2, 2), "");  // nothing of the previous patient
+    EXPECT_EQ(f->Body5->toPlainText(), "");
+    EXPECT_EQ(f->TXTSPECI->text(), "");
+    f->TXTSPECI->setText("SKIN");
+    typeValue(f, 2, "5 mm");
+    f->Command2->click();
+    EXPECT_EQ(saved("2024-03-05"),
+              (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
+    EXPECT_EQ(saved("2024-03-06"), (QStringList{"GROSS", "5 mm", "greyish"}));
+
+    // Reopened from the report list's path: the saved report comes back.
+    Forms().unload(forms::FRMHIST);
+    ASSERT_TRUE(showFormOnBill(forms::FRMHIST, "17", QDate(2024, 3, 5)));
+    f = Forms().form<FRMHIST>(forms::FRMHIST);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtname->text(), "Mr. RAVI");
+    EXPECT_EQ(f->TXTSPECI->text(), "BREAST LUMP");
+    EXPECT_EQ(cell(f, 2, 2), "2 x 1 cm");
+    EXPECT_EQ(f->Body5->toPlainText(), "Firm grey-white nodule");
+
+    // PRINT saves what is shown and prints it: the saved lines and this patient.
+    RecordingPrompter log;
+    Prompter::install(&log);
+    f->Command1->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    const QString prefix = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+    ASSERT_TRUE(log.shown.at(0).startsWith(prefix)) << log.shown.at(0).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), f->Command2);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        const QString text = pdfText(log.shown.at(0).mid(prefix.size()));
+        for (const char* want : {"Mr. RAVI", "2 x 1 cm", "BREAST LUMP", "HISTOPATHOLOGY REPORT", "Refered by",
+                                 "Firm grey-white nodule"})
+            EXPECT_TRUE(text.contains(want)) << want << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("SITA")) << text.toStdString();
+        EXPECT_FALSE(text.contains("5 mm")) << text.toStdString();
+    }
+
+    // PRINT PREVIEW shows the same, and the focus goes to PRINT.
+    f->Command6->click();
+    auto* preview = qobject_cast<ReportPreview*>(f->lastPreview());
+    ASSERT_NE(preview, nullptr);
+    const QStringList texts = preview->model().pages.at(0).texts();
+    EXPECT_TRUE(texts.contains("2 x 1 cm"));
+    EXPECT_TRUE(texts.contains("BREAST LUMP"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+    preview->close();
+}
+
+TEST_F(HistoForm, ARefusedSavePrintsNothing)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->TXTSPECI->setText("SKIN");
+    f->Command2->click();
+    ASSERT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "greyish"}));
+    const int printsBefore = QDir(AppPaths::printsDir()).entryList(QDir::Files).size();
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no name", [&] { f->txtname->clear(); }, reports::hist::kNoName},
+        {"no date", [&] { f->TXTRDT->clear(); }, kRefAndDateMust},
+        {"no specimen", [&] { f->TXTSPECI->clear(); }, reports::hist::kNoSpecimen},
+    };
+    for (const Case& c : cases) {
+        for (QPushButton* b : {f->Command1, f->Command6}) {
+            ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+            typeValue(f, 2, "changed");
+            c.spoil();
+            prompts.expect(c.message);
+            b->click();
+            EXPECT_EQ(f->lastPreview(), nullptr) << c.what;
+            EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "greyish"})) << c.what;
+        }
+    }
+    EXPECT_EQ(QDir(AppPaths::printsDir()).entryList(QDir::Files).size(), printsBefore);
+}
+
+TEST_F(HistoForm, DuesStopThePrintUnlessTheSettingAllows)
+{
+    store("18", "05/03/2024", "3", "DUE", "100");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("18", QDate(2024, 3, 5)));
+    f->TXTSPECI->setText("SKIN");
+    RecordingPrompter log;
+    Prompter::install(&log);
+    f->Command6->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1);
+    EXPECT_TRUE(log.shown.at(0).startsWith("YOUR REPORT IS PENDING CLEAR DUES")) << log.shown.at(0).toStdString();
+    EXPECT_EQ(f->lastPreview(), nullptr);
+
+    setSetting("D_DUE_RPT", 1);
+    f->Command6->click();
+    ASSERT_NE(f->lastPreview(), nullptr);
+    f->lastPreview()->close();
+}
+
+TEST_F(HistoForm, OpenedFromTheLauncherAndLeftWithEsc)
+{
+    Forms().add(FRMRP_D::Name, [] { return new FRMRP_D; });
+    auto* launcher = qobject_cast<FRMRP_D*>(Forms().show(FRMRP_D::Name));
+    ASSERT_NE(launcher, nullptr);
+    showActive(launcher);
+    G().CUR_TEST_NAME.clear();
+    launcher->List1->setFocus();
+    launcher->List1->setCurrentRow(0);
+    pressKey(Qt::Key_Return);
+    auto* f = Forms().form<FRMHIST>(forms::FRMHIST);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TXTINV->text(), "BIOPSY");
+    EXPECT_EQ(cell(f, 3, 2), "greyish");
+
+    // A test name left by another form later does not change this report's heading or save.
+    G().CUR_TEST_NAME = "CBC";
+    showActive(f);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->TXTSPECI->setText("SKIN");
+    f->Command2->click();
+    EXPECT_EQ(column("SELECT DISTINCT TEST_NAME FROM PERH_DT"), QStringList{"HISTOPATH"});
+
+    f->TXTREF->setFocus();
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMHIST));
+    EXPECT_TRUE(Forms().isLoaded("FRMI"));
+}
+
+TEST_F(HistoForm, ButtonKeysAndLeaving)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    // Enter on PRINT goes to SAVE without printing.
+    f->Command1->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command2);
+    // Tab from CHANGE lands on QUIT without throwing the report away.
+    f->Command5->setFocus();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command4);
+    EXPECT_TRUE(Forms().isLoaded(forms::FRMHIST));
+    // NEXT starts the next patient: nothing of this one stays.
+    f->Command3->click();
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->TXTDR->text(), "");
+    EXPECT_EQ(f->billNo(), 0);
+    // Q on SAVE leaves, and a form opened from the report list takes the list and menu along.
+    RP().FROM_RPT_LIST = -1;
+    Forms().show("FRMRPL");
+    Forms().show("FRMUT");
+    showActive(f);
+    f->Command2->setFocus();
+    typeKeys("q");
+    flushDeletes();
+    for (const char* gone : {"FRMHIST", "FRMRPL", "FRMUT"})
+        EXPECT_FALSE(Forms().isLoaded(gone)) << gone;
+    EXPECT_TRUE(Forms().isLoaded("FRMI"));
+    EXPECT_EQ(RP().FROM_RPT_LIST, 0);
+}
+
+
+TEST_F(HistoForm, PickListValueGoesOnceIntoTheRowTypedOn)
+{
+    for (const char* v : {"Benign", "Malignant"})
+        sql("INSERT INTO MWI (\"DESC\", D_VALUE) VALUES ('RESULTS', ?)", {QString::fromLatin1(v)});
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->MF3->setFocus();
+    f->MF3->setCell(5, 2);
+    typeKeys("m");
+    auto* pick = Forms().form<FRMWI>(FRMWI::Name);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    showActive(pick);
+    pressEnter(pick->txtwis);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(cell(f, 5, 2), "Malignant");
+    // Coming back to the grid on another row later writes nothing more.
+    f->MF3->setCell(2, 2);
+    f->TXTINV->setFocus();
+    f->MF3->setFocus();
+    EXPECT_EQ(cell(f, 2, 2), "");
+}
