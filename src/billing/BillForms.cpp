@@ -2,6 +2,7 @@
 
 #include "billing/FRMBILL.h"
 #include "billing/FRMDA.h"
+#include "billing/FRMDUECOL.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
@@ -12,6 +13,7 @@ void registerBillForms()
     FormRegistry& r = Forms();
     r.add(forms::FRMBILL, [] { return new FRMBILL; });
     r.add(forms::FRMDA, [] { return new FRMDA; });
+    r.add(forms::FRMDUECOL, [] { return new FRMDUECOL; });
 }
 
 }  // namespace kesta
