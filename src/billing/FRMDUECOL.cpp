@@ -305,7 +305,12 @@ void FRMDUECOL::CLEAR_FIELDS()
     saved_.reset();
     LBL_TOT_AMT_PAID->clear();
     txtkot->clear();
+    // The collection charge shown was the bill's, not the desk's.
+    TXTCOL_CH->clear();
+    LBLCOL_CH->clear();
+    // The next reference typed replaces the last one rather than extending it.
     TXTREF->setFocus();
+    TXTREF->selectAll();
 }
 
 }  // namespace kesta

@@ -98,6 +98,10 @@ TEST_F(DuesForm, KeyboardRoadLoadsPaysRecordsPreviewsAndClears)
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "");
     EXPECT_EQ(f->lbldue->text(), "");
     EXPECT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(f->TXTCOL_CH->text(), "");
+    // The next reference replaces the last.
+    typeKeys("18");
+    EXPECT_EQ(f->TXTREF->text(), "18");
     prompts.verifyDone();
 }
 
