@@ -6,6 +6,7 @@
 #include "billing/DuesReceipt.h"
 #include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
+#include "billing/StoredBill.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/RecordingPrompter.h"
 
@@ -261,4 +262,47 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheRoundedAmountAndTheRefund)
     EXPECT_TRUE(text.contains(QRegularExpression("Amount to be Refund\\s*:?\\s*10\\b"))) << text.toStdString();
     EXPECT_FALSE(text.contains("Amount Due"));
     EXPECT_FALSE(text.contains("200.5"));
+}
+
+// A reference that names no single live bill loads nothing: the bill on the form stays.
+TEST_F(DuesForm, AReferenceNamingNoSingleLiveBillLoadsNothing)
+{
+    const auto storeAs = [&](const char* billNo, const char* ref, const char* date) {
+        BillDraft d = sampleDraft();
+        d.billNo = billNo;
+        d.ref = ref;
+        d.billDate = date;
+        ASSERT_TRUE(saveBill(programDb(), d, SaveOptions{}).ok());
+    };
+    storeAs("60", "20", "05/03/2024");
+    storeAs("61", "20", "06/03/2024");
+    storeAs("62", "21", "05/03/2024");
+    sql("UPDATE SALES SET RPT_REM = 'CANCELLED' WHERE BILL_NO = 62");
+    struct Case {
+        const char* ref;
+        QString message;
+    };
+    const Case cases[] = {
+        {"12A", "REF NO NOT FOUND"},
+        {"99", "REF NO NOT FOUND"},
+        {"21", "REF NO NOT FOUND"},  // cancelled: nothing is owed on it
+        {"20", sharedRefText("20", {60, 61})},
+    };
+    FRMDUECOL* f = openDues();
+    ASSERT_TRUE(f);
+    loadByKeys(f);
+    ASSERT_EQ(f->txtkot->text(), "57");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ref);
+        f->TXTREF->setFocus();
+        f->TXTREF->clear();
+        typeKeys(c.ref);
+        prompts.expect(c.message);
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(f->txtkot->text(), "57");
+        EXPECT_EQ(f->MF2->TextMatrix(1, 1), "ALP");
+        ASSERT_TRUE(f->loadedBill());
+        EXPECT_EQ(f->loadedBill()->billNo, 57);
+    }
 }
