@@ -81,9 +81,10 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
 }
 
+// The end of the screen's load. No bill is taken up here (a reference entered does that):
+// the screen is set out for collecting, with only what a collection needs on it.
 void FRMDUECOL::loadBill()
 {
-    // Only what collecting a due needs stands on the form.
     for (QWidget* w : std::initializer_list<QWidget*>{LBL_MED_DT, TXTMDT, LBL_MOB, txtmob, LBL_EXFL, TXTUHID, lbl_ts_gp,
                                                       TXTGP, LBLINV, TXTINVD, LBL_SL_PR_C, TXT_SALES_PER, TXT_MSG,
                                                       cmd_clear, SEND})
@@ -93,7 +94,6 @@ void FRMDUECOL::loadBill()
     for (int c = 10; c < MF2->Cols(); ++c)
         MF2->setColumnHidden(c, true);
     LBL_DT->setText(QStringLiteral("Date"));
-    Label27->setText(QStringLiteral("Collection Charge"));
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();
     txtkot->clear();
