@@ -3,6 +3,7 @@
 #include "billing/FRMBILL.h"
 #include "billing/FRMDA.h"
 #include "billing/FRMDULIST.h"
+#include "billing/FRMDUECOL.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
@@ -14,6 +15,7 @@ void registerBillForms()
     r.add(forms::FRMBILL, [] { return new FRMBILL; });
     r.add(forms::FRMDA, [] { return new FRMDA; });
     r.add(forms::FRMDULIST, [] { return new FRMDULIST; });
+    r.add(forms::FRMDUECOL, [] { return new FRMDUECOL; });
 }
 
 }  // namespace kesta

@@ -225,7 +225,8 @@ void FRMRP::TXTREF_LostFocus()
     db_.reconnect();
     MF2->hide();
     const LoadedBill bill =
-        reports::loadBill(db_.database(), TXTREF->text(), TXTRDT->displayText(), Trim(G().CUR_TEST_NAME));
+        reports::loadBill(db_.database(), TXTREF->text(), TXTRDT->displayText(), Trim(G().CUR_TEST_NAME),
+                          on(S().G_D_DIS_PER));
     G().CUR_TEST_NAME = Trim(G().CUR_TEST_NAME);
     switch (bill.outcome) {
     case LoadedBill::Outcome::NoReference:

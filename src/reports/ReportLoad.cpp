@@ -1,5 +1,7 @@
 #include "reports/ReportLoad.h"
 
+#include "billing/Dues.h"
+
 #include "common/Dates.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
@@ -551,7 +553,7 @@ QList<GridRow> nextTestRows(const QSqlDatabase& db, const QString& testName)
 // ---- the whole load -------------------------------------------------------------------------
 
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
-                    const QString& testName)
+                    const QString& testName, bool discountIsPercent)
 {
     LoadedBill out;
     if (Val(refText) <= 0)
@@ -574,7 +576,10 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     out.outcome = LoadedBill::Outcome::Loaded;
     out.first = bill.lines.first();
     out.billNos = bill.billNos;
-    out.due = dueAmount(out.first.due);
+    // The due as the bill's figures and every receipt collected since make it, as on the dues
+    // form; the due written on the lines stands only when those cannot be read.
+    const auto dues = billing::storedDues(db, out.first.billNo, discountIsPercent);
+    out.due = dues ? dues->due : dueAmount(out.first.due);
     out.grid = buildResultRows(db, bill.lines, {refText, out.first.billNo, out.first.billDate, testName});
     return out;
 }

@@ -160,9 +160,10 @@ struct LoadedBill {
 
 // Loads the bill named by the reference box's text on the day of the date box's text: the
 // work copy of the day is made on this connection, the bill's lines are found and its grid
-// rows built. A reference that is no number above 0 loads nothing.
+// rows built. A reference that is no number above 0 loads nothing. The due is the bill's
+// stored figures less its payment and receipts (discountIsPercent: setting D_DIS_PER).
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
-                    const QString& testName);
+                    const QString& testName, bool discountIsPercent = false);
 
 // ---- the referring doctor --------------------------------------------------------------------
 

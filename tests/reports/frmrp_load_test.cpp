@@ -406,10 +406,41 @@ TEST_F(ReportLoadForm, DuesShownAsAWholeNumber)
         const char* shown;
     } cases[] = {{12.5, "12"}, {13.5, "14"}, {QVariant(), "0"}, {0.0, "0"}, {1.0, "1"}};
     for (const auto& c : cases) {
-        sql("UPDATE SALES SET DUE_AMT = ?", {c.due});
+        sql("UPDATE SALES SET DUE_AMT = ?, TOT_AMT = ?", {c.due, c.due});
         loadByKeys(f, "05/03/2024", "17");
         EXPECT_EQ(f->txtdue->text(), c.shown) << c.due.toString().toStdString();
         EXPECT_EQ(f->BILL_DUE, QString::fromLatin1(c.shown).toInt());
+    }
+}
+
+// The due is what the bill's figures and every receipt make it, not the figure written on
+// its lines at billing: dues collected since are counted, the collection charge is added
+// and a per-cent discount is taken as stored.
+TEST_F(ReportLoadForm, DueCountsTheReceiptsCollectedSinceBilling)
+{
+    addPrintValue("ESR", "HAEMATOLOGY");
+    addTemplate({.test = "ESR", .tsCode = "12", .description = "ESR"});
+    addSale({.item = "ESR", .tsCode = "12", .due = 300.0});
+    FRMRP* f = openForm();
+    const struct {
+        const char* what;
+        double discountAmount, collection, payment;
+        QVariantList receipts;
+        int due;
+    } cases[] = {
+        {"nothing paid", 0, 0, 0, {}, 300},
+        {"paid at billing and twice since", 0, 0, 100, {50, 70}, 80},
+        {"a charge and a discount", 30, 20, 0, {}, 290},
+        {"more collected than owed", 0, 0, 200, {150}, -50},
+    };
+    for (const auto& c : cases) {
+        sql("DELETE FROM RECEIVE");
+        sql("UPDATE SALES SET DUE_AMT = 300, DISCOUNT = ?, D_COL_CH = ?, PAYMENT = ?",
+            {c.discountAmount, c.collection, c.payment});
+        for (const QVariant& r : c.receipts)
+            sql("INSERT INTO RECEIVE (DREC_NO, DUES_RECE, DREF) VALUES (1, ?, '17')", {r});
+        loadByKeys(f, "05/03/2024", "17");
+        EXPECT_EQ(f->BILL_DUE, c.due) << c.what;
     }
 }
 

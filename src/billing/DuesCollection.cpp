@@ -1,0 +1,118 @@
+#include "billing/DuesCollection.h"
+
+#include "billing/BillCancel.h"
+#include "billing/StoredBill.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+
+namespace kesta::billing {
+
+std::optional<qint64> receivedAmount(const QString& typed)
+{
+    const auto v = readAmount(typed);
+    if (!v || *v < 0)
+        return std::nullopt;
+    return toInt32(roundHalfEven(*v));
+}
+
+CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request)
+{
+    CollectionResult out;
+    const auto received = receivedAmount(request.paymentTyped);
+    if (!received) {
+        out.status = CollectionResult::Status::BadPayment;
+        return out;
+    }
+    if (!request.collectedOn.isValid()) {
+        out.status = CollectionResult::Status::BadDate;
+        return out;
+    }
+    // The write lock is taken first, so the receipts summed below are every receipt there
+    // is until this one is committed: a neighbour's collection waits for this one and then
+    // counts it.
+    Transaction tx(db, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        out.error = QStringLiteral("the data file is busy or cannot be written");
+        return out;
+    }
+    const qint64 billNo = request.bill.billNo;
+    QSqlQuery q = db::exec(db,
+                           QStringLiteral("SELECT DREF, BILL_DT, WT_NAME, TOT_AMT, DISCP, RPT_REM FROM SALES "
+                                          "WHERE BILL_NO = ? ORDER BY SL"),
+                           {billNo}, &out.error);
+    if (!q.isActive())
+        return out;
+    if (!q.next()) {
+        out.status = CollectionResult::Status::NoBill;
+        return out;
+    }
+    DuesReceipt& r = out.receipt;
+    r.billNo = billNo;
+    r.ref = q.value(0).toString();
+    r.billDate = readStoredDate(q.value(1).toString()).value_or(QDate());
+    r.name = q.value(2).toString();
+    r.gross = qint64(roundHalfEven(q.value(3).toDouble()));
+    r.discount = qint64(roundHalfEven(Val(q.value(4).toString())));
+    if (!sameRef(r.ref, request.bill.ref) || r.billDate != request.bill.billDate) {
+        out.status = CollectionResult::Status::NoBill;
+        return out;
+    }
+    bool cancelled = true;
+    do {
+        if (!isCancelledRemark(q.value(5).toString()))
+            cancelled = false;
+    } while (q.next());
+    if (cancelled) {
+        out.status = CollectionResult::Status::Cancelled;
+        return out;
+    }
+
+    const auto before = storedDues(db, billNo, request.discountIsPercent, &out.error);
+    if (!before)
+        return out;
+    r.discountAmount = before->discountAmount;
+    r.net = before->net;
+    r.paidBefore = qint64(roundHalfEven(before->paid));
+    r.received = *received;
+    r.balance = qint64(roundHalfEven(double(before->net) - before->paid - double(r.received)));
+    r.collectedOn = request.collectedOn;
+
+    QSqlQuery ins = db::exec(db,
+                             QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, "
+                                            "DUES_BAL, REC_DT, DREC_NO, DREF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {isoDate(r.billDate), r.name, r.gross, r.discount, r.net, r.received, r.balance,
+                              isoDate(r.collectedOn), billNo, r.ref},
+                             &out.error);
+    if (!ins.isActive())
+        return out;
+    QSqlQuery upd = db::exec(db, QStringLiteral("UPDATE SALES SET DUE_AMT = ? WHERE BILL_NO = ?"), {r.balance, billNo},
+                             &out.error);
+    if (!upd.isActive() || !tx.commit(&out.error))
+        return out;
+    out.status = CollectionResult::Status::Saved;
+    return out;
+}
+
+QString collectionRefusalText(const CollectionResult& result)
+{
+    switch (result.status) {
+    case CollectionResult::Status::Saved:
+        return {};
+    case CollectionResult::Status::BadPayment:
+        return QStringLiteral("AMOUNT PAID SHOULD BE A NUMBER OF 0 OR MORE");
+    case CollectionResult::Status::BadDate:
+        return QStringLiteral("DATE IS NOT CORRECT");
+    case CollectionResult::Status::NoBill:
+        return QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
+    case CollectionResult::Status::Cancelled:
+        return QStringLiteral("BILL NO %1 IS CANCELLED: NO DUES ARE COLLECTED ON IT").arg(result.receipt.billNo);
+    case CollectionResult::Status::Failed:
+        break;
+    }
+    return QStringLiteral("THE COLLECTION COULD NOT BE SAVED: %1").arg(result.error);
+}
+
+}  // namespace kesta::billing

@@ -1,0 +1,73 @@
+#pragma once
+// Collecting a due after billing: one RECEIVE row per collection and the bill's remaining
+// due written to its SALES lines, both in one write transaction. The due is reckoned inside
+// that transaction from the bill as stored and every receipt present at that moment, so two
+// desks collecting on one bill each count the other's receipt, and no figure a screen
+// computed earlier is ever stored.
+#include "billing/Dues.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kesta::billing {
+
+// The bill a collection is for, as the screen loaded it. The save checks that the stored
+// bill under that number still carries this reference and date, so figures loaded for one
+// bill can never be written onto another.
+struct DuesBillKey {
+    qint64 billNo = 0;
+    QString ref;
+    QDate billDate;
+};
+
+struct CollectionRequest {
+    DuesBillKey bill;
+    QString paymentTyped;       // the amount received now, as typed
+    QDate collectedOn;          // REC_DT
+    bool discountIsPercent = false;  // setting D_DIS_PER, for bills stored without a discount amount
+};
+
+// One receipt as stored.
+struct DuesReceipt {
+    qint64 billNo = 0;
+    QString ref;          // the bill's DREF as stored
+    QDate billDate;
+    QString name;
+    qint64 gross = 0;     // BL_GROSS
+    qint64 discount = 0;  // BL_DISC: the discount as typed at billing, whole
+    double discountAmount = 0;  // the amount the discount came to
+    qint64 net = 0;       // BL_NET
+    qint64 paidBefore = 0;  // paid at billing and collected earlier, whole
+    qint64 received = 0;  // DUES_RECE: this collection
+    qint64 balance = 0;   // DUES_BAL: the due after it; negative when more was paid than owed
+    QDate collectedOn;    // REC_DT
+    qint64 refund() const { return balance < 0 ? -balance : 0; }
+};
+
+struct CollectionResult {
+    enum class Status {
+        Saved,
+        BadPayment,   // the amount received is not a number of at least 0
+        BadDate,      // no collection date
+        NoBill,       // no bill under the number with the loaded reference and date
+        Cancelled,    // the bill is cancelled: nothing is owed on it
+        Failed,       // the database's reason in error
+    };
+    Status status = Status::Failed;
+    DuesReceipt receipt;  // Saved
+    QString error;
+    bool ok() const { return status == Status::Saved; }
+};
+
+// The amount received as stored: a number of at least 0, to the nearest whole, a half to
+// the even neighbour ("12.5" is 12, "13.5" is 14); empty for anything else.
+std::optional<qint64> receivedAmount(const QString& typed);
+
+// Records one collection: the receipt row and the bill's new due, or nothing.
+CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request);
+
+// The words the screen shows for a collection that was not recorded.
+QString collectionRefusalText(const CollectionResult& result);
+
+}  // namespace kesta::billing

@@ -1,0 +1,316 @@
+#include "billing/FRMDUECOL.h"
+
+#include "billing/BillRead.h"
+#include "billing/BillTotals.h"
+#include "billing/DuesReceipt.h"
+#include "billing/StoredBill.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+using namespace billing;
+
+namespace {
+
+const QString kRefRefused = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
+
+BillScreenOptions duesOptions()
+{
+    BillScreenOptions o;
+    // The bill number and reference are the loaded bill's; none is drawn.
+    o.drawsNumbers = false;
+    o.showsProfileList = false;
+    o.quitShows = QStringLiteral("FRMUT");
+    return o;
+}
+
+QString money(double v) { return Format(v, QStringLiteral("######.00")); }
+
+void tellPrintOutcome(const BillPrintResult& r)
+{
+    if (r.outcome == BillPrintResult::Outcome::Failed)
+        MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
+    else if (r.outcome == BillPrintResult::Outcome::Printed && !r.print.pdfPath.isEmpty())
+        MsgBox(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + r.print.pdfPath);
+}
+
+}  // namespace
+
+FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
+{
+    setWindowTitle(QStringLiteral("DUES COLLECTION"));
+    const QFont caption = sansFont(9.75, true);
+    LBL_RDT1 = new QLabel(QStringLiteral("DUES COLLECTION DATE"), this);
+    LBL_RDT1->setFont(caption);
+    setTwipsGeometry(LBL_RDT1, 10500, 165, 2900, 300);
+    TXTRDT1 = addControl<QLineEdit>(this, "TXTRDT1", 13450, 120, 1500, 375, sansFont(12, false));
+    TXTRDT1->setInputMask(QStringLiteral("00/00/0000; "));
+    LBL_TOT_AMT_PAID = new QLabel(this);
+    LBL_TOT_AMT_PAID->setObjectName(QStringLiteral("LBL_TOT_AMT_PAID"));
+    LBL_TOT_AMT_PAID->setFont(sansFont(9.75, true));
+    setTwipsGeometry(LBL_TOT_AMT_PAID, 120, 10200, 4800, 400);
+    setTabOrder(TXTREF, TXTRDT1);
+    setTabOrder(TXTRDT1, TXTSAMP);
+    useFocusColour(TXTRDT1, true);
+
+    // The dues mode's own answers to keys the bill screen gives other work: Enter in the
+    // reference box loads a bill (it never checks the number as a new bill's), the payment
+    // leads to PRINT PREVIEW, and the print buttons record a collection, not a bill.
+    VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };
+    VbEvents::on(TXTREF).LostFocus = [this] { setBackColor(TXTREF, kWhite); };
+    VbEvents::on(TXTRDT1).KeyPress = [this](int& k) { TXTRDT1_KeyPress(k); };
+    VbEvents::on(txtpay).KeyPress = [this](int& k) { txtpay_KeyPress(k); };
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    // F2 in the discount box stores a new bill on the bill screen; here nothing is stored
+    // but a collection.
+    VbEvents::on(txtdisp).KeyDown = [](int&, int) {};
+    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+}
+
+// The end of the screen's load. No bill is taken up here (a reference entered does that):
+// the screen is set out for collecting, with only what a collection needs on it.
+void FRMDUECOL::loadBill()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{LBL_MED_DT, TXTMDT, LBL_MOB, txtmob, LBL_EXFL, TXTUHID, lbl_ts_gp,
+                                                      TXTGP, LBLINV, TXTINVD, LBL_SL_PR_C, TXT_SALES_PER, TXT_MSG,
+                                                      cmd_clear, SEND})
+        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
+        w->show();
+    for (int c = 10; c < MF2->Cols(); ++c)
+        MF2->setColumnHidden(c, true);
+    LBL_DT->setText(QStringLiteral("Date"));
+    TXTCOL_CH->setEnabled(false);
+    TXTREF->clear();
+    txtkot->clear();
+    TXTRDT1->setText(dmySlash(QDate::currentDate()));
+    TXTRDT->setFocus();
+}
+
+// ---- loading a bill --------------------------------------------------------------------------
+
+void FRMDUECOL::TXTREF_KeyPress(int& k)
+{
+    if (escapes(k))
+        return;
+    if (k != 13)
+        return;
+    k = 0;
+    LOAD_BILL();
+}
+
+void FRMDUECOL::LOAD_BILL()
+{
+    const bool daily = on(S().G_D_REF_DT);
+    const auto billDate = readBillDate(TXTRDT->displayText());
+    if (daily && !billDate) {
+        MsgBox(QStringLiteral("REF NO NOT FOUND"));
+        return;
+    }
+    QSqlDatabase d = data();
+    // A cancelled bill owes nothing: its reference finds a live bill only.
+    const BillMatch m = findBillByRef(d, TXTREF->text(), FindOptions{daily, billDate.value_or(QDate()), true});
+    if (m.status != BillMatch::Status::Found) {
+        db_.release(FormDb::Release::Always);
+        if (m.status == BillMatch::Status::Shared)
+            MsgBox(sharedRefText(TXTREF->text(), m.billNos));
+        else if (m.status == BillMatch::Status::Failed)
+            MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: ") + m.error);
+        else
+            MsgBox(QStringLiteral("REF NO NOT FOUND"));
+        return;
+    }
+    QString error;
+    const auto bill = readBill(d, m.billNo, &error);
+    // Without every receipt the due shown would be too high and invite a second collection.
+    const auto figures = bill ? storedDues(d, m.billNo, on(S().G_D_DIS_PER), &error) : std::nullopt;
+    db_.release(FormDb::Release::Always);
+    if (!bill || !figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: ") + error);
+        return;
+    }
+
+    showBill(*bill);
+    txtpay->setText(QStringLiteral("0"));
+    loaded_ = Loaded{DuesBillKey{m.billNo, bill->ref, m.billDate}, TXTREF->text(), TXTRDT->displayText(), *figures};
+    saved_.reset();
+    SUNCAL();
+    for (QWidget* w : std::initializer_list<QWidget*>{MF2, LBLTOT, txtdisp})
+        w->setEnabled(false);
+    for (QListWidget* l : {List1, List2, List3, List4, DLIST, SAMPLIST})
+        l->hide();
+    txtpay->setEnabled(figures->due >= 1);
+    TXTRDT1->setFocus();
+}
+
+// ---- the figures ------------------------------------------------------------------------------
+
+void FRMDUECOL::SUNCAL()
+{
+    if (!loaded_) {
+        BillScreen::SUNCAL();
+        return;
+    }
+    if (const auto typed = readAmount(txtpay->text()); typed && *typed < 0)
+        txtpay->setText(QStringLiteral("0"));
+    // The amount counts as it will be stored: whole, a half to the even neighbour.
+    const qint64 now = receivedAmount(txtpay->text()).value_or(0);
+    const DuesFigures& f = loaded_->figures;
+    lbldisamt->setText(money(f.discountAmount));
+    LBLDISTOT->setText(money(double(f.net)));
+    LBLCOL_CH->clear();
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + QString::number(qint64(roundHalfEven(f.paid)))
+                              + QStringLiteral("+") + QString::number(now));
+    const qint64 due = qint64(roundHalfEven(double(f.net) - f.paid - double(now)));
+    lbldue->setText(due >= 0 ? QString::number(due) : QString());
+    lblrefund->setText(due < 0 ? QString::number(-due) : QString());
+}
+
+void FRMDUECOL::txtpay_KeyPress(int& k)
+{
+    if (escapes(k))
+        return;
+    if (k != 13)
+        return;
+    k = 0;
+    if (!(amountOf(txtpay->text()) > 0))
+        txtpay->setText(QStringLiteral("0"));
+    SUNCAL();
+    Command6->setFocus();
+}
+
+void FRMDUECOL::txtdisp_KeyPress(int& k)
+{
+    setBackColor(txtdisp, kWhite);
+    if (escapes(k))
+        return;
+    if (k != 13)
+        return;
+    k = 0;
+    if (!(amountOf(txtdisp->text()) > 0))
+        txtdisp->setText(QStringLiteral("0"));
+    SUNCAL();
+    txtpay->setFocus();
+}
+
+void FRMDUECOL::TXTRDT1_KeyPress(int& k)
+{
+    if (escapes(k))
+        return;
+    if (k != 13)
+        return;
+    k = 0;
+    if (txtpay->isEnabled())
+        txtpay->setFocus();
+    else
+        Command6->setFocus();
+}
+
+// ---- saving and printing ----------------------------------------------------------------------
+
+bool FRMDUECOL::SAVE()
+{
+    // The figures belong to the bill loaded since the form was last cleared, and only while
+    // the boxes that name it still show it.
+    if (!loaded_ || TXTREF->text() != loaded_->refBox || TXTRDT->displayText() != loaded_->dateBox) {
+        MsgBox(kRefRefused);
+        TXTREF->setFocus();
+        return false;
+    }
+    const auto collectedOn = readBillDate(TXTRDT1->displayText());
+    if (!collectedOn) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDT1->setFocus();
+        return false;
+    }
+    CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER)};
+    const CollectionResult r = recordCollection(data(), req);
+    db_.release(FormDb::Release::Always);
+    if (!r.ok()) {
+        MsgBox(collectionRefusalText(r));
+        (r.status == CollectionResult::Status::BadPayment ? txtpay : TXTREF)->setFocus();
+        return false;
+    }
+    saved_ = r.receipt;
+    // The form shows what was stored: the whole amount, and the due counted with every
+    // receipt there was at the moment of saving.
+    txtpay->setText(QString::number(r.receipt.received));
+    txtpay->setEnabled(false);
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + QString::number(r.receipt.paidBefore)
+                              + QStringLiteral("+") + QString::number(r.receipt.received));
+    lbldue->setText(r.receipt.balance >= 0 ? QString::number(r.receipt.balance) : QString());
+    lblrefund->setText(r.receipt.refund() > 0 ? QString::number(r.receipt.refund()) : QString());
+    return true;
+}
+
+bool FRMDUECOL::collected()
+{
+    if (saved_)
+        return true;
+    SUNCAL();
+    return SAVE();
+}
+
+void FRMDUECOL::printReceipt(bool preview)
+{
+    const BillPrintResult r = printDuesReceipt(data(), *saved_, preview, edition());
+    db_.release(FormDb::Release::Always);
+    tellPrintOutcome(r);
+    if (preview && r.outcome == BillPrintResult::Outcome::Previewed)
+        CLEAR_FIELDS();
+}
+
+// PRINT: records the collection once; every further press prints the same receipt again.
+void FRMDUECOL::Command3_Click()
+{
+    if (!collected())
+        return;
+    MF2->setEnabled(false);
+    printReceipt(false);
+}
+
+// PRINT PREVIEW: records the collection (once), shows the receipt and clears the form for
+// the next collection.
+void FRMDUECOL::Command6_Click()
+{
+    if (!readBillDate(TXTRDT->displayText())) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDT->setFocus();
+        return;
+    }
+    if (!collected())
+        return;
+    MF2->setEnabled(false);
+    printReceipt(true);
+}
+
+void FRMDUECOL::CLEAR_FIELDS()
+{
+    BillScreen::CLEAR_FIELDS();
+    loaded_.reset();
+    saved_.reset();
+    LBL_TOT_AMT_PAID->clear();
+    txtkot->clear();
+    // The collection charge shown was the bill's, not the desk's.
+    TXTCOL_CH->clear();
+    LBLCOL_CH->clear();
+    // The next reference typed replaces the last one rather than extending it.
+    TXTREF->setFocus();
+    TXTREF->selectAll();
+}
+
+}  // namespace kesta
