@@ -1,7 +1,10 @@
 #include "billing/BillForms.h"
 
 #include "billing/FRMBILL.h"
+#include "billing/FRMBILLD.h"
+#include "billing/FRMDELREC.h"
 #include "billing/FRMDA.h"
+#include "billing/rm.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
@@ -12,6 +15,9 @@ void registerBillForms()
     FormRegistry& r = Forms();
     r.add(forms::FRMBILL, [] { return new FRMBILL; });
     r.add(forms::FRMDA, [] { return new FRMDA; });
+    r.add(forms::FRMBILLD, [] { return new FRMBILLD; });
+    r.add(forms::FRMDELREC, [] { return new FRMDELREC; });
+    r.add(forms::rm, [] { return new rm; });
 }
 
 }  // namespace kesta
