@@ -43,6 +43,8 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteOptions())
     for (QLineEdit* e : {TXTRDT, TXTREF}) {
         e->setReadOnly(false);
         useFocusColour(e, true);
+        // Entered again after a look-up, the box is typed over, not added to.
+        VbEvents::on(e).GotFocus = [e] { e->selectAll(); };
         // Another date or reference names another bill: DELETE waits for its look-up.
         VbEvents::on(e).Change = [this] {
             if (loaded_.billNo != 0 && (TXTREF->text() != loaded_.ref || TXTRDT->text() != loaded_.date))
