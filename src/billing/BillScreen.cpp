@@ -373,6 +373,8 @@ void BillScreen::wireEvents()
             ev.LostFocus = nullptr;
         }
         TXT_MSG->setReadOnly(true);
+        for (QListWidget* l : {List1, List2, List3, List4, List6, DLIST, SAMPLIST})
+            l->hide();
         // The arrows still move over the grid; no key edits, deletes or opens a list.
         VbEvents::on(MF2).KeyPress = [](int& k) { k = 0; };
         VbEvents::on(MF2).KeyDown = nullptr;

@@ -18,6 +18,12 @@
 
 namespace kesta {
 
+namespace {
+
+QString billsText(int n) { return n == 1 ? QStringLiteral("1 BILL") : QStringLiteral("%1 BILLS").arg(n); }
+
+}  // namespace
+
 FRMDELREC::FRMDELREC() : VbForm(forms::FRMDELREC, Kind::TopLevel)
 {
     setWindowTitle(QStringLiteral("DELETE RECORDS"));
@@ -124,10 +130,9 @@ void FRMDELREC::Command1_Click()
             return;
         }
     }
-    const QString question = QStringLiteral("DELETE OLD RECORDS\n\n%1 BILLS %2 WITH ALL THEIR ROWS:\n%3\n\n"
+    const QString question = QStringLiteral("DELETE OLD RECORDS\n\n%1 %2 WITH ALL THEIR ROWS:\n%3\n\n"
                                             "MASTERS AND SETTINGS ARE KEPT.")
-                                 .arg(counted.bills)
-                                 .arg(range, billing::rowsText(counted));
+                                 .arg(billsText(counted.bills), range, billing::rowsText(counted));
     if (!AskYesNo(question, Prompter::Icon::Question)) {
         db.release(FormDb::Release::Always);
         return;
@@ -136,8 +141,8 @@ void FRMDELREC::Command1_Click()
     db.release(FormDb::Release::Always);
     switch (r.status) {
     case billing::DeleteResult::Status::Deleted:
-        MsgBox(QStringLiteral("RECORDS DELETED SUCESSFULLY\n\n%1 BILLS, %2 ROWS:\n%3")
-                   .arg(r.bills)
+        MsgBox(QStringLiteral("RECORDS DELETED SUCESSFULLY\n\n%1, %2 ROWS:\n%3")
+                   .arg(billsText(r.bills))
                    .arg(r.rows)
                    .arg(billing::rowsText(r)));
         Unload();

@@ -256,7 +256,7 @@ TEST_F(DeleteScreens, PurgeOffersABackupFirstWhenTheProgramCanTakeOne)
     EXPECT_EQ(rowsOfBill(1), 7);
 
     // Back from the backup, the purge goes on to its question.
-    prompts.answer("DELETE OLD RECORDS\n\n1 BILLS FROM 05-03-2024 TO 05-03-2024 WITH ALL THEIR ROWS:\n" + kBillRows +
+    prompts.answer("DELETE OLD RECORDS\n\n1 BILL FROM 05-03-2024 TO 05-03-2024 WITH ALL THEIR ROWS:\n" + kBillRows +
                        "\n\nMASTERS AND SETTINGS ARE KEPT.",
                    false);
     f->Command1->click();
