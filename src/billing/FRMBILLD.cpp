@@ -62,7 +62,9 @@ void FRMBILLD::Form_Load()
     // The reference box is the key of the look-up, also where bills are numbered at saving.
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(true);
-    txtkot->setEnabled(true);  // shown plainly; it takes no typing
+    // Shown plainly, but it takes no typing, so the keys pass it by.
+    txtkot->setEnabled(true);
+    txtkot->setFocusPolicy(Qt::ClickFocus);
     forget();
     TXTRDT->setFocus();
 }

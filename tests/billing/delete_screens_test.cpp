@@ -84,7 +84,7 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItWithEverythingOfIt)
     auto* f = openForm<FRMBILLD>(forms::FRMBILLD);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "BILL DELETE");
-    EXPECT_EQ(focus(), f->TXTRDT);
+    EXPECT_EQ(focus(), f->TXTRDT) << (focus() ? focus()->objectName().toStdString() : "none");
     EXPECT_FALSE(f->Command6->isEnabled());
 
     typeOver(f->TXTRDT, "06032024");
