@@ -171,6 +171,11 @@ TEST_F(DeleteScreens, DeleteNeverActsOnABillTheLookUpDidNotFind)
     f->Command6->click();
     prompts.verifyDone();
     EXPECT_EQ(rowsOfBill(1), 7);
+
+    // Nothing typed is lost by leaving: no question, back to the utility menu.
+    f->Command2->click();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBILLD));
+    EXPECT_TRUE(Forms().isLoaded(forms::FRMUT));
 }
 
 TEST_F(DeleteScreens, PurgeRemovesTheBillsOfTheTypedDaysAfterSayingWhatGoes)
@@ -343,6 +348,11 @@ TEST_F(DeleteScreens, CancellationNeverActsOnABillNotShown)
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
+
+    // Closing the window with a bill shown asks nothing: nothing on it waits to be saved.
+    f->close();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::rm));
 }
 
 TEST_F(DeleteScreens, CancellationPrintAsPdfCarriesTheStoredRemark)
