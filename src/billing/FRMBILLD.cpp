@@ -119,8 +119,6 @@ void FRMBILLD::lookUp()
 
     if (!bill) {
         forget();
-        TXTRDT->setText(date);
-        TXTREF->setText(ref);
         if (m.status == billing::BillMatch::Status::Shared)
             MsgBox(billing::sharedRefText(ref, m.billNos));
         else if (m.status == billing::BillMatch::Status::Unknown)
