@@ -1,9 +1,12 @@
 #include "billing/BillForms.h"
 
 #include "billing/FRMBILL.h"
+#include "billing/FRMBILLD.h"
+#include "billing/FRMDELREC.h"
 #include "billing/FRMDA.h"
 #include "billing/FRMDULIST.h"
 #include "billing/FRMDUECOL.h"
+#include "billing/rm.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
 
@@ -16,6 +19,9 @@ void registerBillForms()
     r.add(forms::FRMDA, [] { return new FRMDA; });
     r.add(forms::FRMDULIST, [] { return new FRMDULIST; });
     r.add(forms::FRMDUECOL, [] { return new FRMDUECOL; });
+    r.add(forms::FRMBILLD, [] { return new FRMBILLD; });
+    r.add(forms::FRMDELREC, [] { return new FRMDELREC; });
+    r.add(forms::rm, [] { return new rm; });
 }
 
 }  // namespace kesta

@@ -360,6 +360,29 @@ void BillScreen::wireEvents()
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
     VbEvents::on(cmd_clear).Click = [this] { cmd_clear_Click(); };
     VbEvents::on(SEND).Click = [this] { SEND_Click(); };
+
+    if (opt_.viewOnly) {
+        for (QLineEdit* e : findChildren<QLineEdit*>()) {
+            e->setReadOnly(true);
+            VbEvents& ev = VbEvents::on(e);
+            ev.KeyPress = nullptr;
+            ev.KeyDown = nullptr;
+            ev.KeyUp = nullptr;
+            ev.Change = nullptr;
+            ev.GotFocus = nullptr;
+            ev.LostFocus = nullptr;
+        }
+        TXT_MSG->setReadOnly(true);
+        for (QListWidget* l : {List1, List2, List3, List4, List6, DLIST, SAMPLIST})
+            l->hide();
+        // The arrows still move over the grid; no key edits, deletes or opens a list.
+        VbEvents::on(MF2).KeyPress = [](int& k) { k = 0; };
+        VbEvents::on(MF2).KeyDown = nullptr;
+        VbEvents::on(MF2).GotFocus = nullptr;
+        VbEvents::on(MF2).LostFocus = nullptr;
+        VbEvents::on(Command3).Click = nullptr;
+        VbEvents::on(Command6).Click = nullptr;
+    }
 }
 
 // ---- opening -----------------------------------------------------------------------------
@@ -473,7 +496,7 @@ bool BillScreen::billBeingTyped() const
 
 bool BillScreen::Form_QueryUnload()
 {
-    if (!billBeingTyped())
+    if (opt_.viewOnly || !billBeingTyped())
         return true;
     return AskYesNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question);
 }

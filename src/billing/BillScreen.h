@@ -38,6 +38,11 @@ struct BillScreenOptions {
     bool showsProfileList = true;
     // The form QUIT shows after closing the screen.
     QString quitShows = QStringLiteral("FRMUT");
+    // The screen only shows a stored bill (delete and cancellation screens): no box, list
+    // or grid cell takes typing, the grid keeps its lines, nothing saves, and PRINT and
+    // PRINT PREVIEW do nothing until the screen built on it gives them their work. That
+    // screen opens the boxes it reads again (setReadOnly(false)) with handlers of its own.
+    bool viewOnly = false;
 };
 
 class BillScreen : public VbForm {

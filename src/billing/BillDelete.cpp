@@ -1,0 +1,160 @@
+#include "billing/BillDelete.h"
+
+#include "billing/BillCancel.h"
+#include "common/Dates.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+
+namespace kesta::billing {
+
+namespace {
+
+// The bills a deletion covers, as a query giving their numbers. A bill counts when its
+// lines or its summary row match, so a summary left without lines goes too.
+struct BillSet {
+    QString select;
+    QVariantList values;
+};
+
+BillSet oneBill(qint64 billNo)
+{
+    return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_NO = ? UNION SELECT BILL_NO FROM DSALE "
+                           "WHERE BILL_NO = ?"),
+            {billNo, billNo}};
+}
+
+// Dates are stored as ISO text, possibly followed by a time, so the last day is taken up to
+// (not including) the start of the next one.
+BillSet billsOfDays(const QDate& first, const QDate& last)
+{
+    const QString from = isoDate(first), until = isoDate(last.addDays(1));
+    return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
+                           "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?"),
+            {from, until, from, until}};
+}
+
+std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
+{
+    QSqlQuery q = db::exec(db, sql, values, error);
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+// Counts the bills and their rows per table; with remove, deletes them as well (the caller
+// holds the transaction). False with the reason on the first statement that fails.
+bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, bool remove, DeleteResult& out)
+{
+    const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(set.select), set.values,
+                               &out.error);
+    if (!bills)
+        return false;
+    out.bills = *bills;
+    out.rows = 0;
+    out.byTable.clear();
+    const QList<TableDef> tables = schema::billKeyedTables(edition);
+    for (const TableDef& t : tables)
+        out.byTable.append({t.name, 0});
+    // The bill's own lines and summary name the set, so the tables that hang on them go
+    // first and SALES last (the schema lists SALES and DSALE first).
+    for (int i = int(tables.size()) - 1; i >= 0; --i) {
+        const TableDef& t = tables.at(i);
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(t.name, t.billKey, set.select);
+        int n = 0;
+        if (remove) {
+            QSqlQuery q = db::exec(db, QStringLiteral("DELETE") + where, set.values, &out.error);
+            if (!q.isActive())
+                return false;
+            n = std::max(0, q.numRowsAffected());
+        } else {
+            const auto c = countOf(db, QStringLiteral("SELECT COUNT(*)") + where, set.values, &out.error);
+            if (!c)
+                return false;
+            n = *c;
+        }
+        out.byTable[i].rows = n;
+        out.rows += n;
+    }
+    out.status = out.bills > 0 ? DeleteResult::Status::Deleted : DeleteResult::Status::NothingToDelete;
+    return true;
+}
+
+DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, const QString& userType, Edition edition)
+{
+    DeleteResult out;
+    if (!mayCancelBills(userType)) {
+        out.status = DeleteResult::Status::NotAllowed;
+        return out;
+    }
+    Transaction tx(db, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        out.error = QStringLiteral("the data file is busy or cannot be written");
+        return out;
+    }
+    if (!walk(db, set, edition, true, out)) {
+        out.status = DeleteResult::Status::Failed;
+        out.bills = out.rows = 0;
+        out.byTable.clear();
+        return out;  // the transaction rolls back as it leaves
+    }
+    if (out.bills == 0)
+        return out;  // nothing matched, nothing to commit
+    if (!tx.commit(&out.error)) {
+        out.status = DeleteResult::Status::Failed;
+        out.bills = out.rows = 0;
+        out.byTable.clear();
+    }
+    return out;
+}
+
+}  // namespace
+
+DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
+{
+    return removeBills(db, oneBill(billNo), userType, edition);
+}
+
+DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition)
+{
+    DeleteResult out;
+    if (!first.isValid() || !last.isValid() || first > last) {
+        out.status = DeleteResult::Status::BadRange;
+        return out;
+    }
+    if (!walk(db, billsOfDays(first, last), edition, false, out))
+        out.status = DeleteResult::Status::Failed;
+    return out;
+}
+
+DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
+                        Edition edition)
+{
+    if (!mayCancelBills(userType)) {
+        DeleteResult out;
+        out.status = DeleteResult::Status::NotAllowed;
+        return out;
+    }
+    if (!first.isValid() || !last.isValid() || first > last) {
+        DeleteResult out;
+        out.status = DeleteResult::Status::BadRange;
+        return out;
+    }
+    return removeBills(db, billsOfDays(first, last), userType, edition);
+}
+
+std::optional<QDate> readPurgeDate(const QString& typed) { return readBillDate(typed); }
+
+QString rowsText(const DeleteResult& result)
+{
+    QStringList lines;
+    for (const TableRows& t : result.byTable)
+        if (t.rows > 0)
+            lines << QStringLiteral("%1: %2").arg(t.table).arg(t.rows);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace kesta::billing

@@ -1,0 +1,59 @@
+#pragma once
+// Taking bills out of the books: one bill by its number (the bill-delete screen), or every
+// bill of a range of days (the record purge). A bill goes with every row that belongs to it,
+// in every table the schema marks as holding a bill's rows (lines, summary, receipts, saved
+// results, notes, narrative reports), so a bill number handed out again never shows another
+// patient's results or receipts. Each deletion runs in one write transaction, checks the
+// user's right first and says how many bills and rows it removed; masters and settings are
+// never touched.
+#include "common/Edition.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace kesta::billing {
+
+// The rows of one table that a deletion removed (or would remove).
+struct TableRows {
+    QString table;
+    int rows = 0;
+};
+
+struct DeleteResult {
+    // Deleted: the bills are gone (bills > 0). NothingToDelete: no bill matched, nothing
+    // changed. NotAllowed: the user may not delete bills. BadRange: the first day lies after
+    // the last (nothing deleted). Failed: the database refused; nothing was deleted.
+    enum class Status { Deleted, NothingToDelete, NotAllowed, BadRange, Failed };
+    Status status = Status::Failed;
+    int bills = 0;
+    int rows = 0;                // rows over every table
+    QList<TableRows> byTable;    // per bill-keyed table, in the schema's order
+    QString error;               // Failed: the database's reason
+    bool ok() const { return status == Status::Deleted || status == Status::NothingToDelete; }
+};
+
+// Deletes the bill stored under the number with every row of it, in one write transaction.
+DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition);
+
+// What deleting the bills dated first to last (both whole days included) would remove,
+// without changing anything: the bills and the rows per table, for the question that
+// guards the purge. status is BadRange for reversed days, Failed on a read failure,
+// otherwise Deleted or NothingToDelete as the purge would end.
+DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition);
+
+// Deletes every bill whose lines or summary are dated first to last (both included) with
+// every row of those bills, in one write transaction. Reversed days delete nothing.
+DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
+                        Edition edition);
+
+// A purge date as typed: DD-MM-YYYY (one-digit day or month, "/" or "." also taken);
+// empty when it is no calendar date.
+std::optional<QDate> readPurgeDate(const QString& typed);
+
+// The rows per table as a line each ("SALES: 3"), leaving out tables with no row.
+QString rowsText(const DeleteResult& result);
+
+}  // namespace kesta::billing

@@ -1,0 +1,39 @@
+#pragma once
+// The bill-delete screen: the desk gives the bill date and the reference number, Enter in the
+// reference box shows that bill on the bill screen, and DELETE, after a question naming the
+// bill, takes it out of the books with every row of it. The screen only shows the bill:
+// nothing typed on it is saved, and the deletion acts on the bill the look-up found, never
+// on a number typed or left in a box.
+#include "billing/BillScreen.h"
+
+namespace kesta {
+
+class FRMBILLD : public BillScreen {
+    Q_OBJECT
+public:
+    FRMBILLD();
+
+    void Form_Load() override;
+
+    // The bill the last look-up found (0: none, DELETE is off).
+    qint64 loadedBillNo() const { return loaded_.billNo; }
+
+    void TXTRDT_KeyPress(int& k);
+    void TXTREF_KeyPress(int& k);
+    void Command6_Click();  // DELETE
+
+private:
+    // Finds the bill of the reference number and date in the boxes and shows it.
+    void lookUp();
+    // Empties the screen and forgets the bill, so DELETE has nothing to act on.
+    void forget();
+
+    struct Loaded {
+        qint64 billNo = 0;
+        QString ref;
+        QString date;
+        QString name;
+    } loaded_;
+};
+
+}  // namespace kesta

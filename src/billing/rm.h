@@ -1,0 +1,47 @@
+#pragma once
+// The bill-cancellation screen: the desk types a bill number, Enter shows that bill, CANCEL
+// (after a question naming the bill) marks it cancelled by the one cancellation rule, and
+// PRINT PREVIEW prints the stored bill with its remark. The screen only shows the bill:
+// nothing typed on it is saved, and CANCEL acts on the bill shown, never on a number left in
+// the box after a look-up that found nothing.
+#include "billing/BillPrint.h"
+#include "billing/BillScreen.h"
+
+#include <memory>
+
+namespace kesta {
+
+class Report;
+
+class rm : public BillScreen {
+    Q_OBJECT
+public:
+    rm();
+
+    void Form_Load() override;
+
+    // The bill shown (0: none; CANCEL and PRINT PREVIEW are off).
+    qint64 loadedBillNo() const { return loaded_.billNo; }
+
+    // The stored bill on the bill layout with its remark (its first line's RPT_REM:
+    // "CANCELLED" once cancelled), as the cancellation screen prints it.
+    static std::unique_ptr<Report> fillCancellationPrint(const billing::StoredBill& bill, Edition edition);
+
+    void txtkot_KeyPress(int& k);
+    void Command6_Click();  // PRINT PREVIEW
+    void Command3_Click();  // CANCEL
+
+private:
+    void lookUp();
+    void forget();
+    void showRemark(const QString& remark);
+
+    struct Loaded {
+        qint64 billNo = 0;
+        QString ref;
+        QString date;
+        QString name;
+    } loaded_;
+};
+
+}  // namespace kesta
