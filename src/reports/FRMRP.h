@@ -10,6 +10,7 @@
 #include "billing/FRMDA.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
+#include "reports/OpensOnBill.h"
 #include "reports/ReportLoad.h"
 #include "reports/calc/ResultGrid.h"
 #include "reports/save/ReportSave.h"
@@ -30,7 +31,7 @@ class FlexGrid;
 class ReportPreview;
 struct PickListResult;
 
-class FRMRP : public VbForm {
+class FRMRP : public VbForm, public OpensOnBill {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMRP");
@@ -135,6 +136,9 @@ public:
     bool Form_QueryUnload() override;
 
     // ---- procedures -----------------------------------------------------------------
+    // Loads the bill as if its day and reference number were typed and Enter pressed; the
+    // result grid then has the focus.
+    bool openOnBill(const QString& ref, const QDate& billDate) override;
     // Opens the form's connection to the data file.
     bool connect();
     FormDb& formDb() { return db_; }
@@ -277,6 +281,8 @@ private:
     bool mayLeaveReference() const;
     // Forgets the bill on the form: header, grid, print choice, dues, notes and message.
     void clearLoadedBill();
+    // Loads the bill of the reference number and day in the boxes (nothing for no number).
+    void loadReference();
     void showBill(const reports::LoadedBill& bill);
     void writeGridRows(const QList<reports::GridRow>& rows);
     void ensureGridRows(int dataRows);

@@ -220,7 +220,27 @@ void FRMRP::TXTREF_LostFocus()
     if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
         notes->setTexts({});
     setBackColor(TXTREF, kWhite);
-    if (quitting_ || Val(TXTREF->text()) <= 0)
+    if (quitting_)
+        return;
+    loadReference();
+}
+
+bool FRMRP::openOnBill(const QString& ref, const QDate& billDate)
+{
+    quitting_ = false;
+    TXTRDT->setText(billDate.isValid() ? dmySlash(billDate) : QString());
+    TXTREF->setText(ref);
+    loadReference();
+    if (!billLoaded())
+        return false;
+    MF3->setCell(1, kValueCol);
+    MF3->setFocus();
+    return true;
+}
+
+void FRMRP::loadReference()
+{
+    if (Val(TXTREF->text()) <= 0)
         return;
     db_.reconnect();
     MF2->hide();
