@@ -320,6 +320,9 @@ private:
     QString PICK_LIST3;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
+    // Set while a bill handed to the form is loaded: the focus moving to the result grid
+    // then neither lists the day's bills nor loads the bill again.
+    bool openingOnBill_ = false;
     // The result column as the load or the last save left it, and as it stands now.
     QStringList resultsAtRest_;
     QStringList typedResults() const;

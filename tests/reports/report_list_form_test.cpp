@@ -138,6 +138,22 @@ TEST_F(ReportListForm, AValueTestOpensTheReportFormLoadedWithThatBillEvenWhenItS
     EXPECT_EQ(RP().FROM_RPT_LIST, -1);
 }
 
+TEST_F(ReportListForm, TheReportFormOpenedFromTheListIsReadyForResults)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTMOB, QStringLiteral("9876543210"));
+    enterOnRow(f, 2);
+    auto* desk = Forms().form<FRMRP>(FRMRP::Name);
+    ASSERT_NE(desk, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(desk->billLoaded());
+    EXPECT_EQ(desk->TXTRDT->text(), QStringLiteral("05/03/2024"));
+    // The result grid has the focus; the day's bill list does not cover it.
+    EXPECT_EQ(QApplication::focusWidget(), desk->MF3);
+    EXPECT_TRUE(desk->MF2->isHidden());
+}
+
 TEST_F(ReportListForm, F9TakesALineOffTheListOnly)
 {
     FRMRPL* f = openList();
