@@ -45,7 +45,7 @@ TEST_F(ReportDataDeletion, RemovesTheReportTablesOfThatBillOnlyAndSaysHowMuch)
     ASSERT_EQ(r.status, DeleteResult::Status::Deleted) << r.error.toStdString();
     EXPECT_EQ(r.total(), 4);
     EXPECT_EQ(reports::list::deleteResultText(r, 1),
-              QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1, PER_DT: 3 ROWS, DNOTE_PER: 1 ROW"));
+              QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - SAVED RESULT LINES: 3, REPORT NOTES: 1"));
     // The bill, its summary and its receipts stay; the other bill is untouched.
     for (const char* kept : {"SALES=1", "DSALE=1", "RECEIVE=1"})
         EXPECT_TRUE(counts(1).contains(QString::fromLatin1(kept))) << kept;

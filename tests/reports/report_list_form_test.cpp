@@ -189,7 +189,7 @@ TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItsReportsAndCounts
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
 
     prompts.answer(question, true);
-    prompts.expect(QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1, PER_DT: 3 ROWS"));
+    prompts.expect(QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - SAVED RESULT LINES: 3"));
     f->Command2->click();
     prompts.verifyDone();
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 0);

@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/Users.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -20,6 +21,18 @@ QDate day(const QSqlQuery& q, int i) { return readStoredDate(text(q, i)).value_o
 
 // The reference and bill number as the number typed ("017" finds 17).
 qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
+
+// How the desk names the rows of a report table; a table it has no words for by its name.
+QString reportDataWords(const QString& table)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("PER_DT"), QStringLiteral("SAVED RESULT LINES")},
+        {QStringLiteral("DNOTE_PER"), QStringLiteral("REPORT NOTES")},
+        {QStringLiteral("PERG_DT"), QStringLiteral("GENERAL REPORT LINES")},
+        {QStringLiteral("PERH_DT"), QStringLiteral("HISTOPATHOLOGY REPORT LINES")},
+    };
+    return words.value(table, table);
+}
 
 QString amountText(const QSqlQuery& q, int i)
 {
@@ -217,8 +230,8 @@ QString deleteResultText(const DeleteResult& r, qint64 billNo)
     case DeleteResult::Status::Deleted: {
         QStringList parts;
         for (const auto& p : r.removed)
-            parts << QStringLiteral("%1: %2 %3").arg(p.first).arg(p.second).arg(p.second == 1 ? "ROW" : "ROWS");
-        return QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO %1, %2").arg(billNo).arg(parts.join(QStringLiteral(", ")));
+            parts << QStringLiteral("%1: %2").arg(reportDataWords(p.first)).arg(p.second);
+        return QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO %1 - %2").arg(billNo).arg(parts.join(QStringLiteral(", ")));
     }
     case DeleteResult::Status::NothingFound:
         return QStringLiteral("NO REPORT DATA FOUND FOR BILL NO %1: NOTHING DELETED").arg(billNo);
