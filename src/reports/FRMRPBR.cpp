@@ -79,7 +79,8 @@ FRMRPBR::FRMRPBR() : VbForm(Name, Kind::MdiChild)
 {
     setWindowTitle(QStringLiteral("REPORT"));
     TXTREF = box(this, "TXTREF", 1320, 0, 1812, 492);
-    TXTRDT = box(this, "TXTRDT", 5040, 0, 1212, 492);
+    // Wide enough for a whole dd/mm/yyyy date at the boxes' 12-point size.
+    TXTRDT = box(this, "TXTRDT", 5040, 0, 1420, 492);
     txtname = box(this, "txtname", 7440, 0, 4452, 492);
     TXTSPECI = box(this, "TXTSPECI", 2280, 600, 6012, 492);
     TXTINV = box(this, "TXTINV", 2280, 1200, 6012, 372);
