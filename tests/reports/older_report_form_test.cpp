@@ -4,6 +4,7 @@
 #include "reports/load_fixture.h"
 
 #include "platform/report/ReportPreview.h"
+#include "masters/FRMWI.h"
 #include "reports/FRMRPBR.h"
 #include "reports/older/OlderReport.h"
 
@@ -141,10 +142,23 @@ TEST_F(OlderReportForm, GridKeysTypeSkipLockAndFillTheSmearComments)
     pressKey(Qt::Key_F6);
     EXPECT_EQ(f->MF3->TextMatrix(11, 2), QString());
 
-    // A pick-list line opens the pick list for its list.
+    // A pick-list line takes its value from the list opened for it, once: later returns to
+    // the grid write nothing more.
+    sql(QStringLiteral("INSERT INTO MWI (\"DESC\", D_VALUE) VALUES ('COLOURS', 'PALE'), ('COLOURS', 'RED')"));
     typeOnRow(f, 13, QStringLiteral("r"));
-    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMWI")));
+    auto* pick = Forms().form<FRMWI>(FRMWI::Name);
+    ASSERT_NE(pick, nullptr);
     EXPECT_EQ(f->MF3->TextMatrix(13, 2), QString());
+    showActive(pick);
+    pick->LISTWI->setFocus();
+    pressKey(Qt::Key_Return);
+    flushDeletes();
+    EXPECT_EQ(f->MF3->TextMatrix(13, 2), QStringLiteral("RED"));
+    showActive(f);
+    f->Command1->setFocus();
+    f->MF3->setCell(10, 2);
+    f->MF3->setFocus();
+    EXPECT_EQ(f->MF3->TextMatrix(10, 2), QString());
 }
 
 TEST_F(OlderReportForm, HeaderKeysDoctorTypeAheadAndTheReceivedDay)
