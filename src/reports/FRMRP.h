@@ -10,6 +10,7 @@
 #include "billing/FRMDA.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
+#include "reports/OpensOnBill.h"
 #include "reports/ReportLoad.h"
 #include "reports/calc/ResultGrid.h"
 #include "reports/save/ReportSave.h"
@@ -30,7 +31,7 @@ class FlexGrid;
 class ReportPreview;
 struct PickListResult;
 
-class FRMRP : public VbForm {
+class FRMRP : public VbForm, public OpensOnBill {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMRP");
@@ -138,6 +139,9 @@ public:
     // The overtype rule of the report forms' boxes (KEY_FLAG on, a character above a blank,
     // nothing selected): the character after the caret is selected so the typed one replaces it.
     static void overwriteKey(QLineEdit* box, int keyAscii);
+    // Loads the bill as if its day and reference number were typed and Enter pressed; the
+    // result grid then has the focus.
+    bool openOnBill(const QString& ref, const QDate& billDate) override;
     // Opens the form's connection to the data file.
     bool connect();
     FormDb& formDb() { return db_; }
@@ -278,6 +282,8 @@ private:
     bool mayLeaveReference() const;
     // Forgets the bill on the form: header, grid, print choice, dues, notes and message.
     void clearLoadedBill();
+    // Loads the bill of the reference number and day in the boxes (nothing for no number).
+    void loadReference();
     void showBill(const reports::LoadedBill& bill);
     void writeGridRows(const QList<reports::GridRow>& rows);
     void ensureGridRows(int dataRows);
@@ -315,6 +321,9 @@ private:
     QString PICK_LIST3;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
+    // Set while a bill handed to the form is loaded: the focus moving to the result grid
+    // then neither lists the day's bills nor loads the bill again.
+    bool openingOnBill_ = false;
     // The result column as the load or the last save left it, and as it stands now.
     QStringList resultsAtRest_;
     QStringList typedResults() const;

@@ -99,7 +99,7 @@ void FRMRP::TXTRDT_KeyPress(int& keyAscii)
 void FRMRP::TXTRDT_LostFocus()
 {
     setBackColor(TXTRDT, kWhite);
-    if (quitting_)
+    if (quitting_ || openingOnBill_)
         return;
     // However the box is left, the bills of the date typed show at once.
     datamf2();
@@ -220,7 +220,29 @@ void FRMRP::TXTREF_LostFocus()
     if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
         notes->setTexts({});
     setBackColor(TXTREF, kWhite);
-    if (quitting_ || Val(TXTREF->text()) <= 0)
+    if (quitting_ || openingOnBill_)
+        return;
+    loadReference();
+}
+
+bool FRMRP::openOnBill(const QString& ref, const QDate& billDate)
+{
+    quitting_ = false;
+    openingOnBill_ = true;
+    TXTRDT->setText(billDate.isValid() ? dmySlash(billDate) : QString());
+    TXTREF->setText(ref);
+    loadReference();
+    if (billLoaded()) {
+        MF3->setCell(1, kValueCol);
+        MF3->setFocus();
+    }
+    openingOnBill_ = false;
+    return billLoaded();
+}
+
+void FRMRP::loadReference()
+{
+    if (Val(TXTREF->text()) <= 0)
         return;
     db_.reconnect();
     MF2->hide();

@@ -26,7 +26,11 @@ QList<TableDef> billTables(Edition)
 {
     TableDef sales{QStringLiteral("SALES"), salesColumns()};
     sales.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_BILL ON SALES (BILL_NO)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DATE ON SALES (BILL_DT, DREF)");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DATE ON SALES (BILL_DT, DREF)")
+                // The report list finds a patient's bills by reference, name and mobile number.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF ON SALES (DREF)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME ON SALES (WT_NAME)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)");
     TableDef dsale{QStringLiteral("DSALE"),
                    {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
                     num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),

@@ -21,9 +21,10 @@ QList<TableDef> reportTables(Edition)
                     txt("USER_PASS"), txt("USER_TYPE"), txt("TIME"), txt("DCARD"), txt("CDT"), txt("DMETHOD"),
                     whole("BILL_NO"), whole("D_BL_YN")}};
     // The bill loader looks results up by reference number and day, the report list and the
-    // deletions by bill number.
+    // deletions by bill number, the report list also by patient name.
     perDt.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_REF ON PER_DT (REF_NO, REC_DT)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_BILL ON PER_DT (BILL_NO)");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_BILL ON PER_DT (BILL_NO)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_NAME ON PER_DT (P_NAME)");
 
     perDt.billKey = QStringLiteral("BILL_NO");
     perDt.holdsReport = true;

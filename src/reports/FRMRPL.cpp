@@ -1,0 +1,361 @@
+#include "reports/FRMRPL.h"
+
+#include "billing/BillCancel.h"
+#include "common/Dates.h"
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Users.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/OpensOnBill.h"
+#include "reports/ReportLoadState.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace kesta {
+
+using reports::list::ListedLine;
+using reports::list::Listing;
+using reports::list::SearchKey;
+
+namespace {
+const QColor kBlue(128, 128, 255);
+const QColor kButton(255, 192, 128);
+constexpr int kDataRows = 999;
+constexpr int kLastCol = 8;
+const QString kNotFound = QStringLiteral("Bill No Not Found");
+
+QLineEdit* searchBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    QFont f = box->font();
+    f.setPointSizeF(12);
+    box->setFont(f);
+    useFocusColour(box, true);
+    return box;
+}
+}  // namespace
+
+FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
+{
+    setWindowTitle(QStringLiteral("REPORT LIST"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBlue);
+    setPalette(pal);
+
+    Frame1 = new QGroupBox(this);
+    setTwipsGeometry(Frame1, 600, 240, 14055, 1215);
+    auto label = [this](const char* text, int left, int width) {
+        auto* l = new QLabel(QString::fromLatin1(text), Frame1);
+        setTwipsGeometry(l, left, 480, width, 375);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipBase));
+        l->setPalette(p);
+        return l;
+    };
+    Label6 = label("BILL NO", 240, 735);
+    TXTKOT = searchBox(Frame1, "TXTKOT");
+    setTwipsGeometry(TXTKOT, 1080, 360, 1335, 420);
+    Label1 = label("REF NO.", 2640, 735);
+    TXTREF = searchBox(Frame1, "TXTREF");
+    setTwipsGeometry(TXTREF, 3600, 360, 1215, 420);
+    Label2 = label("NAME", 5040, 735);
+    TXTN = searchBox(Frame1, "TXTN");
+    setTwipsGeometry(TXTN, 5880, 360, 3135, 420);
+    Label4 = label("MOBILE NO", 9240, 1095);
+    TXTMOB = searchBox(Frame1, "TXTMOB");
+    setTwipsGeometry(TXTMOB, 10560, 360, 2655, 420);
+
+    MF3 = new FlexGrid(this);
+    MF3->setObjectName(QStringLiteral("MF3"));
+    setTwipsGeometry(MF3, 120, 1680, 15495, 6015);
+    MF3->setCols(kLastCol + 1);
+    MF3->setRows(kDataRows + 1);
+    MF3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    Command1 = new QPushButton(QStringLiteral("QUIT"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    setTwipsGeometry(Command1, 2520, 8280, 1092, 372);
+    Command2 = new QPushButton(QStringLiteral("DELETE    DATA"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    setTwipsGeometry(Command2, 3960, 8280, 1935, 372);
+    Command2->hide();
+    for (QPushButton* b : {Command1, Command2})
+        setBackColor(b, kButton);
+
+    // The tab order: QUIT first (it has the focus when the form opens), then the boxes.
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, TXTKOT);
+    setTabOrder(TXTKOT, TXTREF);
+    setTabOrder(TXTREF, TXTN);
+    setTabOrder(TXTN, TXTMOB);
+    setTabOrder(TXTMOB, MF3);
+
+    const auto onEnter = [](QLineEdit* box, std::function<void()> act) {
+        VbEvents::on(box).KeyPress = [act](int& k) {
+            if (k != vbKey::Return)
+                return;
+            k = 0;
+            act();
+        };
+    };
+    onEnter(TXTREF, [this] { RPL(); });
+    onEnter(TXTKOT, [this] {
+        // Enter in the bill number box whitens the reference box, as it always has.
+        setBackColor(TXTREF, kWhite);
+        RPL_B();
+    });
+    onEnter(TXTN, [this] { RPL2(); });
+    onEnter(TXTMOB, [this] { RPL3(); });
+
+    MF3->EnterCell = [this] {
+        if (MF3->Row() >= 1 && MF3->Col() >= 1)
+            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
+    };
+    MF3->LeaveCell = [this] {
+        if (MF3->Row() >= 1 && MF3->Col() >= 1)
+            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
+    };
+    VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
+    VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
+    VbEvents::on(MF3).KeyDown = [this](int& k, int s) { MF3_KeyDown(k, s); };
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+    VbEvents::on(Command2).Click = [this] { Command2_Click(); };
+    Command1->setFocus();
+}
+
+void FRMRPL::Form_Load()
+{
+    static const char* headings[] = {"REF_NO", "DATE", "NAME", "TYPE", "DESCRIPTION", "USER NAME", "TIME", "BILL NO"};
+    for (int r = 1; r < MF3->Rows(); ++r)
+        MF3->setTextMatrix(r, 0, QString::number(r));
+    for (int c = 1; c <= kLastCol; ++c)
+        MF3->setTextMatrix(0, c, QString::fromLatin1(headings[c - 1]));
+    const int widths[] = {500, 1000, 1500, 3000, 3000, 3000, 1000, 1200, 1000};
+    for (int c = 0; c <= kLastCol; ++c)
+        MF3->setColWidth(c, widths[c]);
+    lines_.assign(size_t(MF3->Rows()), std::nullopt);
+    Command2->setVisible(billing::mayCancelBills(G().LOGIN_USER_TYPE));
+}
+
+void FRMRPL::Form_Activate() { setFormGeometry(1, 1, 16000, 11000); }
+
+void FRMRPL::CLEAR_FIELDS()
+{
+    for (int r = 1; r < MF3->Rows(); ++r)
+        for (int c = 1; c <= kLastCol; ++c)
+            MF3->setTextMatrix(r, c, QString());
+    lines_.assign(size_t(MF3->Rows()), std::nullopt);
+}
+
+void FRMRPL::RPL() { search(SearchKey::Reference, TXTREF->text()); }
+void FRMRPL::RPL_B() { search(SearchKey::BillNo, TXTKOT->text()); }
+void FRMRPL::RPL2() { search(SearchKey::Name, TXTN->text()); }
+void FRMRPL::RPL3() { search(SearchKey::Mobile, TXTMOB->text()); }
+
+void FRMRPL::search(SearchKey key, const QString& typed)
+{
+    // A number box without a number, or an empty name or mobile box, finds nothing to list:
+    // the list stays as it was.
+    if (!reports::list::searchable(key, typed))
+        return;
+    CLEAR_FIELDS();
+    lastSearch_ = std::make_pair(key, typed);
+    db_.reconnect();
+    const Listing listing = reports::list::find(db_.database(), key, typed);
+    db_.release(FormDb::Release::Always);
+    if (listing.failed) {
+        MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
+        return;
+    }
+    if (listing.bills.isEmpty())
+        MsgBox(kNotFound);
+    showListing(listing);
+}
+
+void FRMRPL::showListing(const Listing& listing)
+{
+    // Heading rows and lines; a long listing gets the rows it needs.
+    const int needed = int(listing.bills.size() + listing.reports.size()) + 2;
+    if (needed + 1 > MF3->Rows()) {
+        const int old = MF3->Rows();
+        MF3->setRows(needed + 1);
+        for (int r = old; r < MF3->Rows(); ++r)
+            MF3->setTextMatrix(r, 0, QString::number(r));
+        lines_.resize(size_t(MF3->Rows()));
+    }
+    int row = 1;
+    if (!listing.bills.isEmpty()) {
+        MF3->setTextMatrix(row++, 3, QStringLiteral("BILL DETAILS"));
+        for (const ListedLine& l : listing.bills)
+            writeLine(row++, l);
+    }
+    if (!listing.reports.isEmpty()) {
+        MF3->setTextMatrix(row++, 3, QStringLiteral("REPORT DETAILS"));
+        for (const ListedLine& l : listing.reports)
+            writeLine(row++, l);
+    }
+}
+
+void FRMRPL::writeLine(int row, const ListedLine& l)
+{
+    // Reference, date and name head each bill's lines; every line keeps its own bill.
+    if (l.firstOfBill) {
+        MF3->setTextMatrix(row, 1, l.ref);
+        MF3->setTextMatrix(row, 2, l.date.isValid() ? dmySlash(l.date) : QString());
+        MF3->setTextMatrix(row, 3, l.name);
+    }
+    MF3->setTextMatrix(row, 4, l.test);
+    MF3->setTextMatrix(row, 5, l.description);
+    MF3->setTextMatrix(row, 6, l.user);
+    MF3->setTextMatrix(row, 7, l.time);
+    MF3->setTextMatrix(row, 8, QString::number(l.billNo));
+    lines_[size_t(row)] = l;
+}
+
+std::optional<ListedLine> FRMRPL::lineAt(int row) const
+{
+    if (row < 0 || size_t(row) >= lines_.size())
+        return std::nullopt;
+    return lines_[size_t(row)];
+}
+
+QString FRMRPL::formFor(const QString& test)
+{
+    const QString name = Trim(test);
+    if (name == QLatin1String("HISTOPATH"))
+        return forms::FRMHIST;
+    if (name == QLatin1String("GENERAL"))
+        return forms::FRMGN;
+    // A descriptive test is reported on the general form.
+    db_.reconnect();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT RPT_TYPE FROM TNMK WHERE TEST_NAME = ?"), {name});
+    const bool descriptive = q.isActive() && q.next() &&
+                             Trim(q.value(0).toString()).compare(QLatin1String("Descriptive"), Qt::CaseInsensitive) == 0;
+    db_.release(FormDb::Release::Always);
+    return descriptive ? forms::FRMGN : forms::FRMRP;
+}
+
+void FRMRPL::MF3_GotFocus() { MF3->setCell(1, 1); }
+
+void FRMRPL::MF3_KeyDown(int& keyCode, int)
+{
+    if (keyCode == vbKey::F9) {
+        keyCode = 0;
+        ROWDEL();
+    } else if (keyCode == vbKey::F10) {
+        keyCode = 0;
+        Command1->setFocus();
+    }
+}
+
+void FRMRPL::MF3_KeyPress(int& keyAscii)
+{
+    if (keyAscii != vbKey::Return) {
+        // The list is for reading: typed characters change nothing.
+        keyAscii = 0;
+        return;
+    }
+    keyAscii = 0;
+    if (MF3->Col() == 1)
+        openLine(MF3->Row());
+    else if (MF3->Row() + 1 < MF3->Rows())
+        MF3->setCell(MF3->Row() + 1, MF3->Col());
+}
+
+void FRMRPL::openLine(int row)
+{
+    const std::optional<ListedLine> line = lineAt(row);
+    if (!line)
+        return;  // a heading or an empty row names no bill
+    const QString form = formFor(line->test);
+    RP().SEL_REF_NO = line->ref;
+    G().CUR_TEST_NAME = Trim(line->test);
+    RP().FROM_RPT_LIST = -1;
+    // The form loads this line's own bill, also when it was open already on another one.
+    if (!showFormOnBill(form, line->ref, line->billDate))
+        RP().FROM_RPT_LIST = 0;
+}
+
+void FRMRPL::ROWDEL()
+{
+    const int r = MF3->Row();
+    if (r < 1)
+        return;
+    for (int c = 1; c <= kLastCol; ++c)
+        MF3->setTextMatrix(r, c, QString());
+    if (size_t(r) < lines_.size())
+        lines_[size_t(r)].reset();
+}
+
+void FRMRPL::Command1_Click()
+{
+    Unload();
+    Forms().show(forms::FRMUT);
+}
+
+void FRMRPL::Command2_Click()
+{
+    if (!billing::mayCancelBills(G().LOGIN_USER_TYPE)) {
+        MsgBox(users::NOT_AUTHORISED);
+        return;
+    }
+    // The bill is the one of the chosen line, or the only bill listed: never a number typed
+    // after the listing was made.
+    std::optional<ListedLine> chosen = lineAt(MF3->Row());
+    if (!chosen) {
+        for (const auto& l : lines_) {
+            if (!l)
+                continue;
+            if (chosen && chosen->billNo != l->billNo) {
+                chosen.reset();
+                break;
+            }
+            if (!chosen)
+                chosen = l;
+        }
+    }
+    if (!chosen || chosen->billNo <= 0) {
+        MsgBox(QStringLiteral("CHOOSE A LINE OF THE BILL IN THE LIST FIRST"));
+        return;
+    }
+    const qint64 billNo = chosen->billNo;
+    QString who = Trim(chosen->name);
+    if (who.isEmpty())
+        for (const auto& l : lines_)
+            if (l && l->billNo == billNo && !Trim(l->name).isEmpty()) {
+                who = Trim(l->name);
+                break;
+            }
+    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THE REPORT DATA OF BILL NO %1%2 ?")
+                                 .arg(billNo)
+                                 .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who));
+    if (!AskYesNo(question))
+        return;
+    db_.reconnect();
+    const auto result =
+        reports::list::deleteReportData(db_.database(), edition(), billNo, G().LOGIN_USER_TYPE);
+    db_.release(FormDb::Release::Always);
+    MsgBox(reports::list::deleteResultText(result, billNo));
+    // The list shows what is left.
+    if (result.status == reports::list::DeleteResult::Status::Deleted && lastSearch_) {
+        const auto [key, typed] = *lastSearch_;
+        CLEAR_FIELDS();
+        db_.reconnect();
+        const Listing listing = reports::list::find(db_.database(), key, typed);
+        db_.release(FormDb::Release::Always);
+        if (!listing.failed)
+            showListing(listing);
+    }
+}
+
+}  // namespace kesta

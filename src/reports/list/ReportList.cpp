@@ -1,0 +1,247 @@
+#include "reports/list/ReportList.h"
+
+#include "billing/BillCancel.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Users.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace kesta::reports::list {
+
+namespace {
+
+QString text(const QSqlQuery& q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+
+QDate day(const QSqlQuery& q, int i) { return readStoredDate(text(q, i)).value_or(QDate()); }
+
+// The reference and bill number as the number typed ("017" finds 17).
+qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
+
+// How the desk names the rows of a report table; a table it has no words for by its name.
+QString reportDataWords(const QString& table)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("PER_DT"), QStringLiteral("SAVED RESULT LINES")},
+        {QStringLiteral("DNOTE_PER"), QStringLiteral("REPORT NOTES")},
+        {QStringLiteral("PERG_DT"), QStringLiteral("GENERAL REPORT LINES")},
+        {QStringLiteral("PERH_DT"), QStringLiteral("HISTOPATHOLOGY REPORT LINES")},
+    };
+    return words.value(table, table);
+}
+
+QString amountText(const QSqlQuery& q, int i)
+{
+    return q.value(i).isNull() ? QString() : plainNumber(q.value(i).toDouble());
+}
+
+}  // namespace
+
+bool searchable(SearchKey key, const QString& typed)
+{
+    switch (key) {
+    case SearchKey::Reference:
+    case SearchKey::BillNo: return typedNumber(typed) > 0;
+    case SearchKey::Name:
+    case SearchKey::Mobile: return !Trim(typed).isEmpty();
+    }
+    return false;
+}
+
+QString beginsWithPattern(const QString& typed)
+{
+    QString out;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+QVariant boundValue(SearchKey key, const QString& typed)
+{
+    switch (key) {
+    case SearchKey::Reference: return QString::number(typedNumber(typed));
+    case SearchKey::BillNo: return typedNumber(typed);
+    case SearchKey::Name: return beginsWithPattern(Trim(typed));
+    case SearchKey::Mobile: return Trim(typed);
+    }
+    return {};
+}
+
+QString billLinesQuery(SearchKey key)
+{
+    static const QString select = QStringLiteral(
+        "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO FROM SALES WHERE %1 "
+        "ORDER BY BILL_DT, BILL_NO, SL, rowid");
+    switch (key) {
+    case SearchKey::Reference: return select.arg(QStringLiteral("DREF = ?"));
+    case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
+    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME LIKE ? ESCAPE '\\'"));
+    case SearchKey::Mobile: return select.arg(QStringLiteral("DMBN = ?"));
+    }
+    return {};
+}
+
+QString reportLinesQuery(SearchKey key)
+{
+    // The bill's day comes from the bill's own lines; a result whose bill is gone keeps its
+    // report date.
+    static const QString select = QStringLiteral(
+        "SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, INV, USER_NAME, TIME, BILL_NO, TS_CODE, "
+        "(SELECT MIN(S.BILL_DT) FROM SALES S WHERE S.BILL_NO = PER_DT.BILL_NO) FROM PER_DT WHERE %1 "
+        "ORDER BY REC_DT, BILL_NO, CAST(TS_CODE AS INTEGER), T_CODE, rowid");
+    switch (key) {
+    case SearchKey::Reference: return select.arg(QStringLiteral("REF_NO = ?"));
+    case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
+    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME LIKE ? ESCAPE '\\'"));
+    // The results of the bills saved under the number.
+    case SearchKey::Mobile:
+        return select.arg(QStringLiteral("BILL_NO IN (SELECT BILL_NO FROM SALES WHERE DMBN = ?)"));
+    }
+    return {};
+}
+
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
+{
+    Listing out;
+    if (!searchable(key, typed))
+        return out;
+    const QVariant value = boundValue(key, typed);
+
+    QSqlQuery q = db::exec(db, billLinesQuery(key), {value}, &out.error);
+    if (!q.isActive()) {
+        out.failed = true;
+        return out;
+    }
+    qint64 previousBill = -1;
+    while (q.next()) {
+        ListedLine l;
+        l.kind = ListedLine::Kind::Bill;
+        l.ref = Trim(text(q, 0));
+        l.date = day(q, 1);
+        l.billDate = l.date;
+        l.name = text(q, 2);
+        l.test = text(q, 3);
+        l.description = amountText(q, 4);
+        l.user = text(q, 5);
+        l.time = text(q, 6);
+        l.billNo = q.value(7).toLongLong();
+        l.firstOfBill = l.billNo != previousBill;
+        previousBill = l.billNo;
+        out.bills << l;
+    }
+
+    const QVariant reportValue = key == SearchKey::Reference ? QVariant(typedNumber(typed)) : value;
+    QSqlQuery r = db::exec(db, reportLinesQuery(key), {reportValue}, &out.error);
+    if (!r.isActive()) {
+        out.failed = true;
+        return out;
+    }
+    // One line per test of a bill: its further result lines are not listed.
+    QSet<QString> seen;
+    previousBill = -1;
+    while (r.next()) {
+        const qint64 billNo = r.value(7).toLongLong();
+        const QString code = Trim(text(r, 8));
+        const QString test = text(r, 3);
+        const QString key = QStringLiteral("%1|%2|%3").arg(billNo).arg(text(r, 0), code.isEmpty() ? test : code);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        ListedLine l;
+        l.kind = ListedLine::Kind::Report;
+        l.ref = text(r, 0).isEmpty() ? QStringLiteral("0") : Trim(text(r, 0));
+        l.date = day(r, 1);
+        l.name = text(r, 2);
+        l.test = test;
+        l.description = text(r, 4);
+        l.user = text(r, 5);
+        l.time = text(r, 6);
+        l.billNo = billNo;
+        l.billDate = r.value(9).isNull() ? l.date : day(r, 9);
+        l.firstOfBill = billNo != previousBill;
+        previousBill = billNo;
+        out.reports << l;
+    }
+    return out;
+}
+
+QStringList reportTables(Edition edition)
+{
+    QStringList names;
+    for (const TableDef& t : schema::billKeyedTables(edition))
+        if (t.holdsReport)
+            names << t.name;
+    return names;
+}
+
+int DeleteResult::total() const
+{
+    int n = 0;
+    for (const auto& r : removed)
+        n += r.second;
+    return n;
+}
+
+DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 billNo, const QString& userType)
+{
+    DeleteResult out;
+    if (!billing::mayCancelBills(userType)) {
+        out.status = DeleteResult::Status::NotAllowed;
+        return out;
+    }
+    Transaction tx(db, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        out.error = QStringLiteral("the data file is busy or cannot be written");
+        return out;
+    }
+    // Table and key column come from the schema's own list, never from a text.
+    for (const TableDef& t : schema::billKeyedTables(edition)) {
+        if (!t.holdsReport)
+            continue;
+        QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(t.name, t.billKey),
+                               {billNo}, &out.error);
+        if (!q.isActive())
+            return out;  // rolled back: nothing of the bill is removed
+        if (q.numRowsAffected() > 0)
+            out.removed << qMakePair(t.name, q.numRowsAffected());
+    }
+    if (out.removed.isEmpty()) {
+        out.status = DeleteResult::Status::NothingFound;
+        return out;
+    }
+    if (!tx.commit(&out.error)) {
+        out.removed.clear();
+        return out;
+    }
+    out.status = DeleteResult::Status::Deleted;
+    return out;
+}
+
+QString deleteResultText(const DeleteResult& r, qint64 billNo)
+{
+    switch (r.status) {
+    case DeleteResult::Status::Deleted: {
+        QStringList parts;
+        for (const auto& p : r.removed)
+            parts << QStringLiteral("%1: %2").arg(reportDataWords(p.first)).arg(p.second);
+        return QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO %1 - %2").arg(billNo).arg(parts.join(QStringLiteral(", ")));
+    }
+    case DeleteResult::Status::NothingFound:
+        return QStringLiteral("NO REPORT DATA FOUND FOR BILL NO %1: NOTHING DELETED").arg(billNo);
+    case DeleteResult::Status::NotAllowed: return users::NOT_AUTHORISED;
+    case DeleteResult::Status::Failed:
+        return QStringLiteral("could not delete the report data of bill no %1: %2\nNothing was deleted.")
+            .arg(billNo)
+            .arg(r.error);
+    }
+    return {};
+}
+
+}  // namespace kesta::reports::list

@@ -1,0 +1,84 @@
+#pragma once
+// The report list's look-ups and its deletion of a bill's report data, as plain functions
+// over the data file: the form (reports/FRMRPL) writes what they return into its grid.
+//
+// A look-up finds a patient's bill lines (SALES) and the tests whose results were saved
+// (PER_DT) by one of four keys. Every line carries the bill it belongs to (reference number,
+// bill number, bill date), so whichever line the user picks, the report form opens on that
+// line's own bill. Bills come in date order, each bill's lines together and once; a saved
+// test is listed once per bill.
+#include "common/Edition.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace kesta::reports::list {
+
+enum class SearchKey { Reference, BillNo, Name, Mobile };
+
+struct ListedLine {
+    enum class Kind { Bill, Report };
+    Kind kind = Kind::Bill;
+    QString ref;          // the bill's reference number
+    QDate date;           // bill line: bill date; report line: report date
+    QString name;         // patient name
+    QString test;         // bill line: ITEM; report line: the test the results were saved under
+    QString description;  // bill line: the line amount; report line: the investigation
+    QString user;
+    QString time;
+    qint64 billNo = 0;
+    QDate billDate;       // the day of the bill the line belongs to (what a report form loads)
+    bool firstOfBill = false;  // the first line of its bill in its block
+};
+
+struct Listing {
+    QList<ListedLine> bills;
+    QList<ListedLine> reports;
+    bool failed = false;  // the data file could not be read (error says why)
+    QString error;
+    bool empty() const { return bills.isEmpty() && reports.isEmpty(); }
+};
+
+// Whether the typed text makes a look-up at all: a positive number for the reference and
+// bill number, some text for the name and mobile number.
+bool searchable(SearchKey key, const QString& typed);
+
+// The look-up. Every typed value reaches the statements bound. The name matches patients
+// whose name begins with the typed text, letter case ignored, with %, _ and quotes taken as
+// the characters they are.
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed);
+
+// The LIKE pattern (escape character '\') of names beginning with the typed text.
+QString beginsWithPattern(const QString& typed);
+
+// The statements of a look-up, with one bound value each (the value find() binds): the bill
+// lines and the saved results. Each is answered from an index, so a look-up over years of
+// bills stays quick.
+QString billLinesQuery(SearchKey key);
+QString reportLinesQuery(SearchKey key);
+// The value find() binds for the typed text.
+QVariant boundValue(SearchKey key, const QString& typed);
+
+// The tables holding a bill's report data: the bill-keyed tables flagged as report tables.
+QStringList reportTables(Edition edition);
+
+struct DeleteResult {
+    enum class Status { Deleted, NothingFound, NotAllowed, Failed };
+    Status status = Status::Failed;
+    QList<QPair<QString, int>> removed;  // table and rows removed, tables with rows only
+    QString error;
+    int total() const;
+};
+
+// Removes every row of the bill from the report tables, in one write transaction, after
+// checking the user's right. The bill itself (its lines, summary and receipts) stays.
+DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 billNo, const QString& userType);
+
+// What the desk tells the user about a deletion.
+QString deleteResultText(const DeleteResult& result, qint64 billNo);
+
+}  // namespace kesta::reports::list

@@ -1,0 +1,230 @@
+// The report list driven by keys: the look-ups of its four boxes, opening the report form
+// that fits a line on that line's bill, taking a line off the list, and the deletion of a
+// bill's report data with its question and its count.
+#include "reports/report_list_fixture.h"
+
+#include "platform/forms/VbEvents.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class ReportListForm : public ReportListFixture {
+protected:
+    void SetUp() override
+    {
+        ReportListFixture::SetUp();
+        G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+        addBill(1, QStringLiteral("17"), {2024, 3, 5}, QStringLiteral("ASHA RAO"), QStringLiteral("9876543210"),
+                {QStringLiteral("HB"), QStringLiteral("GENERAL")});
+        addBill(3, QStringLiteral("9"), {2024, 3, 9}, QStringLiteral("ASHA RAO"), QStringLiteral("9876543210"),
+                {QStringLiteral("HISTOPATH")});
+        for (int t = 1; t <= 3; ++t)
+            addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41"), .tCode = t});
+    }
+
+    // Column c of every data row down to the last one written.
+    static QStringList col(FRMRPL* f, int c)
+    {
+        int last = 0;
+        for (int r = 1; r < f->MF3->Rows(); ++r)
+            for (int k = 1; k < f->MF3->Cols(); ++k)
+                if (!f->MF3->TextMatrix(r, k).isEmpty())
+                    last = r;
+        QStringList out;
+        for (int r = 1; r <= last; ++r)
+            out << f->MF3->TextMatrix(r, c);
+        return out;
+    }
+
+    static void search(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
+    }
+
+    // Into the grid, down to the row, Enter in the first column.
+    static void enterOnRow(FRMRPL* f, int row)
+    {
+        f->MF3->setFocus();
+        ASSERT_EQ(f->MF3->Row(), 1);
+        for (int r = 1; r < row; ++r)
+            pressKey(Qt::Key_Down);
+        ASSERT_EQ(f->MF3->Row(), row);
+        ASSERT_EQ(f->MF3->Col(), 1);
+        pressKey(Qt::Key_Return);
+    }
+};
+
+TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+
+    search(f->TXTN, QStringLiteral("asha"));
+    EXPECT_EQ(col(f, 3), (QStringList{"BILL DETAILS", "ASHA RAO", "", "ASHA RAO", "REPORT DETAILS", "ASHA RAO"}));
+    EXPECT_EQ(col(f, 4), (QStringList{"", "HB", "GENERAL", "HISTOPATH", "", "HB"}));
+    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3", "", "1"}));
+    EXPECT_EQ(col(f, 1), (QStringList{"", "17", "", "9", "", "17"}));
+
+    // A shorter listing leaves nothing of the longer one below it.
+    search(f->TXTKOT, QStringLiteral("3"));
+    EXPECT_EQ(col(f, 4), (QStringList{"", "HISTOPATH"}));
+
+    search(f->TXTMOB, QStringLiteral("9876543210"));
+    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3", "", "1"}));
+
+    // Saved results without bill lines: told, and still listed.
+    addResult({.ref = 44, .billNo = 12, .test = QStringLiteral("ESR"), .tsCode = QStringLiteral("7")});
+    prompts.expect(QStringLiteral("Bill No Not Found"));
+    search(f->TXTREF, QStringLiteral("44"));
+    EXPECT_EQ(col(f, 4), (QStringList{"", "ESR"}));
+    EXPECT_EQ(col(f, 3).value(0), QStringLiteral("REPORT DETAILS"));
+
+    // No number: nothing happens, the list stays.
+    search(f->TXTREF, QStringLiteral("abc"));
+    EXPECT_EQ(col(f, 4), (QStringList{"", "ESR"}));
+    prompts.verifyDone();
+}
+
+TEST_F(ReportListForm, EnterOnALineOpensTheFittingFormOnThatLinesBill)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTN, QStringLiteral("ASHA RAO"));
+
+    // The second line of bill 1 shows no reference number, yet opens bill 1.
+    enterOnRow(f, 3);
+    ASSERT_EQ(BillFormDouble::opened().size(), 1);
+    EXPECT_EQ(BillFormDouble::opened().at(0), (BillFormDouble::Opening{"FRMGN", "17", QDate(2024, 3, 5)}));
+    EXPECT_EQ(RP().FROM_RPT_LIST, -1);
+    EXPECT_EQ(G().CUR_TEST_NAME, QStringLiteral("GENERAL"));
+
+    showActive(f);
+    enterOnRow(f, 4);
+    ASSERT_EQ(BillFormDouble::opened().size(), 2);
+    EXPECT_EQ(BillFormDouble::opened().at(1), (BillFormDouble::Opening{"FRMHIST", "9", QDate(2024, 3, 9)}));
+
+    // A heading row names no bill: nothing opens.
+    showActive(f);
+    enterOnRow(f, 1);
+    EXPECT_EQ(BillFormDouble::opened().size(), 2);
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+}
+
+TEST_F(ReportListForm, AValueTestOpensTheReportFormLoadedWithThatBillEvenWhenItShowedAnother)
+{
+    addBill(2, QStringLiteral("18"), {2024, 3, 5}, QStringLiteral("RAVI"), QStringLiteral("91"), {QStringLiteral("HB")});
+    FRMRP* desk = openReportDeskOnBill(QStringLiteral("05/03/2024"), QStringLiteral("18"));
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(desk->billLoaded());
+    ASSERT_EQ(desk->txtname->text(), QStringLiteral("RAVI"));
+
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTREF, QStringLiteral("17"));
+    enterOnRow(f, 2);
+    EXPECT_TRUE(BillFormDouble::opened().isEmpty());
+    auto* shown = Forms().form<FRMRP>(FRMRP::Name);
+    ASSERT_EQ(shown, desk);
+    EXPECT_TRUE(desk->billLoaded());
+    EXPECT_EQ(desk->TXTREF->text(), QStringLiteral("17"));
+    EXPECT_EQ(desk->txtname->text(), QStringLiteral("ASHA RAO"));
+    EXPECT_EQ(desk->TXTBILL->text(), QStringLiteral("1"));
+    EXPECT_EQ(RP().FROM_RPT_LIST, -1);
+}
+
+TEST_F(ReportListForm, TheReportFormOpenedFromTheListIsReadyForResults)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTMOB, QStringLiteral("9876543210"));
+    enterOnRow(f, 2);
+    auto* desk = Forms().form<FRMRP>(FRMRP::Name);
+    ASSERT_NE(desk, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(desk->billLoaded());
+    EXPECT_EQ(desk->TXTRDT->text(), QStringLiteral("05/03/2024"));
+    // The result grid has the focus; the day's bill list does not cover it.
+    EXPECT_EQ(QApplication::focusWidget(), desk->MF3);
+    EXPECT_TRUE(desk->MF2->isHidden());
+}
+
+TEST_F(ReportListForm, F9TakesALineOffTheListOnly)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTREF, QStringLiteral("17"));
+    f->MF3->setFocus();
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_F9);
+    EXPECT_EQ(col(f, 4).value(1), QString());
+    EXPECT_EQ(col(f, 8).value(1), QString());
+    EXPECT_FALSE(f->lineAt(2).has_value());
+    // Enter on the emptied line opens nothing; the stored bill is intact.
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 2);
+    EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
+}
+
+TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItsReportsAndCountsThem)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->Command2->isVisible());
+    search(f->TXTN, QStringLiteral("asha rao"));
+    // The chosen line is of bill 1; the bill number box holds another number, which does not count.
+    f->TXTKOT->setText(QStringLiteral("3"));
+    f->MF3->setFocus();
+    pressKey(Qt::Key_Down);
+    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THE REPORT DATA OF BILL NO 1 (ASHA RAO) ?");
+
+    prompts.answer(question, false);
+    f->Command2->click();
+    EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
+
+    prompts.answer(question, true);
+    prompts.expect(QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - SAVED RESULT LINES: 3"));
+    f->Command2->click();
+    prompts.verifyDone();
+    EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 0);
+    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 2);
+    EXPECT_EQ(count(QStringLiteral("SALES"), 3), 1);
+    // The list shows what is left: the bills, no saved reports.
+    EXPECT_FALSE(col(f, 3).contains(QStringLiteral("REPORT DETAILS")));
+    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3"}));
+}
+
+TEST_F(ReportListForm, DeleteDataIsForSupervisorsOnly)
+{
+    G().LOGIN_USER_TYPE = QStringLiteral("ADM");
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->Command2->isVisible());
+    search(f->TXTREF, QStringLiteral("17"));
+    f->MF3->setFocus();
+    pressKey(Qt::Key_Down);
+    // Even when reached some other way, the handler refuses.
+    prompts.expect(QStringLiteral("YOU ARE NOT AUTHORISED"));
+    f->Command2_Click();
+    prompts.verifyDone();
+    EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
+}
+
+TEST_F(ReportListForm, QuitShowsTheUtilityMenu)
+{
+    standIns({QStringLiteral("FRMUT")});
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    f->Command1->click();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMRPL::Name));
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMUT")));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The report list's look-ups as functions: which bills and saved tests each key finds, in
+// which order, and that every statement is answered from an index.
+#include "reports/report_list_fixture.h"
+
+using namespace kesta;
+using namespace kesta::test;
+using reports::list::ListedLine;
+using reports::list::SearchKey;
+
+namespace {
+
+// "bill:test" per listed line, the way a test reads a listing at a glance.
+QStringList lineKeys(const QList<ListedLine>& lines)
+{
+    QStringList out;
+    for (const ListedLine& l : lines)
+        out << QStringLiteral("%1:%2").arg(l.billNo).arg(l.test);
+    return out;
+}
+
+class ReportListSearch : public ReportListFixture {
+protected:
+    void SetUp() override
+    {
+        ReportListFixture::SetUp();
+        // One patient, three visits (saved out of date order), a second patient whose name
+        // differs only in letter case, and names holding quotes and wildcard characters.
+        addBill(3, QStringLiteral("9"), {2024, 3, 9}, QStringLiteral("ASHA RAO"), QStringLiteral("9876543210"),
+                {QStringLiteral("LFT")});
+        addBill(1, QStringLiteral("17"), {2024, 3, 5}, QStringLiteral("ASHA RAO"), QStringLiteral("9876543210"),
+                {QStringLiteral("HB"), QStringLiteral("CBC")});
+        addBill(2, QStringLiteral("17"), {2024, 3, 6}, QStringLiteral("asha rao"), QStringLiteral("9000000001"),
+                {QStringLiteral("TSH")});
+        addBill(4, QStringLiteral("4"), {2024, 3, 7}, QStringLiteral("D'SOUZA 50%_A"), QStringLiteral("9111111111"),
+                {QStringLiteral("ESR")});
+        addBill(5, QStringLiteral("5"), {2024, 3, 7}, QStringLiteral("D'SOUZA 50XXA"), QStringLiteral("9111111112"),
+                {QStringLiteral("ESR")});
+        addBill(6, QStringLiteral("6"), {2024, 3, 8}, QStringLiteral("ASHARANI"), QStringLiteral("9222222222"),
+                {QStringLiteral("HB")});
+        // Saved results: HB with three lines and CBC with two on bill 1, HB again on bill 3.
+        for (int t = 1; t <= 3; ++t)
+            addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41"), .tCode = t});
+        for (int t = 1; t <= 2; ++t)
+            addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("CBC"), .tsCode = QStringLiteral("42"), .tCode = t});
+        addResult({.ref = 9, .date = {2024, 3, 9}, .billNo = 3, .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41")});
+    }
+};
+
+TEST_F(ReportListSearch, EachKeyFindsItsBillsInDateOrderAndEachSavedTestOncePerBill)
+{
+    struct Case {
+        const char* what;
+        SearchKey key;
+        QString typed;
+        QStringList bills;
+        QStringList reports;
+    };
+    const QList<Case> cases{
+        {"reference shared by two days", SearchKey::Reference, "17", {"1:HB", "1:CBC", "2:TSH"}, {"1:HB", "1:CBC"}},
+        {"reference typed with a leading zero", SearchKey::Reference, "017", {"1:HB", "1:CBC", "2:TSH"},
+         {"1:HB", "1:CBC"}},
+        {"bill number", SearchKey::BillNo, "3", {"3:LFT"}, {"3:HB"}},
+        {"name in another letter case", SearchKey::Name, "Asha Rao", {"1:HB", "1:CBC", "2:TSH", "3:LFT"},
+         {"1:HB", "1:CBC", "3:HB"}},
+        {"beginning of a name", SearchKey::Name, "asha", {"1:HB", "1:CBC", "2:TSH", "6:HB", "3:LFT"},
+         {"1:HB", "1:CBC", "3:HB"}},
+        {"quote, % and _ typed as characters", SearchKey::Name, "d'souza 50%_", {"4:ESR"}, {}},
+        {"% alone matches no name", SearchKey::Name, "%", {}, {}},
+        {"_ alone matches no name", SearchKey::Name, "_", {}, {}},
+        {"mobile number of two bills", SearchKey::Mobile, " 9876543210", {"1:HB", "1:CBC", "3:LFT"},
+         {"1:HB", "1:CBC", "3:HB"}},
+        {"mobile number of nobody", SearchKey::Mobile, "1234", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found = reports::list::find(data(), c.key, c.typed);
+        ASSERT_FALSE(found.failed) << found.error.toStdString();
+        EXPECT_EQ(lineKeys(found.bills), c.bills);
+        EXPECT_EQ(lineKeys(found.reports), c.reports);
+    }
+}
+
+TEST_F(ReportListSearch, EveryLineCarriesItsOwnBillAndOnlyTheFirstLineOfABillHeadsIt)
+{
+    const auto found = reports::list::find(data(), SearchKey::Reference, QStringLiteral("17"));
+    ASSERT_EQ(found.bills.size(), 3);
+    const ListedLine& second = found.bills.at(1);
+    const ListedLine& other = found.bills.at(2);
+    EXPECT_TRUE(found.bills.at(0).firstOfBill);
+    EXPECT_FALSE(second.firstOfBill);
+    EXPECT_EQ(second.billNo, 1);
+    EXPECT_EQ(second.ref, QStringLiteral("17"));
+    EXPECT_EQ(second.billDate, QDate(2024, 3, 5));
+    // The second bill of the same reference number is a bill of its own, with its own day.
+    EXPECT_TRUE(other.firstOfBill);
+    EXPECT_EQ(other.billNo, 2);
+    EXPECT_EQ(other.billDate, QDate(2024, 3, 6));
+    EXPECT_EQ(other.name, QStringLiteral("asha rao"));
+    EXPECT_EQ(found.bills.at(0).description, QStringLiteral("100"));
+    // A saved test opens on its bill's day.
+    EXPECT_EQ(found.reports.at(0).billDate, QDate(2024, 3, 5));
+    EXPECT_EQ(found.reports.at(0).description, QStringLiteral("CBC, LFT"));
+}
+
+TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
+{
+    for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},
+                                                                        {SearchKey::Reference, "abc"},
+                                                                        {SearchKey::BillNo, ""},
+                                                                        {SearchKey::Name, "   "},
+                                                                        {SearchKey::Mobile, ""}}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_FALSE(reports::list::searchable(key, typed));
+        EXPECT_TRUE(reports::list::find(data(), key, typed).empty());
+    }
+}
+
+TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
+{
+    for (SearchKey key : {SearchKey::Reference, SearchKey::BillNo, SearchKey::Name, SearchKey::Mobile}) {
+        for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key)}) {
+            SCOPED_TRACE(statement.toStdString());
+            QSqlQuery q(data());
+            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+            q.addBindValue(reports::list::boundValue(key, QStringLiteral("17")));
+            ASSERT_TRUE(q.exec());
+            QStringList details;
+            while (q.next())
+                details << q.value(3).toString();
+            for (const QString& d : details)
+                EXPECT_FALSE(d.startsWith(QLatin1String("SCAN SALES")) || d.startsWith(QLatin1String("SCAN PER_DT")))
+                    << d.toStdString();
+            EXPECT_TRUE(details.join(QLatin1Char('|')).contains(QLatin1String("USING INDEX")) ||
+                        details.join(QLatin1Char('|')).contains(QLatin1String("USING COVERING INDEX")));
+        }
+    }
+}
+
+TEST(ReportListPattern, WildcardsAndTheEscapeCharacterAreTakenLiterally)
+{
+    EXPECT_EQ(reports::list::beginsWithPattern(QStringLiteral("50%_a\\b'")), QStringLiteral("50\\%\\_a\\\\b'%"));
+}
+
+}  // namespace
