@@ -28,6 +28,7 @@ QList<TableDef> tables(Edition edition)
     all += billTables(edition);
     all += reportTables(edition);
     all += reportWorkTables(edition);
+    all += generalReportTables(edition);
     return all;
 }
 

@@ -10,5 +10,6 @@ QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOT
 QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (working), RECEIVE
 QList<TableDef> reportTables(Edition edition);  // PER_DT, DNOTE_PER
 QList<TableDef> reportWorkTables(Edition edition);  // TEMP_DT, TEMP_DT_PRINT (working)
+QList<TableDef> generalReportTables(Edition edition);  // PERG_DT; TEMPG_DT, temp_PERG_DT (working)
 
 }  // namespace kesta::schema
