@@ -169,6 +169,7 @@ TEST_F(GeneralForm, SaveReopenPrintRoundTrip)
     EXPECT_TRUE(text.contains(QStringLiteral("Mr. RAVI KUMAR"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("7.1 %"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Blood")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Date of Reporting : 05/03/2024"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("CITY DIAGNOSTIC LAB")));  // plain paper
     EXPECT_FALSE(text.contains(QStringLiteral("SITA")));
     EXPECT_EQ(QApplication::focusWidget(), f->Command3);
@@ -183,7 +184,7 @@ TEST_F(GeneralForm, SaveReopenPrintRoundTrip)
     EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("7.1"));
     EXPECT_EQ(f->MF3->TextMatrix(2, 6), QStringLiteral("GHP"));
     EXPECT_EQ(f->TXTSPECI->text(), QStringLiteral("Blood"));
-    EXPECT_EQ(f->txtmr->text(), QStringLiteral(" "));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
 
     // A refused save prints nothing.
     QFile::remove(pdf);

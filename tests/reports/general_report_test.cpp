@@ -7,6 +7,15 @@
 #include "reports/general/GeneralPrint.h"
 #include "reports/general/GeneralReport.h"
 
+namespace kesta::reports::general {
+// Readable lines in failed expectations.
+inline void PrintTo(const Line& l, std::ostream* os)
+{
+    for (int c = 1; c <= kCols; ++c)
+        *os << '[' << l.c[c].toStdString() << ']';
+}
+}  // namespace kesta::reports::general
+
 namespace kesta::test {
 namespace {
 
@@ -212,6 +221,9 @@ TEST_F(GeneralSave, RoundTripKeepsEveryColumnOfEveryLine)
     EXPECT_EQ(back->lines[0], typed[0]);
     EXPECT_EQ(back->lines[1].c[Description], QStringLiteral("  Indented note"));
     EXPECT_EQ(back->lines[1].c[Value], QStringLiteral("it's fine"));
+    // An empty value is stored, and comes back, as one blank.
+    for (int i : {2, 3})
+        typed[i].c[Value] = QStringLiteral(" ");
     EXPECT_EQ(back->lines[2], typed[2]);  // the GHA line moved down with its code and range
     EXPECT_EQ(back->lines[2].c[Code], QStringLiteral("GHA"));
     EXPECT_EQ(back->lines[3], typed[3]);

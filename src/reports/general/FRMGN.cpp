@@ -515,11 +515,14 @@ bool FRMGN::loadReference()
 
 void FRMGN::showBill(const BillOfReport& bill)
 {
+    txtmr->setText(bill.title);
     txtname->setText(bill.name);
     txtage->setText(bill.age);
     txtyfm->setText(bill.unitSex);
     TXTDR->setText(bill.doctor);
     doctorName_ = bill.doctor;
+    // The sample came with the bill: its day stands as the collection date until typed over.
+    txtcdt->setText(dmySlash(bill.billDate));
 }
 
 void FRMGN::showHeader(const Header& h)

@@ -21,8 +21,10 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
     ReportHeader ph;
     ph.refNo = h.ref;
     ph.billNo = job.billNo > 0 ? QString::number(job.billNo) : QString();
-    ph.billDate = h.reportDate;
-    ph.reportDate = h.collectionDate;
+    // The shared patient block prints the bill date as the collection date and the report
+    // date as the date of reporting.
+    ph.billDate = h.collectionDate;
+    ph.reportDate = h.reportDate;
     ph.doctor = h.doctor;
     ph.title = h.title;
     ph.name = h.name;

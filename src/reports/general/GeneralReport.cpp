@@ -157,11 +157,12 @@ BillOfReport findBill(const QSqlDatabase& db, const QString& refText, const QDat
         b.message = QStringLiteral("THIS BILL IS CANCELLED , YOU CAN NOT PRINT REPORT");
         return b;
     }
+    // The bill line's test code is stored as text: compared by value, so "7" and "7.0" agree.
     bool codeOk = false;
     const double code = Trim(testCode).toDouble(&codeOk);
     QString err;
     QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT WT_NAME, AGE, SEX, DR_NAME FROM SALES WHERE BILL_NO = ? AND T_CODE = ? "
+                           QStringLiteral("SELECT WT_NAME, AGE, SEX, DR_NAME, S_NAME FROM SALES WHERE BILL_NO = ? AND CAST(T_CODE AS REAL) = ? "
                                           "ORDER BY SL"),
                            {m.billNo, codeOk ? QVariant(code) : QVariant()}, &err);
     if (!q.isActive()) {
@@ -181,6 +182,7 @@ BillOfReport findBill(const QSqlDatabase& db, const QString& refText, const QDat
     b.age = q.value(1).toString();
     b.unitSex = q.value(2).toString();
     b.doctor = q.value(3).toString();
+    b.title = q.value(4).toString();
     return b;
 }
 

@@ -69,7 +69,7 @@ struct BillOfReport {
     Outcome outcome = Outcome::NoReference;
     qint64 billNo = 0;
     QDate billDate;
-    QString name, age, unitSex, doctor;
+    QString title, name, age, unitSex, doctor;
     QString message;  // what the form tells the user when the bill cannot be shown
 };
 
