@@ -157,9 +157,15 @@ TEST_F(GeneralForm, SaveReopenPrintRoundTrip)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
     f->TXTSPECI->setText(QStringLiteral("Blood"));
+    f->datamf2();  // the day's bills listed, as leaving the date box does
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_FALSE(f->MF2->isVisible());
     at(f, 2, 2);
     typeKeys(QStringLiteral("7.1"));
     pressKey(Qt::Key_Return);
+    // Writing a cell leaves the focus in the grid: the bill list stays hidden.
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_FALSE(f->MF2->isVisible());
 
     const QString pdf = home.filePath(QStringLiteral("general.pdf"));
     f->pdfOutput = pdf;
@@ -172,6 +178,7 @@ TEST_F(GeneralForm, SaveReopenPrintRoundTrip)
     EXPECT_TRUE(text.contains(QStringLiteral("Date of Reporting : 05/03/2024"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("CITY DIAGNOSTIC LAB")));  // plain paper
     EXPECT_FALSE(text.contains(QStringLiteral("SITA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("REPORT ON PATHOLOGICAL EXAMINATION")));
     EXPECT_EQ(QApplication::focusWidget(), f->Command3);
 
     // NEXT, another patient, then the first bill again: the saved report comes back.

@@ -477,6 +477,8 @@ bool FRMGN::loadReference()
         b->clear();
     doctorName_.clear();
     setLines(template_);
+    if (TEXT2->hasFocus())
+        MF3->setFocus();
     TEXT2->hide();
 
     if (ref.isEmpty()) {
@@ -670,8 +672,10 @@ void FRMGN::TEXT2_KeyPress(int& keyAscii)
     if (keyAscii == 27) {
         // Esc leaves the cell as it was.
         keyAscii = 0;
-        TEXT2->hide();
+        // The grid takes the focus before the editor hides, so the focus never passes
+        // through the first box of the form (which would list the day's bills again).
         MF3->setFocus();
+        TEXT2->hide();
         return;
     }
     if (keyAscii != 13)
@@ -680,9 +684,9 @@ void FRMGN::TEXT2_KeyPress(int& keyAscii)
     const int row = MF3->Row(), col = MF3->Col();
     MF3->setTextMatrix(row, col, TEXT2->text());
     moveAfterEnter(row, col);
+    MF3->setFocus();
     TEXT2->clear();
     TEXT2->hide();
-    MF3->setFocus();
 }
 
 // ---- saving, printing, leaving ------------------------------------------------------------
@@ -747,6 +751,7 @@ void FRMGN::printReport(bool preview)
     job.lines = lines();
     job.billNo = billNo_;
     job.pathologists = path;
+    job.title = reportTitle(testName_, printValue_);
     job.layout = preview ? layoutFor(s.G_D_PRINT_MOD, s.G_D_RPT_TY, s.G_D_BG) : QStringLiteral("RPTGN");
     // The named layouts go to the report printer at once; only the designer previews.
     job.preview = preview && job.layout == QLatin1String("RPTGN") && pdfOutput.isEmpty();

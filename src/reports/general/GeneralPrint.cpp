@@ -4,6 +4,13 @@
 
 namespace kesta::reports::general {
 
+QString reportTitle(const QString& testName, const QString& printName)
+{
+    if (Trim(testName) == QLatin1String("GENERAL"))
+        return QStringLiteral("REPORT ON PATHOLOGICAL EXAMINATION");
+    return Trim(printName);
+}
+
 ReportPrintSettings generalPrintSettings(const ReportPrintSettings& all)
 {
     ReportPrintSettings s = all;
@@ -36,6 +43,8 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
     // The general report's reference line carries the reference number alone.
     if (!Trim(h.ref).isEmpty())
         rpt.sections(kPageHeader).controls(QStringLiteral("lblref")).setCaption(h.ref);
+    if (!job.title.isEmpty())
+        rpt.sections(kPageHeader).controls(QStringLiteral("Label11")).setCaption(job.title);
     fillPathologistBlock(rpt, job.pathologists, settings);
 }
 

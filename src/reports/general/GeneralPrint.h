@@ -14,12 +14,17 @@ struct GeneralPrintJob {
     Lines lines;
     qint64 billNo = 0;
     Pathologists pathologists;
+    QString title;      // the report's title line; empty keeps the layout's own
     QString layout;     // layoutFor(...) or "RPTGN"
     QString labFolder;  // D_PRINT_FL: the lab's own layouts
     QString printer;    // D_KOT_PRINTER
     bool preview = false;
     QString pdfPath;    // set: the pages go to this PDF
 };
+
+// The title of a report of this test: the general report's own for "GENERAL", otherwise the
+// test's print name, or none (the layout's title) when the test has no print name.
+QString reportTitle(const QString& testName, const QString& printName);
 
 // The settings of the fill steps; the general report's letterhead has four lines.
 ReportPrintSettings generalPrintSettings(const ReportPrintSettings& all);
