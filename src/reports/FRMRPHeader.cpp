@@ -2,6 +2,7 @@
 // pick lists, the reporting date's quick entry, the UHID box, the grid search, and the
 // specimen, investigation and doctor boxes that pick from their lists as letters are typed.
 #include "reports/FRMRP.h"
+#include "reports/DoctorLookup.h"
 
 #include "common/HandOver.h"
 #include "common/Globals.h"
@@ -321,15 +322,10 @@ void FRMRP::txts_KeyPress(int& keyAscii)
 std::optional<QString> FRMRP::storedDoctor(const QString& name, QString* bareName)
 {
     db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
-    std::optional<QString> out;
-    if (q.isActive() && q.next()) {
-        if (bareName)
-            *bareName = q.value(1).toString();
-        if (!q.value(0).isNull())
-            out = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
-    }
-    return out;
+    const auto d = reports::storedDoctor(db_.database(), name);
+    if (d && bareName)
+        *bareName = d->name;
+    return d ? d->shown : std::nullopt;
 }
 
 std::optional<QString> FRMRP::storedSpecimen(const QString& name)

@@ -231,6 +231,54 @@ TEST_F(GeneralForm, CancelledBillsAndDuesAreNotReportedOn)
     EXPECT_TRUE(column(QStringLiteral("SELECT REF_NO FROM PERG_DT")).isEmpty());
 }
 
+TEST_F(GeneralForm, DoctorBoxPicksFromTheListByItsFirstLetters)
+{
+    sql(QStringLiteral("INSERT INTO DNMK (SN, DR_NAME) VALUES (NULL, 'ALPHA'), ('Dr.', 'SIERRA'), ('Dr.', 'SIGMA')"));
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_EQ(f->DLIST->count(), 5);
+
+    // A letter no doctor starts with: the list stays open and the box keeps the focus.
+    f->TXTDR->setFocus();
+    typeKeys(QStringLiteral("z"));
+    EXPECT_TRUE(f->DLIST->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTDR);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("z"));
+
+    // "s": the first doctor starting so is chosen in the list; Enter takes it with its title.
+    typeKeys(QStringLiteral("s"));
+    EXPECT_EQ(QApplication::focusWidget(), f->DLIST);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("SIERRA"));
+    pressKey(Qt::Key_Down);
+    pressEnter(f->DLIST);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("Dr. SIGMA"));
+    EXPECT_FALSE(f->DLIST->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    EXPECT_EQ(f->MF3->Col(), 2);
+
+    // A doctor without a title keeps the bare name; Enter in the investigation box opens the
+    // list on the report's doctor.
+    f->TXTINV->setFocus();
+    pressEnter(f->TXTINV);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("SIGMA"));
+    f->DLIST->setCurrentRow(2);
+    pressEnter(f->DLIST);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("ALPHA"));
+
+    // The saved report keeps the doctor as shown and the master's name.
+    f->TXTDR->setFocus();
+    typeKeys(QStringLiteral("s"));
+    pressEnter(f->DLIST);
+    f->pdfOutput = home.filePath(QStringLiteral("doctor.pdf"));
+    prompts.expect(QStringLiteral("REPORT SAVED"));
+    f->Command2_Click();
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Dr_NAME || '|' || DR_NAME2 FROM PERG_DT")),
+              QStringList{QStringLiteral("Dr. SIERRA|SIERRA")});
+}
+
 TEST_F(GeneralForm, OpensFromTheLauncherAndOnABillFromTheReportDesk)
 {
     sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, RPT_TYPE) VALUES (8, 'W', 'WIDAL', 'Descriptive')"));

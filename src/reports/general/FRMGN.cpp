@@ -10,6 +10,8 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "billing/FRMDA.h"
+#include "reports/DoctorLookup.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
 #include "reports/general/GeneralPrint.h"
@@ -110,8 +112,11 @@ void FRMGN::buildControls()
     MF3->setRows(kLines + 1);
     MF3->setCols(kCols + 1);
     MF3->setColWidth(0, 500);
-    MF3->setColWidth(1, 11500);
+    // The description column leaves room for the value and its normal range, so entry that
+    // moves on to the range does not scroll the description out of sight.
+    MF3->setColWidth(1, 8500);
     MF3->setColWidth(2, 2500);
+    MF3->setColWidth(3, 2500);
     MF3->setTextMatrix(0, 1, QStringLiteral("DESCRIPTION"));
     MF3->setTextMatrix(0, 2, QStringLiteral("VALUE"));
     for (int r = 1; r <= kLines; ++r)
@@ -131,6 +136,7 @@ void FRMGN::buildControls()
                  {QStringLiteral(" "), QStringLiteral("Mr. "), QStringLiteral("Mrs. "), QStringLiteral("Miss "),
                   QStringLiteral("Mohd. "), QStringLiteral("Baby "), QStringLiteral("Master "),
                   QStringLiteral("Sister ")});
+    DLIST = list("DLIST", 8280, 3360, 3255, 4260, {});
     List2 = list("List2", 12000, 480, 855, 660,
                  {QStringLiteral("Yrs."), QStringLiteral("Months"), QStringLiteral("Days")});
 
@@ -305,26 +311,51 @@ void FRMGN::wireEvents()
         else if (c == kKeyDown)
             TXTINV->setFocus();
     };
-    VbEvents::on(TXTINV).KeyPress = moveTo(TXTDR);
+    VbEvents::on(TXTINV).KeyPress = [this](int& k) {
+        if (k != 13)
+            return;
+        k = 0;
+        // The list opens on the report's doctor, or on " SELF".
+        int at = 0;
+        for (int i = 1; i < DLIST->count(); ++i)
+            if (DLIST->item(i)->text() == doctorName_) {
+                at = i;
+                break;
+            }
+        showDoctorList(at);
+        DLIST->setFocus();
+    };
     VbEvents::on(TXTINV).KeyDown = [this](int& c, int) {
         if (c == kKeyUp)
             TXTSPECI->setFocus();
         else if (c == kKeyDown)
             TXTDR->setFocus();
     };
-    VbEvents::on(TXTDR).KeyPress = [this](int& k) {
-        if (k != 13)
-            return;
-        k = 0;
-        doctorEnter();
-    };
+    VbEvents::on(TXTDR).KeyPress = [this](int& k) { TXTDR_KeyPress(k); };
     VbEvents::on(TXTDR).KeyDown = [this](int& c, int) {
         if (c == kKeyF12) {
             TXTDR->clear();
             doctorName_.clear();
         } else if (c == kKeyUp) {
             TXTINV->setFocus();
+        } else if (c == kKeyDown) {
+            showDoctorList(DLIST->currentRow() > lastMatch_ ? lastMatch_ + 1 : 0);
+            DLIST->setFocus();
         }
+    };
+    VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+    VbEvents::on(DLIST).KeyDown = [this](int& c, int) {
+        if (c != 114)  // F3: a new doctor
+            return;
+        c = 0;
+        if (G().CUR_USER_TYPE != QLatin1String("ADM")) {
+            MsgBox(QStringLiteral("You  are not Authorised"));
+            return;
+        }
+        FRMDA::openFor(this, [this](const NewDoctor& d) {
+            TXTDR->setText(d.shown);
+            doctorName_ = d.name;
+        });
     };
     VbEvents::on(Text1).KeyPress = [this](int& k) {
         if (k == 13) {
@@ -380,6 +411,12 @@ void FRMGN::Form_Load()
     QSqlQuery folder = db_.exec(QStringLiteral("SELECT D_PRINT_FL FROM RPTSS"));
     if (folder.isActive() && folder.next())
         labFolder_ = folder.value(0).toString();
+    DLIST->clear();
+    DLIST->addItems({QStringLiteral(" SELF"), QStringLiteral(" SELF")});
+    QSqlQuery doctors = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+    while (doctors.isActive() && doctors.next())
+        DLIST->addItem(RTrim(doctors.value(0).toString()));
+    DLIST->hide();
     template_ = templateLines(db_.database(), testName_);
     db_.release(FormDb::Release::Always);
     setLines(template_);
@@ -565,21 +602,86 @@ void FRMGN::takeUnit()
 
 void FRMGN::doctorEnter()
 {
-    const QString typed = Trim(TXTDR->text());
-    if (!typed.isEmpty()) {
+    DLIST->hide();
+    const QString typed = TXTDR->text();
+    if (!Trim(typed).isEmpty()) {
         db_.reconnect();
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {typed});
-        if (q.isActive() && q.next()) {
-            doctorName_ = q.value(1).toString();
-            if (!q.value(0).isNull())
-                TXTDR->setText(RTrim(q.value(0).toString()) + QLatin1Char(' ') + q.value(1).toString());
-        } else {
-            doctorName_ = TXTDR->text();
-        }
+        const auto d = reports::storedDoctor(db_.database(), Trim(typed));
         db_.release(FormDb::Release::Always);
+        if (d) {
+            doctorName_ = d->name;
+            if (d->shown)
+                TXTDR->setText(*d->shown);
+        } else {
+            doctorName_ = typed;  // a doctor typed by hand is the report's doctor as typed
+        }
     }
+    MF3->setCell(1, 3);
+    MF3->setFocus();
+}
+
+void FRMGN::showDoctorList(int row)
+{
+    DLIST->show();
+    DLIST->raise();
+    DLIST->setCurrentRow(std::clamp(row, 0, int(DLIST->count()) - 1));
+}
+
+void FRMGN::TXTDR_KeyPress(int& keyAscii)
+{
+    const int k = keyAscii;
+    keyAscii = 0;  // the box shows the search text
+    if (k == 13) {
+        doctorEnter();
+        return;
+    }
+    QString search = TXTDR->text();
+    if (k == 8) {
+        const int n = int(Trim(search).size());
+        search = n > 0 ? Trim(search).left(n - 1) : QString();
+        TXTDR->setText(search);
+        showDoctorList(DLIST->currentRow());
+        return;
+    }
+    if (k < 32)
+        return;
+    // A letter starts a new search unless the box holds only blanks.
+    search = RTrim(search).isEmpty() ? search + QChar(k) : QString(QChar(k));
+    TXTDR->setText(search);
+    showDoctorList(DLIST->currentRow());
+    const QString pattern = RTrim(search).toLower();
+    for (int i = 1; i < DLIST->count(); ++i) {
+        if (DLIST->item(i)->text().left(int(pattern.size())).toLower() == pattern) {
+            lastMatch_ = i;
+            DLIST->scrollToItem(DLIST->item(i), QAbstractItemView::PositionAtTop);
+            DLIST->setCurrentRow(i == 1 ? 0 : i);
+            DLIST->setFocus();
+            return;
+        }
+    }
+    DLIST->setCurrentRow(DLIST->count() - 1);  // no doctor starts so: the list stays open
+}
+
+void FRMGN::DLIST_KeyPress(int& keyAscii)
+{
+    if (keyAscii == 27) {
+        keyAscii = 0;
+        TXTDR->setFocus();
+        DLIST->hide();
+        return;
+    }
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    const QString entry = DLIST->currentItem() ? DLIST->currentItem()->text() : QString();
+    db_.reconnect();
+    const auto d = reports::storedDoctor(db_.database(), entry);
+    db_.release(FormDb::Release::Always);
+    TXTDR->setText(d && d->shown ? *d->shown : entry);
+    doctorName_ = d ? d->name : entry;
     MF3->setCell(1, 2);
     MF3->setFocus();
+    DLIST->hide();
 }
 
 // ---- the grid -------------------------------------------------------------------------------

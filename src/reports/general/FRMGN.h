@@ -39,6 +39,7 @@ public:
     FlexGrid* MF2;
     QLineEdit* TXTINV;
     QLineEdit* TXTDR;
+    QListWidget* DLIST;  // " SELF" twice, then the doctors by name
     QLineEdit* Text1;
     FlexGrid* MF3;
     QLineEdit* TEXT2;
@@ -93,6 +94,9 @@ private:
     void titleRule();
     void takeUnit();
     void doctorEnter();
+    void TXTDR_KeyPress(int& keyAscii);
+    void DLIST_KeyPress(int& keyAscii);
+    void showDoctorList(int row);
     // Prints what is saved: refused when the save is refused or the bill has dues or is
     // not loaded.
     void printReport(bool preview);
@@ -107,6 +111,7 @@ private:
     QString loadedRef_;
     QDate loadedDay_;
     QString doctorName_;  // the doctor master's name of the report's doctor
+    int lastMatch_ = 0;   // the doctor list's last type-ahead match
     bool quitting_ = false;
 };
 
