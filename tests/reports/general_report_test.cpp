@@ -300,6 +300,19 @@ TEST_F(GeneralSave, AFailedInsertKeepsTheEarlierReport)
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(GeneralSave, PrintRowsReplaceTheDesksOwnTable)
+{
+    Header h = header(QStringLiteral("5"), QStringLiteral("05/03/2024"));
+    h.findings = QStringLiteral("FINDINGS:");
+    Lines l = numbered(3);
+    l[3] = line(QStringLiteral("END"));
+    ASSERT_TRUE(writePrintRows(data(), printRows(h, numbered(6), {})));
+    ASSERT_TRUE(writePrintRows(data(), printRows(h, l, {})));
+    EXPECT_EQ(column(QStringLiteral("SELECT TEST_NAME FROM temp.TEMPG_DT ORDER BY S_CODE")),
+              (QStringList{"FINDINGS:", "D1", "D2", "D3"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT PAT_NAME FROM temp.TEMPG_DT")), QStringList{QStringLiteral(" RAVI")});
+}
+
 TEST_F(GeneralSave, BillOfTheReportByReferenceDayAndTest)
 {
     addSale({.billNo = 1, .date = {2024, 3, 4}, .ref = "5", .item = "GENERAL", .tCode = "7", .name = "MONDAY"});

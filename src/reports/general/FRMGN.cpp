@@ -868,6 +868,14 @@ void FRMGN::printReport(bool preview)
     rows.labName = s.G_D_COMP_NAME;
     rows.address = {s.G_D_COMP_AD1, s.G_D_COMP_AD2, s.G_D_COMP_AD3, s.G_D_COMP_AD4, s.G_D_COMP_AD5};
 
+    // The desk's print rows, for print layouts kept outside the program.
+    db_.reconnect();
+    QString rowsWhy;
+    const bool rowsWritten = writePrintRows(db_.database(), printRows(job.header, job.lines, rows), &rowsWhy);
+    db_.release(FormDb::Release::Always);
+    if (!rowsWritten)
+        MsgBox(QStringLiteral("THE PRINT ROWS CANNOT BE WRITTEN: ") + rowsWhy);
+
     const auto out = printGeneralReport(job, reports::ReportPrintSettings::fromSettings(s), rows,
                                         reports::LayoutMargins::fromSettings(s.G_D_RPT_TY >= 1));
     switch (out.outcome) {

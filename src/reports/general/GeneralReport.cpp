@@ -4,7 +4,10 @@
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
+#include "common/Globals.h"
 #include "data/Database.h"
+#include "data/Schema.h"
+#include "data/schema/Tables.h"
 #include "reports/calc/ResultCalc.h"
 
 #include <QRegularExpression>
@@ -343,6 +346,41 @@ ReportRows printRows(const Header& h, const Lines& lines, const PrintRowSettings
             Trim(l.c[Code]).isEmpty() ? kBlank : Trim(l.c[Code]));
     }
     return rows;
+}
+
+bool writePrintRows(const QSqlDatabase& db, const ReportRows& rows, QString* error)
+{
+    for (const TableDef& t : schema::generalReportTables(G().edition))
+        if (t.name == QLatin1String("TEMPG_DT"))
+            db::exec(db, schema::createStatement(t, true));
+    QString err;
+    Transaction tx(db);
+    auto fail = [&](const QString& why) {
+        tx.rollback();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!tx.ok())
+        return fail(db.lastError().text());
+    if (!db::exec(db, QStringLiteral("DELETE FROM temp.TEMPG_DT"), {}, &err).isActive())
+        return fail(err);
+    const QStringList& cols = rows.columns();
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO temp.TEMPG_DT (%1) VALUES (%2)")
+                               .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList values;
+        for (int c = 0; c < cols.size(); ++c)
+            values << rows.value(r, c);
+        if (!db::exec(db, insert, values, &err).isActive())
+            return fail(err);
+    }
+    if (!tx.commit(&err))
+        return fail(err);
+    return true;
 }
 
 QString layoutFor(const QString& printMode, int letterheadSetting, int backgroundSetting)

@@ -131,6 +131,11 @@ struct PrintRowSettings {
 // strictly increasing S_CODE so the heading always prints first.
 ReportRows printRows(const Header& h, const Lines& lines, const PrintRowSettings& s);
 
+// Replaces the desk's own TEMPG_DT (a table of this connection) by the print rows, in one
+// transaction, for print layouts kept outside the program; the program prints from the rows
+// themselves. False, with the reason, when the rows cannot be written.
+bool writePrintRows(const QSqlDatabase& db, const ReportRows& rows, QString* error = nullptr);
+
 // The print layout of PRINT PREVIEW: "RPTGN" when the print mode is exactly "D", otherwise
 // the named layout by paper and background: on letterhead paper (D_RPT_TY 1 or more)
 // "REPORT6_G", on plain paper "REPORT15_G", each with "_BG" when the background is on.
