@@ -119,6 +119,7 @@ void FRMGN::buildControls()
     MF3->setColWidth(3, 2500);
     MF3->setTextMatrix(0, 1, QStringLiteral("DESCRIPTION"));
     MF3->setTextMatrix(0, 2, QStringLiteral("VALUE"));
+    MF3->setTextMatrix(0, 3, QStringLiteral("NORMAL RANGE"));
     for (int r = 1; r <= kLines; ++r)
         MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 
