@@ -29,6 +29,7 @@ QList<TableDef> tables(Edition edition)
     all += reportTables(edition);
     all += reportWorkTables(edition);
     all += histoTables(edition);
+    all += generalReportTables(edition);
     return all;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/ReportLoad.h"
 #include "reports/older/OlderReport.h"
 
 #include <QLabel>
@@ -453,12 +454,9 @@ QString FRMRPBR::storedDoctor(const QString& name)
     // The doctor's title, a blank and the name; the name as it is when the doctor has no
     // title or is not in the doctor list.
     db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
-    QString out = name;
-    if (q.isActive() && q.next() && !q.value(0).isNull())
-        out = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const auto shown = reports::storedDoctor(db_.database(), name);
     db_.release(FormDb::Release::Always);
-    return out;
+    return shown.value_or(name);
 }
 
 void FRMRPBR::doctorKeyPress(int& keyAscii)

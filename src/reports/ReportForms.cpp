@@ -7,6 +7,7 @@
 #include "reports/FRMRPL.h"
 #include "reports/FRMRP_D.h"
 #include "reports/hist/FRMHIST.h"
+#include "reports/general/FRMGN.h"
 
 namespace kesta {
 
@@ -17,6 +18,7 @@ void registerReportForms()
     Forms().add(forms::FRMHIST, [] { return new FRMHIST; });
     Forms().add(forms::FRMRPL, [] { return new FRMRPL; });
     Forms().add(forms::FRMRPBR, [] { return new FRMRPBR; });
+    Forms().add(forms::FRMGN, [] { return new FRMGN; });
 }
 
 }  // namespace kesta

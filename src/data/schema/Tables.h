@@ -11,5 +11,6 @@ QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (work
 QList<TableDef> reportTables(Edition edition);  // PER_DT, DNOTE_PER
 QList<TableDef> reportWorkTables(Edition edition);  // TEMP_DT, TEMP_DT_PRINT (working)
 QList<TableDef> histoTables(Edition edition);  // PERH_DT, TEMPH_DT (working)
+QList<TableDef> generalReportTables(Edition edition);  // PERG_DT; TEMPG_DT, temp_PERG_DT (working)
 
 }  // namespace kesta::schema

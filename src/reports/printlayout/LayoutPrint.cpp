@@ -148,6 +148,8 @@ LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const Report
     report->setLeftMargin(request.margins.left);
     if (request.margins.right)
         report->setRightMargin(*request.margins.right);
+    if (request.fill)
+        request.fill(*report);
 
     if (!request.pdfPath.isEmpty()) {
         o.print = report->exportPdf(request.pdfPath);

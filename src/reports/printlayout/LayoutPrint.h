@@ -10,6 +10,7 @@
 #include "platform/report/ReportRows.h"
 
 #include <QDate>
+#include <functional>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -61,6 +62,9 @@ struct LayoutPrintRequest {
     LayoutMargins margins;
     bool preview = false;
     QString pdfPath;       // set: the pages go to this PDF instead of a printer
+    // Set: run on the opened layout after its rows and margins, before it goes out (a form
+    // that fills the layout's labels from its own boxes).
+    std::function<void(Report&)> fill;
 };
 
 struct LayoutPrintOutcome {

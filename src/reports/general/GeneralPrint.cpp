@@ -1,0 +1,69 @@
+#include "reports/general/GeneralPrint.h"
+
+#include "common/Vb.h"
+
+namespace kesta::reports::general {
+
+QString reportTitle(const QString& testName, const QString& printName)
+{
+    if (Trim(testName) == QLatin1String("GENERAL"))
+        return QStringLiteral("REPORT ON PATHOLOGICAL EXAMINATION");
+    return Trim(printName);
+}
+
+ReportPrintSettings generalPrintSettings(const ReportPrintSettings& all)
+{
+    ReportPrintSettings s = all;
+    s.heading[4].clear();  // name and three address lines
+    s.showTimes = 0;       // the general report prints the dates as typed
+    return s;
+}
+
+void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrintSettings& settings)
+{
+    const Header& h = job.header;
+    fillLogoAndRules(rpt, settings, DesignerTraits{});
+    fillHeading(rpt, settings);
+
+    ReportHeader ph;
+    ph.refNo = h.ref;
+    ph.billNo = job.billNo > 0 ? QString::number(job.billNo) : QString();
+    // The shared patient block prints the bill date as the collection date and the report
+    // date as the date of reporting.
+    ph.billDate = h.collectionDate;
+    ph.reportDate = h.reportDate;
+    ph.doctor = h.doctor;
+    ph.title = h.title;
+    ph.name = h.name;
+    ph.age = h.age;
+    ph.ageUnitSex = h.unitSex;
+    ph.specimen = h.specimen;
+    ph.investigations = h.investigation;
+    fillPatientBlock(rpt, ph, settings, DesignerTraits{}, QTime());
+    // The general report's reference line carries the reference number alone.
+    if (!Trim(h.ref).isEmpty())
+        rpt.sections(kPageHeader).controls(QStringLiteral("lblref")).setCaption(h.ref);
+    if (!job.title.isEmpty())
+        rpt.sections(kPageHeader).controls(QStringLiteral("Label11")).setCaption(job.title);
+    fillPathologistBlock(rpt, job.pathologists, settings);
+}
+
+LayoutPrintOutcome printGeneralReport(const GeneralPrintJob& job, const ReportPrintSettings& settings,
+                                      const PrintRowSettings& rowSettings, const LayoutMargins& margins)
+{
+    ReportRows rows = printRows(job.header, job.lines, rowSettings);
+    rows.addRow({});  // the detail ends with one empty line
+
+    const ReportPrintSettings fillSettings = generalPrintSettings(settings);
+    LayoutPrintRequest request;
+    request.layout = job.layout;
+    request.labFolder = job.labFolder;
+    request.printer = job.printer;
+    request.margins = margins;
+    request.preview = job.preview;
+    request.pdfPath = job.pdfPath;
+    request.fill = [&](Report& rpt) { fillGeneralReport(rpt, job, fillSettings); };
+    return printOnLayout(request, rows);
+}
+
+}  // namespace kesta::reports::general

@@ -1,0 +1,320 @@
+// The general report form driven by keys: the report grid's function keys and editor, loading
+// a bill and its saved report, saving and printing round trips read back from the PDF, and
+// opening the form from the descriptive-test launcher and on a bill from the report desk.
+#include "load_fixture.h"
+
+#include "../platform/report/ReportTestSupport.h"
+#include "common/FormNames.h"
+#include "reports/FRMRP_D.h"
+#include "reports/OpensOnBill.h"
+#include "reports/calc/ResultCalc.h"
+#include "reports/general/FRMGN.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kesta::test {
+namespace {
+
+using namespace reports::general;
+
+class GeneralForm : public ReportLoadFixture {
+protected:
+    void SetUp() override
+    {
+        ReportLoadFixture::SetUp();
+        Forms().add(forms::FRMGN, [] { return new FRMGN; });
+        Forms().add(FRMRP_D::Name, [] { return new FRMRP_D; });
+        standIns({QStringLiteral("FRMI")}, VbForm::Kind::MdiChild);
+        sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, DV, PV, RPT_TYPE) VALUES (7, 'G', 'GENERAL', "
+                           "'GENERAL EXAMINATION', 'GENERAL', 'Descriptive')"));
+        const char* tmpl[][4] = {{"Colour", "Pale yellow", "", " "},
+                                 {"HbA1c", "", "4 - 6", "GHP"},
+                                 {"Mean glucose", "", "< 140", "GHA"},
+                                 {"Remarks", "", "", " "},
+                                 {"END", "", "", " "}};
+        for (int i = 0; i < 5; ++i)
+            addTemplate({.test = "GENERAL", .tCode = i + 1, .description = tmpl[i][0], .value = tmpl[i][1],
+                         .normal = tmpl[i][2], .unit = i == 1 ? QVariant("%") : QVariant(" "),
+                         .style = tmpl[i][3]});
+        addSale({.billNo = 11, .date = {2024, 3, 5}, .ref = "5", .item = "GENERAL", .tCode = "7",
+                 .name = "RAVI KUMAR", .title = "Mr. ", .age = "45", .sex = "Yrs./M", .doctor = "DR. MEHTA"});
+        addSale({.billNo = 12, .date = {2024, 3, 5}, .ref = "6", .item = "GENERAL", .tCode = "7",
+                 .name = "SITA DEVI", .age = "30", .sex = "Yrs./F"});
+        setSetting(QStringLiteral("D_REF_DT"), 1);
+        setSetting(QStringLiteral("D_DUE_RPT"), 1);
+        setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LAB"));
+        G().CUR_TEST_NAME = QStringLiteral("GENERAL");
+        RP().SEL_REF_NO.clear();
+    }
+    void TearDown() override
+    {
+        Forms().unload(forms::FRMGN);
+        flushDeletes();
+        ReportLoadFixture::TearDown();
+    }
+    FRMGN* open()
+    {
+        auto* f = qobject_cast<FRMGN*>(Forms().show(forms::FRMGN));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
+    static QStringList row(FRMGN* f, int r) { return cellsOf(f->MF3, r).mid(1, kCols); }
+    static void at(FRMGN* f, int r, int c)
+    {
+        f->MF3->setFocus();
+        f->MF3->setCell(r, c);
+    }
+};
+
+TEST_F(GeneralForm, GridKeysMoveWholeLinesAndEditByAppending)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    const QStringList hba1c = row(f, 2), mean = row(f, 3);
+    EXPECT_EQ(hba1c, (QStringList{"HbA1c", "", "4 - 6", "N", "%", "GHP"}));
+
+    at(f, 2, 2);
+    pressKey(Qt::Key_F4);
+    EXPECT_EQ(row(f, 2), QStringList(kCols, QString()));
+    EXPECT_EQ(row(f, 3), hba1c);
+    EXPECT_EQ(row(f, 4), mean);
+    EXPECT_EQ(f->MF3->Row(), 2);
+    EXPECT_EQ(f->MF3->Col(), 1);
+
+    pressKey(Qt::Key_F9);  // the inserted line goes again, everything moves back
+    EXPECT_EQ(row(f, 2), hba1c);
+    EXPECT_EQ(row(f, 3), mean);
+    EXPECT_TRUE(isEndMarker(f->MF3->TextMatrix(5, 1)));
+    EXPECT_EQ(row(f, kLines), QStringList(kCols, QString()));
+
+    // Typing appends to the cell; Enter in the editor writes it and moves right.
+    at(f, 2, 2);
+    f->MF3->setTextMatrix(2, 2, QStringLiteral("6."));
+    typeKeys(QStringLiteral("5"));
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("6.5"));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("6.5"));
+    EXPECT_EQ(f->MF3->Col(), 3);
+    EXPECT_TRUE(f->MF3->TextMatrix(3, 2).isEmpty());  // the editor's Enter works nothing out
+
+    // Enter in the grid on the GHP line works the mean glucose out by the value rule.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), reports::calc::meanGlucoseText(QStringLiteral("6.5")));
+    EXPECT_FALSE(f->MF3->TextMatrix(3, 2).isEmpty());
+
+    // F6 blanks the current cell only; Esc in the editor leaves the cell as it was.
+    at(f, 1, 2);
+    pressKey(Qt::Key_F6);
+    EXPECT_TRUE(f->MF3->TextMatrix(1, 2).isEmpty());
+    EXPECT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("Colour"));
+    at(f, 1, 1);
+    typeKeys(QStringLiteral("x"));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("Colour"));
+
+    // F10 goes to PRINT.
+    at(f, 1, 1);
+    pressKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+}
+
+TEST_F(GeneralForm, EmptyOrUnknownReferenceKeepsTheFormAndForgetsThePatient)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    f->MF3->setTextMatrix(4, 2, QStringLiteral("typed for Ravi"));
+
+    for (const char* ref : {"", "99", "abc"}) {
+        prompts.expect(kTestNotFound);
+        f->TXTREF->setFocus();
+        f->TXTREF->setText(QString::fromLatin1(ref));
+        pressEnter(f->TXTREF);
+        prompts.verifyDone();
+        EXPECT_TRUE(Forms().isLoaded(forms::FRMGN)) << ref;
+        EXPECT_TRUE(f->txtname->text().isEmpty()) << ref;
+        EXPECT_TRUE(f->MF3->TextMatrix(4, 2).isEmpty()) << ref;
+    }
+    // The next bill shows its own patient and the template.
+    f->TXTREF->setText(QStringLiteral("6"));
+    pressEnter(f->TXTREF);
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("SITA DEVI"));
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("Pale yellow"));
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+}
+
+TEST_F(GeneralForm, SaveReopenPrintRoundTrip)
+{
+    if (!reporttest::haveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    f->TXTSPECI->setText(QStringLiteral("Blood"));
+    f->datamf2();  // the day's bills listed, as leaving the date box does
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_FALSE(f->MF2->isVisible());
+    at(f, 2, 2);
+    typeKeys(QStringLiteral("7.1"));
+    pressKey(Qt::Key_Return);
+    // Writing a cell leaves the focus in the grid: the bill list stays hidden.
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_FALSE(f->MF2->isVisible());
+
+    const QString pdf = home.filePath(QStringLiteral("general.pdf"));
+    f->pdfOutput = pdf;
+    f->Command1_Click();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Mr. RAVI KUMAR"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("7.1 %"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Blood")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Date of Reporting : 05/03/2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("CITY DIAGNOSTIC LAB")));  // plain paper
+    EXPECT_FALSE(text.contains(QStringLiteral("SITA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("REPORT ON PATHOLOGICAL EXAMINATION")));
+    EXPECT_EQ(QApplication::focusWidget(), f->Command3);
+
+    // NEXT, another patient, then the first bill again: the saved report comes back.
+    f->Command3_Click();
+    EXPECT_TRUE(f->txtname->text().isEmpty());
+    EXPECT_TRUE(f->MF3->TextMatrix(2, 2).isEmpty());
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("6"), QDate(2024, 3, 5)));
+    EXPECT_TRUE(f->MF3->TextMatrix(2, 2).isEmpty());
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("7.1"));
+    EXPECT_EQ(f->MF3->TextMatrix(2, 6), QStringLiteral("GHP"));
+    EXPECT_EQ(f->TXTSPECI->text(), QStringLiteral("Blood"));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+
+    // A refused save prints nothing.
+    QFile::remove(pdf);
+    f->txtname->clear();
+    prompts.expect(kNameMissing);
+    f->Command1_Click();
+    prompts.verifyDone();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // Letterhead paper: the lab's heading is not printed.
+    setSetting(QStringLiteral("D_RPT_TY"), 1);
+    f->txtname->setText(QStringLiteral("RAVI KUMAR"));
+    f->Command1_Click();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_FALSE(reporttest::pdfText(pdf).contains(QStringLiteral("CITY DIAGNOSTIC LAB")));
+}
+
+TEST_F(GeneralForm, CancelledBillsAndDuesAreNotReportedOn)
+{
+    addSale({.billNo = 13, .date = {2024, 3, 5}, .ref = "7", .item = "GENERAL", .tCode = "7", .remark = "CANCELLED"});
+    addSale({.billNo = 14, .date = {2024, 3, 5}, .ref = "9", .item = "GENERAL", .tCode = "7", .name = "OWES",
+             .due = 250.0});
+    sql(QStringLiteral("UPDATE SALES SET TOT_AMT = 300, PAYMENT = 50, DISCOUNT = 0 WHERE BILL_NO = 14"));
+    setSetting(QStringLiteral("D_DUE_RPT"), 0);
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    prompts.expect(QStringLiteral("THIS BILL IS CANCELLED , YOU CAN NOT PRINT REPORT"));
+    EXPECT_FALSE(f->openOnBill(QStringLiteral("7"), QDate(2024, 3, 5)));
+    prompts.verifyDone();
+
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("9"), QDate(2024, 3, 5)));
+    f->pdfOutput = home.filePath(QStringLiteral("dues.pdf"));
+    prompts.expect(QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 250"));
+    f->Command1_Click();
+    prompts.verifyDone();
+    EXPECT_FALSE(QFileInfo::exists(f->pdfOutput));
+    EXPECT_TRUE(column(QStringLiteral("SELECT REF_NO FROM PERG_DT")).isEmpty());
+}
+
+TEST_F(GeneralForm, DoctorBoxPicksFromTheListByItsFirstLetters)
+{
+    sql(QStringLiteral("INSERT INTO DNMK (SN, DR_NAME) VALUES (NULL, 'ALPHA'), ('Dr.', 'SIERRA'), ('Dr.', 'SIGMA')"));
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    EXPECT_EQ(f->DLIST->count(), 5);
+
+    // A letter no doctor starts with: the list stays open and the box keeps the focus.
+    f->TXTDR->setFocus();
+    typeKeys(QStringLiteral("z"));
+    EXPECT_TRUE(f->DLIST->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTDR);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("z"));
+
+    // "s": the first doctor starting so is chosen in the list; Enter takes it with its title.
+    typeKeys(QStringLiteral("s"));
+    EXPECT_EQ(QApplication::focusWidget(), f->DLIST);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("SIERRA"));
+    pressKey(Qt::Key_Down);
+    pressEnter(f->DLIST);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("Dr. SIGMA"));
+    EXPECT_FALSE(f->DLIST->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    EXPECT_EQ(f->MF3->Col(), 2);
+
+    // A doctor without a title keeps the bare name; Enter in the investigation box opens the
+    // list on the report's doctor.
+    f->TXTINV->setFocus();
+    pressEnter(f->TXTINV);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("SIGMA"));
+    f->DLIST->setCurrentRow(2);
+    pressEnter(f->DLIST);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("ALPHA"));
+
+    // The saved report keeps the doctor as shown and the master's name.
+    f->TXTDR->setFocus();
+    typeKeys(QStringLiteral("s"));
+    pressEnter(f->DLIST);
+    f->pdfOutput = home.filePath(QStringLiteral("doctor.pdf"));
+    prompts.expect(QStringLiteral("REPORT SAVED"));
+    f->Command2_Click();
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Dr_NAME || '|' || DR_NAME2 FROM PERG_DT")),
+              QStringList{QStringLiteral("Dr. SIERRA|SIERRA")});
+}
+
+TEST_F(GeneralForm, OpensFromTheLauncherAndOnABillFromTheReportDesk)
+{
+    sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, RPT_TYPE) VALUES (8, 'W', 'WIDAL', 'Descriptive')"));
+    addTemplate({.test = "WIDAL", .tCode = 1, .description = "Salmonella typhi O", .tsType = "Descriptive"});
+
+    auto* launcher = qobject_cast<FRMRP_D*>(Forms().show(FRMRP_D::Name));
+    ASSERT_NE(launcher, nullptr);
+    showActive(launcher);
+    int widal = -1;
+    for (int i = 0; i < launcher->List1->count(); ++i)
+        if (launcher->List1->item(i)->text().contains(QStringLiteral("WIDAL")))
+            widal = i;
+    ASSERT_GE(widal, 0);
+    launcher->List1->setFocus();
+    launcher->List1->setCurrentRow(widal);
+    pressEnter(launcher->List1);
+    flushDeletes();
+    auto* f = qobject_cast<FRMGN*>(Forms().form(forms::FRMGN));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->testName(), QStringLiteral("WIDAL"));
+    EXPECT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("Salmonella typhi O"));
+    // Another form changing the shared test name later does not change this report's test.
+    G().CUR_TEST_NAME.clear();
+    EXPECT_EQ(f->testName(), QStringLiteral("WIDAL"));
+    Forms().unload(forms::FRMGN);
+    Forms().unload(FRMRP_D::Name);
+    flushDeletes();
+
+    G().CUR_TEST_NAME = QStringLiteral("GENERAL");
+    ASSERT_TRUE(showFormOnBill(forms::FRMGN, QStringLiteral("5"), QDate(2024, 3, 5)));
+    f = qobject_cast<FRMGN*>(Forms().form(forms::FRMGN));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(f->TXTRDT->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(f->loadedBill(), 11);
+}
+
+}  // namespace
+}  // namespace kesta::test
