@@ -312,10 +312,10 @@ int main(int argc, char** argv)
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM SALES")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT")), o.rounds);
-    std::printf("| %-44s | %-25s | %-23s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
+    std::printf("| %-44s | %-22s | %-20s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
                 "p95 x");
-    std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(27, '-').constData(),
-                QByteArray(25, '-').constData(), QByteArray(10, '-').constData());
+    std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
+                QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
 
     const QDate yesterday = today.addDays(-1);
     const qint64 lastBill = scalar(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
