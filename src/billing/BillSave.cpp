@@ -20,6 +20,15 @@ qint64 whole(const QString& s) { return wholeAmount(s).value_or(0); }
 QString cell(const QStringList& row, int col) { return col - 1 < row.size() ? row.at(col - 1) : QString(); }
 QString storedDate(const QString& typed, const QDate& today) { return isoDate(readBillDate(typed).value_or(today)); }
 
+std::optional<double> maxOfValues(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                                  QString* error)
+{
+    QSqlQuery q = db::exec(db, sql, values, error);
+    if (!q.isActive())
+        return std::nullopt;
+    return q.next() && !q.value(0).isNull() ? q.value(0).toDouble() : 0.0;
+}
+
 std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString* error)
 {
     QSqlQuery q = db::exec(db, sql, {}, error);
@@ -62,15 +71,15 @@ std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
 
 std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate& billDate, QString* error)
 {
-    QSqlQuery q = daily ? db::exec(db, QStringLiteral("SELECT DISTINCT DREF FROM SALES WHERE BILL_DT = ?"),
-                                   {isoDate(billDate)}, error)
-                        : db::exec(db, QStringLiteral("SELECT DISTINCT DREF FROM SALES"), {}, error);
-    if (!q.isActive())
+    // A reference is read by its leading number, as typed ("12A" is 12, a text is 0). The
+    // file keeps an index on that reading, so the largest is found at once however many
+    // bills there are; the day's largest comes from the day's lines alone.
+    const auto largest = daily ? maxOfValues(db, QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES WHERE BILL_DT = ?"),
+                                             {isoDate(billDate)}, error)
+                               : maxOfValues(db, QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"), {}, error);
+    if (!largest)
         return std::nullopt;
-    double m = 0;
-    while (q.next())
-        m = std::max(m, Val(q.value(0).toString()));
-    return static_cast<qint64>(roundHalfEven(m)) + 1;
+    return static_cast<qint64>(roundHalfEven(std::max(0.0, *largest))) + 1;
 }
 
 bool refInUse(const QSqlDatabase& db, const QString& ref, const QDate& billDate, qint64 exceptBillNo, QString* error)

@@ -26,9 +26,9 @@ BillMatch findBillByRef(const QSqlDatabase& db, const QString& ref, const FindOp
     const auto number = toNumber(ref);
     if (Trim(ref).isEmpty() || !number || *number <= 0 || std::floor(*number) != *number)
         return out;
-    // The reference column is text; the candidates are narrowed in SQL by the number's
-    // value and compared exactly here.
-    QString sql = QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, RPT_REM FROM SALES WHERE CAST(DREF AS REAL) = ?");
+    // The reference column is text; the candidates are narrowed in SQL by the leading number
+    // the file keeps an index on, and compared exactly here.
+    QString sql = QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, RPT_REM FROM SALES WHERE DREF*1.0 = ?");
     QVariantList values{*number};
     if (options.refDaily) {
         sql += QStringLiteral(" AND BILL_DT = ?");

@@ -433,7 +433,7 @@ QList<DayBill> dayBills(const QSqlDatabase& db, const QDate& day)
 
 // ---- the bill -------------------------------------------------------------------------------
 
-bool copyDayToWorkTable(const QSqlDatabase& db, const QDate& day, QString* error)
+bool copyBillToWorkTable(const QSqlDatabase& db, const QDate& day, const QString& ref, QString* error)
 {
     const QString columns = salesColumns().join(QStringLiteral(", "));
     if (columns.isEmpty()) {
@@ -444,8 +444,9 @@ bool copyDayToWorkTable(const QSqlDatabase& db, const QDate& day, QString* error
     if (!db::exec(db, QStringLiteral("DELETE FROM temp_BILL"), {}, error).isActive())
         return false;
     if (!db::exec(db,
-                  QStringLiteral("INSERT INTO temp_BILL (%1) SELECT %1 FROM SALES WHERE BILL_DT = ?").arg(columns),
-                  {isoDate(day)}, error)
+                  QStringLiteral("INSERT INTO temp_BILL (%1) SELECT %1 FROM SALES WHERE BILL_DT = ? AND DREF = ?")
+                      .arg(columns),
+                  {isoDate(day), ref}, error)
              .isActive())
         return false;
     return db::exec(db, QStringLiteral("UPDATE temp_BILL SET TS_TYPE = ' Single' WHERE TS_TYPE = 'Single'"), {}, error)
@@ -561,7 +562,7 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     out.outcome = LoadedBill::Outcome::NotFound;
     // A date box that holds no date selects no bill lines: the work copy is left empty.
     out.day = readReportBoxDate(dateBoxText).value_or(QDate());
-    if (!copyDayToWorkTable(db, out.day))
+    if (!copyBillToWorkTable(db, out.day, refText))
         return out;
     const BillByReference bill = billByReference(db, refText);
     switch (bill.status) {

@@ -59,9 +59,11 @@ struct BilledTest {
     QVariant dline;
 };
 
-// Empties this connection's temp_BILL and copies into it the SALES lines of the day; single
-// tests are then marked " Single". Other connections' work copies are not touched.
-bool copyDayToWorkTable(const QSqlDatabase& db, const QDate& day, QString* error = nullptr);
+// Empties this connection's temp_BILL and copies into it the SALES lines of the day that carry
+// the reference number as typed (what billByReference then finds); single tests are then
+// marked " Single". Only those lines are copied, so a load costs the same however many bills
+// the day or the file holds. Other connections' work copies are not touched.
+bool copyBillToWorkTable(const QSqlDatabase& db, const QDate& day, const QString& ref, QString* error = nullptr);
 
 enum class BillFound {
     NotFound,         // no line of the day carries the reference number

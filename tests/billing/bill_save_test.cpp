@@ -130,6 +130,51 @@ TEST_F(BillSave, NumbersFollowTheStoredBills)
     EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 6)), 1);
 }
 
+TEST_F(BillSave, NextReferenceReadsEveryReferenceByItsLeadingNumberFromTheIndex)
+{
+    struct Case {
+        const char* refs;  // stored references, "|" between them
+        bool daily;
+        qint64 next;
+    };
+    const Case cases[] = {
+        {"", false, 1},
+        {"9|10| 3", false, 11},     // by value, not as text
+        {"12A|7", false, 13},       // a leading number counts
+        {"ABC|X7", false, 1},       // texts without a leading number are 0
+        {"-5|2", false, 3},
+        {"4.5", false, 5},          // brought to the even whole number: 4, then one more
+        {"9|10| 3", true, 4},       // the day's own: 10 and 9 are of the day before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refs);
+        sql(QStringLiteral("DELETE FROM SALES"));
+        int bill = 0;
+        const QStringList refs = QString::fromLatin1(c.refs).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString& ref : refs) {
+            const char* day = c.daily && ref != QLatin1String(" 3") ? "2024-03-04" : "2024-03-05";
+            sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (?, ?, ?)"), {++bill, day, ref});
+        }
+        EXPECT_EQ(nextRefNo(db(), c.daily, QDate(2024, 3, 5)), c.next);
+    }
+
+    // The newest bill deleted: its number and reference are drawn again.
+    sql(QStringLiteral("DELETE FROM SALES"));
+    ASSERT_TRUE(saveBill(db(), sampleDraft(), {}).ok());
+    EXPECT_EQ(nextRefNo(db(), false, QDate(2024, 3, 5)), 18);
+    sql(QStringLiteral("DELETE FROM SALES WHERE BILL_NO = 57"));
+    sql(QStringLiteral("DELETE FROM DSALE WHERE BILL_NO = 57"));
+    EXPECT_EQ(nextRefNo(db(), false, QDate(2024, 3, 5)), 1);
+    EXPECT_EQ(nextBillNo(db()), 1);
+
+    // The largest reference comes from the file's index, not from a walk over every bill.
+    QSqlQuery plan = db::exec(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(DREF*1.0) FROM SALES"));
+    QString steps;
+    while (plan.next())
+        steps += plan.value(3).toString() + QLatin1Char('\n');
+    EXPECT_TRUE(steps.contains(QLatin1String("SALES_REF_NUMBER"))) << steps.toStdString();
+}
+
 TEST_F(BillSave, StoresTheBillInOneGo)
 {
     const SaveResult r = saveBill(db(), sampleDraft(), {});

@@ -76,6 +76,13 @@ TEST_F(StoredBill, ReferenceFindsOneBillOrSaysWhyNot)
     }
     const BillMatch m = findBillByRef(db, "18", FindOptions{});
     EXPECT_EQ(m.billDate, d6);
+
+    // The candidates come from an index, not from a walk over every bill line.
+    QSqlQuery plan = db::exec(db, "EXPLAIN QUERY PLAN SELECT BILL_NO FROM SALES WHERE DREF*1.0 = ?", {18.0});
+    QString steps;
+    while (plan.next())
+        steps += plan.value(3).toString();
+    EXPECT_TRUE(steps.contains("USING INDEX")) << steps.toStdString();
 }
 
 TEST(Dues, ReckonedFromGrossDiscountChargeAndPayments)

@@ -213,8 +213,8 @@ TEST_F(ReportLoadBills, TwoDesksLoadingDifferentDaysKeepTheirOwnWorkCopies)
         ASSERT_TRUE(desk2.open());
         schema::createWorkingTables(desk2, G().edition);
 
-        ASSERT_TRUE(reports::copyDayToWorkTable(data(), QDate(2024, 3, 5)));
-        ASSERT_TRUE(reports::copyDayToWorkTable(desk2, QDate(2024, 3, 6)));
+        ASSERT_TRUE(reports::copyBillToWorkTable(data(), QDate(2024, 3, 5), "17"));
+        ASSERT_TRUE(reports::copyBillToWorkTable(desk2, QDate(2024, 3, 6), "17"));
         // Each desk still finds the bill of its own day, after the other desk emptied and
         // refilled its copy.
         const auto mine = reports::billByReference(data(), "17");
@@ -226,7 +226,7 @@ TEST_F(ReportLoadBills, TwoDesksLoadingDifferentDaysKeepTheirOwnWorkCopies)
         EXPECT_EQ(reports::billByReference(data(), "18").status, reports::BillFound::NotFound);
 
         // A whole load on one desk between the other's copy and its reading changes nothing.
-        ASSERT_TRUE(reports::copyDayToWorkTable(desk2, QDate(2024, 3, 6)));
+        ASSERT_TRUE(reports::copyBillToWorkTable(desk2, QDate(2024, 3, 6), "18"));
         EXPECT_EQ(load("17", "05/03/2024").outcome, LoadedBill::Outcome::Loaded);
         EXPECT_EQ(reports::billByReference(desk2, "18").lines.value(0).patientName, "TUESDAY 2");
         desk2.close();

@@ -30,7 +30,9 @@ QList<TableDef> billTables(Edition)
                 // The report list finds a patient's bills by reference, name and mobile number.
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF ON SALES (DREF)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME ON SALES (WT_NAME)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)")
+                // The next reference number is the largest leading number of a reference plus one.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES (DREF*1.0)");
     TableDef dsale{QStringLiteral("DSALE"),
                    {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
                     num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
@@ -39,7 +41,8 @@ QList<TableDef> billTables(Edition)
     sales.billKey = QStringLiteral("BILL_NO");
     dsale.billKey = QStringLiteral("BILL_NO");
     // One summary row per bill: a second row with the number would make two bills of one.
-    dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)");
+    dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS DSALE_DATE ON DSALE (BILL_DT, DREF)");
     // The report desk's copy of one day's bill lines; each desk has its own.
     TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
     tempBill.working = true;

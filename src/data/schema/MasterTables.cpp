@@ -17,7 +17,10 @@ QList<TableDef> masterTables(Edition)
         // the password position stays empty.
         {QStringLiteral("DNMK"),
          {txt("DR_NAME"), txt("SN"), txt("USER_NAME"), txt("USER_PASS"), txt("USER_TYPE"), tim("S_TIME"),
-          num("CPER")}},
+          num("CPER")},
+         {},
+         {},
+         {QStringLiteral("CREATE INDEX IF NOT EXISTS DNMK_NAME ON DNMK (DR_NAME)")}},
         {QStringLiteral("TMGP"),
          {txt("TEST_GROUP"), num("TEST_GROUP_CODE"), num("TEST_GROUP_SL"), txt("TEST_GROUP_PRINT_NAME")}},
         {QStringLiteral("GN_MAST"), {txt("GN_CODE"), txt("GN_NAME"), num("GN_SL")}},
@@ -61,6 +64,14 @@ QList<TableDef> testTables(Edition edition)
     TableDef dnote{QStringLiteral("DNOTE"), {txt("TS_CODE")}};
     for (int i = 1; i <= 10; ++i)
         dnote.columns << ColumnDef{QStringLiteral("DNT%1").arg(i), T::Text};
+    // The lookups the desk makes per bill line and per report line, by name or code.
+    tnmk.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS TNMK_NAME ON TNMK (TEST_NAME)");
+    bnmk.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS BNMK_NAME ON BNMK (TEST_NAME)")
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS BNMK_GROUP ON BNMK (TEST_GROUP)");
+    tsdt.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS TSDT_NAME ON TSDT (TEST_NAME, T_CODE)")
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS TSDT_CODE ON TSDT (TS_CODE)");
+    tsdt1.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS TSDT1_NAME ON TSDT1 (TEST_NAME, T_CODE)");
+    dnote.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS DNOTE_CODE ON DNOTE (TS_CODE)");
     return {tnmk, bnmk, tsdt, tsdt1, dnote};
 }
 

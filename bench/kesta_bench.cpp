@@ -1,0 +1,490 @@
+// The desk's actions timed over a database of many lab-years.
+//
+//   kesta_bench --years 10 --home /tmp/bench10     (builds the file once, then times)
+//   kesta_bench --days 1                            (one day of work)
+//
+// The database is made through the program's own first start and schema, then filled the
+// way the desk fills it: about 300 bills a day with 1 to 6 tests each, 500 tests, 300
+// doctors, saved results for most bills. Each action runs through the program's own
+// functions and, beside it, the least raw SQL that does the same work on the same file;
+// the table gives median and p95 of both and their ratio. A folder that already holds a
+// database of the asked size is reused.
+#include "billing/BillSave.h"
+#include "common/AppPaths.h"
+#include "common/Dates.h"
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "data/Bootstrap.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "platform/forms/VbForm.h"
+#include "reports/ReportLoad.h"
+#include "reports/save/ReportSave.h"
+#include "shell/ProgramState.h"
+#include "shell/ShellForms.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace kesta;
+
+namespace {
+
+constexpr int kBillsPerDay = 300;
+constexpr int kTests = 500;
+constexpr int kDoctors = 300;
+
+struct Options {
+    int days = 1;
+    int rounds = 40;
+    QString home;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        const QString next = i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (a == QLatin1String("--years")) {
+            o.days = qRound(next.toDouble() * 365.0);
+            ++i;
+        } else if (a == QLatin1String("--days")) {
+            o.days = next.toInt();
+            ++i;
+        } else if (a == QLatin1String("--rounds")) {
+            o.rounds = next.toInt();
+            ++i;
+        } else if (a == QLatin1String("--home")) {
+            o.home = next;
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR]\n");
+            std::exit(2);
+        }
+    }
+    o.days = std::max(1, o.days);
+    o.rounds = std::max(3, o.rounds);
+    return o;
+}
+
+[[noreturn]] void must(const QSqlQuery& q, const char* what)
+{
+    std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(q.lastError().text()));
+    std::exit(1);
+}
+
+QString testName(int i) { return QStringLiteral("TEST %1").arg(i, 3, 10, QLatin1Char('0')); }
+QString doctorName(int i) { return QStringLiteral("DOCTOR %1").arg(i, 3, 10, QLatin1Char('0')); }
+
+// ---- the database -------------------------------------------------------------------------
+
+qint64 scalar(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.exec(sql);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+void insertMasters(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, TS_TYPE, T_PRICE, TEST_GROUP, "
+                             "T_GROUP_CODE, RPT_TYPE) VALUES (?, ?, ?, 'Single', ?, 'BIOCHEMISTRY', '2', 'Normal')"));
+    for (int i = 1; i <= kTests; ++i) {
+        q.addBindValue(testName(i));
+        q.addBindValue(i);
+        q.addBindValue(QString::number(i));
+        q.addBindValue(100 + (i % 20) * 10);
+        q.exec();
+    }
+    q.prepare(QStringLiteral("INSERT INTO BNMK (TEST_NAME, T_CODE, TEST_CODE, PRICE, TS_TYPE, TS_CODE, GS_CODE, DLINE, "
+                             "TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, DSHORT_DES, PRICE_CGS, PRICE_LAB, RPT_TYPE, "
+                             "TEST_PLACE) VALUES (?, ?, ?, ?, 'Single', ?, ?, 0, 'BIOCHEMISTRY', 'BIO', '2', ?, ?, ?, "
+                             "'Normal', ' ')"));
+    for (int i = 1; i <= kTests; ++i) {
+        const int price = 100 + (i % 20) * 10;
+        for (const QVariant& v : QVariantList{testName(i), i, QString::number(i), price, QString::number(i),
+                                              QStringLiteral("G%1").arg(i), QStringLiteral("T%1").arg(i), price, price})
+            q.addBindValue(v);
+        q.exec();
+    }
+    q.prepare(QStringLiteral("INSERT INTO TSDT (TEST_NAME, DESCRIPTION, TEST_V, NORMAL_R, T_TYPE, T_CODE, f_type, "
+                             "S_TYPE, TS_CODE, GS_CODE, TS_TYPE, T_HEADING, TEST_GROUP, TEST_GROUP_CODE, RPT_TYPE) "
+                             "VALUES (?, ?, '', ?, 'P', ?, 'N', ' ', ?, ?, 'Single', 'BIOCHEMISTRY', 'BIO', '2', "
+                             "'Normal')"));
+    for (int i = 1; i <= kTests; ++i)
+        for (int line = 1; line <= 1 + i % 4; ++line) {
+            for (const QVariant& v : QVariantList{testName(i), QStringLiteral("PARAMETER %1").arg(line),
+                                                  QStringLiteral("10 - 20"), i, QString::number(i),
+                                                  QStringLiteral("G%1").arg(i)})
+                q.addBindValue(v);
+            q.exec();
+        }
+    q.prepare(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES (?, 'Dr.', ?)"));
+    for (int i = 1; i <= kDoctors; ++i) {
+        q.addBindValue(doctorName(i));
+        q.addBindValue(i % 30);
+        q.exec();
+    }
+    db.commit();
+}
+
+billing::BillDraft billOf(qint64 billNo, qint64 ref, const QDate& day, QRandomGenerator& rnd)
+{
+    billing::BillDraft d;
+    d.billNo = QString::number(billNo);
+    d.billDate = dmySlash(day);
+    d.medDate = d.billDate;
+    d.ref = QString::number(ref);
+    d.name = QStringLiteral("PATIENT %1").arg(billNo);
+    d.title = QStringLiteral("Mr. ");
+    d.age = QString::number(20 + billNo % 60);
+    d.sex = QStringLiteral("Yrs./M");
+    d.mobile = QStringLiteral("98%1").arg(billNo % 100000000, 8, 10, QLatin1Char('0'));
+    d.patientType = QStringLiteral("GENERAL");
+    d.doctor = QStringLiteral("Dr. ") + doctorName(1 + billNo % kDoctors);
+    const int lines = 1 + static_cast<int>(rnd.bounded(6));
+    int gross = 0;
+    for (int l = 0; l < lines; ++l) {
+        const int t = 1 + static_cast<int>(rnd.bounded(kTests));
+        const QString price = QString::number(100 + (t % 20) * 10);
+        gross += price.toInt();
+        d.rows << QStringList{testName(t), QStringLiteral("1"), price, price, QString::number(t),
+                              QStringLiteral("G%1").arg(t), QStringLiteral("Single"), QString::number(t),
+                              QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("BIOCHEMISTRY"),
+                              QStringLiteral("BIO"), QStringLiteral("2"), QStringLiteral("T%1").arg(t), QString()};
+    }
+    d.rows << QStringList{QStringLiteral("END")};
+    d.gross = QString::number(gross);
+    d.net = d.gross;
+    d.payment = QString::number(gross - (billNo % 5 == 0 ? 100 : 0));
+    d.due = QString::number(billNo % 5 == 0 ? 100 : 0);
+    d.userName = QStringLiteral("DESK");
+    d.userType = QStringLiteral("ADM");
+    d.time = QTime(9, 0).addSecs(static_cast<int>((billNo * 97) % 36000));
+    d.today = day;
+    return d;
+}
+
+void insertBills(QSqlDatabase& db, int days, const QDate& lastDay)
+{
+    QRandomGenerator rnd(20261217);
+    QSqlQuery sales(db), dsale(db), result(db);
+    sales.prepare(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"));
+    dsale.prepare(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"));
+    result.prepare(QStringLiteral("INSERT INTO PER_DT (REF_NO, REC_DT, P_NAME, DESCRIPTION, TEST_V, GRID_ROW, "
+                                  "TEST_NAME, NORMAL_R, T_TYPE, T_CODE, TS_CODE, USER_NAME, USER_PASS, BILL_NO) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, '10 - 20', 'P', ?, ?, 'DESK', '', ?)"));
+    qint64 billNo = 0, ref = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int day = days - 1; day >= 0; --day) {
+        const QDate date = lastDay.addDays(-day);
+        db.transaction();
+        for (int b = 0; b < kBillsPerDay; ++b) {
+            const billing::BillDraft d = billOf(++billNo, ++ref, date, rnd);
+            for (const QVariantList& row : billing::salesRows(d)) {
+                for (const QVariant& v : row)
+                    sales.addBindValue(v);
+                if (!sales.exec())
+                    must(sales, "bill line");
+            }
+            for (const QVariant& v : billing::dsaleRow(d))
+                dsale.addBindValue(v);
+            dsale.exec();
+            // Most bills have their results saved: a few rows per test.
+            if (billNo % 10 < 7) {
+                int gridRow = 1;
+                for (const QStringList& line : d.rows) {
+                    if (line.size() < 15)
+                        break;
+                    for (int p = 0; p < 2; ++p) {
+                        for (const QVariant& v :
+                             QVariantList{ref, isoDate(date), d.name, QStringLiteral("PARAMETER %1").arg(p + 1),
+                                          QString::number(10 + (billNo + p) % 10), gridRow++, line.at(0),
+                                          line.at(7).toInt(), line.at(4), billNo})
+                            result.addBindValue(v);
+                        result.exec();
+                    }
+                }
+            }
+        }
+        db.commit();
+        if (days > 30 && day % 365 == 0)
+            std::fprintf(stderr, "  %lld bills written (%.0f s)\n", billNo, clock.elapsed() / 1000.0);
+    }
+}
+
+// ---- timing -------------------------------------------------------------------------------
+
+struct Figure {
+    double median = 0, p95 = 0;
+};
+
+Figure timeIt(int rounds, const std::function<void(int)>& action)
+{
+    std::vector<double> ms;
+    action(-1);  // once before timing: caches and prepared statements as a desk has them
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        action(i);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    Figure f;
+    f.median = ms.at(ms.size() / 2);
+    f.p95 = ms.at(std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95)));
+    return f;
+}
+
+void row(const char* action, const Figure& desk, const Figure& raw)
+{
+    const double ratio = raw.p95 > 0 ? desk.p95 / raw.p95 : 0;
+    std::printf("| %-44s | %8.2f / %8.2f ms | %7.3f / %7.3f ms | %8.1f |\n", action, desk.median, desk.p95,
+                raw.median, raw.p95, ratio);
+    std::fflush(stdout);
+}
+
+// Qt's notices about the offscreen windows would bury the table.
+void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    const Options o = parse(app.arguments());
+
+    QTemporaryDir scratch;
+    const QString home = o.home.isEmpty() ? scratch.path() : o.home;
+    QString error;
+    resetProgramState();
+    if (!startProgramFolder(home, Edition::Barcode, &error)) {
+        std::fprintf(stderr, "cannot start on %s: %s\n", qPrintable(home), qPrintable(error));
+        return 1;
+    }
+    S().G_D_DATA_FL = db::programFolderFile();
+    G().CUR_USER_NAME = QStringLiteral("DESK");
+    G().CUR_USER_TYPE = QStringLiteral("ADM");
+    registerAllForms();
+
+    QSqlDatabase db = db::connectionFor(db::programFolderFile());
+    if (!db.isOpen()) {
+        std::fprintf(stderr, "cannot open the database\n");
+        return 1;
+    }
+    const QDate today = QDate::currentDate();
+    const qint64 wanted = static_cast<qint64>(o.days) * kBillsPerDay;
+    const qint64 present = scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE"));
+    if (present != wanted) {
+        if (present != 0) {
+            std::fprintf(stderr, "%s holds %lld bills, not %lld: use another folder\n", qPrintable(home), present,
+                         wanted);
+            return 1;
+        }
+        std::fprintf(stderr, "writing %d days of bills into %s\n", o.days, qPrintable(home));
+        insertMasters(db);
+        insertBills(db, o.days, today.addDays(-1));
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    }
+    std::printf("%lld bills, %lld bill lines, %lld saved result rows; %d rounds\n\n",
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE")),
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM SALES")),
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT")), o.rounds);
+    std::printf("| %-44s | %-22s | %-20s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
+                "p95 x");
+    std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
+                QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
+
+    const QDate yesterday = today.addDays(-1);
+    const qint64 lastBill = scalar(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+    const qint64 lastRef = lastBill;  // the generator numbers references straight on
+    QRandomGenerator rnd(7);
+    QSqlQuery raw(db);
+    auto rawExec = [&](const QString& sql, const QVariantList& values = {}) {
+        raw.prepare(sql);
+        for (const QVariant& v : values)
+            raw.addBindValue(v);
+        raw.exec();
+        while (raw.next()) {
+        }
+    };
+
+    // Drawing the next bill and reference numbers.
+    row("draw the next bill and reference numbers",
+        timeIt(o.rounds,
+               [&](int) {
+                   billing::nextBillNo(db);
+                   billing::nextRefNo(db, false, today);
+               }),
+        timeIt(o.rounds, [&](int) {
+            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+        }));
+
+    // The reference check on leaving the reference box.
+    row("reference check on leaving the box",
+        timeIt(o.rounds,
+               [&](int i) {
+                   billing::refInUse(db, QString::number(lastRef - (i + 1) * 7), yesterday);
+               }),
+        timeIt(o.rounds, [&](int i) {
+            rawExec(QStringLiteral("SELECT 1 FROM SALES WHERE BILL_DT = ? AND DREF = ? LIMIT 1"),
+                    {isoDate(yesterday), QString::number(lastRef - (i + 1) * 7)});
+        }));
+
+    // Saving a bill, then drawing the numbers of the next one as the screen does.
+    qint64 nextBill = lastBill + 1000;
+    auto freshBill = [&]() {
+        billing::BillDraft d = billOf(++nextBill, nextBill, today, rnd);
+        return d;
+    };
+    row("save a bill and draw the next numbers",
+        timeIt(o.rounds,
+               [&](int) {
+                   billing::saveBill(db, freshBill(), billing::SaveOptions{});
+                   billing::nextBillNo(db);
+                   billing::nextRefNo(db, false, today);
+               }),
+        timeIt(o.rounds, [&](int) {
+            const billing::BillDraft d = freshBill();
+            db.transaction();
+            for (const QVariantList& r : billing::salesRows(d))
+                rawExec(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"),
+                        r);
+            rawExec(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"),
+                    billing::dsaleRow(d));
+            db.commit();
+            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+        }));
+
+    row("save a bill in network mode",
+        timeIt(o.rounds,
+               [&](int) {
+                   billing::saveBill(db, freshBill(), billing::SaveOptions{.network = true});
+               }),
+        timeIt(o.rounds, [&](int) {
+            const billing::BillDraft d = freshBill();
+            db.transaction();
+            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+            for (const QVariantList& r : billing::salesRows(d))
+                rawExec(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"),
+                        r);
+            rawExec(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"),
+                    billing::dsaleRow(d));
+            db.commit();
+        }));
+
+    // The bill screen opened (and closed again between rounds).
+    row("open the bill screen",
+        timeIt(o.rounds,
+               [&](int) {
+                   Forms().show(forms::FRMBILL);
+                   QApplication::processEvents();
+                   Forms().unloadAll();
+               }),
+        timeIt(o.rounds, [&](int) {
+            rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+            rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
+            rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
+            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+        }));
+
+    // Doctor type-ahead: two letters typed into the doctor box of an open bill screen.
+    VbForm* bill = Forms().show(forms::FRMBILL);
+    auto* doctorBox = bill ? bill->findChild<QLineEdit*>(QStringLiteral("TXTINV")) : nullptr;
+    if (doctorBox) {
+        row("doctor type-ahead (two letters)",
+            timeIt(o.rounds,
+                   [&](int) {
+                       doctorBox->setFocus();
+                       doctorBox->clear();
+                       QTest::keyClicks(doctorBox, QStringLiteral("DO"));
+                   }),
+            timeIt(o.rounds, [&](int) {
+                rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK WHERE DR_NAME LIKE 'DO%' ORDER BY DR_NAME LIMIT 1"));
+            }));
+    }
+    Forms().unloadAll();
+
+    // The report desk: the day's list, a bill loaded, its results saved.
+    row("the day's bill list at the report desk",
+        timeIt(o.rounds, [&](int) { reports::dayBills(db, yesterday); }),
+        timeIt(o.rounds, [&](int) {
+            rawExec(QStringLiteral("SELECT BILL_NO, DREF, WT_NAME FROM SALES WHERE BILL_DT = ?"), {isoDate(yesterday)});
+        }));
+
+    reports::ensureReportWorkTables(db);
+    schema::createWorkingTables(db, Edition::Barcode);
+    auto someRef = [&](int i) { return QString::number(lastRef - 1 - (i + 1) * 3 % 250); };
+    row("load a bill at the report desk",
+        timeIt(o.rounds,
+               [&](int i) {
+                   reports::loadBill(db, someRef(i), dmySlash(yesterday), QString());
+               }),
+        timeIt(o.rounds, [&](int i) {
+            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT = ? AND DREF = ?"),
+                    {isoDate(yesterday), someRef(i)});
+            rawExec(QStringLiteral("SELECT * FROM PER_DT WHERE REF_NO = ? AND REC_DT = ?"),
+                    {someRef(i).toLongLong(), isoDate(yesterday)});
+        }));
+
+    QList<reports::LoadedBill> loaded;
+    for (int i = -1; i < o.rounds; ++i)
+        loaded << reports::loadBill(db, someRef(i), dmySlash(yesterday), QString());
+    auto headerOf = [&](int i) {
+        const reports::LoadedBill& b = loaded.at(i + 1);
+        reports::ReportHeaderValues h;
+        h.name = b.first.patientName;
+        h.ref = someRef(i);
+        h.dateBox = dmySlash(yesterday);
+        h.reportDate = dmySlash(today);
+        h.billNo = QString::number(b.first.billNo);
+        return h;
+    };
+    row("save a bill's results at the report desk",
+        timeIt(o.rounds,
+               [&](int i) {
+                   const reports::LoadedBill& b = loaded.at(i + 1);
+                   reports::saveResults(db, b.grid.rows, headerOf(i), b.grid.notes, reports::SaveContext{});
+               }),
+        timeIt(o.rounds, [&](int i) {
+            db.transaction();
+            rawExec(QStringLiteral("DELETE FROM PER_DT WHERE REF_NO = ? AND REC_DT = ?"),
+                    {someRef(i).toLongLong(), isoDate(yesterday)});
+            for (int r = 0; r < 6; ++r)
+                rawExec(QStringLiteral("INSERT INTO PER_DT (REF_NO, REC_DT, DESCRIPTION, TEST_V, BILL_NO) "
+                                       "VALUES (?, ?, 'P', '12', ?)"),
+                        {someRef(i).toLongLong(), isoDate(yesterday), headerOf(i).billNo.toLongLong()});
+            db.commit();
+        }));
+
+    raw = QSqlQuery();
+    loaded.clear();
+    db::closeAll();
+    return 0;
+}
