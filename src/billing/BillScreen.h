@@ -267,6 +267,15 @@ protected:
         return true;
     }
     virtual void afterSave(const billing::SaveResult& result) { Q_UNUSED(result); }
+    // Stores the bill SAVE has built; a screen that takes up a stored bill stores it its own
+    // way. nullopt: refused, the hook told the user why and nothing was stored.
+    virtual std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
+                                                         const billing::SaveOptions& options)
+    {
+        return billing::saveBill(db, bill, options);
+    }
+    // Receipts collected on the bill after billing, counted as paid by the totals.
+    virtual double paidSinceBilling() const { return 0; }
 
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };

@@ -1,0 +1,121 @@
+// The bill edit form: a stored bill corrected on a screen that shows less of it than the
+// modification screen; what it does not show survives the save, and a new reference number
+// takes the bill's results and receipts along.
+#include "billing/StoredBillFixture.h"
+
+#include <QSqlRecord>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+// Every stored column of the bill's rows, one text per row.
+QStringList everyColumn(const QSqlDatabase& db, const QString& table, qint64 billNo)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE BILL_NO = ? ORDER BY 1, 2").arg(table), {billNo});
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+        out << cells.join(QLatin1Char(';'));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(StoredBillScreenTest, TheEditFormShowsLessAndSavesEveryColumnItDoesNotShowAsStored)
+{
+    storeBill();
+    sql("UPDATE SALES SET RPT_REM = ' (------ PRINTED ------) ', D_COL_CH = 0 WHERE BILL_NO = 57 AND SL = 1");
+    auto* f = openModify(FRMBILLE::Name);
+    EXPECT_EQ(f->windowTitle(), "BILL EDIT/ MODIFY");
+    EXPECT_EQ(f->CMDDEL, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{f->TXTINVD, f->TXTCOL_CH, f->TXT_SALES_PER, f->TXTGP, f->TXT_MSG})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    for (int c = 10; c <= 15; ++c)
+        EXPECT_EQ(f->MF2->ColWidth(c), 0) << c;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList columns;  // SALES columns that change
+    };
+    const QList<Case> cases = {
+        {"nothing", [] {}, {}},
+        {"name", [f] { f->txtname->setText(QStringLiteral("RAVI KUMAR")); }, {"WT_NAME"}},
+        {"age", [f] { f->txtage->setText(QStringLiteral("36")); }, {"AGE"}},
+        {"mobile", [f] { f->txtmob->setText(QStringLiteral("9000000001")); }, {"DMBN"}},
+        {"uhid", [f] { f->TXTUHID->setText(QStringLiteral("UH-9")); }, {"DUHID"}},
+        {"payment",
+         [f] {
+             f->txtpay->setFocus();
+             f->txtpay->setText(QStringLiteral("160"));
+             pressKey(Qt::Key_Return);
+         },
+         {"PAYMENT", "DUE_AMT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList sales = everyColumn(programDb(), "SALES", 57);
+        const QStringList dsale = everyColumn(programDb(), "DSALE", 57);
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        c.change();
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        f->Command6->click();
+        prompts.verifyDone();
+        const QStringList salesAfter = everyColumn(programDb(), "SALES", 57);
+        ASSERT_EQ(salesAfter.size(), sales.size());
+        for (int i = 0; i < sales.size(); ++i) {
+            const QStringList was = sales[i].split(';'), now = salesAfter[i].split(';');
+            QStringList changed;
+            for (int k = 0; k < was.size(); ++k)
+                if (was[k] != now[k])
+                    changed << was[k].section('=', 0, 0);
+            EXPECT_EQ(changed, c.columns) << "line " << i + 1;
+        }
+        if (c.columns.isEmpty() || c.columns == QStringList{"AGE"} || c.columns == QStringList{"DMBN"}
+            || c.columns == QStringList{"DUHID"})
+            EXPECT_EQ(everyColumn(programDb(), "DSALE", 57), dsale);
+    }
+    EXPECT_EQ(column("SELECT RPT_REM FROM SALES WHERE BILL_NO = 57 ORDER BY SL").first(), " (------ PRINTED ------) ");
+    EXPECT_EQ(column("SELECT DISTINCT D_SALES_PER FROM SALES WHERE BILL_NO = 57"), QStringList{"AGENT ONE"});
+}
+
+TEST_F(StoredBillScreenTest, ANewReferenceOnTheEditFormTakesResultsAndReceiptsAlongOrIsRefused)
+{
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, REC_DT) VALUES (57, '17', 50, '2024-03-06')");
+    sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (17, '2024-03-05', 'BS', '95', 57)");
+    auto* f = openModify(FRMBILLE::Name);
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+
+    // Another bill of the day has 30: refused as the box is left.
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("30"));
+    prompts.expect(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+    pressKey(Qt::Key_Tab);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTREF);
+
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("31"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(focus(), f->TXTREF);
+    EXPECT_EQ(f->txtkot->text(), "57");  // still the loaded bill
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 57"), QStringList{"31"});
+    EXPECT_EQ(column("SELECT DREF FROM DSALE WHERE BILL_NO = 57"), QStringList{"31"});
+    EXPECT_EQ(column("SELECT DREF FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"31"});
+    EXPECT_EQ(column("SELECT REF_NO FROM PER_DT WHERE BILL_NO = 57"), QStringList{"31"});
+    EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 58"), QStringList{"30"});
+}
