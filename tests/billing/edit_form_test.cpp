@@ -3,6 +3,10 @@
 // takes the bill's results and receipts along.
 #include "billing/StoredBillFixture.h"
 
+#include "data/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 using namespace kesta;
@@ -118,4 +122,113 @@ TEST_F(StoredBillScreenTest, ANewReferenceOnTheEditFormTakesResultsAndReceiptsAl
     EXPECT_EQ(column("SELECT DREF FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"31"});
     EXPECT_EQ(column("SELECT REF_NO FROM PER_DT WHERE BILL_NO = 57"), QStringList{"31"});
     EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 58"), QStringList{"30"});
+}
+
+TEST_F(StoredBillScreenTest, TwoScreensOnOneBillTheLaterSaveIsRefusedNotUndoingTheEarlier)
+{
+    storeBill();
+    auto* edit = openModify(FRMBILLE::Name);
+    loadByKeys(edit, QStringLiteral("17"));
+    auto* modify = openModify(FRMBILLed::Name);
+    loadByKeys(modify, QStringLiteral("17"));
+    ASSERT_EQ(edit->txtkot->text(), "57");
+    ASSERT_EQ(modify->txtkot->text(), "57");
+
+    showActive(edit);
+    edit->txtname->setText(QStringLiteral("RAVI KUMAR"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    edit->Command6->click();
+    prompts.verifyDone();
+
+    showActive(modify);
+    modify->txtage->setText(QStringLiteral("53"));
+    prompts.expect(QStringLiteral("THIS BILL WAS CHANGED ON ANOTHER DESK AFTER IT WAS LOADED: NOTHING IS SAVED. "
+                                  "LOAD THE BILL AGAIN AND MAKE YOUR CHANGES ON IT"));
+    modify->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || AGE FROM SALES WHERE BILL_NO = 57"),
+              QStringList{"RAVI KUMAR/35"});
+    // The refused change is still on the screen to be made again on the bill as now stored.
+    EXPECT_EQ(modify->txtage->text(), "53");
+}
+
+TEST_F(StoredBillScreenTest, LoadingAnotherBillAsksBeforeLeavingUnsavedChanges)
+{
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    auto* f = openModify(FRMBILLE::Name);
+    loadByKeys(f, QStringLiteral("17"));
+    EXPECT_FALSE(f->changedSinceLoad());
+    f->txtname->setText(QStringLiteral("CHANGED"));
+    EXPECT_TRUE(f->changedSinceLoad());
+    const QString ask =
+        QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
+    prompts.answer(ask, false);
+    loadByKeys(f, QStringLiteral("30"));
+    prompts.verifyDone();
+    EXPECT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(f->txtname->text(), "CHANGED");
+    EXPECT_EQ(focus(), f->TXTREF);
+    prompts.answer(ask, true);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(f->txtkot->text(), "58");
+    EXPECT_EQ(f->txtname->text(), "RAVI");
+}
+
+TEST_F(StoredBillScreenTest, TheEditFormWorksOnTheDataFileTheSettingNames)
+{
+    // A data file away from the program folder, holding the bill; the program folder's own
+    // file holds none.
+    const QString other = home.filePath(QStringLiteral("elsewhere/DATA.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(other).absolutePath()));
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        d.setDatabaseName(other);
+        ASSERT_TRUE(d.open());
+        QString error;
+        ASSERT_TRUE(d.transaction());
+        ASSERT_TRUE(schema::createMissing(d, Edition::Barcode, &error)) << error.toStdString();
+        ASSERT_TRUE(d.commit());
+        BillDraft b;
+        b.billNo = "5";
+        b.billDate = "05/03/2024";
+        b.medDate = b.billDate;
+        b.ref = "17";
+        b.name = "ELSEWHERE";
+        b.patientType = "GENERAL";
+        b.rows << QStringList{"BLOOD SUGAR", "1", "60", "60", "2", "G", "Single", "2", "0", "0", "BIOCHEMISTRY",
+                              "BIOCHEMISTRY", "2", "BS", " "};
+        b.gross = "60";
+        b.payment = "60";
+        b.userName = "DESK";
+        b.userType = "SADM";
+        b.time = QTime(9, 0);
+        b.today = QDate(2024, 3, 5);
+        ASSERT_TRUE(saveBill(d, b, SaveOptions{}).ok());
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    S().G_D_DATA_FL = other;
+
+    auto* f = openModify(FRMBILLE::Name);
+    loadByKeys(f, QStringLiteral("17"));
+    EXPECT_EQ(f->txtname->text(), "ELSEWHERE");
+    f->txtname->setText(QStringLiteral("ELSEWHERE TOO"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES"), QStringList{"0"});
+    Forms().unload(FRMBILLE::Name);
+    flushDeletes();
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        d.setDatabaseName(other);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q = db::exec(d, QStringLiteral("SELECT DISTINCT WT_NAME FROM SALES WHERE BILL_NO = 5"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "ELSEWHERE TOO");
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
 }
