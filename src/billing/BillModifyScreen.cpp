@@ -119,10 +119,18 @@ void StoredBillScreen::forget()
     LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID"));
 }
 
+void StoredBillScreen::afterClear()
+{
+    // The numbers are the next loaded bill's; nothing of the last one stays to be saved.
+    txtkot->clear();
+    TXTREF->clear();
+    forget();
+}
+
 void StoredBillScreen::showLoaded(const LoadedBill& bill)
 {
+    showBill(bill.draft);  // clears the screen first, and with it the bill loaded before
     loaded_ = bill;
-    showBill(bill.draft);
     // The figures of a stored bill are reckoned again by the one totals rule, with the
     // receipts collected since billing counted as paid.
     TOTCAL();
@@ -164,7 +172,6 @@ void StoredBillScreen::loadByRef()
     if (r.status != LoadResult::Status::EmptyRef) {
         const QString date = TXTRDT->displayText();
         CLEAR_FIELDS();
-        forget();
         TXTRDT->setText(date);
         TXTREF->setText(ref);
     }

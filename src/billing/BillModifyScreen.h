@@ -53,6 +53,7 @@ protected:
     std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
                                                  const billing::SaveOptions& options) override;
     double paidSinceBilling() const override;
+    void afterClear() override;
 
     StoredBillScreenOptions mode_;
 

@@ -276,6 +276,8 @@ protected:
     }
     // Receipts collected on the bill after billing, counted as paid by the totals.
     virtual double paidSinceBilling() const { return 0; }
+    // Runs at the end of CLEAR_FIELDS: a screen clears what it shows of its own.
+    virtual void afterClear() {}
 
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };

@@ -436,6 +436,7 @@ void BillScreen::CLEAR_FIELDS()
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
     BILL_COL = ColName;
+    afterClear();
 }
 
 void BillScreen::showBill(const BillDraft& bill)

@@ -72,7 +72,9 @@ TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepi
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO <> 57"), QStringList{"0"});
     EXPECT_EQ(column("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"50"});
     // The screen is ready for the next bill, with nothing of this one left to save.
-    EXPECT_TRUE(f->txtname->text().isEmpty());
+    for (QLineEdit* e : {f->txtname, f->txtkot, f->TXTREF})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID");
     prompts.expect(kNoBill);
     f->Command6->click();
 }
