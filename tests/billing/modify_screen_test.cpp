@@ -156,6 +156,16 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
 
+    // A user without the right is told so, and nothing is marked.
+    G().LOGIN_USER_TYPE = QStringLiteral("ADM");
+    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.expect(cancelResultText(CancelResult{CancelResult::Status::NotAllowed, 0, {}}, 57));
+    f->CMDDEL->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
+    EXPECT_FALSE(f->LBL_CANCELLED->isVisible());
+
+    G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
     prompts.expect(cancelResultText(CancelResult{CancelResult::Status::Cancelled, 2, {}}, 57));
     f->CMDDEL->click();

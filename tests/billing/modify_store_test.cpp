@@ -5,6 +5,7 @@
 #include "billing/BillCancel.h"
 #include "billing/BillLine.h"
 #include "billing/BillModify.h"
+#include "billing/BillTotals.h"
 #include "billing/SampleDraft.h"
 #include "data/Database.h"
 
@@ -380,4 +381,37 @@ TEST_F(ModifyStore, ACancelledBillSavedAgainStaysCancelled)
     ASSERT_TRUE(save(d, b).ok());
     EXPECT_EQ(column("SELECT DISTINCT RPT_REM FROM SALES WHERE BILL_NO = 57"), QStringList{"CANCELLED"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57"), QStringList{"3"});
+}
+
+TEST(StoredBillTotals, ReceiptsSinceBillingCountAsPaidOnTheScreen)
+{
+    struct Case {
+        const char* payment;
+        double received;
+        const char* due;
+        const char* refund;
+        std::optional<QString> paymentBox;
+    };
+    // Net 340: gross 300, discount 10, collection charge 50.
+    const Case cases[] = {
+        {"100", 0, "240.00", "", std::nullopt},
+        {"100", 50, "190.00", "", std::nullopt},
+        {"0", 50, "290.00", "", QStringLiteral("0")},     // nothing at billing, 50 since
+        {"", 340, "", "", QStringLiteral("0")},           // paid in full since billing
+        {"300", 90, "", "50.00", std::nullopt},           // more than the net: refund
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.payment) + " + " + std::to_string(c.received));
+        TotalsInput in;
+        in.gross = 300;
+        in.discount = QStringLiteral("10");
+        in.collection = QStringLiteral("50");
+        in.payment = QString::fromLatin1(c.payment);
+        in.received = c.received;
+        const TotalsShown s = SUNCAL(in);
+        EXPECT_EQ(s.net, 340);
+        EXPECT_EQ(s.lbldue, QString::fromLatin1(c.due));
+        EXPECT_EQ(s.lblrefund, QString::fromLatin1(c.refund));
+        EXPECT_EQ(s.paymentBox, c.paymentBox);
+    }
 }
