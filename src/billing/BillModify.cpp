@@ -199,6 +199,15 @@ LoadResult loadStoredBill(const QSqlDatabase& db, const QString& ref, const Find
         any.skipCancelled = false;
         m = findBillByRef(db, ref, any);
     }
+    // Bills of several days sharing the reference: the bill date typed picks one of them.
+    if (m.status == BillMatch::Status::Shared && !options.refDaily && options.billDate.isValid()) {
+        FindOptions ofDay = live;
+        ofDay.refDaily = true;
+        ofDay.billDate = options.billDate;
+        const BillMatch day = findBillByRef(db, ref, ofDay);
+        if (day.found())
+            m = day;
+    }
     switch (m.status) {
     case BillMatch::Status::Found:
         return loadStoredBillNo(db, m.billNo);

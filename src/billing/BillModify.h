@@ -48,7 +48,8 @@ struct LoadResult {
 
 // The bill whose lines carry the reference (by value; with refDaily only on that date). A
 // live bill is preferred to a cancelled one with the same reference; a cancelled bill alone
-// loads, marked cancelled, so it can be reprinted.
+// loads, marked cancelled, so it can be reprinted. When live bills of several days share the
+// reference, the one of options.billDate is taken if it is the only one that day.
 LoadResult loadStoredBill(const QSqlDatabase& db, const QString& ref, const FindOptions& options);
 
 // The bill stored under a number, as loadStoredBill gives it.

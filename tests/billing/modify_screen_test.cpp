@@ -83,7 +83,8 @@ TEST_F(StoredBillScreenTest, RefusalsSayWhyAndStoreNothing)
 {
     storeBill();
     storeBill(QStringLiteral("58"), QStringLiteral("30"));
-    storeBill(QStringLiteral("59"), QStringLiteral("30"), QStringLiteral("07/03/2024"));
+    storeBill(QStringLiteral("59"), QStringLiteral("31"));
+    sql("UPDATE SALES SET DREF = '30' WHERE BILL_NO = 59");  // two bills of the day share 30
     struct Case {
         const char* what;
         const char* ref;

@@ -336,31 +336,41 @@ TEST_F(ModifyStore, LoadingGivesOneWholeBillOrSaysWhy)
     for (int sl = 3; sl <= kMaxModifiedLines + 1; ++sl)
         sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, DREF) VALUES (59, '2024-03-05', ?, 'X', 1, '40')",
             {sl});
+    store("60", "50");
+    store("61", "51");
+    sql("UPDATE SALES SET DREF = '50' WHERE BILL_NO = 61");  // two bills of one day with one reference
     struct Case {
         const char* ref;
         bool daily;
+        QDate date;
         LoadResult::Status status;
         const char* text;
+        qint64 billNo;
     };
+    const QDate d5(2024, 3, 5), d7(2024, 3, 7);
     const Case cases[] = {
-        {"", false, LoadResult::Status::EmptyRef, "REF NO SHOULD NOT EMPTY"},
-        {"99", false, LoadResult::Status::Unknown, "REF NO NOT FOUND"},
-        {"17", false, LoadResult::Status::Shared, nullptr},
-        {"17", true, LoadResult::Status::Loaded, ""},
-        {"40", false, LoadResult::Status::TooManyLines,
-         "THIS BILL HAS MORE THAN 104 LINES: IT CANNOT BE CHANGED ON THIS SCREEN"},
+        {"", false, d5, LoadResult::Status::EmptyRef, "REF NO SHOULD NOT EMPTY", 0},
+        {"99", false, d5, LoadResult::Status::Unknown, "REF NO NOT FOUND", 0},
+        {"17", false, {}, LoadResult::Status::Shared, nullptr, 0},
+        {"17", false, d7, LoadResult::Status::Shared, nullptr, 0},   // neither bill is of that day
+        {"17", false, d5, LoadResult::Status::Loaded, "", 57},       // the day picks one
+        {"17", true, d5, LoadResult::Status::Loaded, "", 57},
+        {"50", false, d5, LoadResult::Status::Shared, nullptr, 0},   // one day, two bills
+        {"40", false, d5, LoadResult::Status::TooManyLines,
+         "THIS BILL HAS MORE THAN 104 LINES: IT CANNOT BE CHANGED ON THIS SCREEN", 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ref);
-        const LoadResult r = loadStoredBill(db, c.ref, FindOptions{c.daily, QDate(2024, 3, 5), false});
+        SCOPED_TRACE(std::string(c.ref) + " " + c.date.toString().toStdString());
+        const LoadResult r = loadStoredBill(db, c.ref, FindOptions{c.daily, c.date, false});
         EXPECT_EQ(r.status, c.status);
         const QString text = loadRefusalText(r, c.ref);
         if (c.text)
             EXPECT_EQ(text, QString::fromLatin1(c.text));
-        else
+        else if (QLatin1String(c.ref) == QLatin1String("17"))
             EXPECT_EQ(text, sharedRefText("17", {57, 58}));
-        if (r.ok())
-            EXPECT_EQ(r.bill.billNo, 57);
+        else
+            EXPECT_EQ(text, sharedRefText("50", {60, 61}));
+        EXPECT_EQ(r.bill.billNo, c.billNo);
     }
 }
 
