@@ -64,11 +64,20 @@ QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& 
     return db::exec(db, sql, values, error);
 }
 
+// The due columns are left out: a collection at another desk rewrites them, and the save
+// reckons them again from every receipt anyway, so a collection never blocks a change.
+bool isDueColumn(const QString& name)
+{
+    return name == QLatin1String("DUE_AMT") || name == QLatin1String("DUES") || name == QLatin1String("AMT_REFUND");
+}
+
 void addRows(QCryptographicHash& h, QSqlQuery& q)
 {
     while (q.next()) {
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i) {
+            if (isDueColumn(r.fieldName(i)))
+                continue;
             const QVariant v = q.value(i);
             h.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
             h.addData(QByteArrayLiteral("\x1f"));

@@ -198,8 +198,11 @@ TEST_F(ModifyStore, ReceiptsCollectedAfterBillingAreKeptAndCountInTheDue)
     EXPECT_EQ(b.received, 100);
     BillDraft d = edited(b);
     d.payment = "170";
-    // A second receipt taken at another desk after the load counts too.
+    // A second receipt taken at another desk after the load (which writes the bill's due)
+    // counts too, and does not stop the change.
     sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 30, 40, '2024-03-08')");
+    sql("UPDATE SALES SET DUE_AMT = 60 WHERE BILL_NO = 57");
+    sql("UPDATE DSALE SET DUES = 60 WHERE BILL_NO = 57");
     const ModifyResult r = save(d, b);
     ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
     EXPECT_EQ(r.due, 40);  // 340 - 170 - 100 - 30
