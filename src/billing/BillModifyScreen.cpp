@@ -115,6 +115,7 @@ void StoredBillScreen::forget()
 {
     loaded_ = LoadedBill();
     loadedKey_.clear();
+    triedRef_.clear();
     LBL_CANCELLED->hide();
     LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID"));
 }
@@ -174,6 +175,7 @@ void StoredBillScreen::loadByRef()
         CLEAR_FIELDS();
         TXTRDT->setText(date);
         TXTREF->setText(ref);
+        triedRef_ = Trim(ref);
     }
     MsgBox(loadRefusalText(r, ref));
     TXTREF->setFocus();
@@ -183,8 +185,9 @@ void StoredBillScreen::TXTREF_Leave()
 {
     setBackColor(TXTREF, QColor(255, 255, 255));
     if (!billLoaded()) {
-        // Leaving the box with a reference typed takes the bill up, as Enter does.
-        if (!Trim(TXTREF->text()).isEmpty())
+        // Leaving the box with a reference typed takes the bill up, as Enter does; a
+        // reference just refused is not looked up again on the way to another box.
+        if (!Trim(TXTREF->text()).isEmpty() && Trim(TXTREF->text()) != triedRef_)
             loadByRef();
         return;
     }

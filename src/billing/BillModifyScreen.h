@@ -64,6 +64,7 @@ private:
 
     billing::LoadedBill loaded_;
     QString loadedKey_;
+    QString triedRef_;  // the reference last looked up without a bill loaded
 };
 
 }  // namespace kesta

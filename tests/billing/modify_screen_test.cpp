@@ -289,3 +289,28 @@ TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
         flushDeletes();
     }
 }
+
+TEST_F(StoredBillScreenTest, LeavingTheReferenceBoxLoadsTheBillAndARefusedReferenceIsToldOnce)
+{
+    storeBill();
+    auto* f = openModify();
+    f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+    f->TXTREF->setFocus();
+    typeKeys(QStringLiteral("99"));
+    prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+    pressKey(Qt::Key_Tab);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTREF);
+    // On the way to another box the same reference is not looked up again.
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(focus(), f->TXTREF);
+    EXPECT_FALSE(f->billLoaded());
+
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(f->billLoaded());
+    EXPECT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(focus(), f->MF2);
+}
