@@ -38,6 +38,9 @@ struct BillScreenOptions {
     bool showsProfileList = true;
     // The form QUIT shows after closing the screen.
     QString quitShows = QStringLiteral("FRMUT");
+    // With the party setting (D_P_P), taking a sales person or party empties the discount,
+    // collection charge and payment for the party's bill. A stored bill keeps its own.
+    bool partyClearsAmounts = true;
 };
 
 class BillScreen : public VbForm {

@@ -8,6 +8,7 @@ static BillScreenOptions editFormOptions()
     o.drawsNumbers = false;
     o.showsProfileList = true;
     o.quitShows = QStringLiteral("FRMUT");
+    o.partyClearsAmounts = false;
     return o;
 }
 

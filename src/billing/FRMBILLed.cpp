@@ -11,6 +11,7 @@ static BillScreenOptions modifyScreenOptions()
     o.drawsNumbers = false;
     o.showsProfileList = true;
     o.quitShows = QStringLiteral("FRMUT");
+    o.partyClearsAmounts = false;
     return o;
 }
 

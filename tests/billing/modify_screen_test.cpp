@@ -314,3 +314,20 @@ TEST_F(StoredBillScreenTest, LeavingTheReferenceBoxLoadsTheBillAndARefusedRefere
     EXPECT_EQ(f->txtkot->text(), "57");
     EXPECT_EQ(focus(), f->MF2);
 }
+
+TEST_F(StoredBillScreenTest, TakingAPartyKeepsTheStoredBillsPaymentAndDiscount)
+{
+    setSetting(QStringLiteral("D_P_P"), 1);
+    storeBill();
+    sql("UPDATE SALES SET DISCP = 10, DISCOUNT = 10 WHERE BILL_NO = 57");
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtpay->text(), "100");
+    f->TXT_SALES_PER->setFocus();
+    typeKeys(QStringLiteral("raman"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXT_SALES_PER->text(), "Dr. RAMAN");
+    EXPECT_EQ(f->txtpay->text(), "100");
+    EXPECT_EQ(f->txtdisp->text(), "10");
+    EXPECT_EQ(focus(), f->Command6);
+}
