@@ -136,6 +136,8 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
     // receipts collected since billing counted as paid.
     TOTCAL();
     SUNCAL();
+    // Enter in the doctor box keeps the bill's doctor rather than taking a list entry.
+    DLIST_FLAG = -1;
     // A line added to this bill carries the commission of the bill's doctor.
     if (!bill.draft.rows.isEmpty())
         BILL_DRCP = static_cast<int16_t>(toInt16(Val(bill.draft.rows.first().value(ColDrcp - 1))).value_or(0));

@@ -232,3 +232,30 @@ TEST_F(StoredBillScreenTest, TheEditFormWorksOnTheDataFileTheSettingNames)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
 }
+
+TEST_F(StoredBillScreenTest, EnterThroughTheHeaderKeepsTheLoadedPatientTypeAndDoctor)
+{
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    sql("UPDATE SALES SET DR_NAME = 'SELF', DSAMP = 'CGS' WHERE BILL_NO = 58");
+    for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        auto* f = openModify(form);
+        // A bill of another doctor first, so the doctor list holds a choice of its own.
+        loadByKeys(f, QStringLiteral("30"));
+        f->TXTINV->setFocus();
+        pressKey(Qt::Key_Return);
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        f->TXTSAMP->setFocus();
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTSAMP->text(), "GENERAL");
+        f->TXTINV->setFocus();
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        EXPECT_EQ(focus(), f->MF2);
+        EXPECT_FALSE(f->changedSinceLoad());
+        Forms().unload(form);
+        flushDeletes();
+    }
+}
