@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/Database.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
@@ -13,6 +14,8 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +88,15 @@ void StoredBillScreen::loadBill()
         TXTGP->hide();
         lbl_ts_gp->hide();
     }
+    if (mode_.sampleFromCentres) {
+        Label16->setText(QStringLiteral("Sample From"));
+        SAMPLIST->clear();
+        SAMPLIST->addItem(QStringLiteral(" "));
+        QSqlQuery q = db::exec(data(), QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"));
+        while (q.isActive() && q.next())
+            SAMPLIST->addItem(RTrim(q.value(0).toString()));
+        db_.release();
+    }
     if (mode_.cancelOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
             w->setEnabled(false);
@@ -132,6 +144,8 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
 {
     showBill(bill.draft);  // clears the screen first, and with it the bill loaded before
     loaded_ = bill;
+    // The patient type box shows its search text when entered: the bill's own type.
+    G().SAMPLE_TXT = bill.draft.patientType;
     // The figures of a stored bill are reckoned again by the one totals rule, with the
     // receipts collected since billing counted as paid.
     TOTCAL();

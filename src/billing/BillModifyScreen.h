@@ -25,6 +25,8 @@ struct StoredBillScreenOptions {
     bool showsCollectionCharge = true;
     bool showsSalesPerson = true;
     bool showsGroupBox = true;
+    // The box beside the name is "Sample From": its list holds the collection centres.
+    bool sampleFromCentres = false;
     QString caption;
 };
 

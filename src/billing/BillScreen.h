@@ -41,6 +41,9 @@ struct BillScreenOptions {
     // With the party setting (D_P_P), taking a sales person or party empties the discount,
     // collection charge and payment for the party's bill. A stored bill keeps its own.
     bool partyClearsAmounts = true;
+    // Every test is billed at its general price: the box beside the name holds the collection
+    // centre the sample came from, not a patient type choosing a price column.
+    bool generalPriceOnly = false;
 };
 
 class BillScreen : public VbForm {

@@ -9,6 +9,7 @@ static BillScreenOptions editFormOptions()
     o.showsProfileList = true;
     o.quitShows = QStringLiteral("FRMUT");
     o.partyClearsAmounts = false;
+    o.generalPriceOnly = true;
     return o;
 }
 
@@ -22,6 +23,7 @@ static StoredBillScreenOptions editMode()
     m.showsSalesPerson = false;
     m.showsGroupBox = false;
     m.caption = QStringLiteral("BILL EDIT/ MODIFY");
+    m.sampleFromCentres = true;
     return m;
 }
 

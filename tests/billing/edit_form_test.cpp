@@ -237,7 +237,8 @@ TEST_F(StoredBillScreenTest, EnterThroughTheHeaderKeepsTheLoadedPatientTypeAndDo
 {
     storeBill();
     storeBill(QStringLiteral("58"), QStringLiteral("30"));
-    sql("UPDATE SALES SET DR_NAME = 'SELF', DSAMP = 'CGS' WHERE BILL_NO = 58");
+    sql("UPDATE SALES SET DR_NAME = 'SELF', DSAMP = 'LAB' WHERE BILL_NO = 58");
+    sql("UPDATE SALES SET DSAMP = 'CGS' WHERE BILL_NO = 57");
     for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
         SCOPED_TRACE(form.toStdString());
         auto* f = openModify(form);
@@ -249,7 +250,7 @@ TEST_F(StoredBillScreenTest, EnterThroughTheHeaderKeepsTheLoadedPatientTypeAndDo
         ASSERT_EQ(f->txtkot->text(), "57");
         f->TXTSAMP->setFocus();
         pressKey(Qt::Key_Return);
-        EXPECT_EQ(f->TXTSAMP->text(), "GENERAL");
+        EXPECT_EQ(f->TXTSAMP->text(), "CGS");
         f->TXTINV->setFocus();
         pressKey(Qt::Key_Return);
         EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
@@ -258,4 +259,31 @@ TEST_F(StoredBillScreenTest, EnterThroughTheHeaderKeepsTheLoadedPatientTypeAndDo
         Forms().unload(form);
         flushDeletes();
     }
+}
+
+TEST_F(StoredBillScreenTest, TheEditFormsSampleBoxListsTheCentresAndTestsAreBilledAtTheGeneralPrice)
+{
+    sql("INSERT INTO SAMPS (UN_NO, UN_NAME) VALUES (1, 'RURAL CAMP  '), (2, 'CITY CENTRE')");
+    storeBill();
+    sql("UPDATE SALES SET DSAMP = 'CGS' WHERE BILL_NO = 57");
+    auto* f = openModify(FRMBILLE::Name);
+    EXPECT_EQ(f->Label16->text(), "Sample From");
+    EXPECT_EQ(entries(f->SAMPLIST), (QStringList{" ", "CITY CENTRE", "RURAL CAMP"}));
+    loadByKeys(f, QStringLiteral("17"));
+    f->TXTSAMP->setFocus();
+    EXPECT_EQ(f->TXTSAMP->text(), "CGS");
+    typeKeys(QStringLiteral("ci"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), "CITY CENTRE");
+    // TSH costs 400 in general, 350 for CGS: the edit form bills the general price.
+    f->MF2->setFocus();
+    f->MF2->setCell(3, 1);
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 3), "TSH|1|400|400|12");
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT DSAMP FROM SALES WHERE BILL_NO = 57"), QStringList{"CITY CENTRE"});
+    EXPECT_EQ(column("SELECT CAST(RATE AS INTEGER) FROM SALES WHERE BILL_NO = 57 AND ITEM = 'TSH'"), QStringList{"400"});
 }
