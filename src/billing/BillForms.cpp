@@ -3,6 +3,8 @@
 #include "billing/FRMBILL.h"
 #include "billing/FRMBILLD.h"
 #include "billing/FRMDELREC.h"
+#include "billing/FRMBILLE.h"
+#include "billing/FRMBILLed.h"
 #include "billing/FRMDA.h"
 #include "billing/FRMDULIST.h"
 #include "billing/FRMDUECOL.h"
@@ -22,6 +24,8 @@ void registerBillForms()
     r.add(forms::FRMBILLD, [] { return new FRMBILLD; });
     r.add(forms::FRMDELREC, [] { return new FRMDELREC; });
     r.add(forms::rm, [] { return new rm; });
+    r.add(forms::FRMBILLed, [] { return new FRMBILLed; });
+    r.add(forms::FRMBILLE, [] { return new FRMBILLE; });
 }
 
 }  // namespace kesta

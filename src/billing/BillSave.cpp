@@ -221,7 +221,7 @@ QVariantList dsaleRow(const BillDraft& d)
             d.outsideAmount};
 }
 
-SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& options)
+std::optional<SaveResult> refuseDraft(const BillDraft& draft)
 {
     SaveResult res;
     if (billableLineCount(draft) == 0) {
@@ -241,6 +241,32 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
         res.field = column;
         return res;
     }
+    return std::nullopt;
+}
+
+bool insertBillRows(const QSqlDatabase& db, const QList<QVariantList>& sales, const QVariantList& dsale,
+                    QString* error)
+{
+    const QString salesSql = QStringLiteral(
+        "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, TS_CODE, GS_CODE, "
+        "TS_TYPE, RPT_REM, T_CODE, USER_NAME, USER_PASS, USER_TYPE, TIME, PAYMENT, DISCP, DISCOUNT, DSAMP, CPER, "
+        "DREF, S_NAME, AGE, SEX, TOT_AMT, DUE_AMT, DLINE, TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, DINV, "
+        "DSH_DES, DUHID, DMBN, D_COL_CH, D_SALES_PER, M_DT, TEST_PLACE) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (const QVariantList& row : sales)
+        if (!db::exec(db, salesSql, row, error).isActive())
+            return false;
+    const QString dsaleSql = QStringLiteral(
+        "INSERT INTO DSALE (BILL_NO, BILL_DT, TIME, NAME, GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, AMT_REFUND, "
+        "DREF, TEST_GROUP, TEST_GROUP_CODE, D_SALES_PER, M_DT, D_OUT_AMT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    return db::exec(db, dsaleSql, dsale, error).isActive();
+}
+
+SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& options)
+{
+    SaveResult res;
+    if (const auto refused = refuseDraft(draft))
+        return *refused;
     qint64 billNo = 0;
     if (!options.network) {
         billNo = toWhole(Val(draft.billNo), 1, INT32_MAX).value_or(0);
@@ -309,19 +335,7 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
                      .isActive())
                 return fail(error);
     }
-    const QString salesSql = QStringLiteral(
-        "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, TS_CODE, GS_CODE, "
-        "TS_TYPE, RPT_REM, T_CODE, USER_NAME, USER_PASS, USER_TYPE, TIME, PAYMENT, DISCP, DISCOUNT, DSAMP, CPER, "
-        "DREF, S_NAME, AGE, SEX, TOT_AMT, DUE_AMT, DLINE, TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, DINV, "
-        "DSH_DES, DUHID, DMBN, D_COL_CH, D_SALES_PER, M_DT, TEST_PLACE) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    for (const QVariantList& row : salesRows(draft))
-        if (!db::exec(db, salesSql, row, &error).isActive())
-            return fail(error);
-    const QString dsaleSql = QStringLiteral(
-        "INSERT INTO DSALE (BILL_NO, BILL_DT, TIME, NAME, GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, AMT_REFUND, "
-        "DREF, TEST_GROUP, TEST_GROUP_CODE, D_SALES_PER, M_DT, D_OUT_AMT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    if (!db::exec(db, dsaleSql, dsaleRow(draft), &error).isActive())
+    if (!insertBillRows(db, salesRows(draft), dsaleRow(draft), &error))
         return fail(error);
     if (!tx.commit(&error))
         return fail(error);

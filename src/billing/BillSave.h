@@ -108,6 +108,15 @@ QString amountTooLargeText(const QString& field);
 // day ("31/02/2026"). A box left blank is no such date: it stands for today.
 bool isImpossibleDate(const QString& typed);
 
+// The refusals that need no database: no billable line, a date that is no calendar date, an
+// amount its column cannot hold. None when the draft may be stored.
+std::optional<SaveResult> refuseDraft(const BillDraft& draft);
+
+// Inserts a bill's SALES rows and its DSALE row (as salesRows and dsaleRow build them) inside
+// the caller's transaction; false with the database's reason at the first refused row.
+bool insertBillRows(const QSqlDatabase& db, const QList<QVariantList>& sales, const QVariantList& dsale,
+                    QString* error);
+
 // Checks the draft, then in one write transaction: draws the numbers in network mode (or
 // a new bill number when the draft's belongs to another bill), checks the reference number
 // against the other bills of the date, replaces the rows of ownBillNo and inserts the bill.

@@ -43,6 +43,12 @@ struct BillScreenOptions {
     // PRINT PREVIEW do nothing until the screen built on it gives them their work. That
     // screen opens the boxes it reads again (setReadOnly(false)) with handlers of its own.
     bool viewOnly = false;
+    // With the party setting (D_P_P), taking a sales person or party empties the discount,
+    // collection charge and payment for the party's bill. A stored bill keeps its own.
+    bool partyClearsAmounts = true;
+    // Every test is billed at its general price: the box beside the name holds the collection
+    // centre the sample came from, not a patient type choosing a price column.
+    bool generalPriceOnly = false;
 };
 
 class BillScreen : public VbForm {
@@ -272,6 +278,17 @@ protected:
         return true;
     }
     virtual void afterSave(const billing::SaveResult& result) { Q_UNUSED(result); }
+    // Stores the bill SAVE has built; a screen that takes up a stored bill stores it its own
+    // way. nullopt: refused, the hook told the user why and nothing was stored.
+    virtual std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
+                                                         const billing::SaveOptions& options)
+    {
+        return billing::saveBill(db, bill, options);
+    }
+    // Receipts collected on the bill after billing, counted as paid by the totals.
+    virtual double paidSinceBilling() const { return 0; }
+    // Runs at the end of CLEAR_FIELDS: a screen clears what it shows of its own.
+    virtual void afterClear() {}
 
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };

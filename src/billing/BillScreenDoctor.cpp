@@ -291,9 +291,11 @@ void BillScreen::salesPersonHandOff()
         txtdisp->setFocus();
         return;
     }
-    txtdisp->setText(QStringLiteral("0"));
-    TXTCOL_CH->setText(QStringLiteral("0"));
-    txtpay->setText(QStringLiteral("0"));
+    if (opt_.partyClearsAmounts) {
+        txtdisp->setText(QStringLiteral("0"));
+        TXTCOL_CH->setText(QStringLiteral("0"));
+        txtpay->setText(QStringLiteral("0"));
+    }
     SUNCAL();
     Command6->setFocus();
 }

@@ -284,7 +284,7 @@ void BillScreen::writeLine(int row, const QStringList& cells)
 
 bool BillScreen::addTest(const std::optional<PriceRow>& test)
 {
-    const auto rate = rateFor(*test, TXTSAMP->text());
+    const auto rate = rateFor(*test, opt_.generalPriceOnly ? patientTypes().first() : TXTSAMP->text());
     if (!rate) {
         // Without a patient type there is no price list to take the rate from.
         MsgBox(kNoPatientType);

@@ -248,9 +248,14 @@ void BillScreen::TXTSAMP_KeyPress(int& k)
         // Enter takes the entry the typed text matched; on an empty box, the first one.
         const int i = TXTSAMP->text().isEmpty() ? 0
                                                 : findEntry(listEntries(SAMPLIST), TXTSAMP->text(), MatchMode::Prefix);
-        if (i >= 0)
+        // A text no entry begins with (a stored bill's, from before the list changed) stays
+        // as it is rather than giving way to whatever entry the list highlights.
+        if (i >= 0) {
             selectEntry(SAMPLIST, i);
-        G().SAMPLE_TXT = currentEntry(SAMPLIST);
+            G().SAMPLE_TXT = currentEntry(SAMPLIST);
+        } else {
+            G().SAMPLE_TXT = TXTSAMP->text();
+        }
         TXTSAMP->setText(G().SAMPLE_TXT);
         SAMPLIST->hide();
         txtmr->setFocus();

@@ -62,6 +62,7 @@ void BillScreen::SUNCAL()
     in.collection = TXTCOL_CH->text();
     in.payment = txtpay->text();
     in.discountIsPercent = on(S().G_D_DIS_PER);
+    in.received = paidSinceBilling();
     const TotalsShown s = billing::SUNCAL(in);
     if (s.discountBox)
         txtdisp->setText(*s.discountBox);
@@ -243,7 +244,10 @@ bool BillScreen::SAVE()
     BillDraft bill = draft();
     if (!beforeSave(bill))
         return false;
-    const SaveResult r = saveBill(data(), bill, o);
+    const auto stored = storeBill(data(), bill, o);
+    if (!stored)
+        return false;
+    const SaveResult r = *stored;
     switch (r.status) {
     case SaveResult::Status::Saved:
         break;
@@ -432,6 +436,7 @@ void BillScreen::CLEAR_FIELDS()
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
     BILL_COL = ColName;
+    afterClear();
 }
 
 void BillScreen::showBill(const BillDraft& bill)

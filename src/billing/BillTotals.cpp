@@ -1,5 +1,7 @@
 #include "billing/BillTotals.h"
 
+#include <algorithm>
+
 #include "common/GridLines.h"
 #include "common/Vb.h"
 
@@ -87,14 +89,16 @@ TotalsShown SUNCAL(const TotalsInput& in)
     }
     s.net = static_cast<int32_t>(net);
 
-    const double paid = amountOf(in.payment);
+    const double typedPaid = amountOf(in.payment);
+    const double paid = std::max(typedPaid, 0.0) + in.received;
+    if (!(typedPaid > 0))
+        s.paymentBox = QStringLiteral("0");
     if (paid > 0) {
         if (paid > net)
             s.lblrefund = Format(paid - net, kAmountFormat);
         else if (paid < net)
             s.lbldue = Format(net - paid, kAmountFormat);
     } else {
-        s.paymentBox = QStringLiteral("0");
         s.lbldue = QString::number(s.net);
     }
     return s;

@@ -50,6 +50,8 @@ struct TotalsInput {
     QString collection;         // TXTCOL_CH
     QString payment;            // txtpay
     bool discountIsPercent = false;  // setting D_DIS_PER
+    // Receipts collected after billing (a stored bill taken up again): paid besides the box.
+    double received = 0;
 };
 
 struct TotalsShown {

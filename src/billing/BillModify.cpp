@@ -1,0 +1,436 @@
+#include "billing/BillModify.h"
+
+#include "billing/BillCancel.h"
+#include "billing/BillTotals.h"
+#include "billing/Dues.h"
+#include "common/Dates.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Users.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kesta::billing {
+
+namespace {
+
+// Positions in a SALES row as salesRows builds it (table order).
+enum SalesPos {
+    PosBillNo = 0, PosItem = 4, PosQty, PosRate, PosAmount, PosTsCode = 9, PosGsCode, PosTsType, PosRemark,
+    PosTCode, PosUserName, PosUserPass, PosUserType, PosTime, PosCper = 22, PosDline = 29, PosHeading,
+    PosGroup, PosGroupCode, PosShortDes = 34, PosMedDate = 39, PosPlace = 40
+};
+// The SALES columns a grid line is made of, with their positions.
+const std::pair<SalesPos, const char*> kLineColumns[] = {
+    {PosItem, "ITEM"},       {PosQty, "QTY"},         {PosRate, "RATE"},
+    {PosAmount, "AMOUNT"},   {PosTsCode, "TS_CODE"},  {PosGsCode, "GS_CODE"},
+    {PosTsType, "TS_TYPE"},  {PosTCode, "T_CODE"},    {PosCper, "CPER"},
+    {PosDline, "DLINE"},     {PosHeading, "TEST_HEADING"}, {PosGroup, "TEST_GROUP"},
+    {PosGroupCode, "TEST_GROUP_CODE"}, {PosShortDes, "DSH_DES"}, {PosPlace, "TEST_PLACE"}};
+// What a line keeps from its stored row when it was not changed.
+const std::pair<SalesPos, const char*> kKeptColumns[] = {
+    {PosRemark, "RPT_REM"}, {PosUserName, "USER_NAME"}, {PosUserPass, "USER_PASS"},
+    {PosUserType, "USER_TYPE"}, {PosTime, "TIME"}};
+const int kDsaleTime = 2;
+const int kDsaleGroup = 11;
+const int kDsaleGroupCode = 12;
+const int kDsaleMedDate = 14;
+
+// Two stored values are one when they are the same number, or the same text without the
+// blanks around it (a cell saved empty reads back as the one blank the save wrote).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    bool okA = false, okB = false;
+    const double x = a.toString().trimmed().toDouble(&okA);
+    const double y = b.toString().trimmed().toDouble(&okB);
+    if (okA && okB)
+        return x == y;
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+bool sameLine(const QVariantList& row, const ReportRows& stored, int r)
+{
+    for (const auto& [pos, column] : kLineColumns)
+        if (!sameValue(row.at(pos), stored.value(r, QLatin1String(column))))
+            return false;
+    return true;
+}
+
+QSqlQuery query(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
+{
+    return db::exec(db, sql, values, error);
+}
+
+// The due columns are left out: a collection at another desk rewrites them, and the save
+// reckons them again from every receipt anyway, so a collection never blocks a change.
+bool isDueColumn(const QString& name)
+{
+    return name == QLatin1String("DUE_AMT") || name == QLatin1String("DUES") || name == QLatin1String("AMT_REFUND");
+}
+
+void addRows(QCryptographicHash& h, QSqlQuery& q)
+{
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) {
+            if (isDueColumn(r.fieldName(i)))
+                continue;
+            const QVariant v = q.value(i);
+            h.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
+            h.addData(QByteArrayLiteral("\x1f"));
+        }
+        h.addData(QByteArrayLiteral("\x1e"));
+    }
+}
+
+bool billNoTaken(const QSqlDatabase& db, qint64 billNo, QString* error, bool* failed)
+{
+    QSqlQuery q = query(db,
+                        QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
+                                       "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
+                        {billNo, billNo}, error);
+    *failed = !q.isActive();
+    return q.isActive() && q.next();
+}
+
+// The column of a bill-keyed table that carries the bill's reference number, if any.
+std::optional<ColumnDef> refColumn(const TableDef& t)
+{
+    for (const ColumnDef& c : t.columns)
+        if (c.name == QLatin1String("DREF") || c.name == QLatin1String("REF_NO"))
+            return c;
+    return std::nullopt;
+}
+
+// The bill's rows in every other bill-keyed table (receipts, results, notes...) follow a new
+// bill number and carry the new reference number. Walks the schema's list, so a table added
+// later is never left behind.
+std::optional<int> moveBillRows(const QSqlDatabase& db, Edition edition, qint64 from, qint64 to, const QString& ref,
+                                bool refChanged, QString* error)
+{
+    int moved = 0;
+    for (const TableDef& t : schema::billKeyedTables(edition)) {
+        if (t.name == QLatin1String("SALES") || t.name == QLatin1String("DSALE"))
+            continue;
+        if (from != to) {
+            QSqlQuery q = query(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t.name, t.billKey),
+                                {to, from}, error);
+            if (!q.isActive())
+                return std::nullopt;
+            moved += q.numRowsAffected();
+        }
+        if (!refChanged)
+            continue;
+        const auto column = refColumn(t);
+        if (!column)
+            continue;
+        QVariant value = Trim(ref);
+        if (column->type == ColumnDef::Type::Integer)
+            value = toNumber(ref) ? QVariant(static_cast<qint64>(*toNumber(ref))) : QVariant();
+        QSqlQuery q = query(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(t.name, column->name, t.billKey),
+                            {value, to}, error);
+        if (!q.isActive())
+            return std::nullopt;
+        if (from == to)
+            moved += q.numRowsAffected();
+    }
+    return moved;
+}
+
+}  // namespace
+
+bool mayModifyBills(const QString& userType) { return userType == users::SUADM || userType == users::SADM; }
+
+std::optional<QByteArray> storedBillVersion(const QSqlDatabase& db, qint64 billNo, QString* error)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QSqlQuery lines = query(db, QStringLiteral("SELECT * FROM SALES WHERE BILL_NO = ? ORDER BY SL, ITEM"), {billNo},
+                            error);
+    if (!lines.isActive())
+        return std::nullopt;
+    addRows(h, lines);
+    QSqlQuery summary = query(db, QStringLiteral("SELECT * FROM DSALE WHERE BILL_NO = ?"), {billNo}, error);
+    if (!summary.isActive())
+        return std::nullopt;
+    h.addData(QByteArrayLiteral("\x1d"));
+    addRows(h, summary);
+    return h.result();
+}
+
+LoadResult loadStoredBillNo(const QSqlDatabase& db, qint64 billNo)
+{
+    LoadResult out;
+    const auto rows = readBillRows(db, billNo, &out.error);
+    if (!rows)
+        return out;
+    if (rows->lines.rowCount() == 0) {
+        out.status = LoadResult::Status::Unknown;
+        return out;
+    }
+    if (rows->lines.rowCount() > kMaxModifiedLines) {
+        out.status = LoadResult::Status::TooManyLines;
+        return out;
+    }
+    const auto version = storedBillVersion(db, billNo, &out.error);
+    const auto received = receivedFor(db, billNo, &out.error);
+    if (!version || !received)
+        return out;
+    LoadedBill& b = out.bill;
+    b.billNo = billNo;
+    b.rows = *rows;
+    b.draft = billFromRows(*rows);
+    b.ref = b.draft.ref;
+    b.billDate = readBillDate(b.draft.billDate).value_or(QDate());
+    b.version = *version;
+    b.received = *received;
+    b.cancelled = true;
+    for (int r = 0; r < rows->lines.rowCount(); ++r)
+        b.cancelled = b.cancelled && isCancelledRemark(rows->lines.value(r, QStringLiteral("RPT_REM")).toString());
+    out.status = LoadResult::Status::Loaded;
+    return out;
+}
+
+LoadResult loadStoredBill(const QSqlDatabase& db, const QString& ref, const FindOptions& options)
+{
+    LoadResult out;
+    if (Trim(ref).isEmpty()) {
+        out.status = LoadResult::Status::EmptyRef;
+        return out;
+    }
+    FindOptions live = options;
+    live.skipCancelled = true;
+    BillMatch m = findBillByRef(db, ref, live);
+    if (m.status == BillMatch::Status::Unknown) {
+        FindOptions any = options;
+        any.skipCancelled = false;
+        m = findBillByRef(db, ref, any);
+    }
+    // Bills of several days sharing the reference: the bill date typed picks one of them.
+    if (m.status == BillMatch::Status::Shared && !options.refDaily && options.billDate.isValid()) {
+        FindOptions ofDay = live;
+        ofDay.refDaily = true;
+        ofDay.billDate = options.billDate;
+        const BillMatch day = findBillByRef(db, ref, ofDay);
+        if (day.found())
+            m = day;
+    }
+    switch (m.status) {
+    case BillMatch::Status::Found:
+        return loadStoredBillNo(db, m.billNo);
+    case BillMatch::Status::Unknown:
+        out.status = LoadResult::Status::Unknown;
+        return out;
+    case BillMatch::Status::Shared:
+        out.status = LoadResult::Status::Shared;
+        out.billNos = m.billNos;
+        return out;
+    case BillMatch::Status::Failed:
+        out.error = m.error;
+        return out;
+    }
+    return out;
+}
+
+QString loadRefusalText(const LoadResult& result, const QString& ref)
+{
+    switch (result.status) {
+    case LoadResult::Status::Loaded:
+        return {};
+    case LoadResult::Status::EmptyRef:
+        return QStringLiteral("REF NO SHOULD NOT EMPTY");
+    case LoadResult::Status::Unknown:
+        return QStringLiteral("REF NO NOT FOUND");
+    case LoadResult::Status::Shared:
+        return sharedRefText(ref, result.billNos);
+    case LoadResult::Status::TooManyLines:
+        return QStringLiteral("THIS BILL HAS MORE THAN %1 LINES: IT CANNOT BE CHANGED ON THIS SCREEN")
+            .arg(kMaxModifiedLines);
+    case LoadResult::Status::Failed:
+        break;
+    }
+    return QStringLiteral("THE BILL COULD NOT BE READ: ") + result.error;
+}
+
+ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const LoadedBill& loaded,
+                            const ModifyOptions& options)
+{
+    ModifyResult res;
+    auto refuse = [&res](ModifyResult::Status s) {
+        res.status = s;
+        return res;
+    };
+    auto fail = [&res](const QString& why) {
+        res.status = ModifyResult::Status::Failed;
+        res.error = why;
+        return res;
+    };
+    if (!loaded.loaded())
+        return refuse(ModifyResult::Status::NotLoaded);
+    if (!mayModifyBills(draft.userType))
+        return refuse(ModifyResult::Status::NotAllowed);
+    if (const auto refused = refuseDraft(draft)) {
+        res.field = refused->field;
+        switch (refused->status) {
+        case SaveResult::Status::NoLines:
+            return refuse(ModifyResult::Status::NoLines);
+        case SaveResult::Status::BadDate:
+            return refuse(ModifyResult::Status::BadDate);
+        case SaveResult::Status::TooLarge:
+            return refuse(ModifyResult::Status::TooLarge);
+        default:
+            return fail(QStringLiteral("the bill was refused"));
+        }
+    }
+    const qint64 billNo = toWhole(Val(draft.billNo), 1, INT32_MAX).value_or(0);
+    if (billNo <= 0)
+        return refuse(ModifyResult::Status::NoBillNo);
+    if (Trim(draft.ref).isEmpty())
+        return refuse(ModifyResult::Status::NoRef);
+
+    Transaction tx(db, Transaction::Mode::Write);
+    if (!tx.ok())
+        return fail(QStringLiteral("the database cannot be written"));
+    QString error;
+
+    // The bill as stored now must be the bill that was loaded: a save from another desk in
+    // between is never silently undone.
+    const auto version = storedBillVersion(db, loaded.billNo, &error);
+    if (!version)
+        return fail(error);
+    {
+        QSqlQuery q = query(db, QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {loaded.billNo}, &error);
+        if (!q.isActive() || !q.next())
+            return fail(error);
+        if (q.value(0).toLongLong() == 0)
+            return refuse(ModifyResult::Status::Gone);
+    }
+    if (*version != loaded.version)
+        return refuse(ModifyResult::Status::ChangedElsewhere);
+
+    if (billNo != loaded.billNo) {
+        bool failed = false;
+        const bool taken = billNoTaken(db, billNo, &error, &failed);
+        if (failed)
+            return fail(error);
+        if (taken)
+            return refuse(ModifyResult::Status::BillNoTaken);
+    }
+    const QDate billDate = readBillDate(draft.billDate).value_or(draft.today);
+    if (refInUse(db, draft.ref, billDate, loaded.billNo, &error))
+        return refuse(ModifyResult::Status::RefTaken);
+    if (!error.isEmpty())
+        return fail(error);
+
+    // The due counts every receipt stored now, also one collected at another desk after the load.
+    const auto received = receivedFor(db, loaded.billNo, &error);
+    if (!received)
+        return fail(error);
+    DuesInput in;
+    in.gross = amountOf(draft.gross);
+    in.discountTyped = amountOf(draft.discountTyped);
+    in.discountIsPercent = options.discountIsPercent;
+    in.discountAmount = draft.discountAmount;
+    in.collection = amountOf(draft.collection);
+    in.paidAtBilling = std::max(0.0, amountOf(draft.payment));
+    in.received = *received;
+    const DuesFigures dues = reckonDues(in);
+    draft.billNo = QString::number(billNo);
+    draft.net = QString::number(dues.net);
+    draft.due = QString::number(dues.owed());
+    draft.refund = QString::number(dues.refund());
+
+    // Lines: one not changed keeps its printed mark, user and time; one added or changed is
+    // marked with the modifying user and time. A cancelled bill stays cancelled.
+    const ReportRows& stored = loaded.rows.lines;
+    QList<bool> used(stored.rowCount(), false);
+    QList<QVariantList> lines = salesRows(draft);
+    const bool keepEmptyMedDate =
+        stored.rowCount() > 0 && Trim(stored.value(0, QStringLiteral("M_DT")).toString()).isEmpty()
+        && !readBillDate(draft.medDate);
+    for (QVariantList& row : lines) {
+        for (int r = 0; r < stored.rowCount(); ++r) {
+            if (used.at(r) || !sameLine(row, stored, r))
+                continue;
+            used[r] = true;
+            for (const auto& [pos, column] : kKeptColumns)
+                row[pos] = stored.value(r, QLatin1String(column));
+            break;
+        }
+        if (loaded.cancelled)
+            row[PosRemark] = kCancelledRemark;
+        if (keepEmptyMedDate)
+            row[PosMedDate] = QVariant();
+    }
+    QVariantList summary = dsaleRow(draft);
+    if (loaded.rows.summary) {
+        // The summary's time and test group are the bill's own: no screen shows or changes them.
+        const QVariantMap& was = *loaded.rows.summary;
+        summary[kDsaleTime] = was.value(QStringLiteral("TIME"));
+        summary[kDsaleGroup] = was.value(QStringLiteral("TEST_GROUP"));
+        summary[kDsaleGroupCode] = was.value(QStringLiteral("TEST_GROUP_CODE"));
+    }
+    if (keepEmptyMedDate)
+        summary[kDsaleMedDate] = QVariant();
+
+    for (const char* table : {"SALES", "DSALE"})
+        if (!query(db, QStringLiteral("DELETE FROM %1 WHERE BILL_NO = ?").arg(QLatin1String(table)), {loaded.billNo},
+                   &error)
+                 .isActive())
+            return fail(error);
+    if (!insertBillRows(db, lines, summary, &error))
+        return fail(error);
+    const bool refChanged = Trim(draft.ref) != Trim(loaded.ref);
+    const auto moved = moveBillRows(db, options.edition, loaded.billNo, billNo, draft.ref, refChanged, &error);
+    if (!moved)
+        return fail(error);
+    if (!tx.commit(&error))
+        return fail(error);
+
+    res.status = ModifyResult::Status::Saved;
+    res.billNo = billNo;
+    res.ref = draft.ref;
+    res.due = dues.owed();
+    res.refund = dues.refund();
+    res.movedRows = *moved;
+    return res;
+}
+
+QString modifyResultText(const ModifyResult& r)
+{
+    using S = ModifyResult::Status;
+    switch (r.status) {
+    case S::Saved:
+        return {};
+    case S::NotLoaded:
+        return QStringLiteral("NO BILL IS LOADED: ENTER THE BILL DATE AND REF NO FIRST");
+    case S::NotAllowed:
+        return QStringLiteral("YOU ARE NOT AUTHORISED");
+    case S::NoBillNo:
+        return QStringLiteral("CHECK BILL NO, DATE, NAME,TOTAL AMOUNT");
+    case S::NoRef:
+        return QStringLiteral("REF NO SHOULD NOT EMPTY");
+    case S::NoLines:
+        return QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOTHING TO SAVE");
+    case S::BadDate:
+        return QStringLiteral("DATE IS NOT CORRECT");
+    case S::TooLarge:
+        return amountTooLargeText(r.field);
+    case S::BillNoTaken:
+        return QStringLiteral("BILL NO ALREADY USED BY ANOTHER BILL: NOTHING IS SAVED");
+    case S::RefTaken:
+        return QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO");
+    case S::ChangedElsewhere:
+        return QStringLiteral("THIS BILL WAS CHANGED ON ANOTHER DESK AFTER IT WAS LOADED: NOTHING IS SAVED. "
+                              "LOAD THE BILL AGAIN AND MAKE YOUR CHANGES ON IT");
+    case S::Gone:
+        return QStringLiteral("THIS BILL NO LONGER EXISTS (DELETED ON ANOTHER DESK): NOTHING IS SAVED");
+    case S::Failed:
+        break;
+    }
+    return QStringLiteral("COULD NOT SAVE THE BILL: ") + r.error;
+}
+
+}  // namespace kesta::billing

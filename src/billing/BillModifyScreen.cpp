@@ -1,0 +1,306 @@
+#include "billing/BillModifyScreen.h"
+
+#include "billing/BillCancel.h"
+#include "billing/BillTotals.h"
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+using namespace billing;
+
+namespace {
+const QString kDiscardChanges =
+    QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
+const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
+}  // namespace
+
+StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions& screen,
+                                   const StoredBillScreenOptions& mode)
+    : BillScreen(name, screen), mode_(mode)
+{
+    if (mode_.hasCancel) {
+        CMDDEL = new QPushButton(QStringLiteral("CANCEL"), this);
+        CMDDEL->setObjectName(QStringLiteral("CMDDEL"));
+        CMDDEL->setFont(sansFont(9.75, true));
+        setTwipsGeometry(CMDDEL, 3520, 10000, 1200, 400);
+        setBackColor(CMDDEL, QColor(192, 255, 192));
+        CMDDEL->setAutoDefault(false);
+        setTabOrder(Command2, CMDDEL);
+        VbEvents::on(CMDDEL).Click = [this] { CMDDEL_Click(); };
+    }
+    LBL_TOT_AMT_PAID = new QLabel(QStringLiteral("TOTAL AMOUNT PAID"), this);
+    LBL_TOT_AMT_PAID->setFont(sansFont(8.25, true));
+    setTextColour(LBL_TOT_AMT_PAID, QColor(255, 255, 0));
+    setTwipsGeometry(LBL_TOT_AMT_PAID, 5000, 11100, 5400, 300);
+    LBL_CANCELLED = new QLabel(kCancelledCaption, this);
+    LBL_CANCELLED->setFont(sansFont(9.75, true));
+    setTextColour(LBL_CANCELLED, QColor(255, 0, 0));
+    setTwipsGeometry(LBL_CANCELLED, 14550, 165, 3400, 300);
+    LBL_CANCELLED->hide();
+
+    // The reference box loads a bill; leaving it with another reference for the loaded bill
+    // checks that no other bill of the date has it.
+    VbEvents::on(TXTREF).KeyPress = [this](int& k) {
+        if (escapes(k))
+            return;
+        if (k == 13) {
+            k = 0;
+            loadByRef();
+        }
+    };
+    VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_Leave(); };
+    if (!mode_.caption.isEmpty())
+        setWindowTitle(mode_.caption);
+}
+
+void StoredBillScreen::loadBill()
+{
+    // The screen opens empty: the numbers are the loaded bill's, never drawn here.
+    txtkot->clear();
+    TXTREF->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND})
+        w->hide();
+    for (int c = mode_.shownColumns + 1; c <= BillLineCols; ++c)
+        MF2->setColWidth(c, 0);
+    LBLINV->setVisible(mode_.showsInvestigation);
+    TXTINVD->setVisible(mode_.showsInvestigation);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})
+        w->setVisible(mode_.showsCollectionCharge);
+    LBL_SL_PR_C->setVisible(mode_.showsSalesPerson);
+    TXT_SALES_PER->setVisible(mode_.showsSalesPerson);
+    if (!mode_.showsGroupBox) {
+        TXTGP->hide();
+        lbl_ts_gp->hide();
+    }
+    if (mode_.sampleFromCentres) {
+        Label16->setText(QStringLiteral("Sample From"));
+        SAMPLIST->clear();
+        SAMPLIST->addItem(QStringLiteral(" "));
+        QSqlQuery q = db::exec(data(), QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"));
+        while (q.isActive() && q.next())
+            SAMPLIST->addItem(RTrim(q.value(0).toString()));
+        db_.release();
+    }
+    if (mode_.cancelOnly)
+        for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
+            w->setEnabled(false);
+    forget();
+    TXTREF->setFocus();
+}
+
+bool StoredBillScreen::billLoaded() const { return loaded_.loaded() && savedBillNo() == loaded_.billNo; }
+
+double StoredBillScreen::paidSinceBilling() const { return billLoaded() ? loaded_.received : 0; }
+
+QString StoredBillScreen::shownKey() const
+{
+    const BillDraft d = draft();
+    // The reference is left out: a reference typed to load another bill is no change to
+    // this one.
+    QStringList parts{d.billNo, d.billDate, d.medDate, d.name, d.title, d.age, d.sex, d.mobile,
+                      d.patientType, d.doctor, d.salesPerson, d.uhid, d.gross, d.discountTyped, d.collection,
+                      d.payment};
+    for (const QStringList& r : d.rows)
+        parts << r.join(QChar(0x1f));
+    return parts.join(QChar(0x1e));
+}
+
+bool StoredBillScreen::changedSinceLoad() const { return billLoaded() && shownKey() != loadedKey_; }
+
+void StoredBillScreen::forget()
+{
+    loaded_ = LoadedBill();
+    loadedKey_.clear();
+    triedRef_.clear();
+    LBL_CANCELLED->hide();
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID"));
+}
+
+void StoredBillScreen::afterClear()
+{
+    // The numbers are the next loaded bill's; nothing of the last one stays to be saved.
+    txtkot->clear();
+    TXTREF->clear();
+    forget();
+}
+
+void StoredBillScreen::showLoaded(const LoadedBill& bill)
+{
+    showBill(bill.draft);  // clears the screen first, and with it the bill loaded before
+    loaded_ = bill;
+    // The patient type box shows its search text when entered: the bill's own type.
+    G().SAMPLE_TXT = bill.draft.patientType;
+    // The figures of a stored bill are reckoned again by the one totals rule, with the
+    // receipts collected since billing counted as paid.
+    TOTCAL();
+    SUNCAL();
+    // Enter in the doctor box keeps the bill's doctor rather than taking a list entry.
+    DLIST_FLAG = -1;
+    // A line added to this bill carries the commission of the bill's doctor.
+    if (!bill.draft.rows.isEmpty())
+        BILL_DRCP = static_cast<int16_t>(toInt16(Val(bill.draft.rows.first().value(ColDrcp - 1))).value_or(0));
+    const qint64 paid = static_cast<qint64>(roundHalfEven(amountOf(bill.draft.payment) + bill.received));
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(paid));
+    LBL_CANCELLED->setVisible(bill.cancelled);
+    loadedKey_ = shownKey();
+    MF2->setCell(1, ColName);
+    BILL_ROW = 1;
+    BILL_COL = ColName;
+    if (MF2->isEnabled())
+        MF2->setFocus();
+    else if (CMDDEL)
+        CMDDEL->setFocus();
+}
+
+void StoredBillScreen::loadByRef()
+{
+    setBackColor(TXTREF, QColor(255, 255, 255));
+    if (changedSinceLoad() && !AskYesNo(kDiscardChanges, Prompter::Icon::Question)) {
+        TXTREF->setFocus();
+        return;
+    }
+    const QString ref = TXTREF->text();
+    FindOptions o;
+    o.refDaily = on(S().G_D_REF_DT);
+    o.billDate = readBillDate(TXTRDT->displayText()).value_or(QDate());
+    const LoadResult r = loadStoredBill(data(), ref, o);
+    db_.release();
+    if (r.ok()) {
+        showLoaded(r.bill);
+        return;
+    }
+    // Nothing of an earlier bill stays on the screen, so nothing can be saved over it.
+    if (r.status != LoadResult::Status::EmptyRef) {
+        const QString date = TXTRDT->displayText();
+        CLEAR_FIELDS();
+        TXTRDT->setText(date);
+        TXTREF->setText(ref);
+        triedRef_ = Trim(ref);
+    }
+    MsgBox(loadRefusalText(r, ref));
+    TXTREF->setFocus();
+}
+
+void StoredBillScreen::TXTREF_Leave()
+{
+    setBackColor(TXTREF, QColor(255, 255, 255));
+    if (!billLoaded()) {
+        // Leaving the box with a reference typed takes the bill up, as Enter does; a
+        // reference just refused is not looked up again on the way to another box.
+        if (!Trim(TXTREF->text()).isEmpty() && Trim(TXTREF->text()) != triedRef_)
+            loadByRef();
+        return;
+    }
+    if (Trim(TXTREF->text()).isEmpty()) {
+        MsgBox(QStringLiteral("REF NO SHOULD NOT EMPTY"));
+        TXTREF->setFocus();
+        return;
+    }
+    if (Trim(TXTREF->text()) == Trim(loaded_.ref))
+        return;
+    // A new reference number for the loaded bill: no other bill of the date may have it.
+    bool used = false;
+    if (const auto date = readBillDate(TXTRDT->displayText()))
+        used = refInUse(data(), TXTREF->text(), *date, loaded_.billNo);
+    db_.release();
+    if (used) {
+        MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+        TXTREF->setFocus();
+    }
+}
+
+std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, const BillDraft& bill,
+                                                      const SaveOptions&)
+{
+    if (mode_.cancelOnly) {
+        // The cancellation screen changes nothing but the cancel mark (the save key of the
+        // discount box included).
+        MsgBox(QStringLiteral("THIS SCREEN ONLY CANCELS BILLS: NOTHING IS SAVED"));
+        return std::nullopt;
+    }
+    ModifyOptions o;
+    o.discountIsPercent = on(S().G_D_DIS_PER);
+    o.edition = edition();
+    const ModifyResult m = saveStoredBill(db, bill, billLoaded() ? loaded_ : LoadedBill(), o);
+    if (!m.ok()) {
+        MsgBox(modifyResultText(m));
+        switch (m.status) {
+        case ModifyResult::Status::NotLoaded:
+        case ModifyResult::Status::NoRef:
+        case ModifyResult::Status::RefTaken:
+            TXTREF->setFocus();
+            break;
+        case ModifyResult::Status::BadDate:
+            (m.field == QLatin1String("M_DT") ? TXTMDT : TXTRDT)->setFocus();
+            break;
+        case ModifyResult::Status::BillNoTaken:
+        case ModifyResult::Status::NoBillNo:
+            if (txtkot->isEnabled())
+                txtkot->setFocus();
+            break;
+        default:
+            break;
+        }
+        return std::nullopt;
+    }
+    SaveResult r;
+    r.status = SaveResult::Status::Saved;
+    r.billNo = m.billNo;
+    r.ref = m.ref;
+    r.uhid = bill.uhid;
+    return r;
+}
+
+void StoredBillScreen::afterSave(const SaveResult& result)
+{
+    // The bill stays the loaded one, as now stored, so a second save is checked against it.
+    const LoadResult r = loadStoredBillNo(data(), result.billNo);
+    db_.release();
+    if (r.ok()) {
+        loaded_ = r.bill;
+        SUNCAL();
+        loadedKey_ = shownKey();
+    } else {
+        forget();
+    }
+}
+
+void StoredBillScreen::CMDDEL_Click()
+{
+    if (!billLoaded()) {
+        MsgBox(modifyResultText(ModifyResult{ModifyResult::Status::NotLoaded}));
+        TXTREF->setFocus();
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), Prompter::Icon::Question))
+        return;
+    const qint64 billNo = loaded_.billNo;
+    const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);
+    db_.release();
+    MsgBox(cancelResultText(c, billNo));
+    if (!c.ok())
+        return;
+    // The screen shows the bill as it now stands: cancelled.
+    const LoadResult r = loadStoredBillNo(data(), billNo);
+    db_.release();
+    if (r.ok())
+        showLoaded(r.bill);
+}
+
+}  // namespace kesta

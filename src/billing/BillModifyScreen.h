@@ -1,0 +1,72 @@
+#pragma once
+// The bill screen taking up a stored bill to change it: the modification screen and the bill
+// edit form are this screen with their own options. The bill is loaded by its reference
+// number (Enter, or leaving the reference box while no bill is loaded), shown with the
+// receipts collected since billing counted as paid, and stored again over the bill that was
+// loaded (billing/BillModify.h), never as a new bill.
+#include "billing/BillModify.h"
+#include "billing/BillScreen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kesta {
+
+struct StoredBillScreenOptions {
+    // The CANCEL button: cancels the loaded bill after asking.
+    bool hasCancel = true;
+    // Only the bill's header and its cancellation: no name, grid or print (setting D_EDFM
+    // below 1 makes the modification screen the cancellation screen).
+    bool cancelOnly = false;
+    // Grid columns beyond this one are not shown (their values are kept and saved).
+    int shownColumns = billing::BillLineCols;
+    // Boxes the form does not show (their values are kept and saved).
+    bool showsInvestigation = true;
+    bool showsCollectionCharge = true;
+    bool showsSalesPerson = true;
+    bool showsGroupBox = true;
+    // The box beside the name is "Sample From": its list holds the collection centres.
+    bool sampleFromCentres = false;
+    QString caption;
+};
+
+class StoredBillScreen : public BillScreen {
+    Q_OBJECT
+public:
+    StoredBillScreen(const QString& name, const BillScreenOptions& screen, const StoredBillScreenOptions& mode);
+
+    QPushButton* CMDDEL = nullptr;            // CANCEL
+    QLabel* LBL_TOT_AMT_PAID = nullptr;       // paid at billing and since
+    QLabel* LBL_CANCELLED = nullptr;          // shown while a cancelled bill is on the screen
+
+    // Loads the bill of the reference typed, after asking when unsaved changes would be lost.
+    void loadByRef();
+    void CMDDEL_Click();
+    void TXTREF_Leave();
+
+    const billing::LoadedBill& loaded() const { return loaded_; }
+    bool billLoaded() const;
+    // Whether the bill on the screen differs from the bill as loaded.
+    bool changedSinceLoad() const;
+
+protected:
+    void loadBill() override;
+    void afterSave(const billing::SaveResult& result) override;
+    std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
+                                                 const billing::SaveOptions& options) override;
+    double paidSinceBilling() const override;
+    void afterClear() override;
+
+    StoredBillScreenOptions mode_;
+
+private:
+    void showLoaded(const billing::LoadedBill& bill);
+    void forget();
+    QString shownKey() const;
+
+    billing::LoadedBill loaded_;
+    QString loadedKey_;
+    QString triedRef_;  // the reference last looked up without a bill loaded
+};
+
+}  // namespace kesta

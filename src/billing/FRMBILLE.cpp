@@ -1,0 +1,32 @@
+#include "billing/FRMBILLE.h"
+
+namespace kesta {
+
+static BillScreenOptions editFormOptions()
+{
+    BillScreenOptions o;
+    o.drawsNumbers = false;
+    o.showsProfileList = true;
+    o.quitShows = QStringLiteral("FRMUT");
+    o.partyClearsAmounts = false;
+    o.generalPriceOnly = true;
+    return o;
+}
+
+static StoredBillScreenOptions editMode()
+{
+    StoredBillScreenOptions m;
+    m.hasCancel = false;
+    m.shownColumns = 9;
+    m.showsInvestigation = false;
+    m.showsCollectionCharge = false;
+    m.showsSalesPerson = false;
+    m.showsGroupBox = false;
+    m.caption = QStringLiteral("BILL EDIT/ MODIFY");
+    m.sampleFromCentres = true;
+    return m;
+}
+
+FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode()) {}
+
+}  // namespace kesta

@@ -1,0 +1,333 @@
+// The bill modification screen driven with keys: a stored bill loaded by its reference,
+// changed, saved over itself and reprinted; refusals; cancelling and what the report desk
+// then says; the cancellation-only screen; the bill-number unlock.
+#include "billing/StoredBillFixture.h"
+#include "support/RecordingPrompter.h"
+#include "support/ReportDesk.h"
+
+#include "billing/BillCancel.h"
+#include "billing/BillLine.h"
+#include "billing/FRMBILLed.h"
+#include "billing/StoredBill.h"
+#include "platform/report/ReportTestSupport.h"
+#include "reports/FRMRP.h"
+#include "reports/ReportLoad.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+
+TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepingItsReceipts)
+{
+    storeBill();
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 50, 60, '2024-03-06')");
+    auto* f = openModify();
+    // The bill date first, Enter, the reference number, Enter.
+    EXPECT_EQ(focus(), f->TXTRDT);
+    EXPECT_TRUE(f->txtkot->text().isEmpty());
+    EXPECT_TRUE(f->TXTREF->text().isEmpty());
+    f->TXTRDT->selectAll();
+    typeKeys(QStringLiteral("05032024"));
+    EXPECT_EQ(f->TXTRDT->text(), "05/03/2024");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTREF);
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Return);
+
+    EXPECT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(f->txtname->text(), "RAVI");
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    EXPECT_EQ(lineOf(f, 1), "ALKALINE PHOSPHATASE|1|150|150|12");
+    EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");
+    EXPECT_TRUE(f->MF2->TextMatrix(3, 1).isEmpty());
+    // Paid 100 at billing and 50 since: 60 of the 210 still due.
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150/=");
+    EXPECT_EQ(f->LBLTOT->text(), "210.00");
+    EXPECT_EQ(f->lbldue->text(), "60.00");
+    EXPECT_FALSE(f->LBL_CANCELLED->isVisible());
+    EXPECT_EQ(focus(), f->MF2);
+
+    // ALP goes (F7 on its line), TSH is added on the first free line.
+    f->MF2->setCell(1, 1);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(lineOf(f, 1), "BLOOD SUGAR|1|60|60|12");
+    f->MF2->setCell(2, 1);
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 2), "TSH|1|400|400|12");
+    EXPECT_EQ(f->LBLTOT->text(), "460.00");
+    EXPECT_TRUE(f->changedSinceLoad());
+
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(storedLines(), (QStringList{"BLOOD SUGAR|60|CREATOR| ", "TSH|400|EDITOR| "}));
+    EXPECT_EQ(column("SELECT DISTINCT TOT_AMT || '/' || CAST(DUE_AMT AS INTEGER) || '/' || DREF FROM SALES WHERE BILL_NO = 57"),
+              QStringList{"460/310/17"});
+    EXPECT_EQ(column("SELECT CAST(GROSS AS INTEGER) || '/' || CAST(DUES AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"460/310"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO <> 57"), QStringList{"0"});
+    EXPECT_EQ(column("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"50"});
+    // The screen is ready for the next bill, with nothing of this one left to save.
+    for (QLineEdit* e : {f->txtname, f->txtkot, f->TXTREF})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID");
+    prompts.expect(kNoBill);
+    f->Command6->click();
+}
+
+TEST_F(StoredBillScreenTest, RefusalsSayWhyAndStoreNothing)
+{
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    storeBill(QStringLiteral("59"), QStringLiteral("31"));
+    sql("UPDATE SALES SET DREF = '30' WHERE BILL_NO = 59");  // two bills of the day share 30
+    struct Case {
+        const char* what;
+        const char* ref;
+        QString loadMessage;   // empty: the bill loads
+        std::function<void(StoredBillScreen*)> act;
+        QString saveMessage;
+    };
+    const QList<Case> cases = {
+        {"unknown reference", "99", QStringLiteral("REF NO NOT FOUND"), {}, kNoBill},
+        {"shared reference", "30", sharedRefText(QStringLiteral("30"), {58, 59}), {}, kNoBill},
+        {"user without the right", "17", {}, [](StoredBillScreen*) { G().LOGIN_USER_TYPE = QStringLiteral("ADM"); },
+         QStringLiteral("YOU ARE NOT AUTHORISED")},
+        {"no billable line", "17", {},
+         [](StoredBillScreen* f) {
+             f->MF2->setFocus();
+             f->MF2->setCell(1, 1);
+             pressKey(Qt::Key_F7);
+             pressKey(Qt::Key_F7);
+         },
+         QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOTHING TO SAVE")},
+        {"reference of another bill of the day", "17", {},
+         [](StoredBillScreen* f) { f->TXTREF->setText(QStringLiteral("30")); },
+         QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+        const QStringList before = everyRow("SALES") + everyRow("DSALE");
+        auto* f = openModify();
+        // A bill loaded first, so a refused load is seen to leave nothing of it.
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        if (!c.loadMessage.isEmpty())
+            prompts.expect(c.loadMessage);
+        loadByKeys(f, QString::fromLatin1(c.ref));
+        prompts.verifyDone();
+        if (!c.loadMessage.isEmpty()) {
+            EXPECT_FALSE(f->billLoaded());
+            EXPECT_TRUE(f->txtname->text().isEmpty());
+            EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
+            EXPECT_EQ(f->TXTREF->text(), QString::fromLatin1(c.ref));
+            EXPECT_EQ(focus(), f->TXTREF);
+        }
+        if (c.act)
+            c.act(f);
+        prompts.expect(c.saveMessage);
+        f->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(everyRow("SALES") + everyRow("DSALE"), before);
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+}
+
+TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThenRefusesIt)
+{
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("17"), QStringLiteral("06/03/2024"));
+    setSetting(QStringLiteral("D_REF_DT"), 1);
+    auto* f = openModify();
+    // Nothing loaded: nothing to cancel.
+    prompts.expect(kNoBill);
+    f->CMDDEL->click();
+    prompts.verifyDone();
+
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), false);
+    f->CMDDEL->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
+
+    // A user without the right is told so, and nothing is marked.
+    G().LOGIN_USER_TYPE = QStringLiteral("ADM");
+    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.expect(cancelResultText(CancelResult{CancelResult::Status::NotAllowed, 0, {}}, 57));
+    f->CMDDEL->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
+    EXPECT_FALSE(f->LBL_CANCELLED->isVisible());
+
+    G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.expect(cancelResultText(CancelResult{CancelResult::Status::Cancelled, 2, {}}, 57));
+    f->CMDDEL->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT BILL_NO || RPT_REM FROM SALES ORDER BY BILL_NO, SL"),
+              (QStringList{"57CANCELLED", "57CANCELLED", "58 ", "58 "}));
+    EXPECT_TRUE(f->LBL_CANCELLED->isVisible());
+    EXPECT_EQ(f->LBL_CANCELLED->text(), "THIS BILL IS CANCELLED");
+
+    // Saved again (a name corrected), it stays cancelled.
+    f->txtname->setText(QStringLiteral("RAVI K"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || RPT_REM FROM SALES WHERE BILL_NO = 57"),
+              QStringList{"RAVI K/CANCELLED"});
+    Forms().unload(FRMBILLed::Name);
+
+    // The report desk will not report on it.
+    G().RDT_FLAG = -1;
+    Forms().add(FRMRP::Name, [] { return new FRMRP; });
+    standIns({QStringLiteral("FRMRPL")}, VbForm::Kind::MdiChild);
+    prompts.expect(reports::kCancelledMessage);
+    FRMRP* rp = openReportDeskOnBill(QStringLiteral("05/03/2024"), QStringLiteral("17"));
+    prompts.verifyDone();
+    ASSERT_NE(rp, nullptr);
+    EXPECT_FALSE(rp->billLoaded());
+}
+
+TEST_F(StoredBillScreenTest, BelowTheEditSettingItIsTheCancellationScreen)
+{
+    storeBill();
+    setSetting(QStringLiteral("D_EDFM"), 0);
+    auto* f = openModify();
+    for (QWidget* w : std::initializer_list<QWidget*>{f->txtname, f->MF2, f->Command6, f->Command3})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    loadByKeys(f, QStringLiteral("17"));
+    EXPECT_EQ(f->txtname->text(), "RAVI");
+    EXPECT_TRUE(f->CMDDEL->isEnabled());
+    EXPECT_EQ(focus(), f->CMDDEL);
+    // The save key of the discount box stores nothing either.
+    const QStringList before = everyRow("SALES");
+    f->txtdisp->setFocus();
+    f->txtdisp->setText(QStringLiteral("50"));
+    prompts.expect(QStringLiteral("THIS SCREEN ONLY CANCELS BILLS: NOTHING IS SAVED"));
+    pressKey(Qt::Key_F2);
+    prompts.verifyDone();
+    EXPECT_EQ(everyRow("SALES"), before);
+}
+
+TEST_F(StoredBillScreenTest, TheBillNumberChangesOnlyAfterTheSupervisorPasswordAndTakesTheReceiptsAlong)
+{
+    sql(QStringLiteral("UPDATE RPT SET DPASS = ?"), {makePasswordHash(QStringLiteral("Sup3r"))});
+    storeBill();
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, REC_DT) VALUES (57, '17', 50, '2024-03-06')");
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    EXPECT_FALSE(f->txtkot->isEnabled());
+    f->txtname->setFocus();
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(focus(), f->TXTPASS);
+    typeKeys(QStringLiteral("super"));
+    prompts.expect(QStringLiteral("YOUR ARE NOT AUTHORISED"));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->txtkot->isEnabled());
+    typeKeys(QStringLiteral("Sup3r"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtkot);
+
+    // Another bill's number is refused; a free one takes the bill and its receipt.
+    f->txtkot->selectAll();
+    typeKeys(QStringLiteral("58"));
+    prompts.expect(QStringLiteral("BILL NO ALREADY USED BY ANOTHER BILL: NOTHING IS SAVED"));
+    f->Command6->click();
+    prompts.verifyDone();
+    f->txtkot->selectAll();
+    typeKeys(QStringLiteral("70"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT BILL_NO FROM SALES ORDER BY BILL_NO"), (QStringList{"58", "70"}));
+    EXPECT_EQ(column("SELECT BILL_NO FROM DSALE ORDER BY BILL_NO"), (QStringList{"58", "70"}));
+    EXPECT_EQ(column("SELECT DREC_NO FROM RECEIVE"), QStringList{"70"});
+}
+
+TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the print would not become a PDF";
+    if (!reporttest::haveTool("zbarimg") || !reporttest::haveTool("pdftoppm") || !reporttest::haveTool("pdftotext"))
+        GTEST_SKIP() << "zbar-tools or poppler-utils are not installed";
+    storeBill();
+    for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        auto* f = openModify(form);
+        loadByKeys(f, QStringLiteral("17"));
+        const QString name = form + QStringLiteral(" PATIENT");
+        f->txtname->setText(name);
+        RecordingPrompter recorder(true);
+        Prompter::install(&recorder);
+        f->Command3->click();
+        Prompter::install(&prompts);
+        ASSERT_EQ(recorder.shown.size(), 2) << recorder.shown.join(" | ").toStdString();
+        EXPECT_EQ(recorder.shown[0], "PRINT BILL");
+        const QString prefix = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+        ASSERT_TRUE(recorder.shown[1].startsWith(prefix)) << recorder.shown[1].toStdString();
+        const QString pdf = recorder.shown[1].mid(prefix.size());
+
+        const QString text = reporttest::pdfText(pdf);
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("BLOOD SUGAR")));
+        const QString png = reporttest::scratchPath(QStringLiteral("modified-bill"));
+        QFile::remove(png + QStringLiteral(".png"));
+        reporttest::run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png});
+        const QString read = reporttest::run(
+            "zbarimg", {"--raw", "-q", "-Sdisable", "-Scode128.enable", png + QStringLiteral(".png")});
+        EXPECT_EQ(read.toStdString(), "5705032024171035\n");
+        Forms().unload(form);
+        flushDeletes();
+    }
+}
+
+TEST_F(StoredBillScreenTest, LeavingTheReferenceBoxLoadsTheBillAndARefusedReferenceIsToldOnce)
+{
+    storeBill();
+    auto* f = openModify();
+    f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+    f->TXTREF->setFocus();
+    typeKeys(QStringLiteral("99"));
+    prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+    pressKey(Qt::Key_Tab);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTREF);
+    // On the way to another box the same reference is not looked up again.
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(focus(), f->TXTREF);
+    EXPECT_FALSE(f->billLoaded());
+
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(f->billLoaded());
+    EXPECT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(focus(), f->MF2);
+}
+
+TEST_F(StoredBillScreenTest, TakingAPartyKeepsTheStoredBillsPaymentAndDiscount)
+{
+    setSetting(QStringLiteral("D_P_P"), 1);
+    storeBill();
+    sql("UPDATE SALES SET DISCP = 10, DISCOUNT = 10 WHERE BILL_NO = 57");
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtpay->text(), "100");
+    f->TXT_SALES_PER->setFocus();
+    typeKeys(QStringLiteral("raman"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXT_SALES_PER->text(), "Dr. RAMAN");
+    EXPECT_EQ(f->txtpay->text(), "100");
+    EXPECT_EQ(f->txtdisp->text(), "10");
+    EXPECT_EQ(focus(), f->Command6);
+}

@@ -1,0 +1,430 @@
+// Taking up a stored bill and storing it again: what changes, what survives, the receipts,
+// results and notes of the bill, two desks on one bill, and every refusal.
+#include "support/DeskTest.h"
+
+#include "billing/BillCancel.h"
+#include "billing/BillLine.h"
+#include "billing/BillModify.h"
+#include "billing/BillTotals.h"
+#include "billing/SampleDraft.h"
+#include "data/Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+using Row = QVariantMap;
+
+// Every stored row of a table for one bill, in line order.
+QList<Row> rowsOf(const QSqlDatabase& db, const QString& table, qint64 billNo)
+{
+    const QString order = table == QLatin1String("SALES") ? QStringLiteral(" ORDER BY SL") : QString();
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE BILL_NO = ?%2").arg(table, order), {billNo});
+    QList<Row> out;
+    while (q.next()) {
+        Row r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r.insert(q.record().fieldName(i), q.value(i));
+        out << r;
+    }
+    return out;
+}
+
+// The columns whose stored values differ between two readings of one row.
+QStringList changedColumns(const Row& before, const Row& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.value() != after.value(it.key()))
+            out << it.key();
+    return out;
+}
+
+class ModifyStore : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        db = programDb();
+        store(QStringLiteral("57"), QStringLiteral("17"));
+        // What the screens do not show: a printed mark, the creating desk, a UHID.
+        sql("UPDATE SALES SET USER_NAME = 'CREATOR', USER_TYPE = 'ADM' WHERE BILL_NO = 57");
+        sql("UPDATE SALES SET RPT_REM = ' (------ PRINTED ------) ' WHERE BILL_NO = 57 AND SL = 1");
+    }
+    void store(const QString& billNo, const QString& ref, const QString& date = QStringLiteral("05/03/2024"))
+    {
+        BillDraft d = sampleDraft();
+        d.billNo = billNo;
+        d.ref = ref;
+        d.billDate = date;
+        d.payment = QStringLiteral("150");
+        d.due = QStringLiteral("190.00");
+        d.uhid = QStringLiteral("UH-") + billNo;
+        const SaveResult r = saveBill(db, d, SaveOptions{});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    LoadedBill load(const QString& ref = QStringLiteral("17"))
+    {
+        const LoadResult r = loadStoredBill(db, ref, FindOptions{});
+        EXPECT_TRUE(r.ok()) << int(r.status) << r.error.toStdString();
+        return r.bill;
+    }
+    // The loaded bill as the desk changed it: another user, another time.
+    static BillDraft edited(const LoadedBill& b)
+    {
+        BillDraft d = b.draft;
+        d.userName = QStringLiteral("EDITOR");
+        d.userType = QStringLiteral("SADM");
+        d.time = QTime(16, 5, 0);
+        d.today = QDate(2024, 3, 9);
+        // The screen hands over every row of its grid, the free ones too.
+        while (d.rows.size() < kMaxModifiedLines)
+            d.rows << QStringList(BillLineCols, QString());
+        return d;
+    }
+    ModifyResult save(const BillDraft& d, const LoadedBill& b) { return saveStoredBill(db, d, b, ModifyOptions{}); }
+    QSqlDatabase db;
+};
+
+}  // namespace
+
+TEST_F(ModifyStore, ChangingOneFieldChangesOnlyItsColumnsAndKeepsWhatTheScreenDoesNotShow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BillDraft&)> change;
+        QStringList sales;   // SALES columns that change on every line
+        QStringList dsale;   // DSALE columns that change
+    };
+    const QList<Case> cases = {
+        {"nothing", [](BillDraft&) {}, {}, {}},
+        {"name", [](BillDraft& d) { d.name = "RAVI KUMAR"; }, {"WT_NAME"}, {"NAME"}},
+        {"title", [](BillDraft& d) { d.title = "Dr."; }, {"S_NAME"}, {}},
+        {"age", [](BillDraft& d) { d.age = "36"; }, {"AGE"}, {}},
+        {"sex", [](BillDraft& d) { d.sex = "Yrs./F"; }, {"SEX"}, {}},
+        {"mobile", [](BillDraft& d) { d.mobile = "9000000001"; }, {"DMBN"}, {}},
+        {"patient type", [](BillDraft& d) { d.patientType = "LAB"; }, {"DSAMP"}, {}},
+        {"doctor", [](BillDraft& d) { d.doctor = "Dr. ANIL"; }, {"DR_NAME"}, {}},
+        {"sales person", [](BillDraft& d) { d.salesPerson = "AGENT"; }, {"D_SALES_PER"}, {"D_SALES_PER"}},
+        {"uhid", [](BillDraft& d) { d.uhid = "UH-NEW"; }, {"DUHID"}, {}},
+        {"medical date", [](BillDraft& d) { d.medDate = "01/03/2024"; }, {"M_DT"}, {"M_DT"}},
+        {"payment", [](BillDraft& d) { d.payment = "200"; }, {"DUE_AMT", "PAYMENT"}, {"DUES", "PAYMENT"}},
+        {"bill date", [](BillDraft& d) { d.billDate = "04/03/2024"; }, {"BILL_DT"}, {"BILL_DT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<Row> sales = rowsOf(db, "SALES", 57);
+        const QList<Row> dsale = rowsOf(db, "DSALE", 57);
+        const LoadedBill b = load();
+        BillDraft d = edited(b);
+        c.change(d);
+        const ModifyResult r = save(d, b);
+        ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+        const QList<Row> salesAfter = rowsOf(db, "SALES", 57);
+        const QList<Row> dsaleAfter = rowsOf(db, "DSALE", 57);
+        ASSERT_EQ(salesAfter.size(), sales.size());
+        ASSERT_EQ(dsaleAfter.size(), 1);
+        for (int i = 0; i < sales.size(); ++i)
+            EXPECT_EQ(changedColumns(sales[i], salesAfter[i]), c.sales) << "line " << i + 1;
+        EXPECT_EQ(changedColumns(dsale[0], dsaleAfter[0]), c.dsale);
+        // Put back for the next case.
+        sql("DELETE FROM SALES WHERE BILL_NO = 57");
+        sql("DELETE FROM DSALE WHERE BILL_NO = 57");
+        for (const Row& row : sales) {
+            QStringList names, marks;
+            QVariantList values;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                names << it.key();
+                marks << "?";
+                values << it.value();
+            }
+            sql(QStringLiteral("INSERT INTO SALES (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values);
+        }
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = dsale[0].cbegin(); it != dsale[0].cend(); ++it) {
+            names << it.key();
+            marks << "?";
+            values << it.value();
+        }
+        sql(QStringLiteral("INSERT INTO DSALE (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values);
+    }
+    // The printed mark and the creating user and time stayed on the lines not changed.
+    const QList<Row> lines = rowsOf(db, "SALES", 57);
+    EXPECT_EQ(lines[0]["RPT_REM"].toString(), " (------ PRINTED ------) ");
+    EXPECT_EQ(lines[0]["USER_NAME"].toString(), "CREATOR");
+    EXPECT_EQ(lines[0]["TIME"].toString(), "10:35:12");
+}
+
+TEST_F(ModifyStore, ALineRemovedAndOneAddedTheAddedOneMarkedWithTheModifyingUser)
+{
+    const LoadedBill b = load();
+    ASSERT_EQ(b.draft.rows.size(), 2);  // ALP and BS: the free line was never stored
+    BillDraft d = edited(b);
+    d.rows.removeFirst();  // ALP, the printed line, goes
+    d.rows.insert(1, line("TSH", "400", "12"));
+    d.gross = "580";
+    ASSERT_TRUE(save(d, b).ok());
+
+    const QList<Row> lines = rowsOf(db, "SALES", 57);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]["ITEM"].toString(), "BS");
+    EXPECT_EQ(lines[0]["SL"].toInt(), 1);
+    EXPECT_EQ(lines[0]["USER_NAME"].toString(), "CREATOR");
+    EXPECT_EQ(lines[0]["TIME"].toString(), "10:35:12");
+    EXPECT_EQ(lines[1]["ITEM"].toString(), "TSH");
+    EXPECT_EQ(lines[1]["SL"].toInt(), 2);
+    EXPECT_EQ(lines[1]["RPT_REM"].toString(), " ");
+    EXPECT_EQ(lines[1]["USER_NAME"].toString(), "EDITOR");
+    EXPECT_EQ(lines[1]["USER_TYPE"].toString(), "SADM");
+    EXPECT_EQ(lines[1]["TIME"].toString(), "16:05:00");
+    for (const Row& l : lines)
+        EXPECT_EQ(l["TOT_AMT"].toInt(), 580);
+    // The summary keeps the time the bill was made.
+    EXPECT_EQ(rowsOf(db, "DSALE", 57)[0]["TIME"].toString(), "10:35:12");
+}
+
+TEST_F(ModifyStore, ReceiptsCollectedAfterBillingAreKeptAndCountInTheDue)
+{
+    // Net 340 (300 less 10.5, plus 50), paid 150 at billing and 100 since.
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 100, 90, '2024-03-07')");
+    const LoadedBill b = load();
+    EXPECT_EQ(b.received, 100);
+    BillDraft d = edited(b);
+    d.payment = "170";
+    // A second receipt taken at another desk after the load (which writes the bill's due)
+    // counts too, and does not stop the change.
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 30, 40, '2024-03-08')");
+    sql("UPDATE SALES SET DUE_AMT = 60 WHERE BILL_NO = 57");
+    sql("UPDATE DSALE SET DUES = 60 WHERE BILL_NO = 57");
+    const ModifyResult r = save(d, b);
+    ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+    EXPECT_EQ(r.due, 40);  // 340 - 170 - 100 - 30
+    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"2"});
+    EXPECT_EQ(column("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57"), QStringList{"40"});
+    EXPECT_EQ(column("SELECT CAST(DUES AS INTEGER) || '/' || CAST(AMT_REFUND AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"40/0"});
+
+    // Paid beyond the net: no due, the excess to be refunded.
+    const LoadedBill again = load();
+    d = edited(again);
+    d.payment = "300";
+    const ModifyResult over = save(d, again);
+    ASSERT_TRUE(over.ok());
+    EXPECT_EQ(over.refund, 90);
+    EXPECT_EQ(column("SELECT CAST(DUES AS INTEGER) || '/' || CAST(AMT_REFUND AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"0/90"});
+}
+
+TEST_F(ModifyStore, NewReferenceOrBillNumberTakesReceiptsResultsAndNotesAlong)
+{
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, REC_DT) VALUES (57, '17', 100, '2024-03-07')");
+    sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (17, '2024-03-05', 'BS', '95', 57)");
+    sql("INSERT INTO DNOTE_PER (DNT1, DREF, BILL_NO) VALUES ('fasting', '17', 57)");
+    store("58", "30");  // another bill, untouched throughout
+    sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (30, '2024-03-05', 'BS', '80', 58)");
+
+    LoadedBill b = load();
+    BillDraft d = edited(b);
+    d.ref = "18";
+    ModifyResult r = save(d, b);
+    ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+    EXPECT_EQ(r.movedRows, 3);
+    EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 57"), QStringList{"18"});
+    EXPECT_EQ(column("SELECT DREF FROM DSALE WHERE BILL_NO = 57"), QStringList{"18"});
+    EXPECT_EQ(column("SELECT DREF FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"18"});
+    EXPECT_EQ(column("SELECT REF_NO FROM PER_DT WHERE BILL_NO = 57"), QStringList{"18"});
+    EXPECT_EQ(column("SELECT DREF FROM DNOTE_PER WHERE BILL_NO = 57"), QStringList{"18"});
+
+    b = load("18");
+    d = edited(b);
+    d.billNo = "60";
+    r = save(d, b);
+    ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+    EXPECT_EQ(r.billNo, 60);
+    for (const char* t : {"SALES", "DSALE", "PER_DT", "DNOTE_PER"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BILL_NO = 57").arg(t)), QStringList{"0"});
+        EXPECT_NE(column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BILL_NO = 60").arg(t)), QStringList{"0"});
+    }
+    EXPECT_EQ(column("SELECT DREC_NO FROM RECEIVE"), QStringList{"60"});
+    EXPECT_EQ(column("SELECT TEST_V FROM PER_DT WHERE BILL_NO = 58"), QStringList{"80"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 58"), QStringList{"2"});
+}
+
+TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
+{
+    const LoadedBill first = load();
+    const LoadedBill second = load();
+    BillDraft a = edited(first);
+    a.name = "FROM DESK ONE";
+    ASSERT_TRUE(save(a, first).ok());
+
+    BillDraft b = edited(second);
+    b.payment = "340";
+    const ModifyResult r = save(b, second);
+    EXPECT_EQ(r.status, ModifyResult::Status::ChangedElsewhere);
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || PAYMENT FROM SALES WHERE BILL_NO = 57"),
+              QStringList{"FROM DESK ONE/150"});
+    // Loaded again, the second desk's change goes in over the first's.
+    const LoadedBill fresh = load();
+    b = edited(fresh);
+    b.payment = "340";
+    ASSERT_TRUE(save(b, fresh).ok());
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || PAYMENT FROM SALES WHERE BILL_NO = 57"),
+              QStringList{"FROM DESK ONE/340"});
+}
+
+TEST_F(ModifyStore, RefusalsLeaveTheStoredBillsAsTheyWere)
+{
+    store("58", "30");
+    struct Case {
+        const char* what;
+        std::function<void(BillDraft&, LoadedBill&)> setUp;
+        ModifyResult::Status status;
+    };
+    const QList<Case> cases = {
+        {"no bill loaded", [](BillDraft&, LoadedBill& b) { b = LoadedBill(); }, ModifyResult::Status::NotLoaded},
+        {"user without the right", [](BillDraft& d, LoadedBill&) { d.userType = "ADM"; },
+         ModifyResult::Status::NotAllowed},
+        {"no line with an amount",
+         [](BillDraft& d, LoadedBill&) {
+             for (QStringList& r : d.rows)
+                 r[ColAmount - 1] = "0";
+         },
+         ModifyResult::Status::NoLines},
+        {"bill number of another bill", [](BillDraft& d, LoadedBill&) { d.billNo = "58"; },
+         ModifyResult::Status::BillNoTaken},
+        {"reference of another bill that day", [](BillDraft& d, LoadedBill&) { d.ref = "030"; },
+         ModifyResult::Status::RefTaken},
+        {"no reference", [](BillDraft& d, LoadedBill&) { d.ref = " "; }, ModifyResult::Status::NoRef},
+        {"impossible date", [](BillDraft& d, LoadedBill&) { d.billDate = "31/02/2024"; },
+         ModifyResult::Status::BadDate},
+        {"changed at another desk",
+         [this](BillDraft&, LoadedBill&) { sql("UPDATE SALES SET AGE = '40' WHERE BILL_NO = 57"); },
+         ModifyResult::Status::ChangedElsewhere},
+        {"deleted at another desk",
+         [this](BillDraft&, LoadedBill&) {
+             sql("DELETE FROM SALES WHERE BILL_NO = 57");
+             sql("DELETE FROM DSALE WHERE BILL_NO = 57");
+         },
+         ModifyResult::Status::Gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedBill b = load();
+        BillDraft d = edited(b);
+        d.name = "SHOULD NOT BE STORED";
+        c.setUp(d, b);
+        const QList<Row> before57 = rowsOf(db, "SALES", 57), before58 = rowsOf(db, "SALES", 58);
+        const ModifyResult r = save(d, b);
+        EXPECT_EQ(r.status, c.status) << modifyResultText(r).toStdString();
+        EXPECT_FALSE(modifyResultText(r).isEmpty());
+        EXPECT_EQ(rowsOf(db, "SALES", 57), before57);
+        EXPECT_EQ(rowsOf(db, "SALES", 58), before58);
+        if (c.status == ModifyResult::Status::Gone)
+            store("57", "17");
+        sql("UPDATE SALES SET AGE = '35' WHERE BILL_NO = 57");
+    }
+}
+
+TEST_F(ModifyStore, LoadingGivesOneWholeBillOrSaysWhy)
+{
+    store("58", "17", "06/03/2024");  // a second live bill with reference 17
+    store("59", "40");
+    for (int sl = 3; sl <= kMaxModifiedLines + 1; ++sl)
+        sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, DREF) VALUES (59, '2024-03-05', ?, 'X', 1, '40')",
+            {sl});
+    store("60", "50");
+    store("61", "51");
+    sql("UPDATE SALES SET DREF = '50' WHERE BILL_NO = 61");  // two bills of one day with one reference
+    struct Case {
+        const char* ref;
+        bool daily;
+        QDate date;
+        LoadResult::Status status;
+        const char* text;
+        qint64 billNo;
+    };
+    const QDate d5(2024, 3, 5), d7(2024, 3, 7);
+    const Case cases[] = {
+        {"", false, d5, LoadResult::Status::EmptyRef, "REF NO SHOULD NOT EMPTY", 0},
+        {"99", false, d5, LoadResult::Status::Unknown, "REF NO NOT FOUND", 0},
+        {"17", false, {}, LoadResult::Status::Shared, nullptr, 0},
+        {"17", false, d7, LoadResult::Status::Shared, nullptr, 0},   // neither bill is of that day
+        {"17", false, d5, LoadResult::Status::Loaded, "", 57},       // the day picks one
+        {"17", true, d5, LoadResult::Status::Loaded, "", 57},
+        {"50", false, d5, LoadResult::Status::Shared, nullptr, 0},   // one day, two bills
+        {"40", false, d5, LoadResult::Status::TooManyLines,
+         "THIS BILL HAS MORE THAN 104 LINES: IT CANNOT BE CHANGED ON THIS SCREEN", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ref) + " " + c.date.toString().toStdString());
+        const LoadResult r = loadStoredBill(db, c.ref, FindOptions{c.daily, c.date, false});
+        EXPECT_EQ(r.status, c.status);
+        const QString text = loadRefusalText(r, c.ref);
+        if (c.text)
+            EXPECT_EQ(text, QString::fromLatin1(c.text));
+        else if (QLatin1String(c.ref) == QLatin1String("17"))
+            EXPECT_EQ(text, sharedRefText("17", {57, 58}));
+        else
+            EXPECT_EQ(text, sharedRefText("50", {60, 61}));
+        EXPECT_EQ(r.bill.billNo, c.billNo);
+    }
+}
+
+TEST_F(ModifyStore, ACancelledBillSavedAgainStaysCancelled)
+{
+    ASSERT_TRUE(cancelBill(db, 57, "SADM").ok());
+    store("58", "17", "06/03/2024");  // a live bill reusing the cancelled bill's reference: found alone
+    EXPECT_EQ(load().billNo, 58);
+    sql("DELETE FROM SALES WHERE BILL_NO = 58");
+    sql("DELETE FROM DSALE WHERE BILL_NO = 58");
+
+    const LoadedBill b = load();
+    ASSERT_EQ(b.billNo, 57);
+    EXPECT_TRUE(b.cancelled);
+    BillDraft d = edited(b);
+    d.name = "RAVI K";
+    d.rows.insert(2, line("TSH", "400"));
+    ASSERT_TRUE(save(d, b).ok());
+    EXPECT_EQ(column("SELECT DISTINCT RPT_REM FROM SALES WHERE BILL_NO = 57"), QStringList{"CANCELLED"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57"), QStringList{"3"});
+}
+
+TEST(StoredBillTotals, ReceiptsSinceBillingCountAsPaidOnTheScreen)
+{
+    struct Case {
+        const char* payment;
+        double received;
+        const char* due;
+        const char* refund;
+        std::optional<QString> paymentBox;
+    };
+    // Net 340: gross 300, discount 10, collection charge 50.
+    const Case cases[] = {
+        {"100", 0, "240.00", "", std::nullopt},
+        {"100", 50, "190.00", "", std::nullopt},
+        {"0", 50, "290.00", "", QStringLiteral("0")},     // nothing at billing, 50 since
+        {"", 340, "", "", QStringLiteral("0")},           // paid in full since billing
+        {"300", 90, "", "50.00", std::nullopt},           // more than the net: refund
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.payment) + " + " + std::to_string(c.received));
+        TotalsInput in;
+        in.gross = 300;
+        in.discount = QStringLiteral("10");
+        in.collection = QStringLiteral("50");
+        in.payment = QString::fromLatin1(c.payment);
+        in.received = c.received;
+        const TotalsShown s = SUNCAL(in);
+        EXPECT_EQ(s.net, 340);
+        EXPECT_EQ(s.lbldue, QString::fromLatin1(c.due));
+        EXPECT_EQ(s.lblrefund, QString::fromLatin1(c.refund));
+        EXPECT_EQ(s.paymentBox, c.paymentBox);
+    }
+}
