@@ -30,6 +30,7 @@ QList<TableDef> tables(Edition edition)
     all += reportWorkTables(edition);
     all += histoTables(edition);
     all += generalReportTables(edition);
+    all += stockTables(edition);
     return all;
 }
 

@@ -12,5 +12,6 @@ QList<TableDef> reportTables(Edition edition);  // PER_DT, DNOTE_PER
 QList<TableDef> reportWorkTables(Edition edition);  // TEMP_DT, TEMP_DT_PRINT (working)
 QList<TableDef> histoTables(Edition edition);  // PERH_DT, TEMPH_DT (working)
 QList<TableDef> generalReportTables(Edition edition);  // PERG_DT; TEMPG_DT, temp_PERG_DT (working)
+QList<TableDef> stockTables(Edition edition);  // PUR, DPUR, SCHEEMR, UNM, frmu, RMOUT
 
 }  // namespace kesta::schema
