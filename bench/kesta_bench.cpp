@@ -19,6 +19,8 @@
 #include "data/Settings.h"
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
+#include "registers/SalesRegister.h"
+#include "reports/list/ReportList.h"
 #include "reports/save/ReportSave.h"
 #include "shell/ProgramState.h"
 #include "shell/ShellForms.h"
@@ -297,7 +299,8 @@ int main(int argc, char** argv)
     const QDate today = QDate::currentDate();
     const qint64 wanted = static_cast<qint64>(o.days) * kBillsPerDay;
     const qint64 present = scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE"));
-    if (present != wanted) {
+    // A folder filled before is reused; the bills the timed saves added to it stay there.
+    if (present < wanted) {
         if (present != 0) {
             std::fprintf(stderr, "%s holds %lld bills, not %lld: use another folder\n", qPrintable(home), present,
                          wanted);
@@ -317,9 +320,22 @@ int main(int argc, char** argv)
     std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
                 QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
 
-    const QDate yesterday = today.addDays(-1);
+    // The last day of generated work (the timed saves are dated today) and its references.
+    QDate yesterday = today.addDays(-1);
+    qint64 lastRef = 0;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT MAX(BILL_DT) FROM DSALE WHERE BILL_DT < ?"));
+        q.addBindValue(isoDate(today));
+        if (q.exec() && q.next())
+            yesterday = readStoredDate(q.value(0).toString()).value_or(yesterday);
+        // The generator gives each bill its number as its reference.
+        q.prepare(QStringLiteral("SELECT MAX(BILL_NO) FROM DSALE WHERE BILL_DT = ?"));
+        q.addBindValue(isoDate(yesterday));
+        if (q.exec() && q.next())
+            lastRef = q.value(0).toLongLong();
+    }
     const qint64 lastBill = scalar(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
-    const qint64 lastRef = lastBill;  // the generator numbers references straight on
     QRandomGenerator rnd(7);
     QSqlQuery raw(db);
     auto rawExec = [&](const QString& sql, const QVariantList& values = {}) {
@@ -440,7 +456,7 @@ int main(int argc, char** argv)
 
     reports::ensureReportWorkTables(db);
     schema::createWorkingTables(db, Edition::Barcode);
-    auto someRef = [&](int i) { return QString::number(lastRef - 1 - (i + 1) * 3 % 250); };
+    auto someRef = [&](int i) { return QString::number(lastRef - 1 - ((i + 1) * 3) % 250); };
     row("load a bill at the report desk",
         timeIt(o.rounds,
                [&](int i) {
@@ -481,6 +497,29 @@ int main(int argc, char** argv)
                                        "VALUES (?, ?, 'P', '12', ?)"),
                         {someRef(i).toLongLong(), isoDate(yesterday), headerOf(i).billNo.toLongLong()});
             db.commit();
+        }));
+
+    // The report list: a patient looked up by the first letters of the name.
+    auto someName = [&](int i) { return QStringLiteral("PATIENT %1").arg(lastRef - 11 * (i + 2)); };
+    row("report list: name search",
+        timeIt(o.rounds,
+               [&](int i) { reports::list::find(db, reports::list::SearchKey::Name, someName(i)); }),
+        timeIt(o.rounds, [&](int i) {
+            rawExec(QStringLiteral("SELECT DREF, BILL_DT, WT_NAME, ITEM, BILL_NO FROM SALES WHERE WT_NAME LIKE ?"),
+                    {someName(i) + QLatin1Char('%')});
+        }));
+
+    // The bill-wise sales register of the last year (of the last day on a one-day file).
+    registers::RegisterQuery year;
+    year.to = yesterday;
+    year.from = yesterday.addDays(-364);
+    const int registerRounds = std::max(3, o.rounds / 10);
+    row("sales register of a year (rows only)",
+        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, year); }),
+        timeIt(registerRounds, [&](int) {
+            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? ORDER BY BILL_NO, SL"),
+                    {isoDate(year.from), isoDate(year.to)});
+            rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE GROUP BY DREC_NO"));
         }));
 
     raw = QSqlQuery();

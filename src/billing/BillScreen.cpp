@@ -390,10 +390,13 @@ void BillScreen::wireEvents()
 void BillScreen::fillList(QListWidget* list, const QString& sql, bool rtrim)
 {
     QSqlQuery q = db_.exec(sql);
+    QStringList entries;
     while (q.isActive() && q.next()) {
         const QString v = q.value(0).toString();
-        list->addItem(rtrim ? RTrim(v) : v);
+        entries << (rtrim ? RTrim(v) : v);
     }
+    // The masters hold hundreds of names: one insertion is far cheaper than one per name.
+    list->addItems(entries);
 }
 
 void BillScreen::fillLists()
