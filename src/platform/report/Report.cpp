@@ -78,6 +78,9 @@ ReportPreview* Report::show(QWidget* parent)
     auto* w = new ReportPreview(pages(), parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
+    // The preview takes the keyboard: Esc closes it, not the form behind it.
+    w->raise();
+    w->activateWindow();
     return w;
 }
 
