@@ -149,3 +149,25 @@ TEST_F(RegisterForm, QuitUnloadsTheForm)
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMSLR::Name));
 }
+
+TEST_F(RegisterForm, SettingsShowTheRegisterButtons)
+{
+    const struct {
+        int value;
+        bool shown;
+    } cases[] = {{0, false}, {-1, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        S().G_D_PP_SHOW = S().G_D_SLREG_DR = S().G_D_SLREG_OD_SU = S().G_D_SLREG_OD_D = S().G_D_SLREG_OD_IT =
+            S().G_D_IT_BL = static_cast<int16_t>(c.value);
+        FRMSLR* f = openForm();
+        ASSERT_NE(f, nullptr);
+        for (QPushButton* b : {f->Command1, f->Command3, f->Command11, f->Command6, f->Command8, f->Command9,
+                               f->Command10, f->CMD_BL_IT})
+            EXPECT_EQ(b->isVisible(), c.shown) << b->objectName().toStdString();
+        for (QPushButton* b : {f->Command2, f->Command5, f->Command7})
+            EXPECT_TRUE(b->isVisible());
+        pressEnter(f->Command2);
+        flushDeletes();
+    }
+}
