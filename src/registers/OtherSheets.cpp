@@ -373,6 +373,11 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& rs)
         grid->setRows(lastRow + 1);
     for (int c = 1; c < grid->Cols(); ++c)
         grid->setTextMatrix(0, c, QString());
+    // The sheet's column widths, in characters, as twips of the grid's font.
+    const auto& widths = rs.sheet().columnWidths();
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        if (it.key() < grid->Cols())
+            grid->setColWidth(it.key(), static_cast<int>(it.value() * 120));
     for (auto it = rs.sheet().cells().cbegin(); it != rs.sheet().cells().cend(); ++it) {
         const int r = it.key().first - rs.headingRow;
         const int c = it.key().second;
