@@ -2,6 +2,9 @@
 
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/Vb.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/widgets/TypeAhead.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
@@ -15,6 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
 #include <QPushButton>
 
 namespace kesta {
@@ -65,6 +70,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 }
 
 constexpr int kEnter = 13;
+constexpr int kGridRows = 6000;
+
+void fill(QListWidget* list, QSqlQuery q, bool trimRight)
+{
+    while (q.next()) {
+        QString t = q.value(0).toString();
+        if (trimRight)
+            t = RTrim(t);
+        list->addItem(t);
+    }
+}
 
 }  // namespace
 
@@ -80,16 +96,59 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
         d->setInputMask(QStringLiteral("99/99/9999; "));
     Label5 = label(this, "Label5", QStringLiteral("USER"), 5160, 285, 720);
     TXTUSER = box(this, "TXTUSER", 5880, 240, 2760);
+    list3 = addControl<QListWidget>(this, "list3", 5880, 660, 2760, 1800, sansFont(9.75, true));
+    setBackColor(list3, QColor(255, 192, 255));
 
-    Frame1 = addControl<QGroupBox>(this, "Frame1", 240, 840, 8400, 1455, sansFont(8.25));
+    Frame1 = addControl<QGroupBox>(this, "Frame1", 8880, 120, 9960, 3300, sansFont(8.25));
     Label3 = label(Frame1, "Label3", QStringLiteral("Doctor/Company Name"), 120, 285, 2400);
-    TXTINV = box(Frame1, "TXTINV", 2640, 240, 5520);
+    TXTINV = box(Frame1, "TXTINV", 2640, 240, 7080);
     Label4 = label(Frame1, "Label4", QStringLiteral("Sales Person/Party"), 120, 825, 2400);
-    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 5520);
+    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 7080);
+    DLIST = addControl<QListWidget>(Frame1, "DLIST", 2640, 1260, 7080, 1920, sansFont(9.75, true));
 
-    Command5 = button(this, "Command5", QStringLiteral("BILL WISE IN EXCEL"), 240, 2520);
-    CMD_BL_IT = button(this, "CMD_BL_IT", QStringLiteral("BILL && ITEM IN  EXCEL"), 3180, 2520);
-    Command2 = button(this, "Command2", QStringLiteral("QUIT"), 6120, 2520);
+    MF3 = addControl<FlexGrid>(this, "MF3", 120, 3540, 13320, 5280, sansFont(9.75));
+    MF3->setRows(kGridRows);
+    MF3->setCols(10);
+    const int widths[] = {0, 1000, 1500, 3000, 600, 3000, 600, 1500, 1500};
+    const char* headings[] = {"", "Ref No.", "Date", "Patient Name", "SL.", "Description", "Qty", "Rate", "Amount"};
+    for (int c = 1; c <= 8; ++c) {
+        MF3->setColWidth(c, widths[c]);
+        MF3->setTextMatrix(0, c, QString::fromLatin1(headings[c]));
+    }
+    for (int r = 1; r < kGridRows; ++r)
+        MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+
+    Frame2 = addControl<QGroupBox>(this, "Frame2", 13560, 3480, 5280, 5340, sansFont(8.25));
+    Label6 = label(Frame2, "Label6", QStringLiteral("TEST"), 120, 405, 720);
+    TEXT2 = box(Frame2, "TEXT2", 840, 360, 4320);
+    List1 = addControl<QListWidget>(Frame2, "List1", 840, 840, 4320, 4320, sansFont(9.75, true));
+
+    int x = 120;
+    auto row1 = [&x, this](const char* name, const QString& caption) {
+        QPushButton* b = button(this, name, caption, x, 8940);
+        x += 2580;
+        return b;
+    };
+    Command2 = row1("Command2", QStringLiteral("QUIT"));
+    Command5 = row1("Command5", QStringLiteral("BILL WISE IN EXCEL"));
+    CMD_BL_IT = row1("CMD_BL_IT", QStringLiteral("BILL && ITEM IN  EXCEL"));
+    Command6 = row1("Command6", QStringLiteral("DOCTOr/COMPANY"));
+    Command7 = row1("Command7", QStringLiteral("CLEAR EXCEL SHEET"));
+    Command8 = row1("Command8", QStringLiteral("ORDER SLIP SUMMERY"));
+    Command9 = row1("Command9", QStringLiteral("ORDER SLIP DETAILS"));
+    x = 120;
+    auto row2 = [&x, this](const char* name, const QString& caption) {
+        QPushButton* b = button(this, name, caption, x, 9660);
+        b->resize(b->width() + 600 / 15, b->height());
+        x += 3180;
+        return b;
+    };
+    Command10 = row2("Command10", QStringLiteral("ITEM WISE ORDER SLIP"));
+    Command1 = row2("Command1", QStringLiteral("BILL WISE PURCHASE/EXPENSE"));
+    Command3 = row2("Command3", QStringLiteral("ITEM WISE PURCHASE/EXPENSE"));
+    Command11 = row2("Command11", QStringLiteral("PROFIT &&    LOSS"));
+    for (QPushButton* b : {Command8, Command9, Command10})
+        setBackColor(b, QColor(224, 224, 224));
 
     setTabOrder(TXTDT1, TXTDT2);
     setTabOrder(TXTDT2, TXTUSER);
@@ -97,15 +156,50 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     setTabOrder(TXTINV, TXT_SALES_PER);
     setTabOrder(TXT_SALES_PER, Command5);
     setTabOrder(Command5, CMD_BL_IT);
-    setTabOrder(CMD_BL_IT, Command2);
+    setTabOrder(CMD_BL_IT, Command6);
+    setTabOrder(Command6, Command2);
 
     VbEvents::on(TXTDT1).KeyPress = [this](int& k) { TXTDT1_KeyPress(k); };
     VbEvents::on(TXTDT2).KeyPress = [this](int& k) { TXTDT2_KeyPress(k); };
     VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
+    VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
+    VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+    VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
+    VbEvents::on(list3).Click = [this] { list3_Click(); };
+    VbEvents::on(list3).KeyPress = [this](int& k) {
+        if (k == kEnter)
+            list3_Click();
+    };
+    // Down leads from a search box into its list.
+    auto downToList = [](QLineEdit* b, QListWidget* list) {
+        VbEvents::on(b).KeyDown = [list](int& code, int) {
+            if (code == Qt::Key_Down && list->isVisible())
+                list->setFocus();
+        };
+    };
+    downToList(TXTINV, DLIST);
+    downToList(TXT_SALES_PER, DLIST);
+    downToList(TEXT2, List1);
+    QObject::connect(TXTINV, &QLineEdit::textEdited, this, [this] { followTyping(TXTINV, DLIST); });
+    QObject::connect(TXT_SALES_PER, &QLineEdit::textEdited, this, [this] { followTyping(TXT_SALES_PER, DLIST); });
+    QObject::connect(TEXT2, &QLineEdit::textEdited, this, [this] { followTyping(TEXT2, List1); });
+    VbEvents::on(MF3).KeyDown = [this](int& code, int) {
+        if (code == Qt::Key_F10)
+            Command2->setFocus();
+    };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(CMD_BL_IT).Click = [this] { CMD_BL_IT_Click(); };
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
-    setFormGeometry(1, 1, 9000, 3700);
+    VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    VbEvents::on(Command11).Click = [this] { Command11_Click(); };
+    VbEvents::on(Command7).Click = [this] { Command7_Click(); };
+    VbEvents::on(Command8).Click = [this] { Command8_Click(); };
+    VbEvents::on(Command9).Click = [this] { Command9_Click(); };
+    VbEvents::on(Command10).Click = [this] { Command10_Click(); };
+    setFormGeometry(1, 1, 19080, 10500);
 }
 
 void FRMSLR::connect() { db_.connect(); }
@@ -116,7 +210,24 @@ void FRMSLR::Form_Load()
     TXTDT1->setText(today);
     TXTDT2->setText(today);
     db_.reconnect();
+    DLIST->clear();
+    DLIST->addItem(QString());
+    DLIST->addItem(QStringLiteral("SELF"));
+    fill(DLIST, db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME")), true);
+    List1->clear();
+    fill(List1, db_.exec(QStringLiteral("SELECT DISTINCT TEST_NAME FROM BNMK ORDER BY TEST_NAME")), false);
+    list3->clear();
+    fill(list3, db_.exec(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY USER_NAME")), false);
     Frame1->hide();
+    Frame2->hide();
+    DLIST->hide();
+    Command6->setVisible(on(S().G_D_SLREG_DR));
+    Command8->setVisible(on(S().G_D_SLREG_OD_SU));
+    Command9->setVisible(on(S().G_D_SLREG_OD_D));
+    Command10->setVisible(on(S().G_D_SLREG_OD_IT));
+    CMD_BL_IT->setVisible(on(S().G_D_IT_BL));
+    for (QPushButton* b : {Command1, Command3, Command11})
+        b->setVisible(on(S().G_D_PP_SHOW));
     TXTDT1->setFocus();
 }
 
@@ -136,10 +247,91 @@ void FRMSLR::TXTDT2_KeyPress(int& k)
     TXTINV->setFocus();
 }
 
+void FRMSLR::followTyping(QLineEdit* b, QListWidget* list)
+{
+    if (list == DLIST)
+        nameBox_ = b;
+    list->show();
+    const int i = b->text().isEmpty() ? 0 : findEntry(listEntries(list), b->text(), MatchMode::Substring);
+    if (i >= 0)
+        selectEntry(list, i);
+}
+
+void FRMSLR::pickName(QLineEdit* b, bool fromList)
+{
+    QString name = b->text();
+    const QString entry = DLIST->isVisible() ? currentEntry(DLIST) : QString();
+    if (fromList || (!name.trimmed().isEmpty() && entry.contains(name.trimmed(), Qt::CaseInsensitive)))
+        name = entry;
+    if (name.trimmed().isEmpty()) {
+        b->clear();
+        return;
+    }
+    db_.reconnect();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
+    if (q.next()) {
+        const QString title = q.value(0).toString().trimmed();
+        const QString dr = RTrim(q.value(1).toString());
+        name = title.isEmpty() ? dr : title + u' ' + dr;
+    }
+    b->setText(name);
+    DLIST->hide();
+}
+
 void FRMSLR::TXTINV_KeyPress(int& k)
 {
+    if (k != kEnter)
+        return;
+    pickName(TXTINV, false);
+    TXT_SALES_PER->setFocus();
+}
+
+void FRMSLR::TXT_SALES_PER_KeyPress(int& k)
+{
+    if (k != kEnter)
+        return;
+    pickName(TXT_SALES_PER, false);
+    DLIST->hide();
+    (Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+}
+
+void FRMSLR::DLIST_KeyPress(int& k)
+{
+    if (k != kEnter)
+        return;
+    QLineEdit* b = nameBox_ ? nameBox_ : TXTINV;
+    pickName(b, true);
+    (b == TXTINV ? static_cast<QWidget*>(TXT_SALES_PER)
+                 : Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+}
+
+void FRMSLR::pickTest(bool fromList)
+{
+    QString name = TEXT2->text();
+    const QString entry = currentEntry(List1);
+    if (fromList || name.trimmed().isEmpty() || entry.contains(name.trimmed(), Qt::CaseInsensitive))
+        name = entry;
+    TEXT2->setText(name);
+    if (!name.trimmed().isEmpty())
+        ITCAL_D();
+}
+
+void FRMSLR::TEXT2_KeyPress(int& k)
+{
     if (k == kEnter)
-        TXT_SALES_PER->setFocus();
+        pickTest(false);
+}
+
+void FRMSLR::List1_KeyPress(int& k)
+{
+    if (k == kEnter)
+        pickTest(true);
+}
+
+void FRMSLR::list3_Click()
+{
+    if (list3->currentItem())
+        TXTUSER->setText(list3->currentItem()->text());
 }
 
 std::optional<registers::RegisterQuery> FRMSLR::typedRange()
@@ -188,5 +380,174 @@ void FRMSLR::CMD_BL_IT_Click()
 }
 
 void FRMSLR::Command2_Click() { Unload(); }
+
+void FRMSLR::readFailed(const QString& error)
+{
+    MsgBox(QStringLiteral("COULD NOT READ THE REGISTER: ") + error, Prompter::Icon::Critical);
+}
+
+void FRMSLR::output(const registers::RegisterSheet& sheet)
+{
+    registers::showInGrid(MF3, sheet);
+    QString path;
+    if (registers::exportSheet(sheet, &path))
+        lastWorkbook_ = path;
+}
+
+void FRMSLR::Command6_Click()
+{
+    if (on(S().G_D_LIC_MOD))
+        D_LIC_SALE();
+    else
+        DR_SALE();
+}
+
+void FRMSLR::DR_SALE()
+{
+    if (TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
+        return;
+    }
+    auto q = typedRange();
+    if (!q)
+        return;
+    q->doctor = TXTINV->text();
+    q->salesPerson = TXT_SALES_PER->text();
+    db_.reconnect();
+    QString error;
+    const auto reg = registers::readSalesRegister(db_.database(), *q, &error);
+    if (!reg)
+        return readFailed(error);
+    if (reg->bills.isEmpty())
+        return MsgBox(QStringLiteral(" NO DATA FOUND"));
+    output(registers::doctorWiseSheet(*reg, {q->from, q->to},
+                                      {S().G_D_COMP_NAME, TXTINV->text(), TXT_SALES_PER->text(), on(S().G_D_RPT_OUT)}));
+}
+
+void FRMSLR::D_LIC_SALE()
+{
+    if (TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
+        return;
+    }
+    auto q = typedRange();
+    if (!q)
+        return;
+    q->doctor = TXTINV->text();
+    q->salesPerson = TXT_SALES_PER->text();
+    db_.reconnect();
+    QString error;
+    const auto reg = registers::readSalesRegister(db_.database(), *q, &error);
+    if (!reg)
+        return readFailed(error);
+    if (reg->bills.isEmpty())
+        return MsgBox(QStringLiteral(" NO DATA FOUND"));
+    output(registers::companyWiseSheet(*reg, {q->from, q->to},
+                                       {S().G_D_COMP_NAME, TXTINV->text(), TXT_SALES_PER->text(), false}));
+}
+
+void FRMSLR::Command1_Click()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto reg = registers::readPurchaseRegister(db_.database(), q->from, q->to, &error);
+    if (!reg)
+        return readFailed(error);
+    if (reg->bills.isEmpty())
+        return MsgBox(QStringLiteral("NO DATA FOUND"));
+    output(registers::purchaseBillWiseSheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
+}
+
+void FRMSLR::Command3_Click()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto reg = registers::readPurchaseRegister(db_.database(), q->from, q->to, &error);
+    if (!reg)
+        return readFailed(error);
+    if (reg->bills.isEmpty())
+        return MsgBox(QStringLiteral("NO DATA FOUND"));
+    output(registers::purchaseItemWiseSheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
+}
+
+void FRMSLR::Command11_Click()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto pl = registers::readProfitAndLoss(db_.database(), q->from, q->to, &error);
+    if (!pl)
+        return readFailed(error);
+    output(registers::profitAndLossSheet(*pl, {q->from, q->to}, S().G_D_COMP_NAME));
+}
+
+void FRMSLR::Command7_Click()
+{
+    MF3->clearData();
+    QString path;
+    if (registers::exportSheet(registers::blankSheet(), &path))
+        lastWorkbook_ = path;
+}
+
+void FRMSLR::ITCAL()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto sum = registers::readItemSummary(db_.database(), q->from, q->to, &error);
+    if (!sum)
+        return readFailed(error);
+    if (sum->rows.isEmpty())
+        return MsgBox(QStringLiteral("NO DATA FOUND"));
+    output(registers::itemSummarySheet(*sum, {q->from, q->to}, S().G_D_COMP_NAME));
+}
+
+void FRMSLR::ITCAL_D()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto groups = registers::readItemDetails(db_.database(), q->from, q->to, TEXT2->text(), &error);
+    if (!groups)
+        return readFailed(error);
+    if (groups->isEmpty())
+        return MsgBox(QStringLiteral("NO DATA FOUND"));
+    output(registers::itemDetailsSheet(*groups, {q->from, q->to}, S().G_D_COMP_NAME));
+}
+
+void FRMSLR::SLRCAL()
+{
+    const auto q = typedRange();
+    if (!q)
+        return;
+    db_.reconnect();
+    QString error;
+    const auto lines = registers::readSaleLines(db_.database(), q->from, q->to, TXTINV->text(), &error);
+    if (!lines)
+        return readFailed(error);
+    registers::showInGrid(MF3, registers::saleLinesSheet(*lines, TXTINV->text()));
+    MF3->setFocus();
+}
+
+void FRMSLR::Command8_Click() { ITCAL(); }
+void FRMSLR::Command9_Click() { ITCAL_D(); }
+
+void FRMSLR::Command10_Click()
+{
+    Frame2->show();
+    TEXT2->setFocus();
+}
 
 }  // namespace kesta

@@ -1,10 +1,13 @@
 #pragma once
-// The register form "SALE REGISTER": a date range, the doctor and sales-person filters, the
-// user box, and the commands that write the sales registers as workbooks. Each command
+// The register form "SALE REGISTER": a date range, the doctor and sales-person pickers, the
+// test and user pickers, the register grid, and one command per register. Each command
 // checks the two dates first and tells "DATE IS NOT CORRECT" for a box that holds no date
-// or a range that ends before it starts.
+// or a range that ends before it starts; a register that cannot be read is told with the
+// database's reason, never as "NO DATA FOUND". Every register but the two sales registers
+// is shown in the grid and written as a workbook from the same rows.
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
+#include "registers/OtherSheets.h"
 #include "registers/SalesRegister.h"
 
 #include <optional>
@@ -12,9 +15,12 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace kesta {
+
+class FlexGrid;
 
 class FRMSLR : public VbForm {
     Q_OBJECT
@@ -33,8 +39,23 @@ public:
     QLineEdit* TXTINV;
     QLabel* Label4;  // Sales Person/Party
     QLineEdit* TXT_SALES_PER;
+    QListWidget* DLIST;  // doctors, companies, sales persons and parties
+    QListWidget* list3;  // users
+    FlexGrid* MF3;       // the register grid
+    QGroupBox* Frame2;
+    QLabel* Label6;  // TEST
+    QLineEdit* TEXT2;
+    QListWidget* List1;  // tests
     QPushButton* Command5;   // BILL WISE IN EXCEL
     QPushButton* CMD_BL_IT;  // BILL & ITEM IN  EXCEL
+    QPushButton* Command6;   // DOCTOr/COMPANY
+    QPushButton* Command7;   // CLEAR EXCEL SHEET
+    QPushButton* Command8;   // ORDER SLIP SUMMERY
+    QPushButton* Command9;   // ORDER SLIP DETAILS
+    QPushButton* Command10;  // ITEM WISE ORDER SLIP
+    QPushButton* Command1;   // BILL WISE PURCHASE/EXPENSE
+    QPushButton* Command3;   // ITEM WISE PURCHASE/EXPENSE
+    QPushButton* Command11;  // PROFIT &    LOSS
     QPushButton* Command2;   // QUIT
 
     void connect();
@@ -44,6 +65,20 @@ public:
     void Command5_Click();
     void CMD_BL_IT_Click();
     void Command2_Click();
+    void Command6_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command11_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void DR_SALE();
+    void D_LIC_SALE();
+    void ITCAL();
+    void ITCAL_D();
+    // The sale lines of the range (of the doctor in TXTINV when it names one) in the grid.
+    void SLRCAL();
 
     // The path of the workbook written last (empty when none).
     QString lastWorkbook() const { return lastWorkbook_; }
@@ -52,10 +87,26 @@ private:
     void TXTDT1_KeyPress(int& k);
     void TXTDT2_KeyPress(int& k);
     void TXTINV_KeyPress(int& k);
+    void TXT_SALES_PER_KeyPress(int& k);
+    void DLIST_KeyPress(int& k);
+    void TEXT2_KeyPress(int& k);
+    void List1_KeyPress(int& k);
+    void list3_Click();
+    // Selects the first entry of the list that holds the box's text and shows the list.
+    void followTyping(QLineEdit* box, QListWidget* list);
+    // Takes the list's current entry into the box when it answers to the box's text (or the
+    // list was used); a name of the doctor master is written as title, a blank and name.
+    void pickName(QLineEdit* box, bool fromList);
+    void pickTest(bool fromList);
+    // Shows a register in the grid and writes it as a workbook.
+    void output(const registers::RegisterSheet& sheet);
+    // Tells the user that a register could not be read.
+    static void readFailed(const QString& error);
     // The range of the two date boxes; empty after telling the user and putting the focus
     // on the box to mend.
     std::optional<registers::RegisterQuery> typedRange();
 
+    QLineEdit* nameBox_ = nullptr;  // the box DLIST answers
     FormDb db_{DbRole::Data};
     QString lastWorkbook_;
 };

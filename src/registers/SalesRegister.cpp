@@ -86,7 +86,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         QSqlQuery q = db::exec(db,
                                QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, "
                                               "D_SALES_PER, RPT_REM, ITEM, AMOUNT, TEST_PLACE, DISCOUNT, DISCP, "
-                                              "D_COL_CH, PAYMENT FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
+                                              "D_COL_CH, PAYMENT, M_DT, CPER FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
                                    .arg(lineWhere),
                                rangeValues, error);
         if (!q.isActive())
@@ -109,6 +109,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
                 b.mobile = text(q.value(7));
                 b.doctor = text(q.value(8));
                 b.salesPerson = text(q.value(9));
+                b.medicalDate = readStoredDate(text(q.value(18))).value_or(QDate());
                 reg.bills.append(b);
                 figures.append({q.value(14), q.value(15), q.value(16), q.value(17)});
             }
@@ -116,7 +117,10 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             if (billing::isCancelledRemark(text(q.value(10))))
                 b.cancelled = true;
             RegisterLine line{text(q.value(11)), toPaise(number(q.value(12))), isOutside(q.value(13))};
+            line.commissionPercent = number(q.value(19));
+            line.commission = std::llround(static_cast<double>(line.amount) * line.commissionPercent / 100.0);
             b.gross += line.amount;
+            b.commission += line.commission;
             if (line.outside)
                 b.outside += line.amount;
             b.lines.append(line);
@@ -178,6 +182,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             continue;
         t.gross += b.gross;
         t.outside += b.outside;
+        t.commission += b.commission;
         t.discount += b.discount;
         t.net += b.net;
         t.cash += b.paidAtBilling;

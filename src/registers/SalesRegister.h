@@ -37,11 +37,14 @@ struct RegisterLine {
     QString item;
     Paise amount = 0;
     bool outside = false;  // done outside the laboratory (TEST_PLACE "OUTSIDE")
+    double commissionPercent = 0;  // the doctor's commission stored with the line (CPER)
+    Paise commission = 0;          // the line's amount times its commission per cent
 };
 
 struct RegisterBill {
     qint64 billNo = 0;
     QDate billDate;  // invalid when the stored date cannot be read
+    QDate medicalDate;  // M_DT; invalid when none was stored
     QString ref;
     QString name;
     QString ageSex;  // age, a blank and sex; empty when either is missing
@@ -53,6 +56,7 @@ struct RegisterBill {
     QList<RegisterLine> lines;
     Paise gross = 0;    // sum of the line amounts
     Paise outside = 0;  // sum of the outside lines' amounts
+    Paise commission = 0;  // sum of the lines' commissions
     Paise discount = 0;
     qint64 net = 0;     // whole rupees, collection charge included
     Paise paidAtBilling = 0;
@@ -76,6 +80,7 @@ struct RegisterTotals {
     Paise cash = 0;  // paid at billing
     qint64 dues = 0;
     Paise collected = 0;
+    Paise commission = 0;
     Paise totalCash() const { return cash + collected; }
 };
 

@@ -1,8 +1,10 @@
 // The register form driven by keys: the date boxes, the filters and the two register
 // commands, and the refusal of a range that is no range.
-#include "registers/RegisterFixture.h"
+#include "registers/OtherRegistersFixture.h"
 
 #include "registers/FRMSLR.h"
+
+#include "platform/grid/FlexGrid.h"
 
 #include "common/AppPaths.h"
 
@@ -148,4 +150,88 @@ TEST_F(RegisterForm, QuitUnloadsTheForm)
     pressEnter(f->Command2);
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMSLR::Name));
+}
+
+TEST_F(RegisterForm, SettingsShowTheRegisterButtons)
+{
+    const struct {
+        int value;
+        bool shown;
+    } cases[] = {{0, false}, {-1, false}, {1, true}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        S().G_D_PP_SHOW = S().G_D_SLREG_DR = S().G_D_SLREG_OD_SU = S().G_D_SLREG_OD_D = S().G_D_SLREG_OD_IT =
+            S().G_D_IT_BL = static_cast<int16_t>(c.value);
+        FRMSLR* f = openForm();
+        ASSERT_NE(f, nullptr);
+        for (QPushButton* b : {f->Command1, f->Command3, f->Command11, f->Command6, f->Command8, f->Command9,
+                               f->Command10, f->CMD_BL_IT})
+            EXPECT_EQ(b->isVisible(), c.shown) << b->objectName().toStdString();
+        for (QPushButton* b : {f->Command2, f->Command5, f->Command7})
+            EXPECT_TRUE(b->isVisible());
+        pressEnter(f->Command2);
+        flushDeletes();
+    }
+}
+
+namespace {
+class RegisterFormOthers : public OtherRegistersFixture {};
+}  // namespace
+
+TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWorkbook)
+{
+    S().G_D_SLREG_DR = 1;
+    S().G_D_PP_SHOW = 1;
+    auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    for (auto [box, digits] : {std::pair{f->TXTDT1, "01042024"}, std::pair{f->TXTDT2, "30042024"}}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        typeInto(box, QString::fromLatin1(digits));
+    }
+    pressEnter(f->TXTDT2);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    typeKeys(QStringLiteral("ra"));  // "RAO" holds it, "SELF" does not
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("DR. RAO"));
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_SALES_PER);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->Command6);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    ASSERT_EQ(opened.size(), 1);
+    QString error;
+    const auto sheets = readXlsx(opened.first(), &error);
+    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
+    // The grid shows the workbook's rows from its headings on: row 6 is the grid's heading row.
+    const ReadSheet& s = sheets->first();
+    for (const char* ref : {"F6", "B8", "D8", "F8", "F9", "F11", "F13"}) {
+        SCOPED_TRACE(ref);
+        const int row = QString::fromLatin1(ref + 1).toInt();
+        const int col = ref[0] - 'A' + 1;
+        EXPECT_EQ(f->MF3->TextMatrix(row - 6, col), registers::cellText(s.at(QString::fromLatin1(ref)).value));
+    }
+    EXPECT_EQ(f->MF3->TextMatrix(5, 6), QStringLiteral("1060"));
+    EXPECT_EQ(f->MF3->TextMatrix(7, 6), QStringLiteral("68"));
+
+    // Neither box filled: nothing is read.
+    f->TXTINV->clear();
+    f->TXT_SALES_PER->clear();
+    prompts.expect(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
+    f->Command6_Click();
+    prompts.verifyDone();
+
+    // A table that cannot be read is told as such, never as an empty register.
+    sql(QStringLiteral("DROP TABLE PUR"));
+    QString reason;
+    ASSERT_FALSE(registers::readPurchaseRegister(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30), &reason));
+    ASSERT_FALSE(reason.isEmpty());
+    for (QPushButton* command : {f->Command1, f->Command3, f->Command11}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        prompts.expect(QStringLiteral("COULD NOT READ THE REGISTER: ") + reason);
+        pressEnter(command);
+        prompts.verifyDone();
+    }
+    EXPECT_EQ(opened.size(), 1);
 }

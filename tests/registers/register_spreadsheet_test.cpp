@@ -1,7 +1,7 @@
 // The written registers opened by a real spreadsheet program: LibreOffice, run headless,
 // turns each workbook into CSV, and every cell it shows must be the number, text or
 // dd/mm/yyyy date the register wrote, whatever the machine's locale.
-#include "registers/RegisterFixture.h"
+#include "registers/OtherRegistersFixture.h"
 
 #include "common/Dates.h"
 
@@ -81,7 +81,7 @@ CellTexts shownTexts(const Worksheet& sheet)
     return cells;
 }
 
-class RegistersInASpreadsheet : public RegisterFixture {
+class RegistersInASpreadsheet : public OtherRegistersFixture {
 protected:
     // The CSV LibreOffice makes of a workbook; empty (with a failure) when it made none.
     QString toCsv(const QString& xlsx)
@@ -140,6 +140,42 @@ TEST_F(RegistersInASpreadsheet, ShowTheSameNumbersTextsAndDates)
                   QStringLiteral("05/04/2024"));
         EXPECT_TRUE(expected.values().contains(QStringLiteral("100.5")));
         EXPECT_TRUE(expected.values().contains(QStringLiteral("975")));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_EQ(shown.value(it.key()), it.value()) << "row " << it.key().first << ", column " << it.key().second;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            EXPECT_TRUE(expected.contains(it.key())) << "unexpected " << it.value().toStdString() << " at row "
+                                                     << it.key().first << ", column " << it.key().second;
+    }
+}
+
+TEST_F(RegistersInASpreadsheet, OtherRegistersShowTheSameNumbersTextsAndDates)
+{
+    if (sofficePath.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/deps installs it";
+    const QDate from(2024, 4, 1), to(2024, 4, 30);
+    RegisterQuery rao = april();
+    rao.doctor = QStringLiteral("DR. RAO");
+    const auto purchases = readPurchaseRegister(programDb(), from, to);
+    const auto pl = readProfitAndLoss(programDb(), from, to);
+    const auto doctor = readSalesRegister(programDb(), rao);
+    const auto summary = readItemSummary(programDb(), from, to);
+    const auto details = readItemDetails(programDb(), from, to, QString());
+    ASSERT_TRUE(purchases && pl && doctor && summary && details);
+    const RegisterSheet sheets[] = {
+        purchaseBillWiseSheet(*purchases, aprilRange(), QStringLiteral("CITY LAB")),
+        purchaseItemWiseSheet(*purchases, aprilRange(), QStringLiteral("CITY LAB")),
+        profitAndLossSheet(*pl, aprilRange(), QStringLiteral("CITY LAB")),
+        doctorWiseSheet(*doctor, aprilRange(), {"CITY LAB", "DR. RAO", "", true}),
+        companyWiseSheet(*doctor, aprilRange(), {"CITY LAB", "DR. RAO", "", false}),
+        itemSummarySheet(*summary, aprilRange(), QStringLiteral("CITY LAB")),
+        itemDetailsSheet(*details, aprilRange(), QStringLiteral("CITY LAB")),
+    };
+    for (const RegisterSheet& rs : sheets) {
+        SCOPED_TRACE(rs.baseName.toStdString());
+        QString path;
+        ASSERT_TRUE(exportSheet(rs, &path));
+        const CellTexts expected = shownTexts(rs.sheet());
+        const CellTexts shown = parseCsv(toCsv(path));
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             EXPECT_EQ(shown.value(it.key()), it.value()) << "row " << it.key().first << ", column " << it.key().second;
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)

@@ -1,0 +1,409 @@
+#include "registers/OtherSheets.h"
+
+#include "common/Dates.h"
+#include "platform/forms/Prompter.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace kesta::registers {
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+const CellFont kLabName{kArial, 14, true};
+const CellFont kTitle{kArial, 12, true};
+const CellFont kHeading{kArial, 10, true};
+const CellFont kData{kArial, 9, false};
+const CellFont kBillTotal{kArial, 9, true};
+const CellFont kGrand{kArial, 12, true};
+const QString kCancelled = QStringLiteral("CANCELLED");
+
+QVariant money(Paise p) { return rupees(p); }
+QVariant whole(qint64 v) { return QVariant(static_cast<qlonglong>(v)); }
+QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QString rangeText(const Range& r) { return dmySlash(r.from) + QStringLiteral(" TO ") + dmySlash(r.to); }
+
+class Writer {
+public:
+    Writer(RegisterSheet& rs, const QString& sheetName) : s_(rs.workbook.addSheet(sheetName)) {}
+    void put(int row, int column, const QVariant& value, const CellFont& font)
+    {
+        s_->setCell(row, column, value);
+        s_->setFont(row, column, font);
+    }
+    void headings(int row, const QList<QPair<QString, double>>& cols)
+    {
+        for (int i = 0; i < cols.size(); ++i) {
+            put(row, i + 1, cols[i].first, kHeading);
+            s_->setColumnWidth(i + 1, cols[i].second);
+        }
+    }
+
+private:
+    Worksheet* s_;
+};
+
+RegisterSheet start(const QString& baseName, int headingRow)
+{
+    RegisterSheet rs;
+    rs.baseName = baseName;
+    rs.headingRow = headingRow;
+    return rs;
+}
+
+}  // namespace
+
+RegisterSheet purchaseBillWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName)
+{
+    RegisterSheet rs = start(QStringLiteral("PURCHASE_BILL_WISE"), 4);
+    Writer w(rs, QStringLiteral("PURCHASE"));
+    w.put(1, 4, labName, kLabName);
+    w.put(2, 3, QStringLiteral("PURCHASE/EXPENSE REPORT FROM ") + rangeText(r), kTitle);
+    w.headings(4, {{QStringLiteral("SL"), 5},
+                   {QStringLiteral("BIL NO"), 9},
+                   {QStringLiteral("DATE"), 11},
+                   {QStringLiteral("PARTY/EXEPENCE  NAME"), 30},
+                   {QStringLiteral("AMOUNT"), 12}});
+    int row = 5;  // row 5 stays empty
+    int serial = 0;
+    for (const PurchaseBill& b : reg.bills) {
+        ++row;
+        w.put(row, 1, ++serial, kData);
+        w.put(row, 2, whole(b.billNo), kData);
+        w.put(row, 3, day(b.billDate), kData);
+        w.put(row, 4, b.name, kData);
+        w.put(row, 5, money(b.total), kData);
+    }
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
+    w.put(row + 2, 5, money(reg.total), kGrand);
+    return rs;
+}
+
+RegisterSheet purchaseItemWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName)
+{
+    RegisterSheet rs = start(QStringLiteral("PURCHASE_ITEM_WISE"), 4);
+    Writer w(rs, QStringLiteral("PURCHASE ITEMS"));
+    w.put(1, 4, labName, kLabName);
+    w.put(2, 3, QStringLiteral("PURCHASE/EXPENSE REPORT BILL & ITEM WISE FROM ") + rangeText(r), kTitle);
+    w.headings(4, {{QStringLiteral("SL"), 5},
+                   {QStringLiteral("BIL NO"), 9},
+                   {QStringLiteral("DATE"), 11},
+                   {QStringLiteral("PARTY/EXPENSE NAME"), 28},
+                   {QStringLiteral("ITEM/PRODUCT NAME"), 28},
+                   {QStringLiteral("AMOUNT"), 12}});
+    int row = 5;
+    int serial = 0;
+    for (const PurchaseBill& b : reg.bills) {
+        w.put(row, 1, ++serial, kData);
+        w.put(row, 2, whole(b.billNo), kData);
+        w.put(row, 3, day(b.billDate), kData);
+        w.put(row, 4, b.name, kData);
+        for (const PurchaseLine& l : b.lines) {
+            w.put(row, 5, l.item, kData);
+            w.put(row, 6, money(l.amount), kData);
+            ++row;
+        }
+        w.put(row, 5, QStringLiteral("TOTAL"), kBillTotal);
+        w.put(row, 6, money(b.total), kBillTotal);
+        ++row;
+    }
+    ++row;  // one blank row before the grand total
+    w.put(row, 4, QStringLiteral("GRAND TOTAL"), kGrand);
+    w.put(row, 6, money(reg.total), kGrand);
+    return rs;
+}
+
+RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const QString& labName)
+{
+    RegisterSheet rs = start(QStringLiteral("PROFIT_AND_LOSS"), 9);
+    Writer w(rs, QStringLiteral("PROFIT AND LOSS"));
+    w.put(1, 4, labName, kLabName);
+    w.put(2, 3, QStringLiteral("PROFIT & LOSS STATEMENT FROM ") + rangeText(r), kTitle);
+    const QString rule4(42, u'-');
+    const QString rule5(19, u'-');
+    w.put(10, 4, QStringLiteral("TOTAL SALE "), kGrand);
+    w.put(10, 5, money(pl.sale), kGrand);
+    w.put(11, 4, QStringLiteral("TOTAL PURCHASE "), kGrand);
+    w.put(11, 5, money(pl.purchase), kGrand);
+    w.put(12, 4, rule4, kData);
+    w.put(12, 5, rule5, kData);
+    w.put(13, 4, QStringLiteral("DIFFRENCE"), kGrand);
+    w.put(13, 5, money(pl.difference()), kGrand);
+    w.put(14, 4, rule4, kData);
+    w.put(14, 5, rule5, kData);
+    return rs;
+}
+
+namespace {
+
+// The commission per cent when every counted line carries the same one; empty otherwise.
+QString commissionPercentText(const SalesRegister& reg)
+{
+    std::optional<double> percent;
+    for (const RegisterBill& b : reg.bills) {
+        if (b.cancelled)
+            continue;
+        for (const RegisterLine& l : b.lines) {
+            if (percent && *percent != l.commissionPercent)
+                return QString();
+            percent = l.commissionPercent;
+        }
+    }
+    return QString::number(percent.value_or(0), 'g', 7) + QStringLiteral(" % ");
+}
+
+}  // namespace
+
+RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h)
+{
+    RegisterSheet rs = start(QStringLiteral("DOCTOR_WISE"), 6);
+    Writer w(rs, QStringLiteral("DOCTOR WISE"));
+    w.put(1, 4, h.labName, kLabName);
+    w.put(2, 3, QStringLiteral("DOCTOR WISE SALES REPORT FROM ") + rangeText(r), kTitle);
+    w.put(4, 3, QStringLiteral("DOCTOR NAME ") + h.doctor, kHeading);
+    if (!h.salesPerson.isEmpty())
+        w.put(4, 7, QStringLiteral("MARKETED BY ") + h.salesPerson, kHeading);
+    QList<QPair<QString, double>> cols{{QStringLiteral("SL"), 5},          {QStringLiteral("REF. NO"), 9},
+                                       {QStringLiteral("DATE"), 11},       {QStringLiteral("PAITENT NAME"), 28},
+                                       {QStringLiteral("MOBILE NO"), 13},  {QStringLiteral("AMOUNT"), 12}};
+    if (h.outsideColumn)
+        cols.append({QStringLiteral("TEST AMT OUT"), 13});
+    const int remark = cols.size() + 1;
+    cols.append({QStringLiteral("REMARK"), 12});
+    w.headings(6, cols);
+    int row = 7;
+    int serial = 0;
+    for (const RegisterBill& b : reg.bills) {
+        ++row;
+        w.put(row, 1, ++serial, kData);
+        w.put(row, 2, b.ref, kData);
+        w.put(row, 3, day(b.billDate), kData);
+        w.put(row, 4, b.name, kData);
+        w.put(row, 5, b.mobile, kData);
+        if (b.cancelled) {
+            w.put(row, remark, kCancelled, kData);
+            continue;
+        }
+        w.put(row, 6, whole(b.net), kData);
+        if (h.outsideColumn)
+            w.put(row, 7, money(b.outside), kData);
+    }
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
+    w.put(row + 2, 6, whole(reg.totals.net), kGrand);
+    if (h.outsideColumn)
+        w.put(row + 2, 7, money(reg.totals.outside), kGrand);
+    w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrand);
+    w.put(row + 4, 5, commissionPercentText(reg), kGrand);
+    w.put(row + 4, 6, money(reg.totals.commission), kGrand);
+    return rs;
+}
+
+RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h)
+{
+    RegisterSheet rs = start(QStringLiteral("COMPANY_WISE"), 6);
+    Writer w(rs, QStringLiteral("COMPANY WISE"));
+    w.put(1, 4, h.labName, kLabName);
+    w.put(2, 3, QStringLiteral("COMPANY WISE SALES REPORT FROM ") + rangeText(r), kTitle);
+    w.put(4, 3, QStringLiteral("COMPANY NAME ") + h.doctor, kHeading);
+    if (!h.salesPerson.isEmpty())
+        w.put(4, 7, QStringLiteral("PARTY ") + h.salesPerson, kHeading);
+    w.headings(6, {{QStringLiteral("SL"), 5},
+                   {QStringLiteral("APP. DATE"), 11},
+                   {QStringLiteral("MED. DATE"), 11},
+                   {QStringLiteral("CLIENT NAME"), 28},
+                   {QStringLiteral("PERPOSAL NO"), 14},
+                   {QStringLiteral("AMOUNT"), 12},
+                   {QStringLiteral("REMARK"), 12}});
+    int row = 7;
+    int serial = 0;
+    for (const RegisterBill& b : reg.bills) {
+        ++row;
+        w.put(row, 1, ++serial, kData);
+        w.put(row, 2, day(b.billDate), kData);
+        w.put(row, 3, day(b.medicalDate), kData);
+        w.put(row, 4, b.name, kData);
+        w.put(row, 5, b.mobile, kData);
+        if (b.cancelled)
+            w.put(row, 7, kCancelled, kData);
+        else
+            w.put(row, 6, whole(b.net), kData);
+    }
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
+    w.put(row + 2, 6, whole(reg.totals.net), kGrand);
+    return rs;
+}
+
+namespace {
+QString itemTitle(const Range& r)
+{
+    return QStringLiteral("ITEM WISE SALE DETAILS FROM ") + dmySlash(r.from) + QStringLiteral(" TO  ") + dmySlash(r.to);
+}
+}  // namespace
+
+RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName)
+{
+    RegisterSheet rs = start(QStringLiteral("ITEM_SUMMARY"), 4);
+    Writer w(rs, QStringLiteral("ITEM SUMMARY"));
+    w.put(1, 1, labName, kLabName);
+    w.put(2, 1, itemTitle(r), kTitle);
+    w.headings(4, {{QStringLiteral("TEST NAME"), 30},
+                   {QStringLiteral("QTY"), 8},
+                   {QStringLiteral("RATE"), 12},
+                   {QStringLiteral("AMOUNT"), 12}});
+    int row = 4;
+    for (const ItemSummaryRow& s : sum.rows) {
+        ++row;
+        w.put(row, 1, s.test, kData);
+        w.put(row, 2, s.quantity, kData);
+        w.put(row, 3, money(s.rate), kData);
+        w.put(row, 4, money(s.amount), kData);
+    }
+    w.put(row + 2, 1, QStringLiteral("TOTAL"), kGrand);
+    w.put(row + 2, 4, money(sum.total), kGrand);
+    return rs;
+}
+
+RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range& r, const QString& labName)
+{
+    RegisterSheet rs = start(QStringLiteral("ITEM_DETAILS"), 4);
+    Writer w(rs, QStringLiteral("ITEM DETAILS"));
+    w.put(1, 1, labName, kLabName);
+    w.put(2, 1, itemTitle(r), kTitle);
+    w.headings(4, {{QStringLiteral("REF. NO"), 10},
+                   {QStringLiteral("DATE"), 11},
+                   {QStringLiteral("PATIENT NAME"), 30},
+                   {QStringLiteral("DOCTOR NAME"), 30}});
+    auto rule = [&w](int row) {
+        w.put(row, 1, QString(10, u'-'), kData);
+        w.put(row, 2, QString(10, u'-'), kData);
+        w.put(row, 3, QString(50, u'-'), kData);
+        w.put(row, 4, QString(50, u'-'), kData);
+    };
+    int row = 5;
+    for (const ItemDetailGroup& g : groups) {
+        w.put(row++, 3, g.test, kBillTotal);
+        rule(row++);
+        for (const ItemDetailLine& l : g.lines) {
+            w.put(row, 1, l.ref, kData);
+            w.put(row, 2, day(l.billDate), kData);
+            w.put(row, 3, l.patient, kData);
+            w.put(row, 4, l.doctor, kData);
+            ++row;
+        }
+        rule(row++);
+    }
+    return rs;
+}
+
+RegisterSheet saleLinesSheet(const SaleLines& lines, const QString& doctor)
+{
+    RegisterSheet rs = start(QStringLiteral("SALE_LINES"), 1);
+    Writer w(rs, QStringLiteral("SALE LINES"));
+    w.headings(1, {{QStringLiteral("Ref No."), 8},
+                   {QStringLiteral("Date"), 11},
+                   {QStringLiteral("Patient Name"), 26},
+                   {QStringLiteral("SL."), 5},
+                   {QStringLiteral("Description"), 26},
+                   {QStringLiteral("Qty"), 6},
+                   {QStringLiteral("Rate"), 10},
+                   {QStringLiteral("Amount"), 12},
+                   {QString(), 12}});
+    int row = 2;  // the grid's row 1
+    if (!lines.lines.isEmpty()) {
+        w.put(row, 3, doctor, kBillTotal);
+        row += 2;
+        for (const SaleLine& l : lines.lines) {
+            w.put(row, 1, l.ref, kData);
+            w.put(row, 2, day(l.billDate), kData);
+            w.put(row, 3, l.patient, kData);
+            w.put(row, 4, l.sl, kData);
+            w.put(row, 5, l.item, kData);
+            w.put(row, 6, l.quantity, kData);
+            w.put(row, 7, money(l.rate), kData);
+            if (!l.cancelled)
+                w.put(row, 8, money(l.amount), kData);
+            w.put(row, 9, l.remark.trimmed(), kData);
+            ++row;
+        }
+    }
+    if (lines.subTotal > 0) {
+        ++row;
+        w.put(row, 7, QStringLiteral("Sub Total"), kBillTotal);
+        w.put(row, 8, money(lines.subTotal), kBillTotal);
+        ++row;
+        w.put(row, 7, QStringLiteral("Cut"), kBillTotal);
+        w.put(row, 8, money(lines.commission), kBillTotal);
+        ++row;
+    }
+    w.put(row + 2, 7, QStringLiteral("TOTAL"), kBillTotal);
+    w.put(row + 2, 8, money(lines.total()), kBillTotal);
+    w.put(row + 3, 1, QStringLiteral("END"), kBillTotal);
+    return rs;
+}
+
+RegisterSheet blankSheet()
+{
+    RegisterSheet rs = start(QStringLiteral("SHEET"), 1);
+    rs.workbook.addSheet(QStringLiteral("Sheet1"));
+    return rs;
+}
+
+QString cellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return dmySlash(v.toDate());
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return QString::number(v.toDouble(), 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+void showInGrid(FlexGrid* grid, const RegisterSheet& rs)
+{
+    grid->clearData();
+    int lastRow = 0;
+    for (auto it = rs.sheet().cells().cbegin(); it != rs.sheet().cells().cend(); ++it)
+        lastRow = std::max(lastRow, it.key().first - rs.headingRow);
+    if (lastRow + 1 > grid->Rows())
+        grid->setRows(lastRow + 1);
+    for (int c = 1; c < grid->Cols(); ++c)
+        grid->setTextMatrix(0, c, QString());
+    // The sheet's column widths, in characters, as twips of the grid's font.
+    const auto& widths = rs.sheet().columnWidths();
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        if (it.key() < grid->Cols())
+            grid->setColWidth(it.key(), static_cast<int>(it.value() * 120));
+    for (auto it = rs.sheet().cells().cbegin(); it != rs.sheet().cells().cend(); ++it) {
+        const int r = it.key().first - rs.headingRow;
+        const int c = it.key().second;
+        if (r < 0 || c >= grid->Cols())
+            continue;
+        grid->setTextMatrix(r, c, cellText(it.value().value));
+    }
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+}
+
+bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
+{
+    QString error;
+    const QString path = newExportPath(rs.baseName, QStringLiteral(".xlsx"), &error);
+    if (path.isEmpty() || !rs.workbook.save(path, &error)) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
+        return false;
+    }
+    if (writtenPath)
+        *writtenPath = path;
+    if (!openInSpreadsheetProgram(path))
+        MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
+    return true;
+}
+
+}  // namespace kesta::registers

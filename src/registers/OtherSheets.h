@@ -1,0 +1,69 @@
+#pragma once
+// The purchase, profit and loss, doctor-wise, company-wise and item-wise registers as
+// sheets. Each register's rows (read by its query function) are written once into a
+// one-sheet workbook; the form's grid shows the same sheet from its column-heading row on,
+// so the grid and the workbook can never disagree.
+//
+// A cancelled bill is listed with its mark in a REMARK column of its own and adds nothing to
+// a total. Amounts are numbers, dates are dates.
+#include "platform/workbook/Workbook.h"
+#include "registers/ItemSales.h"
+#include "registers/PurchaseRegister.h"
+#include "registers/SalesRegister.h"
+
+#include <QString>
+
+namespace kesta {
+class FlexGrid;
+}
+
+namespace kesta::registers {
+
+// A register as written: the workbook and the row of its column headings.
+struct RegisterSheet {
+    Workbook workbook;
+    int headingRow = 1;
+    QString baseName;  // of the exported file
+    const Worksheet& sheet() const { return workbook.sheet(0); }
+};
+
+struct Range {
+    QDate from, to;
+};
+
+RegisterSheet purchaseBillWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName);
+RegisterSheet purchaseItemWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName);
+RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const QString& labName);
+
+struct PartyHeading {
+    QString labName;
+    QString doctor;       // the doctor or company box as typed
+    QString salesPerson;  // the sales person or party box as typed
+    bool outsideColumn = false;  // D_RPT_OUT
+};
+// One row per bill with its net, the grand total and the commission of the bills' lines.
+RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
+// One row per bill with its medical date and proposal number, and the grand total.
+RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
+
+RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName);
+RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range& r, const QString& labName);
+// The sale lines in the grid's columns: the doctor on the first row, one row per line, the
+// sub-total, the commission, the total and "END".
+RegisterSheet saleLinesSheet(const SaleLines& lines, const QString& doctor);
+
+// A fresh, empty workbook in place of clearing a sheet of an old one.
+RegisterSheet blankSheet();
+
+// Shows the sheet in the grid: the heading row in the grid's fixed row, the rows below it
+// from row 1. The grid grows when the register needs more rows than it has.
+void showInGrid(FlexGrid* grid, const RegisterSheet& sheet);
+// The text a grid shows for a cell's value.
+QString cellText(const QVariant& value);
+
+// Writes the workbook under a new name in exports/ and opens it in the desktop's spreadsheet
+// program; without one the user is told where it is. A file that cannot be written is told
+// with the reason. True when written (its path in writtenPath).
+bool exportSheet(const RegisterSheet& sheet, QString* writtenPath = nullptr);
+
+}  // namespace kesta::registers

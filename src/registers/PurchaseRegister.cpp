@@ -1,0 +1,102 @@
+#include "registers/PurchaseRegister.h"
+
+#include "billing/BillCancel.h"
+#include "common/Dates.h"
+#include "data/Database.h"
+
+#include <QSqlError>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kesta::registers {
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+bool readFailed(const QSqlQuery& q, QString* error)
+{
+    if (!q.lastError().isValid())
+        return false;
+    if (error)
+        *error = q.lastError().text();
+    return true;
+}
+
+}  // namespace
+
+std::optional<PurchaseRegister> readPurchaseRegister(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                                                     QString* error)
+{
+    QSqlQuery q = db::exec(db,
+                           QStringLiteral("SELECT BILL_NO, BILL_DT, WT_NAME, ITEM, AMOUNT FROM PUR "
+                                          "WHERE BILL_DT BETWEEN ? AND ? ORDER BY BILL_NO, SL"),
+                           {isoDate(from), isoDate(to)}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    q.setForwardOnly(true);
+    PurchaseRegister reg;
+    while (q.next()) {
+        const qint64 billNo = q.value(0).toLongLong();
+        if (reg.bills.isEmpty() || reg.bills.last().billNo != billNo) {
+            PurchaseBill b;
+            b.billNo = billNo;
+            b.billDate = readStoredDate(text(q.value(1))).value_or(QDate());
+            b.name = text(q.value(2)).trimmed();
+            reg.bills.append(b);
+        }
+        PurchaseBill& b = reg.bills.last();
+        const PurchaseLine line{text(q.value(3)), toPaise(number(q.value(4)))};
+        b.lines.append(line);
+        b.total += line.amount;
+        reg.total += line.amount;
+    }
+    if (readFailed(q, error))
+        return std::nullopt;
+    return reg;
+}
+
+std::optional<ProfitAndLoss> readProfitAndLoss(const QSqlDatabase& db, const QDate& from, const QDate& to,
+                                               QString* error)
+{
+    const QVariantList range{isoDate(from), isoDate(to)};
+    ProfitAndLoss pl;
+    {
+        // A bill is cancelled by the mark on its lines; none of its lines counts.
+        QSqlQuery q = db::exec(db,
+                               QStringLiteral("SELECT BILL_NO, RPT_REM, AMOUNT FROM SALES WHERE BILL_DT BETWEEN ? AND ?"),
+                               range, error);
+        if (!q.isActive())
+            return std::nullopt;
+        q.setForwardOnly(true);
+        QHash<qint64, Paise> sums;
+        QSet<qint64> cancelled;
+        while (q.next()) {
+            const qint64 billNo = q.value(0).toLongLong();
+            if (billing::isCancelledRemark(text(q.value(1))))
+                cancelled.insert(billNo);
+            sums[billNo] += toPaise(number(q.value(2)));
+        }
+        if (readFailed(q, error))
+            return std::nullopt;
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            if (!cancelled.contains(it.key()))
+                pl.sale += it.value();
+    }
+    {
+        QSqlQuery q = db::exec(db, QStringLiteral("SELECT AMOUNT FROM PUR WHERE BILL_DT BETWEEN ? AND ?"), range, error);
+        if (!q.isActive())
+            return std::nullopt;
+        q.setForwardOnly(true);
+        while (q.next())
+            pl.purchase += toPaise(number(q.value(0)));
+        if (readFailed(q, error))
+            return std::nullopt;
+    }
+    return pl;
+}
+
+}  // namespace kesta::registers
