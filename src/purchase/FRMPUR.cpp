@@ -127,10 +127,6 @@ QSqlDatabase FRMPUR::database()
 void FRMPUR::Form_Load()
 {
     txtdt->setText(dmyDash(QDate::currentDate()));
-    setBackColor(txtkot, kHeaderBox);
-    setBackColor(txtdt, kHeaderBox);
-    setBackColor(txtdisp, kAmountBox);
-    setBackColor(TXTTXP, kAmountBox);
     grid_->setNames(rawMaterialNames(database()));
     grid_->lookUp = [this](const QString& text, bool byCode) { return findRawMaterial(database(), text, byCode); };
     gstDefault_ = gstDefault(database());
@@ -138,6 +134,11 @@ void FRMPUR::Form_Load()
     loaded_.reset();
     BILLGEON();
     TXTTXP->setText(plainText(gstDefault_));
+    // The boxes' own colours, once their first texts are in (a change turns a box white).
+    setBackColor(txtkot, kHeaderBox);
+    setBackColor(txtdt, kHeaderBox);
+    setBackColor(txtdisp, kAmountBox);
+    setBackColor(TXTTXP, kAmountBox);
     txtkot->setFocus();
 }
 

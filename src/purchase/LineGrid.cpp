@@ -80,6 +80,7 @@ void LineGrid::layOut(const QString& nameHeading, bool bold)
     for (int c : {ColQty, ColRate, ColAmount})
         MF2->setColWidth(c, 1000);
     MF2->horizontalHeader()->setStretchLastSection(true);
+    MF2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void LineGrid::setNames(const QStringList& names)

@@ -1,5 +1,6 @@
 #include "purchase/PurchaseFixture.h"
 
+#include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "purchase/FRMPUR.h"
 #include "purchase/LineGrid.h"
@@ -45,6 +46,8 @@ TEST_F(PurchaseForm, OneBillEnteredByKeysIsSavedAndComesBack)
     FRMPUR* f = open();
     EXPECT_EQ(f->txtkot->text(), "1");
     EXPECT_EQ(f->TXTTXP->text(), "5");
+    // The tax box shows its own colour until it is entered.
+    EXPECT_EQ(backColor(f->TXTTXP), QColor(255, 224, 192));
     EXPECT_EQ(QApplication::focusWidget(), f->txtkot);
 
     pressKey(Qt::Key_Return);
