@@ -211,6 +211,11 @@ void FRMNM::TXTUN_KeyPress(int& k)
     const int key = k;
     k = 0;
     if (key == vbKey::Return) {
+        // A unit being typed is completed to the entry the list highlights for it.
+        const QString highlighted = currentEntry(List2);
+        if (List2->isVisible() && !TXTUN->text().isEmpty() && !highlighted.isEmpty()
+            && findEntry({highlighted}, TXTUN->text(), MatchMode::Prefix) == 0)
+            TXTUN->setText(highlighted);
         if (!TXTUN->text().isEmpty()) {
             List2->hide();
             grid_->enterAtTop();

@@ -108,14 +108,16 @@ TEST_F(FormulationForm, TakingARawMaterialLeavesTheProductUnitAlone)
     f->TXTQTY->selectAll();
     typeKeys(QStringLiteral("1"));
     pressKey(Qt::Key_Return);
+    // Enter takes the unit the list highlights for what was typed.
     typeKeys(QStringLiteral("ml"));
-    f->MF2->setCell(1, ColName);
-    f->MF2->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTUN->text(), "ML");
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
     typeKeys(QStringLiteral("glu"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(1, ColUnit), "KIT");
     f->TXTUN->setFocus();
-    EXPECT_EQ(f->TXTUN->text(), "ml");
+    EXPECT_EQ(f->TXTUN->text(), "ML");
 
     // With the unit emptied the check stops the save, and the box stays empty.
     f->TXTUN->clear();
