@@ -216,6 +216,15 @@ void FRMPUR::txtkot_LostFocus()
             BILLGEON();
         return;
     }
+    // Lines typed for another bill are not thrown away unasked.
+    if (!grid_->lines().isEmpty()
+        && !AskYesNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no))) {
+        if (loaded_)
+            txtkot->setText(QString::number(*loaded_));
+        else
+            BILLGEON();
+        return;
+    }
     txtdt->setText(bill->date.isValid() ? dmyDash(bill->date) : QString());
     txtname->setText(bill->party);
     grid_->setLines(bill->lines);

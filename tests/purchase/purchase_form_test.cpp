@@ -244,3 +244,39 @@ TEST_F(PurchaseForm, ExitClosesAfterADescriptionLookUp)
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMPUR::Name));
 }
+
+TEST_F(PurchaseForm, TypedLinesAreReplacedByAStoredBillOnlyWhenTheUserSaysSo)
+{
+    PurchaseBill stored;
+    stored.date = QDate(2026, 2, 1);
+    stored.party = QStringLiteral("Stored");
+    stored.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    ASSERT_TRUE(savePurchase(programDb(), stored, std::nullopt).ok);
+    FRMPUR* f = open();
+    f->grid()->setLines({{QStringLiteral("Glucose Kit"), kUnit, 40 * kUnit, 40 * kUnit, QStringLiteral("KIT")},
+                         {QStringLiteral("Gloves"), kUnit, kUnit, kUnit, QStringLiteral("BOX")}});
+    f->txtkot->setFocus();
+
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), false);
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
+    EXPECT_EQ(f->txtkot->text(), "2");
+    EXPECT_FALSE(f->loadedBill());
+
+    f->txtkot->setFocus();
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+    EXPECT_EQ(line(f, 2), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(f->LBLTOT->text(), "5.00");
+
+    // A number that is stored under no bill leaves the screen as it is.
+    f->txtkot->setFocus();
+    retype(f->txtkot, QStringLiteral("7"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtkot->text(), "1");
+    EXPECT_EQ(f->txtname->text(), "Stored");
+    prompts.verifyDone();
+}
