@@ -49,6 +49,9 @@ QList<MenuRoute> buildUtilityRoutes()
          .refusal = QStringLiteral(" YOU ARE NOT AUTHORISED")});
     add({.name = "PURCHASE", .listed = "  PURCHASE", .form = FRMPUR});
     add({.name = "PRODUCT MASTER", .listed = "  PRODUCT MASTER", .form = FRMRMA});
+    // Listed so that the raw materials each test consumes can be kept: the stock reports
+    // work from them.
+    add({.name = "FORMULATION", .listed = "  FORMULATION", .form = FRMNM});
     add({.name = "PRINTER SETUP", .listed = "6-PRINTER SETUP", .form = FRMPRINTER, .types = suadm,
          .refusal = refuse, .listTypes = suadm});
     add({.name = "DATA CLEAR", .listed = "4-DATA CLEAR", .form = FRMCLEAN, .types = sadm, .refusal = refuse,
@@ -63,7 +66,6 @@ QList<MenuRoute> buildUtilityRoutes()
     add({.name = "HISTOPATH"});
     add({.name = "UTILITY", .form = FRMUT});
     add({.name = "EXIT", .form = FRMI});
-    add({.name = "FORMULATION", .form = FRMNM});
     add({.name = "STOCK", .form = FRMSTOCK});
     add({.name = "DUES LIST", .form = FRMDULIST});
     add({.name = "COLLECTION CENTER", .form = frmuna});

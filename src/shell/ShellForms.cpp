@@ -5,6 +5,7 @@
 #include "masters/MasterForms.h"
 #include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
+#include "purchase/PurchaseForms.h"
 #include "registers/RegisterForms.h"
 #include "reports/ReportForms.h"
 #include "shell/FRMADM.h"
@@ -47,6 +48,7 @@ void registerAllForms()
     registerBillForms();
     registerReportForms();
     registerRegisterForms();
+    registerPurchaseForms();
 }
 
 }  // namespace kesta

@@ -85,7 +85,7 @@ TEST_F(UtilityMenu, EntriesFollowTheUserTypeAndTheSwitches)
                                      "-ESR", "D-DOCTOR DETAILS", "P-PATHOLOGIST DETAILS", " -SPECI MEN",
                                      " -GENDER ADD", " -TEST GROUP ADD", "U-USER MASTER", "3-USER CHECK LIST",
                                      "A-ADD TEST NAME", "2-SALE REGISTER", "  PURCHASE", "  PRODUCT MASTER",
-                                     "6-PRINTER SETUP", "4-DATA CLEAR", "5-CONFIGURATION", "6-BACKUP DATA",
+                                     "  FORMULATION", "6-PRINTER SETUP", "4-DATA CLEAR", "5-CONFIGURATION", "6-BACKUP DATA",
                                      "7-RESTORE DATA"}));
     EXPECT_EQ(m->List1->currentRow(), 0);
     EXPECT_EQ(G().CONN_OPEN, 0);

@@ -1,0 +1,314 @@
+#include "purchase/FRMNM.h"
+
+#include "common/Vb.h"
+#include "data/TableSync.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "purchase/FormulationStore.h"
+#include "purchase/LineGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kesta {
+
+using namespace purchase;
+
+namespace {
+
+const QColor kFormBack(128, 128, 255);
+const QColor kLightBlue(192, 192, 255);
+const QColor kPink(255, 192, 255);
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h)
+{
+    auto* lb = addControl<QLabel>(parent, name, l, t, w, h, sansFont(9.75, true));
+    lb->setText(text);
+    return lb;
+}
+
+QListWidget* pickList(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    auto* lw = addControl<QListWidget>(parent, name, l, t, w, h, sansFont(9.75));
+    QPalette p = lw->palette();
+    p.setColor(QPalette::Base, kPink);
+    lw->setPalette(p);
+    lw->setFocusPolicy(Qt::ClickFocus);
+    lw->hide();
+    return lw;
+}
+
+}  // namespace
+
+FRMNM::FRMNM() : VbForm(Name, Kind::TopLevel)
+{
+    setWindowTitle(QStringLiteral("FROMULATION"));
+    setFormColour(this, kFormBack);
+
+    Label4 = caption(this, "Label4", QStringLiteral("Select Product"), 240, 960, 1575, 255);
+    txtname = addControl<QLineEdit>(this, "txtname", 2040, 840, 3855, 405, sansFont(9.75));
+    Label5 = caption(this, "Label5", QStringLiteral("QTY."), 6240, 960, 495, 255);
+    TXTQTY = addControl<QLineEdit>(this, "TXTQTY", 6960, 960, 855, 288, sansFont(9.75));
+    Label3 = caption(this, "Label3", QStringLiteral("UNIT"), 8040, 960, 615, 375);
+    TXTUN = addControl<QLineEdit>(this, "TXTUN", 8880, 960, 1215, 288, sansFont(9.75));
+    MF2 = addControl<FlexGrid>(this, "MF2", 0, 3960, 10800, 3975, sansFont(9.75));
+    Label1 = caption(this, "Label1", QStringLiteral("TOTAL"), 5880, 8040, 1335, 255);
+    LBLTOT = caption(this, "LBLTOT", QString(), 8280, 7920, 1215, 375);
+    LBLTOT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit* e : {TXTQTY, TXTUN})
+        setBackColor(e, kLightBlue);
+    // The pick lists open over what lies below their boxes, so they come last.
+    wlist = pickList(this, "wlist", 2040, 1340, 3855, 2460);
+    List2 = pickList(this, "List2", 8880, 1320, 1215, 1425);
+    List1 = pickList(this, "List1", 8520, 3960, 2415, 3570);
+    TEXT2 = addControl<QLineEdit>(this, "TEXT2", 11880, 5400, 1452, 372, sansFont(9.75));
+
+    grid_ = new LineGrid(MF2, List1, TEXT2, LBLTOT, this);
+    grid_->layOut(QStringLiteral("RAWMATERIAL"), false);
+    grid_->onF2 = [this] { SAVE(); };
+    grid_->onGridFocus = [this] {
+        wlist->hide();
+        List2->hide();
+    };
+
+    setTabOrder(txtname, TXTQTY);
+    setTabOrder(TXTQTY, TXTUN);
+    setTabOrder(TXTUN, MF2);
+
+    useFocusColour(txtname, true);
+    VbEvents::on(txtname).GotFocus = [this] { product_ = {txtname->text(), txtname->text()}; };
+    VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
+    VbEvents::on(txtname).KeyDown = [this](int& k, int s) { txtname_KeyDown(k, s); };
+    VbEvents::on(wlist).KeyPress = [this](int& k) { wlist_KeyPress(k); };
+    VbEvents::on(TXTQTY).KeyPress = [this](int& k) { TXTQTY_KeyPress(k); };
+    VbEvents::on(TXTUN).GotFocus = [this] {
+        unit_ = {TXTUN->text(), TXTUN->text()};
+        TXTUN->setCursorPosition(TXTUN->text().size());
+    };
+    VbEvents::on(TXTUN).KeyPress = [this](int& k) { TXTUN_KeyPress(k); };
+    VbEvents::on(TXTUN).KeyDown = [this](int& k, int s) { TXTUN_KeyDown(k, s); };
+    VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
+}
+
+QSqlDatabase FRMNM::database()
+{
+    if (!db_.isOpen())
+        db_.connect();
+    return db_.database();
+}
+
+void FRMNM::Form_Load()
+{
+    const QSqlDatabase d = database();
+    grid_->setNames(rawMaterialNames(d));
+    grid_->lookUp = [this](const QString& text, bool byCode) { return findRawMaterial(database(), text, byCode); };
+    List2->addItems(unitNames(d));
+    wlist->addItems(testNames(d));
+    grid_->clearLines();
+    txtname->setFocus();
+}
+
+void FRMNM::Form_Activate() { setFormGeometry(100, 600, 11000, 9000); }
+
+void FRMNM::Form_Unload() { db_.close(); }
+
+// ---- the product ------------------------------------------------------------------------
+
+void FRMNM::txtname_KeyPress(int& k)
+{
+    const int key = k;
+    k = 0;
+    if (key == vbKey::Return) {
+        setBackColor(txtname, kWhite);
+        if (txtname->text().isEmpty() && !listShown_) {
+            wlist->show();
+            selectEntry(wlist, 0);
+            listShown_ = true;
+            return;
+        }
+        loadProduct();
+        return;
+    }
+    wlist->show();
+    if (key == vbKey::Back) {
+        typeAheadBackspace(product_);
+    } else if (key >= 32) {
+        typeAhead(wlist, MatchMode::Prefix, product_, QChar(key), &productMatch_);
+    }
+    txtname->setText(product_.text);
+}
+
+void FRMNM::txtname_KeyDown(int& k, int)
+{
+    if (k != vbKey::Down)
+        return;
+    k = 0;
+    if (productMatch_ + 1 < wlist->count())
+        selectEntry(wlist, productMatch_ + 1);
+    wlist->show();
+    wlist->setFocus();
+}
+
+void FRMNM::wlist_KeyPress(int& k)
+{
+    if (k != vbKey::Return)
+        return;
+    k = 0;
+    txtname->setText(currentEntry(wlist));
+    loadProduct();
+}
+
+// Loads the formulation of the test chosen in the list, failing that of the name typed;
+// a test without one starts a new formulation.
+void FRMNM::loadProduct()
+{
+    const QString entry = wlist->isVisible() || !txtname->text().isEmpty() ? currentEntry(wlist) : QString();
+    const QString typed = Trim(txtname->text());
+    std::optional<Formulation> f;
+    if (!entry.isEmpty())
+        f = loadFormulation(database(), entry);
+    if (!f && !typed.isEmpty() && typed.compare(entry, Qt::CaseInsensitive) != 0) {
+        f = loadFormulation(database(), typed);
+        if (f && findEntry(listEntries(wlist), f->item, MatchMode::Prefix) < 0)
+            wlist->addItem(f->item);
+    }
+    wlist->hide();
+    CLEAR_FIELDS1();
+    if (f) {
+        txtname->setText(f->item);
+        TXTQTY->setText(plainText(f->qty));
+        TXTUN->setText(f->unit);
+        grid_->setLines(f->lines);
+    } else {
+        txtname->setText(entry.isEmpty() ? typed : entry);
+    }
+    product_ = {};
+    TXTQTY->setFocus();
+}
+
+void FRMNM::CLEAR_FIELDS1()
+{
+    TXTQTY->setText(QStringLiteral("0"));
+    TXTUN->clear();
+    grid_->clearLines();
+}
+
+// ---- quantity and unit ------------------------------------------------------------------
+
+void FRMNM::TXTQTY_KeyPress(int& k)
+{
+    if (k == vbKey::Return) {
+        k = 0;
+        TXTUN->setFocus();
+    }
+}
+
+void FRMNM::TXTUN_KeyPress(int& k)
+{
+    const int key = k;
+    k = 0;
+    if (key == vbKey::Return) {
+        // A unit being typed is completed to the entry the list highlights for it.
+        const QString highlighted = currentEntry(List2);
+        if (List2->isVisible() && !TXTUN->text().isEmpty() && !highlighted.isEmpty()
+            && findEntry({highlighted}, TXTUN->text(), MatchMode::Prefix) == 0)
+            TXTUN->setText(highlighted);
+        if (!TXTUN->text().isEmpty()) {
+            List2->hide();
+            grid_->enterAtTop();
+        } else {
+            List2->show();
+            selectEntry(List2, 0);
+        }
+        return;
+    }
+    List2->show();
+    if (key == vbKey::Back)
+        typeAheadBackspace(unit_);
+    else if (key >= 32)
+        typeAhead(List2, MatchMode::Prefix, unit_, QChar(key), &unitMatch_);
+    TXTUN->setText(unit_.text);
+}
+
+void FRMNM::TXTUN_KeyDown(int& k, int)
+{
+    if (k != vbKey::Down)
+        return;
+    k = 0;
+    if (unitMatch_ + 1 < List2->count())
+        selectEntry(List2, unitMatch_ + 1);
+    List2->show();
+    List2->setFocus();
+}
+
+void FRMNM::List2_KeyPress(int& k)
+{
+    if (k != vbKey::Return)
+        return;
+    k = 0;
+    TXTUN->setText(currentEntry(List2));
+    List2->hide();
+    TXTUN->setFocus();
+}
+
+// ---- saving -----------------------------------------------------------------------------
+
+bool FRMNM::CHECK_FIELDS()
+{
+    if (Trim(txtname->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Product Name is Empty"));
+        txtname->setFocus();
+        return false;
+    }
+    if (Val(TXTQTY->text()) <= 0) {
+        MsgBox(QStringLiteral("Qty is Empty"));
+        TXTQTY->setFocus();
+        return false;
+    }
+    if (!toNumber(TXTQTY->text())) {
+        MsgBox(QStringLiteral("Qty is not a Number"));
+        TXTQTY->setFocus();
+        return false;
+    }
+    if (Trim(TXTUN->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Unit is Empty"));
+        TXTUN->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void FRMNM::SAVE()
+{
+    if (!CHECK_FIELDS())
+        return;
+    Formulation f;
+    f.item = Trim(txtname->text());
+    f.qty = leadingMicro(TXTQTY->text());
+    f.unit = Trim(TXTUN->text());
+    f.lines = grid_->lines();
+    if (f.lines.isEmpty()) {
+        if (!loadFormulation(database(), f.item)) {
+            MsgBox(QStringLiteral("NO RAW MATERIAL TO SAVE"));
+            grid_->enterAtTop();
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("REMOVE THE FORMULATION OF %1 ?").arg(f.item))) {
+            grid_->enterAtTop();
+            return;
+        }
+    }
+    QString error;
+    if (!saveFormulation(database(), f, &error)) {
+        MsgBox(saveFailedText(error));
+        return;
+    }
+    CLEAR_FIELDS1();
+    txtname->setText(f.item);
+    txtname->setFocus();
+}
+
+}  // namespace kesta

@@ -1,0 +1,386 @@
+#include "purchase/LineGrid.h"
+
+#include "common/Vb.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kesta::purchase {
+
+namespace {
+const QColor kCellBack(255, 255, 192);
+const QColor kPaleYellow(255, 255, 200);
+const QColor kWhiteCell(255, 255, 255);
+}  // namespace
+
+LineGrid::LineGrid(FlexGrid* grid, QListWidget* list, QLineEdit* editor, QLabel* total, QObject* parent)
+    : QObject(parent), MF2(grid), List1(list), TEXT2(editor), LBLTOT(total)
+{
+    cells_ = new CellEditor(MF2, TEXT2);
+    TEXT2->hide();
+    TEXT2->setFocusPolicy(Qt::ClickFocus);
+    List1->hide();
+    List1->setFocusPolicy(Qt::ClickFocus);
+
+    MF2->EnterCell = [this] {
+        if (MF2->Row() >= 1 && MF2->Col() >= 1)
+            MF2->setCellBackColor(MF2->Row(), MF2->Col(), kFocusRed);
+    };
+    MF2->LeaveCell = [this] {
+        if (MF2->Row() >= 1 && MF2->Col() >= 1)
+            MF2->setCellBackColor(MF2->Row(), MF2->Col(), kPaleYellow);
+    };
+    VbEvents::on(MF2).LostFocus = [this] {
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kPaleYellow);
+        srow = MF2->Row();
+        scol = MF2->Col();
+    };
+    VbEvents::on(MF2).GotFocus = [this] {
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kFocusRed);
+        if (onGridFocus)
+            onGridFocus();
+    };
+    VbEvents::on(MF2).KeyDown = [this](int& k, int s) { MF2_KeyDown(k, s); };
+    VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
+    VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    VbEvents::on(TEXT2).KeyDown = [this](int& k, int s) { TEXT2_KeyDown(k, s); };
+    VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
+}
+
+void LineGrid::layOut(const QString& nameHeading, bool bold)
+{
+    MF2->setFont(sansFont(9.75, bold));
+    TEXT2->setFont(MF2->font());
+    MF2->setRows(kLines + 1);
+    MF2->setCols(6);
+    QPalette p = MF2->palette();
+    p.setColor(QPalette::Base, kCellBack);
+    MF2->setPalette(p);
+    const QString fixed = QStringLiteral("QHeaderView::section { background-color: rgb(0, 255, 0); "
+                                         "border: 1px solid gray; padding-left: 2px; }");
+    MF2->horizontalHeader()->setStyleSheet(fixed);
+    MF2->verticalHeader()->setStyleSheet(fixed);
+    MF2->verticalHeader()->setDefaultSectionSize(MF2->fontMetrics().height() + 6);
+    for (int r = 1; r <= kLines; ++r)
+        MF2->setTextMatrix(r, 0, QString::number(r));
+    const QStringList headings{nameHeading, QStringLiteral("QTY."), QStringLiteral("RATE"),
+                               QStringLiteral("AMOUNT"), QStringLiteral("UNIT")};
+    for (int c = 1; c <= 5; ++c)
+        MF2->setTextMatrix(0, c, headings.at(c - 1));
+    MF2->setColWidth(0, 500);
+    MF2->setColWidth(ColName, 6000);
+    for (int c : {ColQty, ColRate, ColAmount})
+        MF2->setColWidth(c, 1000);
+    MF2->horizontalHeader()->setStretchLastSection(true);
+    MF2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void LineGrid::setNames(const QStringList& names)
+{
+    List1->clear();
+    List1->addItems(names);
+}
+
+bool LineGrid::lineInUse(int row) const
+{
+    return !Trim(MF2->TextMatrix(row, ColName)).isEmpty() || !Trim(MF2->TextMatrix(row, ColAmount)).isEmpty();
+}
+
+QList<PurchaseLine> LineGrid::lines() const
+{
+    QList<PurchaseLine> out;
+    for (int r = 1; r <= kLines; ++r) {
+        if (!lineInUse(r))
+            continue;
+        out << PurchaseLine{MF2->TextMatrix(r, ColName), leadingMicro(MF2->TextMatrix(r, ColQty)),
+                            leadingMicro(MF2->TextMatrix(r, ColRate)), leadingMicro(MF2->TextMatrix(r, ColAmount)),
+                            MF2->TextMatrix(r, ColUnit)};
+    }
+    return out;
+}
+
+void LineGrid::setLines(const QList<PurchaseLine>& lines)
+{
+    clearLines();
+    int r = 0;
+    for (const PurchaseLine& l : lines) {
+        if (++r > kLines)
+            break;
+        MF2->setTextMatrix(r, ColName, l.item);
+        MF2->setTextMatrix(r, ColQty, plainText(l.qty));
+        MF2->setTextMatrix(r, ColRate, plainText(l.rate));
+        MF2->setTextMatrix(r, ColAmount, plainText(l.amount));
+        MF2->setTextMatrix(r, ColUnit, l.unit);
+    }
+    TOTCAL();
+}
+
+void LineGrid::clearLines()
+{
+    for (int r = 1; r <= kLines; ++r)
+        for (int c = 1; c <= 5; ++c) {
+            MF2->setTextMatrix(r, c, QString());
+            MF2->setCellBackColor(r, c, kCellBack);
+        }
+    closeEditor();
+    List1->hide();
+    search_ = {};
+    MF2->setCell(1, 1);
+    MF2->setCellBackColor(1, 1, kPaleYellow);
+    srow = 1;
+    scol = 1;
+    tot_ = 0;
+    LBLTOT->clear();
+}
+
+void LineGrid::enterAtTop()
+{
+    srow = 1;
+    scol = 1;
+    MF2->setCell(1, 1);
+    MF2->setFocus();
+}
+
+void LineGrid::TOTCAL()
+{
+    tot_ = 0;
+    for (int r = 1; r <= kLines; ++r) {
+        if (!lineInUse(r))
+            continue;
+        const qint64 a = leadingMicro(MF2->TextMatrix(r, ColAmount));
+        if (a > 0)
+            tot_ += a;
+    }
+    LBLTOT->setText(plainText(tot_));
+    if (onTotal)
+        onTotal();
+}
+
+void LineGrid::ROWDEL()
+{
+    srow = MF2->Row();
+    MF2->shiftUp(srow, 1, 5);
+    TOTCAL();
+}
+
+bool LineGrid::ROWCH()
+{
+    if (srow < 2) {
+        srow = 1;
+        return true;
+    }
+    if (!MF2->TextMatrix(srow - 1, ColName).isEmpty())
+        return true;
+    // No name below an empty line: the cursor climbs to the line above.
+    --srow;
+    scol = 1;
+    MF2->setCell(srow, 1);
+    return false;
+}
+
+void LineGrid::placeList()
+{
+    const QRect r = MF2->cellRectInParent(MF2->Row(), MF2->Col());
+    if (r.isValid())
+        List1->setGeometry(r.left(), r.top() + tw(300), r.width(), List1->height());
+    List1->raise();
+    List1->show();
+}
+
+void LineGrid::openEditor(const QString& text)
+{
+    TEXT2->setText(text);
+    cells_->placeOverCurrentCell();
+    TEXT2->show();
+    TEXT2->setFocus();
+    TEXT2->setCursorPosition(text.size());
+}
+
+void LineGrid::closeEditor()
+{
+    TEXT2->hide();
+    TEXT2->clear();
+    cells_->placeOverCurrentCell();
+}
+
+void LineGrid::search(QChar c)
+{
+    placeList();
+    typeAhead(List1, MatchMode::Prefix, search_, c, &lastMatch_);
+    TEXT2->setText(search_.text);
+    TEXT2->setCursorPosition(search_.text.size());
+}
+
+void LineGrid::MF2_KeyDown(int& key, int)
+{
+    if (key == vbKey::F2) {
+        MF2->setCellBackColor(MF2->Row(), MF2->Col(), kWhiteCell);
+        key = 0;
+        if (onF2)
+            onF2();
+    } else if (key == vbKey::F7) {
+        key = 0;
+        ROWDEL();
+    }
+}
+
+void LineGrid::MF2_KeyPress(int& key)
+{
+    const int k = key;
+    key = 0;
+    srow = MF2->Row();
+    scol = MF2->Col();
+    if (srow < 1 || scol < 1)
+        return;
+    if (scol == ColName) {
+        if (!ROWCH()) {
+            MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
+            return;
+        }
+        if (k == vbKey::Return) {
+            if (!MF2->Text().isEmpty()) {
+                scol = ColQty;
+                MF2->setCell(srow, ColQty);
+                return;
+            }
+            placeList();
+            selectEntry(List1, 0);
+            lastMatch_ = 0;
+            openEditor(search_.text);
+            return;
+        }
+        if (k == vbKey::Back) {
+            typeAheadBackspace(search_);
+            return;
+        }
+        if (k < 32)
+            return;
+        openEditor(search_.text);
+        search(QChar(k));
+        return;
+    }
+    if (k == vbKey::Return) {
+        if (scol < ColUnit) {
+            MF2->setCell(srow, ++scol);
+        } else {
+            TOTCAL();
+            srow = std::min(srow + 1, kLines);
+            scol = ColName;
+            MF2->setCell(srow, ColName);
+        }
+        closeEditor();
+        MF2->setFocus();
+        return;
+    }
+    if (k == vbKey::Escape)
+        return;
+    // What is typed replaces the cell's text when Enter writes it back.
+    openEditor(k == vbKey::Back || k < 32 ? QString() : QString(QChar(k)));
+}
+
+void LineGrid::TEXT2_KeyPress(int& key)
+{
+    if (key == vbKey::Return) {
+        key = 0;
+        const int row = MF2->Row();
+        const int col = MF2->Col();
+        const QString typed = TEXT2->text();
+        if (col == ColName) {
+            const auto m = lookUp ? lookUp(currentEntry(List1), false) : std::nullopt;
+            List1->hide();
+            if (m) {
+                fillLine(row, *m);
+            } else {
+                MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+            }
+        } else {
+            MF2->setTextMatrix(row, col, typed);
+            if (col == ColQty || col == ColRate) {
+                const qint64 qty = leadingMicro(MF2->TextMatrix(row, ColQty));
+                const qint64 rate = leadingMicro(MF2->TextMatrix(row, ColRate));
+                MF2->setTextMatrix(row, ColAmount, plainText(lineAmount(qty, rate)));
+                TOTCAL();
+            }
+        }
+        moveOn();
+        return;
+    }
+    if (MF2->Col() != ColName)
+        return;
+    const int k = key;
+    key = 0;
+    if (k == vbKey::Back) {
+        typeAheadBackspace(search_);
+        TEXT2->setText(search_.text);
+        return;
+    }
+    if (k < 32)
+        return;
+    search(QChar(k));
+}
+
+void LineGrid::TEXT2_KeyDown(int& key, int)
+{
+    if (key != vbKey::Down || MF2->Col() != ColName)
+        return;
+    key = 0;
+    if (lastMatch_ + 1 < List1->count())
+        selectEntry(List1, lastMatch_ + 1);
+    List1->show();
+    List1->setFocus();
+}
+
+void LineGrid::List1_KeyPress(int& key)
+{
+    if (key != vbKey::Return)
+        return;
+    key = 0;
+    const auto m = lookUp ? lookUp(currentEntry(List1), true) : std::nullopt;
+    List1->hide();
+    if (!m) {
+        MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+        MF2->setFocus();
+        return;
+    }
+    const int row = MF2->Row();
+    fillLine(row, *m);
+    scol = ColQty;
+    srow = row;
+    MF2->setCell(row, ColQty);
+    closeEditor();
+    MF2->setFocus();
+}
+
+void LineGrid::fillLine(int row, const RawMaterial& m)
+{
+    MF2->setTextMatrix(row, ColName, m.name);
+    MF2->setTextMatrix(row, ColQty, QStringLiteral("1"));
+    MF2->setTextMatrix(row, ColRate, plainText(m.price));
+    MF2->setTextMatrix(row, ColAmount, plainText(lineAmount(kUnit, m.price)));
+    MF2->setTextMatrix(row, ColUnit, m.unit);
+    search_ = {};
+}
+
+void LineGrid::moveOn()
+{
+    const int row = MF2->Row();
+    const int col = MF2->Col();
+    if (col < ColUnit)
+        MF2->setCell(row, col + 1);
+    else
+        MF2->setCell(std::min(row + 1, kLines), ColName);
+    srow = MF2->Row();
+    scol = MF2->Col();
+    closeEditor();
+    MF2->setFocus();
+}
+
+}  // namespace kesta::purchase

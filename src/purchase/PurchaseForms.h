@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kesta {
+
+// Registers the purchase entry and formulation forms by name.
+void registerPurchaseForms();
+
+}  // namespace kesta

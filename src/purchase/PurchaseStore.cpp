@@ -1,0 +1,178 @@
+#include "purchase/PurchaseStore.h"
+
+#include "common/Dates.h"
+#include "data/Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVariant>
+
+namespace kesta::purchase {
+
+namespace {
+
+qint64 micro(const QVariant& v) { return v.isNull() ? 0 : fromDouble(v.toDouble()); }
+QString orBlank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
+
+}  // namespace
+
+QStringList rawMaterialNames(const QSqlDatabase& database)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT SG_NAME FROM SCHEEMR ORDER BY SG_NAME"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, bool byCode)
+{
+    const QString sql = QStringLiteral("SELECT SG_NAME, PRICE, GR_NAME FROM SCHEEMR WHERE %1 = ? "
+                                       "COLLATE BINARY ORDER BY rowid LIMIT 1");
+    QStringList columns{QStringLiteral("SG_NAME")};
+    if (byCode)
+        columns << QStringLiteral("SG_CODE");
+    for (const QString& column : columns) {
+        QSqlQuery q = db::exec(database, sql.arg(column), {text});
+        if (q.next())
+            return RawMaterial{q.value(0).toString(), micro(q.value(1)), q.value(2).toString()};
+    }
+    return std::nullopt;
+}
+
+qint64 gstDefault(const QSqlDatabase& database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT VATP FROM RPT LIMIT 1"));
+    return q.next() ? micro(q.value(0)) : 0;
+}
+
+qint64 nextPurchaseNo(const QSqlDatabase& database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT MAX(BILL_NO) FROM PUR"));
+    return (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
+}
+
+qint64 grossOf(const QList<PurchaseLine>& lines)
+{
+    qint64 gross = 0;
+    for (const PurchaseLine& l : lines)
+        if (l.amount > 0)
+            gross += l.amount;
+    return gross;
+}
+
+std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 billNo, qint64 proposedGst,
+                                         QString* error)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT BILL_DT, TIME, WT_NAME, ITEM, QTY, RATE, AMOUNT, UNIT FROM PUR "
+                                          "WHERE BILL_NO = ? ORDER BY SL, rowid"),
+                           {billNo}, error);
+    PurchaseBill bill;
+    bill.billNo = billNo;
+    while (q.next()) {
+        if (bill.lines.isEmpty()) {
+            bill.date = readStoredDate(q.value(0).toString()).value_or(QDate());
+            bill.time = q.value(1).toString();
+            bill.party = q.value(2).toString();
+        }
+        bill.lines << PurchaseLine{q.value(3).toString(), micro(q.value(4)), micro(q.value(5)),
+                                   micro(q.value(6)), q.value(7).toString()};
+    }
+    if (bill.lines.isEmpty())
+        return std::nullopt;
+    bill.gstPercent = proposedGst;
+    QSqlQuery h = db::exec(database,
+                           QStringLiteral("SELECT DISCP, SV_AMT, GROSS FROM DPUR WHERE BILL_NO = ? LIMIT 1"),
+                           {billNo});
+    if (h.next()) {
+        bill.discountPercent = micro(h.value(0));
+        const qint64 storedGst = micro(h.value(1));
+        const qint64 gross = micro(h.value(2));
+        if (purchaseTotals(gross, 0, proposedGst).gst != storedGst) {
+            // Not the proposed rate: the rate that gives the stored GST, to two decimals.
+            bill.gstPercent = percentOf(storedGst, gross);
+        }
+    }
+    return bill;
+}
+
+PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill, std::optional<qint64> ownBillNo)
+{
+    PurchaseSave out;
+    Transaction t(database, Transaction::Mode::Write);
+    if (!t.ok()) {
+        out.error = database.lastError().text();
+        return out;
+    }
+    auto run = [&](const QString& sql, const QVariantList& values) {
+        QString error;
+        QSqlQuery q = db::exec(database, sql, values, &error);
+        if (!q.isActive() && out.error.isEmpty())
+            out.error = error.isEmpty() ? QStringLiteral("statement failed") : error;
+        return q.isActive();
+    };
+    qint64 no = 0;
+    if (ownBillNo) {
+        no = *ownBillNo;
+        if (!run(QStringLiteral("DELETE FROM PUR WHERE BILL_NO = ?"), {no})
+            || !run(QStringLiteral("DELETE FROM DPUR WHERE BILL_NO = ?"), {no}))
+            return out;
+    } else {
+        QString error;
+        QSqlQuery q = db::exec(database, QStringLiteral("SELECT MAX(BILL_NO) FROM PUR"), {}, &error);
+        if (!q.isActive()) {
+            out.error = error;
+            return out;
+        }
+        no = (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
+    }
+    const QString day = isoDate(bill.date);
+    const QString time = bill.time.isEmpty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : bill.time;
+    const QString party = orBlank(bill.party);
+    int sl = 0;
+    for (const PurchaseLine& l : bill.lines) {
+        ++sl;
+        if (!run(QStringLiteral("INSERT INTO PUR (BILL_NO, BILL_DT, TIME, TBL_NO, WT_NAME, SL, ICODE, ITEM, QTY, "
+                                "RATE, AMOUNT, TAX, UNIT) VALUES (?, ?, ?, 1, ?, ?, 0, ?, ?, ?, ?, 0, ?)"),
+                 {no, day, time, party, sl, orBlank(l.item), toDouble(std::max<qint64>(l.qty, 0)),
+                  toDouble(std::max<qint64>(l.rate, 0)), toDouble(l.amount), orBlank(l.unit)}))
+            return out;
+        if (l.rate > 0
+            && !run(QStringLiteral("UPDATE SCHEEMR SET PRICE = ? WHERE SG_NAME = ? COLLATE BINARY"),
+                    {toDouble(l.rate), l.item}))
+            return out;
+    }
+    const PurchaseTotals totals = purchaseTotals(grossOf(bill.lines), bill.discountPercent, bill.gstPercent);
+    if (!run(QStringLiteral("INSERT INTO DPUR (BILL_NO, BILL_DT, TBL_NO, TIME, WT_NAME, GROSS, DISCP, DISCOUNT, "
+                            "SV_AMT, NET_AMOUNT) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+             {no, day, time, party, toDouble(totals.gross), toDouble(totals.discountPercent),
+              toDouble(totals.discount), toDouble(totals.gst), toDouble(totals.net)}))
+        return out;
+    if (!t.commit(&out.error))
+        return out;
+    out.ok = true;
+    out.billNo = no;
+    return out;
+}
+
+int deletePurchase(const QSqlDatabase& database, qint64 billNo, QString* error)
+{
+    Transaction t(database, Transaction::Mode::Write);
+    if (!t.ok()) {
+        if (error)
+            *error = database.lastError().text();
+        return -1;
+    }
+    QSqlQuery lines = db::exec(database, QStringLiteral("DELETE FROM PUR WHERE BILL_NO = ?"), {billNo}, error);
+    if (!lines.isActive())
+        return -1;
+    const int removed = lines.numRowsAffected();
+    QSqlQuery header = db::exec(database, QStringLiteral("DELETE FROM DPUR WHERE BILL_NO = ?"), {billNo}, error);
+    if (!header.isActive() || !t.commit(error))
+        return -1;
+    return removed;
+}
+
+}  // namespace kesta::purchase

@@ -1,0 +1,74 @@
+#pragma once
+// The purchase bills of the lab as stored: one PUR row per line and one DPUR header per
+// bill, the raw-material master they draw from, and the next purchase number. Plain
+// functions over a connection, so that the form stays a form and the rules can be tested.
+#include "purchase/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kesta::purchase {
+
+struct RawMaterial {
+    QString name;
+    qint64 price = 0;  // millionths; 0 when the master holds none
+    QString unit;
+};
+
+// Every raw material's name, in name order.
+QStringList rawMaterialNames(const QSqlDatabase& db);
+// The raw material named exactly so; failing that (when byCode) the one with that code.
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& text, bool byCode);
+// The GST percentage the settings propose (0 without a settings row).
+qint64 gstDefault(const QSqlDatabase& db);
+// The number a new bill would get now: the largest stored number plus one.
+qint64 nextPurchaseNo(const QSqlDatabase& db);
+
+struct PurchaseLine {
+    QString item;
+    qint64 qty = 0;
+    qint64 rate = 0;
+    qint64 amount = 0;
+    QString unit;
+    bool operator==(const PurchaseLine&) const = default;
+};
+
+struct PurchaseBill {
+    qint64 billNo = 0;
+    QDate date;
+    QString time;
+    QString party;
+    QList<PurchaseLine> lines;
+    qint64 discountPercent = 0;
+    qint64 gstPercent = 0;
+};
+
+// The gross of the lines: every positive amount counts, wherever its line stands.
+qint64 grossOf(const QList<PurchaseLine>& lines);
+
+// A stored bill with its lines in serial order and the discount and GST it was saved with
+// (the GST percentage is worked back from the stored GST: the proposed one when that gives
+// the stored amount). Empty when no line of that number is stored.
+std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& db, qint64 billNo, qint64 proposedGst,
+                                         QString* error = nullptr);
+
+struct PurchaseSave {
+    bool ok = false;
+    qint64 billNo = 0;  // the number the bill is stored under
+    QString error;
+};
+// Stores the bill in one write transaction. A new bill (no ownBillNo) takes the next
+// number, drawn inside the transaction; a reloaded bill replaces the rows of its own
+// number. Every line is written, serials 1 upwards. A raw material bought at a positive
+// rate takes that rate as its price; an empty or zero rate leaves its price alone.
+PurchaseSave savePurchase(const QSqlDatabase& db, const PurchaseBill& bill, std::optional<qint64> ownBillNo);
+
+// Deletes the lines and header of a bill in one transaction: the number of lines removed,
+// or -1 with the reason when it failed.
+int deletePurchase(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+}  // namespace kesta::purchase

@@ -1,0 +1,167 @@
+#include "purchase/PurchaseFixture.h"
+
+#include "platform/grid/FlexGrid.h"
+#include "purchase/FRMNM.h"
+#include "purchase/FormulationStore.h"
+#include "purchase/LineGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace kesta;
+using namespace kesta::purchase;
+using namespace kesta::test;
+
+class FormulationForm : public PurchaseFixture {
+protected:
+    void SetUp() override
+    {
+        PurchaseFixture::SetUp();
+        for (const char* t : {"LFT", "CBC", "BLOOD SUGAR"})
+            sql(QStringLiteral("INSERT INTO BNMK (TEST_NAME) VALUES (?)"), {QString::fromLatin1(t)});
+    }
+    FRMNM* open()
+    {
+        auto* f = qobject_cast<FRMNM*>(Forms().show(FRMNM::Name));
+        EXPECT_NE(f, nullptr);
+        showActive(f);
+        return f;
+    }
+    static QStringList line(FRMNM* f, int r)
+    {
+        QStringList out;
+        for (int c = 1; c <= 5; ++c)
+            out << f->MF2->TextMatrix(r, c);
+        return out;
+    }
+};
+
+TEST_F(FormulationForm, AFormulationEnteredByKeysIsSavedAndReloaded)
+{
+    FRMNM* f = open();
+    ASSERT_EQ(QApplication::focusWidget(), f->txtname);
+    typeKeys(QStringLiteral("cb"));
+    EXPECT_EQ(f->wlist->currentItem()->text(), "CBC");
+    pressKey(Qt::Key_Return);
+    // No formulation yet: a new one is started for the test chosen.
+    EXPECT_EQ(f->txtname->text(), "CBC");
+    EXPECT_EQ(f->TXTQTY->text(), "0");
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTQTY);
+    f->TXTQTY->selectAll();
+    typeKeys(QStringLiteral("2.50"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTUN);
+    typeKeys(QStringLiteral("te"));
+    EXPECT_EQ(f->List2->currentItem()->text(), "TEST");
+    // Down on the last entry leaves it highlighted and moves into the list.
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), f->List2);
+    EXPECT_EQ(f->List2->currentItem()->text(), "TEST");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTUN->text(), "TEST");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+
+    typeKeys(QStringLiteral("rea"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}));
+    typeKeys(QStringLiteral("3"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("10.13"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "3", "10.13", "30.39", "ML"}));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("glo"));
+    pressKey(Qt::Key_Return);
+    // The total takes the new line when the line is left from its UNIT cell.
+    EXPECT_EQ(f->LBLTOT->text(), "30.39");
+    for (int i = 0; i < 4; ++i)
+        pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Row(), 3);
+    EXPECT_EQ(f->LBLTOT->text(), "32.79");
+
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM frmu ORDER BY rowid")),
+              (QStringList{"CBC|2.5|TEST|Reagent O'Neil|3|10.13|30.39|ML", "CBC|2.5|TEST|Gloves|1|2.4|2.4|BOX"}));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_EQ(f->txtname->text(), "CBC");
+    EXPECT_TRUE(f->MF2->TextMatrix(1, ColName).isEmpty());
+
+    // Enter on the product loads it back.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTQTY->text(), "2.5");
+    EXPECT_EQ(f->TXTUN->text(), "TEST");
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "3", "10.13", "30.39", "ML"}));
+    EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.4", "2.4", "BOX"}));
+    EXPECT_EQ(f->LBLTOT->text(), "32.79");
+    prompts.verifyDone();
+}
+
+TEST_F(FormulationForm, TakingARawMaterialLeavesTheProductUnitAlone)
+{
+    FRMNM* f = open();
+    typeKeys(QStringLiteral("lf"));
+    pressKey(Qt::Key_Return);
+    f->TXTQTY->selectAll();
+    typeKeys(QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    // Enter takes the unit the list highlights for what was typed.
+    typeKeys(QStringLiteral("ml"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTUN->text(), "ML");
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    typeKeys(QStringLiteral("glu"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColUnit), "KIT");
+    f->TXTUN->setFocus();
+    EXPECT_EQ(f->TXTUN->text(), "ML");
+
+    // With the unit emptied the check stops the save, and the box stays empty.
+    f->TXTUN->clear();
+    f->MF2->setFocus();
+    prompts.expect(QStringLiteral("Unit is Empty"));
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTUN);
+    EXPECT_EQ(f->TXTUN->text(), "");
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"0"});
+    prompts.verifyDone();
+}
+
+TEST_F(FormulationForm, TheHeaderIsCheckedBeforeAnythingIsReplaced)
+{
+    ASSERT_TRUE(saveFormulation(programDb(), {QStringLiteral("LFT"), kUnit, QStringLiteral("TEST"),
+                                              {{QStringLiteral("Gloves"), kUnit, kUnit, kUnit, QStringLiteral("BOX")}}}));
+    FRMNM* f = open();
+    struct Case {
+        const char* qty;
+        const char* message;
+    } cases[] = {{"0", "Qty is Empty"}, {"", "Qty is Empty"}, {"12 kg", "Qty is not a Number"}};
+    for (const Case& c : cases) {
+        f->txtname->setText(QStringLiteral("LFT"));
+        f->TXTQTY->setText(QString::fromLatin1(c.qty));
+        f->TXTUN->setText(QStringLiteral("TEST"));
+        f->MF2->setFocus();
+        prompts.expect(QString::fromLatin1(c.message));
+        pressKey(Qt::Key_F2);
+        EXPECT_EQ(QApplication::focusWidget(), f->TXTQTY) << c.qty;
+    }
+    f->txtname->setText(QStringLiteral(" "));
+    f->MF2->setFocus();
+    prompts.expect(QStringLiteral("Product Name is Empty"));
+    pressKey(Qt::Key_F2);
+
+    // Saving no line at all removes the formulation only when the user says so.
+    f->txtname->setText(QStringLiteral("LFT"));
+    f->TXTQTY->setText(QStringLiteral("1"));
+    f->MF2->setFocus();
+    prompts.answer(QStringLiteral("REMOVE THE FORMULATION OF LFT ?"), false);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"1"});
+    prompts.answer(QStringLiteral("REMOVE THE FORMULATION OF LFT ?"), true);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"0"});
+    prompts.verifyDone();
+}

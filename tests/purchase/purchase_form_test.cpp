@@ -1,0 +1,282 @@
+#include "purchase/PurchaseFixture.h"
+
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "purchase/FRMPUR.h"
+#include "purchase/LineGrid.h"
+#include "purchase/PurchaseStore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kesta;
+using namespace kesta::purchase;
+using namespace kesta::test;
+
+class PurchaseForm : public PurchaseFixture {
+protected:
+    FRMPUR* open()
+    {
+        auto* f = qobject_cast<FRMPUR*>(Forms().show(FRMPUR::Name));
+        EXPECT_NE(f, nullptr);
+        showActive(f);
+        return f;
+    }
+    static QStringList line(FRMPUR* f, int r)
+    {
+        QStringList out;
+        for (int c = 1; c <= 5; ++c)
+            out << f->MF2->TextMatrix(r, c);
+        return out;
+    }
+    static void retype(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeKeys(text);
+    }
+};
+
+TEST_F(PurchaseForm, OneBillEnteredByKeysIsSavedAndComesBack)
+{
+    sql(QStringLiteral("UPDATE RPT SET VATP = 5"));
+    FRMPUR* f = open();
+    EXPECT_EQ(f->txtkot->text(), "1");
+    EXPECT_EQ(f->TXTTXP->text(), "5");
+    // The tax box shows its own colour until it is entered.
+    EXPECT_EQ(backColor(f->TXTTXP), QColor(255, 224, 192));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtkot);
+
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtdt);
+    retype(f->txtdt, QStringLiteral("5/3/2026"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtdt->text(), "05-03-2026");
+    ASSERT_EQ(QApplication::focusWidget(), f->txtname);
+    typeKeys(QStringLiteral("O'Brien Traders"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+
+    // Type-ahead in lower case picks the raw material; Enter fills the line from the master.
+    typeKeys(QStringLiteral("glu"));
+    EXPECT_TRUE(f->List1->isVisible());
+    EXPECT_EQ(f->List1->currentItem()->text(), "Glucose Kit");
+    EXPECT_EQ(f->TEXT2->text(), "glu");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
+    EXPECT_EQ(f->MF2->Col(), ColQty);
+    EXPECT_FALSE(f->List1->isVisible());
+
+    typeKeys(QStringLiteral("2"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Col(), ColRate);
+    typeKeys(QStringLiteral("42.5"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "2", "42.5", "85", "KIT"}));
+    EXPECT_EQ(f->LBLTOT->text(), "85");
+    pressKey(Qt::Key_Return);  // AMOUNT -> UNIT
+    pressKey(Qt::Key_Return);  // UNIT -> line 2
+    EXPECT_EQ(f->MF2->Row(), 2);
+    EXPECT_EQ(f->MF2->Col(), ColName);
+
+    // A character that starts no name is refused.
+    typeKeys(QStringLiteral("gx"));
+    EXPECT_EQ(f->TEXT2->text(), "g");
+    EXPECT_EQ(f->List1->currentItem()->text(), "Gloves");
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);  // QTY. kept as 1
+    typeKeys(QStringLiteral("2.40"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.40", "2.4", "BOX"}));
+
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtdisp);
+    typeKeys(QStringLiteral("10%"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTTXP);
+    // "10%" counts as 10: gross 87.40, discount 8.74, net before tax 79, GST 4.37 -> 4.
+    EXPECT_EQ(f->lbldisamt->text(), "8.74");
+    EXPECT_EQ(f->LBLNETAMT->text(), "83.00");
+    pressKey(Qt::Key_Return);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, UNIT FROM PUR")),
+              (QStringList{"1|2026-03-05|O'Brien Traders|1|Glucose Kit|2|42.5|85|KIT",
+                           "1|2026-03-05|O'Brien Traders|2|Gloves|1|2.4|2.4|BOX"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT GROSS, DISCP, DISCOUNT, SV_AMT, NET_AMOUNT FROM DPUR")),
+              QStringList{"87.4|10|8.74|4|83"});
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
+    // Cleared for the next bill.
+    EXPECT_EQ(f->txtkot->text(), "2");
+    EXPECT_EQ(QApplication::focusWidget(), f->txtdt);
+    EXPECT_TRUE(f->MF2->TextMatrix(1, ColName).isEmpty());
+    EXPECT_EQ(f->TXTTXP->text(), "5");
+
+    // Typing the number back and leaving the box reloads the bill with its discount.
+    f->txtkot->setFocus();
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->loadedBill(), 1);
+    EXPECT_EQ(f->txtname->text(), "O'Brien Traders");
+    EXPECT_EQ(f->txtdt->text(), "05-03-2026");
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "2", "42.5", "85", "KIT"}));
+    EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.4", "2.4", "BOX"}));
+    EXPECT_EQ(f->txtdisp->text(), "10");
+    EXPECT_EQ(f->TXTTXP->text(), "5");
+    EXPECT_EQ(f->LBLNETAMT->text(), "83.00");
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, ANameCannotBeTypedBelowAnEmptyLine)
+{
+    FRMPUR* f = open();
+    f->MF2->setCell(4, ColName);
+    f->MF2->setFocus();
+    prompts.expect(QStringLiteral("INVALID SL.NO2"));
+    typeKeys(QStringLiteral("g"));
+    EXPECT_EQ(f->MF2->Row(), 3);
+    prompts.expect(QStringLiteral("INVALID SL.NO1"));
+    typeKeys(QStringLiteral("g"));
+    EXPECT_EQ(f->MF2->Row(), 2);
+    prompts.expect(QStringLiteral("INVALID SL.NO0"));
+    typeKeys(QStringLiteral("g"));
+    EXPECT_EQ(f->MF2->Row(), 1);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, LinesAfterAZeroAmountCountAndF7ClosesTheGap)
+{
+    FRMPUR* f = open();
+    f->grid()->setLines({{QStringLiteral("Glucose Kit"), 2 * kUnit, 40 * kUnit, 80 * kUnit, QStringLiteral("KIT")},
+                         {QStringLiteral("Free sample"), kUnit, 0, 0, QStringLiteral("NOS")},
+                         {QStringLiteral("Gloves"), kUnit, 2400000, 2400000, QStringLiteral("BOX")}});
+    EXPECT_EQ(f->LBLTOT->text(), "82.4");
+    f->MF2->setCell(1, ColQty);
+    f->MF2->setFocus();
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(line(f, 1), (QStringList{"Free sample", "1", "0", "0", "NOS"}));
+    EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.4", "2.4", "BOX"}));
+    EXPECT_EQ(line(f, 3), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(f->LBLTOT->text(), "2.4");
+
+    pressKey(Qt::Key_F2);
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM, AMOUNT FROM PUR ORDER BY SL")),
+              (QStringList{"1|Free sample|0", "2|Gloves|2.4"}));
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhatItRemoved)
+{
+    PurchaseBill b;
+    b.date = QDate(2026, 1, 2);
+    b.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    FRMPUR* f = open();
+    f->txtkot->setText(QStringLiteral("1"));
+
+    prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), false);
+    f->Command5->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"1"});
+
+    prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    f->Command5->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
+              QStringList{"0"});
+
+    prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
+    prompts.expect(QStringLiteral("NO PURCHASE BILL NO. 1 IS STORED"));
+    f->Command5->click();
+
+    // Nothing to ask about without a positive number.
+    f->txtkot->setText(QStringLiteral("abc"));
+    f->Command5->click();
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, SavingRefusesWhatWouldLoseOrMisstateTheBill)
+{
+    FRMPUR* f = open();
+    f->txtdt->setText(QStringLiteral("31/02/2026"));
+    f->grid()->setLines({{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}});
+    prompts.expect(QStringLiteral("DATE IS NOT CORRECT"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtdt);
+
+    f->txtdt->setText(QStringLiteral("02-01-2026"));
+    f->txtdisp->setText(QStringLiteral("150"));
+    prompts.expect(QStringLiteral("DISCOUNT CANNOT BE MORE THAN 100 %"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"0"});
+
+    // A bill saved meanwhile by another desk keeps its number; this one takes the next.
+    PurchaseBill other;
+    other.date = QDate(2026, 1, 1);
+    other.lines = {{QStringLiteral("Glucose Kit"), kUnit, kUnit, kUnit, QString()}};
+    ASSERT_TRUE(savePurchase(programDb(), other, std::nullopt).ok);
+    f->txtdisp->setText(QStringLiteral("0"));
+    prompts.expect(QStringLiteral("PURCHASE BILL SAVED AS NO. 2"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, ITEM FROM PUR ORDER BY BILL_NO")),
+              (QStringList{"1|Glucose Kit", "2|Gloves"}));
+    EXPECT_EQ(f->txtkot->text(), "3");
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, ExitClosesAfterADescriptionLookUp)
+{
+    FRMPUR* f = open();
+    f->grid()->enterAtTop();
+    typeKeys(QStringLiteral("a"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "Alcohol Swab");
+    // The master holds no price: the line takes 0, not an earlier item's rate.
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColRate), "0");
+    f->Command4->click();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMPUR::Name));
+}
+
+TEST_F(PurchaseForm, TypedLinesAreReplacedByAStoredBillOnlyWhenTheUserSaysSo)
+{
+    PurchaseBill stored;
+    stored.date = QDate(2026, 2, 1);
+    stored.party = QStringLiteral("Stored");
+    stored.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    ASSERT_TRUE(savePurchase(programDb(), stored, std::nullopt).ok);
+    FRMPUR* f = open();
+    f->grid()->setLines({{QStringLiteral("Glucose Kit"), kUnit, 40 * kUnit, 40 * kUnit, QStringLiteral("KIT")},
+                         {QStringLiteral("Gloves"), kUnit, kUnit, kUnit, QStringLiteral("BOX")}});
+    f->txtkot->setFocus();
+
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), false);
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
+    EXPECT_EQ(f->txtkot->text(), "2");
+    EXPECT_FALSE(f->loadedBill());
+
+    f->txtkot->setFocus();
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+    EXPECT_EQ(line(f, 2), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(f->LBLTOT->text(), "5.00");
+
+    // A number that is stored under no bill leaves the screen as it is.
+    f->txtkot->setFocus();
+    retype(f->txtkot, QStringLiteral("7"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtkot->text(), "1");
+    EXPECT_EQ(f->txtname->text(), "Stored");
+    prompts.verifyDone();
+}

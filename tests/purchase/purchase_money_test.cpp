@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "purchase/Money.h"
+
+using namespace kesta::purchase;
+
+namespace {
+qint64 m(const char* text) { return leadingMicro(QString::fromLatin1(text)); }
+}  // namespace
+
+TEST(PurchaseMoney, ReadsTheLeadingNumberOfACell)
+{
+    struct Case {
+        const char* text;
+        qint64 micro;
+    } cases[] = {
+        {"12 KG", 12 * kUnit}, {"abc", 0}, {"", 0},          {"  2.40", 2400000}, {"-1.5x", -1500000},
+        {"150.50", 150500000}, {".5", 500000}, {"1.2.3", 1200000}, {"0.0000005", 1}, {"7,5", 7 * kUnit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(leadingMicro(QString::fromLatin1(c.text)), c.micro) << c.text;
+}
+
+TEST(PurchaseMoney, LineAmountIsQuantityTimesRateToThePaisa)
+{
+    // Exact decimals: no float noise and no whole-rupee bias.
+    struct Case {
+        const char* qty;
+        const char* rate;
+        const char* amount;
+    } cases[] = {
+        {"1", "2.40", "2.4"},   {"2", "1.2", "2.4"},     {"4", "1.1", "4.4"},   {"5", "2.5", "12.5"},
+        {"3", "10.13", "30.39"}, {"12", "8.3333", "100"}, {"7", "0.014", "0.1"}, {"3", "0.001", "0"},
+        {"1", "0.005", "0.01"}, {"0", "40", "0"},          {"abc", "40", "0"},   {"12.5kg", "2", "25"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plainText(lineAmount(m(c.qty), m(c.rate))), QString::fromLatin1(c.amount))
+            << c.qty << " x " << c.rate;
+}
+
+TEST(PurchaseMoney, PlainTextHasNoTrailingZeros)
+{
+    EXPECT_EQ(plainText(0), "0");
+    EXPECT_EQ(plainText(m("300.00")), "300");
+    EXPECT_EQ(plainText(m("150.50")), "150.5");
+    EXPECT_EQ(plainText(m("-0.25")), "-0.25");
+    EXPECT_EQ(plainText(m("12.3456")), "12.3456");
+}
+
+TEST(PurchaseMoney, BillTotalsWithDiscountAndGst)
+{
+    struct Case {
+        const char* gross;
+        const char* disc;
+        const char* gst;
+        const char* discount;
+        const char* netBeforeTax;
+        const char* gstAmount;
+        const char* net;
+    } cases[] = {
+        {"1234.50", "10", "5", "123.45", "1111", "62", "1173"},
+        // GST is taken on the gross, a half going to the even rupee.
+        {"1000", "10", "18", "100", "900", "180", "1080"},
+        {"250", "0", "5", "0", "250", "12", "262"},
+        {"350", "0", "5", "0", "350", "18", "368"},
+        // The net before tax rounds a half to the even rupee.
+        {"101", "50", "0", "50.5", "50", "0", "50"},
+        {"103", "50", "0", "51.5", "52", "0", "52"},
+        {"0", "0", "0", "0", "0", "0", "0"},
+        {"99.99", "12.5", "0", "12.49875", "87", "0", "87"},
+    };
+    for (const Case& c : cases) {
+        const PurchaseTotals t = purchaseTotals(m(c.gross), m(c.disc), m(c.gst));
+        EXPECT_EQ(plainText(t.discount), QString::fromLatin1(c.discount)) << c.gross;
+        EXPECT_EQ(plainText(t.netBeforeTax), QString::fromLatin1(c.netBeforeTax)) << c.gross;
+        EXPECT_EQ(plainText(t.gst), QString::fromLatin1(c.gstAmount)) << c.gross;
+        EXPECT_EQ(plainText(t.net), QString::fromLatin1(c.net)) << c.gross;
+    }
+}
+
+TEST(PurchaseMoney, PercentOfWorksARateBackToTwoDecimals)
+{
+    EXPECT_EQ(plainText(percentOf(m("62"), m("1234.50"))), "5.02");
+    EXPECT_EQ(plainText(percentOf(m("180"), m("1000"))), "18");
+    EXPECT_EQ(percentOf(m("5"), 0), 0);
+}

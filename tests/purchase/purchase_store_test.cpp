@@ -1,0 +1,125 @@
+#include "purchase/PurchaseFixture.h"
+
+#include "purchase/PurchaseStore.h"
+
+using namespace kesta;
+using namespace kesta::purchase;
+using namespace kesta::test;
+
+namespace {
+
+qint64 m(const char* text) { return leadingMicro(QString::fromLatin1(text)); }
+
+PurchaseLine line(const char* item, const char* qty, const char* rate, const char* amount, const char* unit)
+{
+    return {QString::fromLatin1(item), m(qty), m(rate), m(amount), QString::fromLatin1(unit)};
+}
+
+PurchaseBill sampleBill()
+{
+    PurchaseBill b;
+    b.date = QDate(2026, 3, 5);
+    b.time = QStringLiteral("10:15:00");
+    b.party = QStringLiteral("O'Brien Traders");
+    b.lines = {line("Glucose Kit", "2", "42.5", "85", "KIT"), line("Gloves", "1", "2.40", "2.4", "BOX"),
+               line("Free sample", "1", "0", "0", "NOS"), line("Reagent O'Neil", "3", "10.13", "30.39", "ML")};
+    b.discountPercent = m("10");
+    b.gstPercent = m("5");
+    return b;
+}
+
+}  // namespace
+
+class PurchaseStore : public PurchaseFixture {};
+
+TEST_F(PurchaseStore, SavesEveryColumnAndReloadsTheBill)
+{
+    const PurchaseSave saved = savePurchase(programDb(), sampleBill(), std::nullopt);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(saved.billNo, 1);
+    // The zero-amount line is kept, and so is the line after it.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PUR ORDER BY SL")),
+              (QStringList{"1|2026-03-05|10:15:00|1|O'Brien Traders|1|0|Glucose Kit|2|42.5|85|0|KIT",
+                           "1|2026-03-05|10:15:00|1|O'Brien Traders|2|0|Gloves|1|2.4|2.4|0|BOX",
+                           "1|2026-03-05|10:15:00|1|O'Brien Traders|3|0|Free sample|1|0|0|0|NOS",
+                           "1|2026-03-05|10:15:00|1|O'Brien Traders|4|0|Reagent O'Neil|3|10.13|30.39|0|ML"}));
+    // Gross 117.79; 10 % discount 11.779; net before tax 106; GST 5 % of the gross 5.8895 -> 6.
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DPUR")),
+              (QStringList{"1|2026-03-05|1|10:15:00|O'Brien Traders|117.79|10|11.779|6|112"}));
+
+    const auto back = loadPurchase(programDb(), 1, m("18"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->date, QDate(2026, 3, 5));
+    EXPECT_EQ(back->party, "O'Brien Traders");
+    EXPECT_EQ(back->lines, sampleBill().lines);
+    EXPECT_EQ(back->discountPercent, m("10"));
+    // The GST rate is worked back from the stored GST when the proposed 18 % does not give it.
+    EXPECT_EQ(plainText(back->gstPercent), "5.09");
+    EXPECT_EQ(loadPurchase(programDb(), 1, m("5"))->gstPercent, m("5"));
+    EXPECT_FALSE(loadPurchase(programDb(), 2, 0));
+}
+
+TEST_F(PurchaseStore, ANewBillDrawsItsNumberWhenSavedAndAReloadedBillKeepsItsOwn)
+{
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    const qint64 proposed = nextPurchaseNo(programDb());
+    EXPECT_EQ(proposed, 2);
+    // Another desk saves first: this desk's new bill must not replace it.
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    PurchaseBill mine = sampleBill();
+    mine.party = QStringLiteral("Mine");
+    const PurchaseSave saved = savePurchase(programDb(), mine, std::nullopt);
+    EXPECT_EQ(saved.billNo, 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, COUNT(*) FROM PUR GROUP BY BILL_NO")),
+              (QStringList{"1|4", "2|4", "3|4"}));
+
+    // Re-saving bill 1 with one line fewer replaces its rows, serials from 1 again.
+    PurchaseBill again = *loadPurchase(programDb(), 1, 0);
+    again.lines.removeFirst();
+    ASSERT_TRUE(savePurchase(programDb(), again, qint64(1)).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM FROM PUR WHERE BILL_NO = 1 ORDER BY SL")),
+              (QStringList{"1|Gloves", "2|Free sample", "3|Reagent O'Neil"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DPUR WHERE BILL_NO = 1")), QStringList{"1"});
+}
+
+TEST_F(PurchaseStore, OnlyAPositiveRateBecomesTheMasterPrice)
+{
+    PurchaseBill b = sampleBill();
+    b.lines = {line("Glucose Kit", "1", "40", "40", "KIT"), line("Gloves", "1", "", "5", "BOX"),
+               line("Glucose Kit", "1", "42", "42", "KIT")};
+    ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.0);  // the later line's rate
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Gloves")).toDouble(), 2.4);         // untouched
+}
+
+TEST_F(PurchaseStore, AFailedSaveLeavesTheStoredBillWhole)
+{
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    sql(QStringLiteral("CREATE TRIGGER no_gloves BEFORE INSERT ON PUR WHEN NEW.ITEM = 'Gloves' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    PurchaseBill b = *loadPurchase(programDb(), 1, 0);
+    b.party = QStringLiteral("Changed");
+    const PurchaseSave saved = savePurchase(programDb(), b, qint64(1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.error.contains("refused")) << saved.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT WT_NAME FROM PUR WHERE BILL_NO = 1")),
+              QStringList{"O'Brien Traders"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"4"});
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
+}
+
+TEST_F(PurchaseStore, DeleteTellsHowManyLinesWentAndLooksUpByNameThenCode)
+{
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    EXPECT_EQ(deletePurchase(programDb(), 1), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DPUR")), QStringList{"0"});
+    EXPECT_EQ(deletePurchase(programDb(), 1), 0);
+
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("8901"), true)->name, "Reagent O'Neil");
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("8901"), false));
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("gloves"), true));
+    // No price in the master reads as 0, never as an earlier item's rate.
+    const auto swab = findRawMaterial(programDb(), QStringLiteral("Alcohol Swab"), false);
+    ASSERT_TRUE(swab);
+    EXPECT_EQ(swab->price, 0);
+}
