@@ -1,6 +1,7 @@
 #include "shell/ShellForms.h"
 
 #include "billing/BillForms.h"
+#include "config/ConfigForms.h"
 #include "labtests/TestMasterForms.h"
 #include "masters/MasterForms.h"
 #include "common/FormNames.h"
@@ -47,6 +48,7 @@ void registerAllForms()
     registerBillForms();
     registerReportForms();
     registerRegisterForms();
+    registerConfigForms();
 }
 
 }  // namespace kesta
