@@ -51,9 +51,9 @@ FRMCLEAN::FRMCLEAN() : VbForm(Name, Kind::TopLevel)
     Command2 = addControl<QPushButton>(Frame1, "Command2", 1560, 4800, 2160, 495, font);
     Command2->setText(QStringLiteral("CLEAR DATA"));
 
-    QObject::connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
-    QObject::connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    VbEvents::on(Option1).Click = [this] { Option1_Click(); };
+    VbEvents::on(Option2).Click = [this] { Option2_Click(); };
+    VbEvents::on(Command2).Click = [this] { Command2_Click(); };
     // Enter walks from the first date to the second and on to the button.
     VbEvents::on(TXTDT1).KeyPress = [this](int& k) {
         if (k == 13) {

@@ -94,7 +94,7 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
     Command7 = addControl<QPushButton>(this, "Command7", 960, 240, 1455, 372, captionFont);
     Command7->setText(QStringLiteral("UPDATE"));
     setBackColor(Command7, QColor(255, 255, 192));
-    QObject::connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    VbEvents::on(Command7).Click = [this] { Command7_Click(); };
 
     FrameLogo1 = addControl<QGroupBox>(this, "FrameLogo1", 360, 735, 2415, 5535, captionFont);
     FrameLogo1->setTitle(QStringLiteral("logo1 alignment"));
