@@ -120,7 +120,7 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
             const bool white = inFrame || f.box == QLatin1String("TXT_RPT_SINGLE")
                                || f.box == QLatin1String("TXT_HD_ALIN");
             setTextColour(l, white ? QColor(Qt::white) : kCaption);
-            if (f.captionAbove || inFrame || white) {
+            if (f.captionAbove || inFrame) {
                 setTwipsGeometry(l, f.left, f.top - 270, std::max(f.width, 2000), 270);
             } else {
                 const int width = 2600;
