@@ -22,7 +22,8 @@ namespace kesta {
 
 FRMCLEAN::FRMCLEAN() : VbForm(Name, Kind::TopLevel)
 {
-    setWindowTitle(QString());
+    // A caption of its own, so the window has its close button.
+    setWindowTitle(QStringLiteral("DATA CLEAR"));
     const QFont font = sansFont(9.75, true);
     Frame1 = addControl<QGroupBox>(this, "Frame1", 240, 120, 5400, 6000, font);
     Frame1->setTitle(QStringLiteral("OPTION"));
@@ -39,7 +40,7 @@ FRMCLEAN::FRMCLEAN() : VbForm(Name, Kind::TopLevel)
     Check3 = addControl<QCheckBox>(Frame1, "Check3", 360, 2760, 4500, 375, font);
     Check3->setText(QStringLiteral("PREVIOUS REPORT"));
     Check4 = addControl<QCheckBox>(Frame1, "Check4", 360, 3240, 4500, 375, font);
-    Check4->setText(QStringLiteral("PURCHASE & STOCK"));
+    Check4->setText(QStringLiteral("PURCHASE && STOCK"));
     lbld1 = addControl<QLabel>(Frame1, "lbld1", 360, 3840, 700, 375, font);
     lbld1->setText(QStringLiteral("FROM"));
     TXTDT1 = addControl<QLineEdit>(Frame1, "TXTDT1", 1080, 3840, 1500, 375, font);

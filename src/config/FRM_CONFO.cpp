@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 
 namespace kesta {
 
@@ -114,7 +116,8 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
         if (f.rule == config::Rule::None)
             e->setReadOnly(true);
         if (!f.caption.trimmed().isEmpty()) {
-            auto* l = new QLabel(f.caption, parent);
+            // "&" is shown as typed, not taken as an access key.
+            auto* l = new QLabel(QString(f.caption).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
             l->setFont(captionFont);
             const bool inFrame = f.frame != config::Frame::Form;
             const bool white = inFrame || f.box == QLatin1String("TXT_RPT_SINGLE")
@@ -123,7 +126,13 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
             if (f.captionAbove || inFrame) {
                 setTwipsGeometry(l, f.left, f.top - 270, std::max(f.width, 2000), 270);
             } else {
-                const int width = 2600;
+                // The caption takes the room up to the nearest box on its left in the same row.
+                int from = FrameLogo1->geometry().right() * twipsPerPixel;
+                for (const config::Field& o : fields_)
+                    if (o.frame == config::Frame::Form && o.left + o.width <= f.left
+                        && std::abs(o.top - f.top) < 375)
+                        from = std::max(from, o.left + o.width);
+                const int width = std::min(2600, f.left - 60 - (from + 60));
                 setTwipsGeometry(l, f.left - width - 60, f.top, width, 375);
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 l->setWordWrap(true);
