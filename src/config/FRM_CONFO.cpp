@@ -133,7 +133,9 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
                         && std::abs(o.top - f.top) < 375)
                         from = std::max(from, o.left + o.width);
                 const int width = std::min(2600, f.left - 60 - (from + 60));
-                setTwipsGeometry(l, f.left - width - 60, f.top, width, 375);
+                // A narrow caption takes a little height above and below its box for its lines.
+                const bool narrow = width < 1500;
+                setTwipsGeometry(l, f.left - width - 60, narrow ? f.top - 90 : f.top, width, narrow ? 555 : 375);
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 l->setWordWrap(true);
             }
