@@ -1,6 +1,7 @@
 #include "shell/ShellForms.h"
 
 #include "billing/BillForms.h"
+#include "config/ConfigForms.h"
 #include "labtests/TestMasterForms.h"
 #include "masters/MasterForms.h"
 #include "common/FormNames.h"
@@ -49,6 +50,7 @@ void registerAllForms()
     registerReportForms();
     registerRegisterForms();
     registerPurchaseForms();
+    registerConfigForms();
 }
 
 }  // namespace kesta

@@ -1,6 +1,7 @@
 // Every registered form opened on the desk's 1366x768 screen: the window and its title bar
 // lie on the screen, every control can be brought into view, and no caption is cut.
 #include "support/DeskTest.h"
+#include "common/FormNames.h"
 
 #include "platform/forms/FormFit.h"
 #include "platform/forms/VbForm.h"
@@ -170,6 +171,8 @@ TEST_F(FitOnScreen, EveryFormFitsAndShowsItsCaptionsWhole)
     QStringList looked;
     for (const QString& name : Forms().registeredForms()) {
         SCOPED_TRACE(name.toStdString());
+        // The configuration editor opens for the super user only.
+        G().LOGIN_USER_TYPE = name == forms::FRM_CONFO ? QStringLiteral("SUADM") : QStringLiteral("SADM");
         Forms().show(name);
         QApplication::processEvents();
         for (const QString& open : Forms().loadedForms()) {

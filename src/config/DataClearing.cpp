@@ -1,0 +1,154 @@
+#include "config/DataClearing.h"
+
+#include "common/Dates.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Users.h"
+#include "data/schema/Tables.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace kesta::config {
+
+namespace {
+
+// The purchase and stock records a clearing empties: purchases, their headers, the raw-material
+// list and the raw materials issued. Unit names and formulations stay.
+bool clearedWithStock(const QString& table)
+{
+    static const QStringList names{QStringLiteral("PUR"), QStringLiteral("DPUR"), QStringLiteral("SCHEEMR"),
+                                   QStringLiteral("RMOUT")};
+    return names.contains(table, Qt::CaseInsensitive);
+}
+
+struct Step {
+    QString table;
+    QString where;  // empty: every row
+    QVariantList values;
+};
+
+QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QList<Step> stepsFor(const ClearChoice& choice, Edition edition)
+{
+    QList<Step> steps;
+    // The bills of the range: dates are stored as ISO text, possibly with a time after them,
+    // so the last day runs up to the start of the next one.
+    QString billSet;
+    QVariantList billValues;
+    if (choice.dateWise) {
+        const QString from = isoDate(choice.first), until = isoDate(choice.last.addDays(1));
+        billSet = QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
+                                 "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?");
+        billValues = {from, until, from, until};
+    }
+    auto billRows = [&](const TableDef& t) {
+        if (!choice.dateWise)
+            return Step{t.name, {}, {}};
+        return Step{t.name, QStringLiteral("%1 IN (%2)").arg(t.billKey, billSet), billValues};
+    };
+    const QList<TableDef> all = schema::tables(edition);
+    if (choice.doctors)
+        if (const TableDef* d = schema::find(all, QStringLiteral("DNMK")))
+            steps << Step{d->name, {}, {}};
+    const QList<TableDef> billTables = schema::billKeyedTables(edition);
+    // Reports first: the range is found through the bills' own lines and summary.
+    if (choice.reports && !choice.bills)
+        for (const TableDef& t : billTables)
+            if (t.holdsReport)
+                steps << billRows(t);
+    if (choice.bills)
+        // SALES and DSALE come first in the list and name the range, so they go last.
+        for (auto it = billTables.crbegin(); it != billTables.crend(); ++it)
+            steps << billRows(*it);
+    if (choice.stock)
+        for (const TableDef& t : schema::stockTables(edition))
+            if (clearedWithStock(t.name))
+                steps << Step{t.name, {}, {}};
+    return steps;
+}
+
+}  // namespace
+
+bool mayClearData(const QString& userType) { return userType == users::SADM; }
+
+QStringList tablesFor(const ClearChoice& choice, Edition edition)
+{
+    QStringList names;
+    for (const Step& s : stepsFor(choice, edition))
+        names << s.table;
+    return names;
+}
+
+ClearResult clearData(const QSqlDatabase& db, const ClearChoice& choice, const QString& userType, Edition edition)
+{
+    ClearResult out;
+    if (!mayClearData(userType)) {
+        out.status = ClearResult::Status::NotAllowed;
+        return out;
+    }
+    if (!choice.any()) {
+        out.status = ClearResult::Status::NothingChosen;
+        return out;
+    }
+    if (choice.dateWise && (!choice.first.isValid() || !choice.last.isValid() || choice.first > choice.last)) {
+        out.status = ClearResult::Status::BadRange;
+        return out;
+    }
+    Transaction tx(db, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        out.error = QStringLiteral("the data file is busy or cannot be written");
+        return out;
+    }
+    for (const Step& s : stepsFor(choice, edition)) {
+        QString sql = QStringLiteral("DELETE FROM \"%1\"").arg(s.table);
+        if (!s.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + s.where;
+        QSqlQuery q = db::exec(db, sql, s.values, &out.error);
+        if (!q.isActive()) {
+            out.byTable.clear();
+            out.rows = 0;
+            return out;  // the transaction rolls back
+        }
+        const int n = std::max(0, q.numRowsAffected());
+        out.byTable.append({s.table, n});
+        out.rows += n;
+    }
+    if (!tx.commit(&out.error)) {
+        out.byTable.clear();
+        out.rows = 0;
+        return out;
+    }
+    out.status = ClearResult::Status::Cleared;
+    return out;
+}
+
+QString clearQuestion(const ClearChoice& choice)
+{
+    const QString range = choice.dateWise
+                              ? QStringLiteral(" DATED %1 TO %2").arg(dayText(choice.first), dayText(choice.last))
+                              : QStringLiteral(" (ALL OF THEM)");
+    QStringList lines{QStringLiteral("THESE DATA WILL BE REMOVED FOR GOOD:")};
+    if (choice.doctors)
+        lines << QStringLiteral("- EVERY DOCTOR AND SALES PERSON");
+    if (choice.bills)
+        lines << QStringLiteral("- BILLS WITH THEIR RECEIPTS AND REPORTS") + range;
+    else if (choice.reports)
+        lines << QStringLiteral("- SAVED REPORTS OF THE BILLS") + range;
+    if (choice.stock)
+        lines << QStringLiteral("- EVERY PURCHASE, RAW MATERIAL AND RAW MATERIAL ISSUE");
+    lines << QStringLiteral("CLEAR THEM NOW?");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString clearedText(const ClearResult& result)
+{
+    QStringList lines;
+    for (const ClearedRows& t : result.byTable)
+        if (t.rows > 0)
+            lines << QStringLiteral("%1: %2 ROWS").arg(t.table).arg(t.rows);
+    return lines.isEmpty() ? QStringLiteral("NO ROWS WERE FOUND TO REMOVE") : lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace kesta::config
