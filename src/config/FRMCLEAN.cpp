@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace kesta {
@@ -68,6 +69,10 @@ FRMCLEAN::FRMCLEAN() : VbForm(Name, Kind::TopLevel)
             Command2->setFocus();
         }
     };
+    // The form has no button to leave it: Esc anywhere on it closes it, clearing nothing.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(leave, &QShortcut::activated, this, [this] { Unload(); });
 }
 
 void FRMCLEAN::Form_Load()

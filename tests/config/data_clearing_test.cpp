@@ -237,6 +237,18 @@ TEST_F(ClearingForm, RefusesWhatItCannotClearSafely)
     EXPECT_EQ(counts(), full());
 }
 
+TEST_F(ClearingForm, EscLeavesTheFormClearingNothing)
+{
+    FRMCLEAN* f = open();
+    ASSERT_NE(f, nullptr);
+    f->Check2->setChecked(true);
+    f->Check2->setFocus();
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMCLEAN));
+    EXPECT_EQ(counts(), full());
+}
+
 TEST_F(ClearingForm, OnlyTheSupervisorOpensIt)
 {
     G().LOGIN_USER_TYPE = users::SUADM;
