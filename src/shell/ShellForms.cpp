@@ -13,6 +13,7 @@
 #include "shell/FRMUT.h"
 #include "shell/Form1.h"
 #include "shell/frmlogin.h"
+#include "stock/StockForms.h"
 
 namespace kesta {
 
@@ -47,6 +48,7 @@ void registerAllForms()
     registerBillForms();
     registerReportForms();
     registerRegisterForms();
+    registerStockForms();
 }
 
 }  // namespace kesta
