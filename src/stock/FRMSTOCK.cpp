@@ -346,7 +346,8 @@ void FRMSTOCK::Command4_Click()
         MsgBox(kNotAuthorised);
         return;
     }
-    const QDate first(1900, 1, 1), last(9999, 12, 31);
+    // Every day a bill can carry.
+    const QDate first(1, 1, 1), last(9999, 12, 30);
     connect();
     const billing::DeleteResult counted = billing::purgeCounts(db_.database(), first, last, edition());
     if (counted.status == billing::DeleteResult::Status::Failed) {
