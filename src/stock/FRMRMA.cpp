@@ -266,6 +266,10 @@ void FRMRMA::Command2_Click()
         return;
     reconnect();
     const auto stored = findRawMaterial(db_.database(), m->code);
+    if (rawMaterialNameTaken(db_.database(), m->name, m->code)) {
+        MsgBox(kNameExists);
+        return;
+    }
     if (stored && stored->name != m->name) {
         const int refs = rawMaterialReferences(db_.database(), stored->name);
         if (refs > 0

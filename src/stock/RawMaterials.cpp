@@ -36,8 +36,14 @@ QVariantList values(const RawMaterial& m)
 
 bool nameTaken(const QSqlDatabase& db, const QString& name, const QString& exceptCode, bool* failed, QString* error)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT 1 FROM SCHEEMR WHERE LOWER(SG_NAME) = LOWER(?) AND SG_CODE <> ? LIMIT 1"),
-                           {name, exceptCode}, error);
+    // Another row's name: the row of the code being changed does not count.
+    QString sql = QStringLiteral("SELECT 1 FROM SCHEEMR WHERE LOWER(SG_NAME) = LOWER(?)");
+    QVariantList values{name};
+    if (!exceptCode.isNull()) {
+        sql += QStringLiteral(" AND SG_CODE <> ?");
+        values << exceptCode;
+    }
+    QSqlQuery q = db::exec(db, sql + QStringLiteral(" LIMIT 1"), values, error);
     *failed = !q.isActive();
     return q.next();
 }
@@ -50,6 +56,12 @@ bool codeExists(const QSqlDatabase& db, const QString& code, bool* failed, QStri
 }
 
 }  // namespace
+
+bool rawMaterialNameTaken(const QSqlDatabase& db, const QString& name, const QString& exceptCode)
+{
+    bool failed = false;
+    return nameTaken(db, name, exceptCode, &failed, nullptr);
+}
 
 QString singleText(double v)
 {

@@ -23,6 +23,9 @@ std::optional<qint64> nextRawMaterialCode(const QSqlDatabase& db, QString* error
 // The raw material of a code; empty when none has it (error set when the read failed).
 std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& code, QString* error = nullptr);
 
+// Whether a raw material other than the one of exceptCode has this name (letter case ignored).
+bool rawMaterialNameTaken(const QSqlDatabase& db, const QString& name, const QString& exceptCode);
+
 // Purchase lines, formulation lines and issues that name a raw material.
 int rawMaterialReferences(const QSqlDatabase& db, const QString& name);
 
