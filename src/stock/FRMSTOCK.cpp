@@ -106,6 +106,9 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
         auto* o = new QRadioButton(QString::fromLatin1(t.caption), Frame1);
         o->setObjectName(QStringLiteral("Option%1").arg(t.option));
         setTwipsGeometry(o, 240, t.top, 3615, 300);
+        QPalette op = o->palette();
+        op.setColor(QPalette::WindowText, Qt::black);  // only the frame's caption is red
+        o->setPalette(op);
         Option[t.option] = o;
     }
 

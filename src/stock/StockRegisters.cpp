@@ -470,7 +470,7 @@ RegisterSheet stockSheet(const StockRegister& reg, StockKind kind, const Registe
                  QStringLiteral("PURCHASE"), kind == StockKind::Formulation ? QStringLiteral("CONSUMED") : QStringLiteral("ISSUED"),
                  QStringLiteral("STOCK"), QStringLiteral("UNIT")};
     s.columns << (reorder ? QStringList{QStringLiteral("MIN. STOCK"), QStringLiteral("TO ORDER")}
-                          : QStringList{QStringLiteral("STOCK VALUE")});
+                          : QStringList{QStringLiteral("VALUE")});
     for (const StockRow& r : reg.rows) {
         QStringList cells{r.code, r.name, figure(r.opening), figure(r.purchased), figure(r.consumed), figure(r.closing),
                           r.unit};
@@ -533,7 +533,7 @@ std::unique_ptr<Report> registerReport(const RegisterSheet& sheet, QString* erro
         const int align = leftAligned.contains(caption) ? 0 : 1;
         for (auto* ref : {&label, &box}) {
             ref->setLeft(left);
-            ref->setWidth(std::max(0, w - 60));
+            ref->setWidth(std::max(0, w - 150));
             ref->setAlignment(align);
         }
         label.setCaption(caption);
