@@ -123,9 +123,13 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
     Frame3->setObjectName(QStringLiteral("Frame3"));
     setTwipsGeometry(Frame3, 1080, 240, 6855, 1455);
     Command4 = button(Frame3, "Command4", QStringLiteral("CLEAR DATA"), 720, 360, 1215, 375);
+    auto* lblpass = new QLabel(QStringLiteral("SUPERVISOR PASSWORD"), Frame3);
+    setTwipsGeometry(lblpass, 2160, 100, 2400, 250);
     TXTPASS = box(Frame3, "TXTPASS", 2160, 360, 1815, 375);
     TXTPASS->setEchoMode(QLineEdit::Password);
     Command3 = button(Frame3, "Command3", QStringLiteral("UPDATE"), 720, 960, 1215, 375);
+    lbldis = new QLabel(QStringLiteral("DISPLAY %"), Frame3);
+    setTwipsGeometry(lbldis, 2160, 750, 1200, 220);
     TXTDIS = box(Frame3, "TXTDIS", 2160, 960, 1095, 375);
     lblvat = new QLabel(QStringLiteral("VAT %"), Frame3);
     setTwipsGeometry(lblvat, 3600, 960, 615, 375);
@@ -262,7 +266,7 @@ void FRMSTOCK::lockPanel()
 {
     TXTPASS->clear();
     for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
+                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
         w->hide();
 }
 
@@ -294,7 +298,7 @@ void FRMSTOCK::TXTPASS_KeyPress(int& k)
         return;
     }
     for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
+                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
         w->show();
     TXTDIS->setFocus();
     TXTDIS->selectAll();

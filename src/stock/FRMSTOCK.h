@@ -44,6 +44,7 @@ public:
     QLineEdit* TXTPASS;
     QPushButton* Command3;  // UPDATE
     QPushButton* Command4;  // CLEAR DATA
+    QLabel* lbldis;
     QLineEdit* TXTDIS;      // display percentage
     QLabel* lblvat;
     QLineEdit* TXTVAT;

@@ -469,7 +469,7 @@ RegisterSheet stockSheet(const StockRegister& reg, StockKind kind, const Registe
     s.columns = {QStringLiteral("CODE"), QStringLiteral("RAW MATERIAL"), QStringLiteral("OPENING"),
                  QStringLiteral("PURCHASE"), kind == StockKind::Formulation ? QStringLiteral("CONSUMED") : QStringLiteral("ISSUED"),
                  QStringLiteral("STOCK"), QStringLiteral("UNIT")};
-    s.columns << (reorder ? QStringList{QStringLiteral("MIN. STOCK"), QStringLiteral("TO ORDER")}
+    s.columns << (reorder ? QStringList{QStringLiteral("MINIMUM"), QStringLiteral("ORDER")}
                           : QStringList{QStringLiteral("VALUE")});
     for (const StockRow& r : reg.rows) {
         QStringList cells{r.code, r.name, figure(r.opening), figure(r.purchased), figure(r.consumed), figure(r.closing),
@@ -509,14 +509,14 @@ std::unique_ptr<Report> registerReport(const RegisterSheet& sheet, QString* erro
     head.controls(QStringLiteral("LBLHD2")).setCaption(sheet.title);
     head.controls(QStringLiteral("LBLWT")).setCaption(sheet.subHeading);
     head.controls(QStringLiteral("LBLSCALE")).setCaption(sheet.scaleNote);
-    // Names take three shares of the width, every other column one; figures stand right.
+    // Names take two shares of the width, every other column one; figures stand right.
     const QStringList wide{QStringLiteral("ITEM"), QStringLiteral("RAW MATERIAL"), QStringLiteral("NAME"),
                            QStringLiteral("SUPPLIER")};
     const QStringList leftAligned = wide + QStringList{QStringLiteral("CODE"), QStringLiteral("UNIT"),
                                                        QStringLiteral("DATE"), QStringLiteral("BILL NO")};
     int shares = 0;
     for (const QString& c : sheet.columns)
-        shares += wide.contains(c) ? 3 : 1;
+        shares += wide.contains(c) ? 2 : 1;
     const int width = rpt->layout().width;
     auto detail = rpt->sections(ReportLayout::Detail);
     int left = 0;
@@ -529,7 +529,7 @@ std::unique_ptr<Report> registerReport(const RegisterSheet& sheet, QString* erro
             box.setVisible(false);
             continue;
         }
-        const int w = shares > 0 ? width * (wide.contains(caption) ? 3 : 1) / shares : 0;
+        const int w = shares > 0 ? width * (wide.contains(caption) ? 2 : 1) / shares : 0;
         const int align = leftAligned.contains(caption) ? 0 : 1;
         for (auto* ref : {&label, &box}) {
             ref->setLeft(left);
