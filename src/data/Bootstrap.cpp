@@ -172,7 +172,7 @@ bool insertSettingsRow(QSqlDatabase& d, Edition edition, const QString& dataFile
 
 bool insertRptRow(QSqlDatabase& d, QString* error)
 {
-    return db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 0)"), {},
+    return db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 100)"), {},
                     error)
         .isActive();
 }

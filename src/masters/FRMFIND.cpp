@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kesta {
 
@@ -90,9 +91,13 @@ struct Caller {
     const char* table;
     const char* codeColumn;
     const char* nameColumn;
+    // Further columns handed back (the raw-material master's unit, price, tax and minimum
+    // stock, in this order); empty for a master of code and name only.
+    const char* moreColumns;
 };
 constexpr Caller kCallers[] = {
-    {"FRMSAMPS", "SAMPS", "UN_NO", "UN_NAME"},
+    {"FRMSAMPS", "SAMPS", "UN_NO", "UN_NAME", ""},
+    {"FRMRMA", "SCHEEMR", "SG_CODE", "SG_NAME", ", GR_NAME, PRICE, TAX, OD_QTY"},
 };
 
 // The caller of a key, compared exactly (letter case included).
@@ -202,12 +207,16 @@ void FRMFIND::Form_Activate()
     findOpen_ = true;
     TEXTA->setText(QString::fromLatin1(caller->table));
 
-    const QString statement = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL ORDER BY %2")
+    const QString statement = QStringLiteral("SELECT %1, %2%4 FROM %3 WHERE %2 IS NOT NULL ORDER BY %2")
                                   .arg(QLatin1String(caller->codeColumn), QLatin1String(caller->nameColumn),
-                                       QLatin1String(caller->table));
+                                       QLatin1String(caller->table), QLatin1String(caller->moreColumns));
     QSqlQuery q = db_.exec(statement);
-    while (q.isActive() && q.next())
-        rows_.append({q.value(0).toString(), q.value(1).toString()});
+    while (q.isActive() && q.next()) {
+        Row row{q.value(0).toString(), q.value(1).toString(), {}};
+        for (int i = 2; i < q.record().count(); ++i)
+            row.more << q.value(i);
+        rows_.append(row);
+    }
     if (rows_.isEmpty()) {
         // Nothing to list (or the table could not be read): nothing stays open.
         closeList();
@@ -228,7 +237,16 @@ void FRMFIND::CmbFind_Click()
     const QString wanted = CmbFind->text();
     for (const Row& r : rows_) {
         if (r.name == wanted) {
-            handBack({r.code, r.name});
+            FoundRow found{r.code, r.name, {}, 0, 0, {}};
+            if (r.more.size() == 4) {
+                if (!r.more[0].isNull())
+                    found.unit = r.more[0].toString();
+                found.price = r.more[1].toDouble();
+                found.tax = r.more[2].toDouble();
+                if (!r.more[3].isNull())
+                    found.minimum = r.more[3].toDouble();
+            }
+            handBack(found);
             return;
         }
     }

@@ -10,6 +10,9 @@
 
 #include <QFrame>
 #include <QList>
+#include <QVariantList>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +24,12 @@ namespace kesta {
 struct FoundRow {
     QString code;  // WK_S1
     QString name;  // WK_S2
+    // The raw-material master's further values: unit, price and tax (0 where the row holds
+    // none) and minimum stock. An empty unit or minimum stock means the row holds none, and
+    // the opener keeps what it shows. Not set for the other masters.
+    std::optional<QString> unit;
+    double price = 0, tax = 0;
+    std::optional<double> minimum;
 };
 
 // A combo box of the simple kind: one text line with its list always shown below it. The
@@ -87,6 +96,7 @@ private:
     struct Row {
         QString code;
         QString name;
+        QVariantList more;  // the caller's further columns
     };
     void closeList();
     // The hand-back: the row into the mirrors, the list closed, the opener's receiver, the

@@ -15,6 +15,7 @@
 #include "shell/FRMUT.h"
 #include "shell/Form1.h"
 #include "shell/frmlogin.h"
+#include "stock/StockForms.h"
 
 namespace kesta {
 
@@ -51,6 +52,7 @@ void registerAllForms()
     registerRegisterForms();
     registerPurchaseForms();
     registerConfigForms();
+    registerStockForms();
 }
 
 }  // namespace kesta

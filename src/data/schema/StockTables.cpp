@@ -39,7 +39,24 @@ QList<TableDef> stockTables(Edition)
     // Raw materials issued.
     TableDef rmout{QStringLiteral("RMOUT"), {day("BILL_DT"), txt("ITEM"), num("QTY"), num("AMOUNT")}};
     rmout.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS RMOUT_ITEM ON RMOUT (ITEM, BILL_DT)");
-    return {pur, dpur, scheemr, unm, frmu, rmout};
+    // The item master and its groups, and the lines sold free of charge, as the item-wise
+    // sale registers read them; their rows come with the database file.
+    TableDef scheem{QStringLiteral("SCHEEM"), {txt("SG_CODE"), txt("SG_NAME"), txt("GR_NAME"), num("PRICE")}};
+    scheem.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS SCHEEM_GROUP ON SCHEEM (GR_NAME, SG_NAME)");
+    TableDef pgp{QStringLiteral("PGP"), {txt("GR_NAME")}};
+    TableDef nsales{QStringLiteral("NSALES"), {day("BILL_DT"), txt("ITEM"), num("QTY"), num("AMOUNT")}};
+    nsales.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS NSALES_ITEM ON NSALES (ITEM, BILL_DT)");
+    // The bill-wise registers' working rows: a bill summary or a purchase bill header copied by
+    // column names and scaled there. Each desk has its own, so one desk's run never deletes or
+    // scales another's.
+    TableDef tdsale{QStringLiteral("TDSALE"),
+                    {whole("BILL_NO"), day("BILL_DT"), ColumnDef{QStringLiteral("TIME"), T::Time}, txt("NAME"),
+                     whole("TBL_NO"), txt("WT_NAME"), num("GROSS"), num("DISCP"), num("DISCOUNT"), num("SV_AMT"),
+                     num("NET_AMOUNT"), num("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
+                     txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("D_SALES_PER"), day("M_DT"),
+                     num("D_OUT_AMT")}};
+    tdsale.working = true;
+    return {pur, dpur, scheemr, unm, frmu, rmout, scheem, pgp, nsales, tdsale};
 }
 
 }  // namespace kesta::schema

@@ -1,0 +1,63 @@
+#include "stock/RegisterSettings.h"
+
+#include "data/Database.h"
+#include "data/Passwords.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kesta::stock {
+
+RegisterSettings readRegisterSettings(const QSqlDatabase& db)
+{
+    RegisterSettings s;
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DDISp, VATP, DPASS FROM RPT LIMIT 1"));
+    if (!q.next())
+        return s;
+    s.hasRow = true;
+    s.percent = q.value(0).isNull() ? kFullFigures : q.value(0).toDouble();
+    if (!q.value(1).isNull())
+        s.vat = q.value(1).toDouble();
+    s.passwordHash = q.value(2).toString();
+    return s;
+}
+
+bool supervisorPasswordMatches(const QSqlDatabase& db, const QString& typed)
+{
+    const RegisterSettings s = readRegisterSettings(db);
+    return !s.passwordHash.isEmpty() && verifyPassword(typed, s.passwordHash);
+}
+
+bool storeRegisterSettings(const QSqlDatabase& db, double percent, double vat,
+                           const std::optional<QString>& newPassword, QString* error)
+{
+    QString hash;
+    if (newPassword) {
+        hash = makePasswordHash(*newPassword);
+        if (hash.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("the password could not be stored");
+            return false;
+        }
+    }
+    QSqlDatabase d = db;
+    Transaction tx(d, Transaction::Mode::Write);
+    QSqlQuery has = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM RPT"), {}, error);
+    if (!has.next())
+        return false;
+    const bool empty = has.value(0).toLongLong() == 0;
+    has.finish();
+    bool ok = false;
+    if (empty)
+        ok = db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES (?, '', ?, ?)"),
+                      {hash, vat, percent}, error)
+                 .isActive();
+    else if (newPassword)
+        ok = db::exec(d, QStringLiteral("UPDATE RPT SET DDISp = ?, VATP = ?, DPASS = ?"), {percent, vat, hash}, error)
+                 .isActive();
+    else
+        ok = db::exec(d, QStringLiteral("UPDATE RPT SET DDISp = ?, VATP = ?"), {percent, vat}, error).isActive();
+    return ok && tx.commit(error);
+}
+
+}  // namespace kesta::stock
