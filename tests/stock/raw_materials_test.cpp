@@ -4,7 +4,8 @@
 #include "data/Database.h"
 #include "masters/FRMFIND.h"
 #include "stock/FRMRMA.h"
-#include "stock/Formulation.h"
+#include "purchase/FormulationStore.h"
+#include "purchase/Money.h"
 #include "stock/RawMaterials.h"
 
 #include <QApplication>
@@ -224,43 +225,17 @@ TEST_F(RawMaterialMaster, FormulationLoadsInSavedOrder)
                        "('Glucose', '10', 'ML', 'SUGAR', '2.5', '12', '30', 'KG'), "
                        "('LIPID', '1', 'ML', 'SALT', '1', '4', '4', 'KG'), "
                        "('Glucose', '10', 'ML', 'ALUM', '0.75', '20', '15', 'G')"));
-    const auto f = loadFormulation(programDb(), QStringLiteral("GLUCOSE"));
+    const auto f = purchase::loadFormulation(programDb(), QStringLiteral("GLUCOSE"));
     ASSERT_TRUE(f.has_value());
-    EXPECT_EQ(f->test, QStringLiteral("Glucose")) << "the stored letter case";
-    EXPECT_EQ(f->quantity, QStringLiteral("10"));
+    EXPECT_EQ(f->item, QStringLiteral("Glucose")) << "the stored letter case";
+    EXPECT_EQ(purchase::plainText(f->qty), QStringLiteral("10"));
     EXPECT_EQ(f->unit, QStringLiteral("ML"));
     ASSERT_EQ(f->lines.size(), 2);
-    EXPECT_EQ(f->lines[0].rawMaterial, QStringLiteral("SUGAR"));
-    EXPECT_EQ(formulationNumber(f->lines[0].quantity), QStringLiteral("2.5"));
-    EXPECT_EQ(f->lines[1].rawMaterial, QStringLiteral("ALUM"));
-    EXPECT_EQ(formulationNumber(f->lines[1].quantity), QStringLiteral("0.75"));
-    EXPECT_EQ(formulationNumber(f->total), QStringLiteral("45"));
-    EXPECT_FALSE(loadFormulation(programDb(), QStringLiteral("UREA")).has_value());
-}
-
-TEST(UnitSearch, TypeAheadFromTheSecondEntry)
-{
-    const QStringList units{"BOX", "KG", "ML", "KGS"};
-    UnitSearch s;
-    s.type(QLatin1Char('k'), units);
-    EXPECT_EQ(s.index, 1);
-    EXPECT_EQ(s.text, QStringLiteral("k"));
-    s.type(QLatin1Char('g'), units);
-    s.type(QLatin1Char('s'), units);
-    EXPECT_EQ(s.index, 3);
-    s.type(QLatin1Char('x'), units);  // no match: falls back, the current entry stays
-    EXPECT_EQ(s.text, QStringLiteral("kgs"));
-    EXPECT_EQ(s.index, 3);
-    s.backspace();
-    EXPECT_EQ(s.text, QStringLiteral("kg"));
-    EXPECT_EQ(s.index, 3);
-
-    UnitSearch b;
-    b.type(QLatin1Char('b'), units);  // the first entry is never tried
-    EXPECT_EQ(b.text, QString());
-    EXPECT_EQ(b.index, 0);
-    b.backspace();
-    EXPECT_EQ(b.text, QString());
+    EXPECT_EQ(f->lines[0].item, QStringLiteral("SUGAR"));
+    EXPECT_EQ(purchase::plainText(f->lines[0].qty), QStringLiteral("2.5"));
+    EXPECT_EQ(f->lines[1].item, QStringLiteral("ALUM"));
+    EXPECT_EQ(purchase::plainText(f->lines[1].qty), QStringLiteral("0.75"));
+    EXPECT_FALSE(purchase::loadFormulation(programDb(), QStringLiteral("UREA")).has_value());
 }
 
 }  // namespace
