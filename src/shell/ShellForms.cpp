@@ -7,6 +7,7 @@
 #include "platform/forms/VbForm.h"
 #include "registers/RegisterForms.h"
 #include "reports/ReportForms.h"
+#include "service/ServiceForms.h"
 #include "shell/FRMADM.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
@@ -47,6 +48,7 @@ void registerAllForms()
     registerBillForms();
     registerReportForms();
     registerRegisterForms();
+    registerServiceForms();
 }
 
 }  // namespace kesta
