@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace kesta {
 
@@ -121,9 +120,10 @@ void FRMSADM::Form_Load()
 {
     unlocked_ = unlock();
     if (!unlocked_) {
-        // Nothing of the settings is shown to whoever may not use the panel.
+        // Whoever may not use the panel sees none of the settings and can change nothing.
+        for (QLineEdit* e : boxes)
+            e->clear();
         setEnabled(false);
-        QTimer::singleShot(0, this, [this] { Unload(); });
         return;
     }
     FormDb db(DbRole::ProgramFolder);
