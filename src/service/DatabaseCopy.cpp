@@ -103,6 +103,10 @@ QString copyPages(sqlite3* src, const QString& path)
         if (rc != SQLITE_DONE)
             why = QString::fromUtf8(sqlite3_errstr(rc));
     }
+    // A copy is one self-contained file: checking or reading it later, even where it cannot be
+    // written, needs no log files beside it (the program turns its own log on when it opens it).
+    if (why.isEmpty() && sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        why = QString::fromUtf8(sqlite3_errmsg(dst));
     if (sqlite3_close(dst) != SQLITE_OK && why.isEmpty())
         why = QStringLiteral("the copy could not be closed");
     if (!why.isEmpty())
@@ -198,12 +202,15 @@ QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error)
 
 CopyResult backupDatabase(QSqlDatabase live, const QString& targetPath)
 {
-    const QString target = targetPath.trimmed();
+    QString target = targetPath.trimmed();
     if (target.isEmpty())
         return failed(QStringLiteral("no backup path is given"));
+    // A folder gets the backup under the file name the folder list gives.
+    if (QFileInfo(target).isDir())
+        target = QDir(target).filePath(backupFileName());
     const QFileInfo info(target);
     if (info.isDir())
-        return failed(QStringLiteral("%1 is a folder: give a file name").arg(target));
+        return failed(QStringLiteral("%1 is a folder").arg(target));
     const QDir folder = info.absoluteDir();
     if (!folder.exists())
         return failed(QStringLiteral("the folder %1 does not exist").arg(folder.path()));
@@ -255,7 +262,8 @@ CopyResult backupDatabase(QSqlDatabase live, const QString& targetPath)
     }
     removeSidecars(part);
     r.ok = true;
-    logWarning(QStringLiteral("backup written to %1").arg(info.absoluteFilePath()));
+    r.path = info.absoluteFilePath();
+    logWarning(QStringLiteral("backup written to %1").arg(r.path));
     return r;
 }
 

@@ -25,9 +25,11 @@ struct CopyResult {
     QString error;                 // why it failed, in words for the user
     QMap<QString, qint64> rows;    // table -> rows, of the copy
     QString keptAside;             // restore: where the replaced file now is
+    QString path;                  // backup: the file written
 };
 
-// Copies the database of this open connection to target, replacing a file of that name.
+// Copies the database of this open connection to target (a file, or a folder to hold the
+// backup file), replacing a file of that name.
 CopyResult backupDatabase(QSqlDatabase live, const QString& target);
 
 // Why this file cannot be restored from (empty when it can); the row counts of its tables

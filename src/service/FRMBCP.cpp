@@ -11,6 +11,7 @@
 #include "platform/forms/VbEvents.h"
 #include "service/DatabaseCopy.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -38,9 +39,9 @@ FolderPickForm::FolderPickForm(const QString& name, const QString& caption, cons
     setWindowTitle(caption);
     setFormColour(this, QColor(128, 128, 255));
     const QFont f = sansFont(9.75, true);
-    Label1 = addControl<QLabel>(this, "Label1", 240, 240, 1800, 300, f);
+    Label1 = addControl<QLabel>(this, "Label1", 240, 240, 2000, 300, f);
     Label1->setText(pathCaption);
-    TXTPI = addControl<QLineEdit>(this, "TXTPI", 2040, 180, 5600, 375, f);
+    TXTPI = addControl<QLineEdit>(this, "TXTPI", 2280, 180, 5400, 375, f);
     Drive1 = addControl<QComboBox>(this, "Drive1", 240, 720, 3600, 375, f);
     Dir1 = addControl<QTreeView>(this, "Dir1", 240, 1200, 3600, 3600, sansFont(9.75));
     model_ = new QFileSystemModel(this);
@@ -126,13 +127,15 @@ void FRMBCP::Command1_Click()
     const QString target = TXTPI->text().trimmed();
     const QSqlDatabase live = db::connectionFor(db::pathFor(DbRole::Data));
     Command1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const service::CopyResult r = service::backupDatabase(live, target);
+    QApplication::restoreOverrideCursor();
     Command1->setEnabled(true);
     if (!r.ok) {
         MsgBox(QStringLiteral("BACKUP NOT TAKEN: ") + r.error, Prompter::Icon::Critical);
         return;
     }
-    MsgBox(QStringLiteral("DATA BACKUP TAKEN SUCCESSFULLY"));
+    MsgBox(QStringLiteral("DATA BACKUP TAKEN SUCCESSFULLY\nIN ") + r.path);
     QTimer::singleShot(0, this, [this] { Unload(); });
 }
 
@@ -141,8 +144,8 @@ void FRMBCP::Command2_Click()
     const QString value = TXTPI->text().isEmpty() ? QStringLiteral(" ") : TXTPI->text().trimmed();
     if (!value.trimmed().isEmpty()) {
         const QFileInfo info(value);
-        if (info.isDir() || !info.absoluteDir().exists()) {
-            MsgBox(QStringLiteral("LOCATION NOT SAVED: THE FOLDER OF \"%1\" DOES NOT EXIST OR THE PATH NAMES NO FILE").arg(value),
+        if (!info.isDir() && !info.absoluteDir().exists()) {
+            MsgBox(QStringLiteral("LOCATION NOT SAVED: THE FOLDER OF \"%1\" DOES NOT EXIST").arg(value),
                    Prompter::Icon::Critical);
             return;
         }

@@ -35,6 +35,10 @@ FRMPRINTER::FRMPRINTER() : VbForm(forms::FRMPRINTER, Kind::TopLevel)
     Label1->setText(QStringLiteral("BILL PRINTER"));
     TXT_BILL = addControl<QLineEdit>(this, "TXT_BILL", 2280, 1620, 4200, 375, f);
     List2 = addControl<QListWidget>(this, "List2", 240, 2160, 6240, 3400, f);
+    Label3 = addControl<QLabel>(List2, "Label3", 120, 120, 5900, 900, sansFont(9.75));
+    Label3->setWordWrap(true);
+    Label3->setText(QStringLiteral("NO PRINTER IS INSTALLED ON THIS COMPUTER: PRINTS GO TO PDF FILES "
+                                   "IN THE prints FOLDER OF THE PROGRAM FOLDER"));
     Command1 = addControl<QPushButton>(this, "Command1", 240, 5760, 1800, 450, f);
     Command1->setText(QStringLiteral("SAVE"));
     Command1->setAutoDefault(false);
@@ -53,6 +57,7 @@ void FRMPRINTER::Form_Load()
     List2->addItems(service::installedPrinters());
     if (List2->count() > 0)
         List2->setCurrentRow(0);
+    Label3->setVisible(List2->count() == 0);
     FormDb db(DbRole::Data);
     if (db.reconnect()) {
         if (const auto choice = service::readPrinterChoice(db.database())) {
@@ -92,7 +97,17 @@ void FRMPRINTER::Command1_Click()
     }
     S().G_D_KOT_PRINTER = choice.report.isEmpty() ? QStringLiteral(" ") : choice.report;
     S().G_D_BILL_PRINTER = choice.bill.isEmpty() ? QStringLiteral(" ") : choice.bill;
-    MsgBox(QStringLiteral("PRINTER SETUP UPDATED"));
+    // A typed name is kept as typed; the desk is told at once when no such printer is here.
+    QStringList missing;
+    const QStringList installed = service::installedPrinters();
+    for (const QString& name : {choice.report.trimmed(), choice.bill.trimmed()})
+        if (!name.isEmpty() && !installed.isEmpty() && !installed.contains(name) && !missing.contains(name))
+            missing << name;
+    QString text = QStringLiteral("PRINTER SETUP UPDATED");
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n\nNOT INSTALLED ON THIS COMPUTER (PRINTS TO IT WILL FAIL): ")
+                + missing.join(QStringLiteral(", "));
+    MsgBox(text);
 }
 
 }  // namespace kesta

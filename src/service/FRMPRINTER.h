@@ -27,6 +27,7 @@ public:
     QLabel* Label1;
     QLineEdit* TXT_BILL;
     QListWidget* List2;
+    QLabel* Label3;  // says when the system has no printer
     QPushButton* Command1;
 
     void List2_KeyPress(int& k);

@@ -96,6 +96,8 @@ TEST_F(BackupRestoreTest, ABackupTakenWhileAnotherDeskWritesRestoresToIdenticalR
     QMap<QString, qint64> rows;
     ASSERT_EQ(checkBackupFile(backup, &rows), QString());
     EXPECT_EQ(rows, taken.rows);
+    // One self-contained file: reading it leaves no log files beside it.
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"ZORIVA.db"});
 
     // Restored into a fresh program folder, the rows are those of the backup.
     QTemporaryDir fresh;
@@ -164,7 +166,6 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenLeavesThePreviousBackupAndSa
         QString target;
     } cases[] = {
         {"no path", QStringLiteral("   ")},
-        {"a folder", elsewhere.path()},
         {"a missing folder", QDir(elsewhere.path()).filePath(QStringLiteral("nowhere/ZORIVA.db"))},
         {"the working file", db::programFolderFile()},
     };
@@ -176,6 +177,12 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenLeavesThePreviousBackupAndSa
     }
     EXPECT_EQ(checkBackupFile(backup), QString());
     EXPECT_EQ(salesRows(db::connectionFor(db::programFolderFile())).size(), 3);
+    // A folder gets the backup under the usual file name.
+    QDir(elsewhere.path()).mkdir(QStringLiteral("daily"));
+    const CopyResult toFolder = backupDatabase(programDb(), QDir(elsewhere.path()).filePath(QStringLiteral("daily")));
+    ASSERT_TRUE(toFolder.ok) << toFolder.error.toStdString();
+    EXPECT_EQ(toFolder.path, QDir(elsewhere.path()).filePath(QStringLiteral("daily/ZORIVA.db")));
+    EXPECT_EQ(checkBackupFile(toFolder.path), QString());
 }
 
 TEST_F(BackupRestoreTest, TheFormsTellSuccessOnlyOnSuccessAndRestoreAsksFirst)
@@ -195,7 +202,7 @@ TEST_F(BackupRestoreTest, TheFormsTellSuccessOnlyOnSuccessAndRestoreAsksFirst)
     prompts.expect(QStringLiteral("BACK LOCATION IS SAVED SUCCESSFULLY"));
     QTest::mouseClick(bcp->Command2, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT D_BKP_FL FROM RPTSS")), QStringList{backup});
-    prompts.expect(QStringLiteral("DATA BACKUP TAKEN SUCCESSFULLY"));
+    prompts.expect(QStringLiteral("DATA BACKUP TAKEN SUCCESSFULLY\nIN ") + backup);
     QTest::mouseClick(bcp->Command1, Qt::LeftButton);
     prompts.verifyDone();
     ASSERT_EQ(checkBackupFile(backup), QString());

@@ -11,6 +11,7 @@
 #include "common/FormNames.h"
 #include "data/Settings.h"
 #include "platform/report/ReportOutput.h"
+#include "reports/print/PrintTestSupport.h"
 #include "service/FRMPRINTER.h"
 #include "support/DeskTest.h"
 
@@ -104,6 +105,17 @@ TEST_F(PrinterSetupTest, TheBillPrintsOnTheBillPrinterAndTheCurrentPrinterComesB
     ASSERT_EQ(r.outcome, billing::BillPrintResult::Outcome::Printed) << r.error.toStdString();
     EXPECT_EQ(asked, QStringList{"BILL-Q"});
     EXPECT_EQ(reportoutput::printerName(), QString());
+}
+
+TEST_F(PrinterSetupTest, AResultReportPrintsOnTheReportPrinter)
+{
+    S().G_D_BILL_PRINTER = QStringLiteral("BILL-Q");
+    S().G_D_KOT_PRINTER = QStringLiteral("REPORT-Q");
+    const reports::ResultReport report = printtest::sampleReport(QStringLiteral("CBC"));
+    const reports::ResultPrintOutcome r =
+        reports::printResultReport(report, reports::DesignerSet{reports::SizeSet::Size10, true}, printtest::allOn());
+    ASSERT_EQ(r.outcome, reports::ResultPrintOutcome::Outcome::Printed) << r.error.toStdString();
+    EXPECT_EQ(asked, QStringList{"REPORT-Q"});
 }
 
 TEST(PrinterQueue, APrintToAQueueThatDoesNotExistIsAnError)
