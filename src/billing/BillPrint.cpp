@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QSqlQuery>
 
@@ -51,6 +52,7 @@ BillPrintResult deliver(Report& rpt, bool preview)
         r.outcome = BillPrintResult::Outcome::Previewed;
         return r;
     }
+    const reportoutput::ScopedPrinter billPrinter(S().G_D_BILL_PRINTER);
     r.print = rpt.printReport();
     r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
     r.error = r.print.error;

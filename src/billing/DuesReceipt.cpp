@@ -1,6 +1,8 @@
 #include "billing/DuesReceipt.h"
 
 #include "common/Vb.h"
+#include "data/Settings.h"
+#include "platform/report/ReportOutput.h"
 
 namespace kesta::billing {
 
@@ -67,6 +69,7 @@ BillPrintResult printDuesReceipt(QSqlDatabase database, const DuesReceipt& recei
         r.outcome = BillPrintResult::Outcome::Previewed;
         return r;
     }
+    const reportoutput::ScopedPrinter billPrinter(S().G_D_BILL_PRINTER);
     r.print = rpt->printReport();
     r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
     r.error = r.print.error;

@@ -9,6 +9,7 @@
 #include "purchase/PurchaseForms.h"
 #include "registers/RegisterForms.h"
 #include "reports/ReportForms.h"
+#include "service/ServiceForms.h"
 #include "shell/FRMADM.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
@@ -53,6 +54,7 @@ void registerAllForms()
     registerPurchaseForms();
     registerConfigForms();
     registerStockForms();
+    registerServiceForms();
 }
 
 }  // namespace kesta

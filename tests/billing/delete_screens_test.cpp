@@ -198,6 +198,7 @@ TEST_F(DeleteScreens, PurgeRemovesTheBillsOfTheTypedDaysAfterSayingWhatGoes)
     const QString question = "DELETE OLD RECORDS\n\n2 BILLS FROM 05-03-2024 TO 06-03-2024 WITH ALL THEIR ROWS:\n"
                              "SALES: 4\nDSALE: 2\nRECEIVE: 2\nPER_DT: 4\nDNOTE_PER: 2\n\n"
                              "MASTERS AND SETTINGS ARE KEPT.";
+    prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", false);
     prompts.answer(question, false);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rowsOfBill(2) + rowsOfBill(3), 14);

@@ -20,6 +20,7 @@ namespace kesta::reportoutput {
 namespace {
 
 QString g_printerName;
+PrintSink g_sink;
 
 // Widest module a bar code is drawn with (about half a millimetre): a short text in a wide
 // box stays a compact symbol placed by the box's alignment.
@@ -93,6 +94,7 @@ void paintBarcode(QPainter& p, const PageItem& it, double barDpi)
 
 void setPrinterName(const QString& name) { g_printerName = name.trimmed(); }
 QString printerName() { return g_printerName; }
+void setPrintSink(PrintSink sink) { g_sink = std::move(sink); }
 
 void paintPage(QPainter& p, const Page& page, double barDpi)
 {
@@ -205,6 +207,8 @@ QString newPrintPdfPath(const QString& reportName)
 
 PrintResult print(const PageModel& m)
 {
+    if (g_sink)
+        return g_sink(m, g_printerName);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         PrintResult r = writePdf(m, newPrintPdfPath(m.name));
         return r;

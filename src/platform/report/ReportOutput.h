@@ -2,6 +2,7 @@
 // Output of a page model: one QPainter backend for the preview window, the printer and
 // PDF files. Nothing here shows a message box; callers get a result to tell the user.
 #include <QString>
+#include <functional>
 
 #include "platform/report/PageModel.h"
 
@@ -23,6 +24,24 @@ namespace reportoutput {
 // system's default printer.
 void setPrinterName(const QString& name);
 QString printerName();
+
+// The printer the prints of one scope go to (the bill printer for a bill); the previous
+// choice comes back when the scope ends. A blank name means the system's default printer.
+class ScopedPrinter {
+public:
+    explicit ScopedPrinter(const QString& name) : previous_(printerName()) { setPrinterName(name); }
+    ~ScopedPrinter() { setPrinterName(previous_); }
+    ScopedPrinter(const ScopedPrinter&) = delete;
+    ScopedPrinter& operator=(const ScopedPrinter&) = delete;
+
+private:
+    QString previous_;
+};
+
+// Where print() sends its pages instead of a printer, given the printer name it was asked
+// for (tests see which printer a print path chose); an empty function restores the printers.
+using PrintSink = std::function<PrintResult(const PageModel& model, const QString& printer)>;
+void setPrintSink(PrintSink sink);
 
 // The dots per inch a PDF's bar codes are drawn for.
 inline constexpr double kPdfBarcodeDpi = 203;

@@ -9,6 +9,7 @@
 #include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/report/ReportOutput.h"
 #include "masters/FRMWI.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
@@ -875,6 +876,7 @@ void FRMHIST::printOrPreview(bool preview)
     } else if (preview) {
         lastPreview_ = rpt->show();
     } else {
+        const reportoutput::ScopedPrinter reportPrinter(S().G_D_KOT_PRINTER);
         const PrintResult r = rpt->printReport();
         if (!r.ok)
             MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + r.error);

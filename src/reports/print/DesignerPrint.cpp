@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/report/ReportOutput.h"
 
 namespace kesta::reports {
 
@@ -122,6 +123,7 @@ ResultPrintOutcome printResultReport(const ResultReport& report, DesignerSet set
         r.outcome = ResultPrintOutcome::Outcome::Previewed;
         return r;
     }
+    const reportoutput::ScopedPrinter reportPrinter(S().G_D_KOT_PRINTER);
     r.print = rpt->printReport();
     r.outcome = r.print.ok ? ResultPrintOutcome::Outcome::Printed : ResultPrintOutcome::Outcome::Failed;
     r.error = r.print.error;

@@ -1,0 +1,372 @@
+#include "service/DatabaseCopy.h"
+
+#include "common/Log.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace kesta::service {
+
+namespace {
+
+// Tables a file must hold to be this program's data.
+const QStringList kRequiredTables{QStringLiteral("RPTSS"), QStringLiteral("USM"), QStringLiteral("SALES"),
+                                  QStringLiteral("DSALE")};
+
+QString quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+sqlite3* handleOf(const QSqlDatabase& d)
+{
+    const QVariant v = d.driver() ? d.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// A connection of its own to a file, for checking it, removed when it goes.
+class CheckConnection {
+public:
+    explicit CheckConnection(const QString& path)
+    {
+        static std::atomic<int> counter{0};
+        name_ = QStringLiteral("kesta-check-%1").arg(++counter);
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        d.setDatabaseName(path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        opened_ = d.open();
+        if (!opened_)
+            error_ = d.lastError().text();
+    }
+    ~CheckConnection()
+    {
+        {
+            QSqlDatabase d = QSqlDatabase::database(name_, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
+    bool opened() const { return opened_; }
+    QString error() const { return error_; }
+
+private:
+    QString name_;
+    bool opened_ = false;
+    QString error_;
+};
+
+bool looksLikeSqlite(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Copies every page of src's main database into a new file at path through the engine's
+// online backup, in the read snapshot src holds (if any).
+QString copyPages(sqlite3* src, const QString& path)
+{
+    QFile::remove(path);
+    sqlite3* dst = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    if (sqlite3_open_v2(p.constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString why = dst ? QString::fromUtf8(sqlite3_errmsg(dst)) : QStringLiteral("out of memory");
+        sqlite3_close(dst);
+        return why;
+    }
+    QString why;
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) {
+        why = QString::fromUtf8(sqlite3_errmsg(dst));
+    } else {
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            why = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    // A copy is one self-contained file: checking or reading it later, even where it cannot be
+    // written, needs no log files beside it (the program turns its own log on when it opens it).
+    if (why.isEmpty() && sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        why = QString::fromUtf8(sqlite3_errmsg(dst));
+    if (sqlite3_close(dst) != SQLITE_OK && why.isEmpty())
+        why = QStringLiteral("the copy could not be closed");
+    if (!why.isEmpty())
+        QFile::remove(path);
+    return why;
+}
+
+void removeSidecars(const QString& path)
+{
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+}
+
+// Puts a file in another's place in one step (the old one, if any, is replaced).
+bool replaceFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QString integrityOf(const QSqlDatabase& d)
+{
+    QString err;
+    QSqlQuery q = db::exec(d, QStringLiteral("PRAGMA integrity_check"), {}, &err);
+    if (!q.isActive())
+        return err.isEmpty() ? QStringLiteral("it cannot be read") : err;
+    QStringList problems;
+    while (q.next())
+        problems << q.value(0).toString();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems.isEmpty() ? QStringLiteral("it cannot be read") : problems.mid(0, 3).join(QStringLiteral("; "));
+}
+
+QString differences(const QMap<QString, qint64>& expected, const QMap<QString, qint64>& got)
+{
+    QStringList out;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (got.value(it.key(), -1) != it.value())
+            out << QStringLiteral("%1 has %2 rows instead of %3").arg(it.key()).arg(got.value(it.key(), 0)).arg(it.value());
+    for (auto it = got.cbegin(); it != got.cend(); ++it)
+        if (!expected.contains(it.key()))
+            out << QStringLiteral("%1 should not be there").arg(it.key());
+    return out.join(QStringLiteral("; "));
+}
+
+CopyResult failed(const QString& why)
+{
+    CopyResult r;
+    r.error = why;
+    logWarning(QStringLiteral("database copy failed: %1").arg(why));
+    return r;
+}
+
+}  // namespace
+
+QString backupFileName() { return QStringLiteral("ZORIVA.db"); }
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.exists() ? fa.canonicalFilePath() : fa.absoluteFilePath();
+    const QString cb = fb.exists() ? fb.canonicalFilePath() : fb.absoluteFilePath();
+    return QDir::cleanPath(ca) == QDir::cleanPath(cb);
+}
+
+QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error)
+{
+    QMap<QString, qint64> rows;
+    QString err;
+    QSqlQuery names = db::exec(database,
+                               QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                               {}, &err);
+    if (!names.isActive()) {
+        if (error)
+            *error = err;
+        return {};
+    }
+    QStringList tables;
+    while (names.next())
+        tables << names.value(0).toString();
+    for (const QString& t : tables) {
+        QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM main.%1").arg(quoted(t)), {}, &err);
+        if (!q.isActive() || !q.next()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(t, err);
+            return {};
+        }
+        rows.insert(t.toUpper(), q.value(0).toLongLong());
+    }
+    return rows;
+}
+
+CopyResult backupDatabase(QSqlDatabase live, const QString& targetPath)
+{
+    QString target = targetPath.trimmed();
+    if (target.isEmpty())
+        return failed(QStringLiteral("no backup path is given"));
+    // A folder gets the backup under the file name the folder list gives.
+    if (QFileInfo(target).isDir())
+        target = QDir(target).filePath(backupFileName());
+    const QFileInfo info(target);
+    if (info.isDir())
+        return failed(QStringLiteral("%1 is a folder").arg(target));
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists())
+        return failed(QStringLiteral("the folder %1 does not exist").arg(folder.path()));
+    if (!QFileInfo(folder.path()).isWritable())
+        return failed(QStringLiteral("the folder %1 cannot be written").arg(folder.path()));
+    if (samePath(target, live.databaseName()))
+        return failed(QStringLiteral("%1 is the working database itself").arg(target));
+    sqlite3* src = handleOf(live);
+    if (!live.isOpen() || !src)
+        return failed(QStringLiteral("the database is not open"));
+
+    // One read snapshot for counting and copying: the pages copied hold exactly the rows counted.
+    if (!live.transaction())
+        return failed(QStringLiteral("the database cannot be read: %1").arg(live.lastError().text()));
+    QString why;
+    const QMap<QString, qint64> counted = tableRows(live, &why);
+    const QString part = info.absoluteFilePath() + QStringLiteral(".part");
+    if (why.isEmpty())
+        why = copyPages(src, part);
+    live.rollback();
+    if (!why.isEmpty())
+        return failed(QStringLiteral("the copy could not be written: %1").arg(why));
+
+    CopyResult r;
+    {
+        CheckConnection check(part);
+        if (!check.opened())
+            why = QStringLiteral("the copy cannot be opened: %1").arg(check.error());
+        else if (const QString bad = integrityOf(check.database()); !bad.isEmpty())
+            why = QStringLiteral("the copy is damaged: %1").arg(bad);
+        else {
+            QString err;
+            r.rows = tableRows(check.database(), &err);
+            if (!err.isEmpty())
+                why = QStringLiteral("the copy cannot be read: %1").arg(err);
+            else if (const QString diff = differences(counted, r.rows); !diff.isEmpty())
+                why = QStringLiteral("the copy differs from the database: %1").arg(diff);
+        }
+    }
+    if (why.isEmpty()) {
+        removeSidecars(info.absoluteFilePath());
+        if (!replaceFile(part, info.absoluteFilePath()))
+            why = QStringLiteral("the copy could not be put in place of %1").arg(target);
+    }
+    if (!why.isEmpty()) {
+        QFile::remove(part);
+        removeSidecars(part);
+        return failed(why);
+    }
+    removeSidecars(part);
+    r.ok = true;
+    r.path = info.absoluteFilePath();
+    logWarning(QStringLiteral("backup written to %1").arg(r.path));
+    return r;
+}
+
+QString checkBackupFile(const QString& pathIn, QMap<QString, qint64>* rows)
+{
+    const QString path = pathIn.trimmed();
+    if (path.isEmpty())
+        return QStringLiteral("no file is given");
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("the file %1 does not exist").arg(path);
+    if (!looksLikeSqlite(path))
+        return QStringLiteral("%1 is not a database of this program").arg(path);
+    CheckConnection check(path);
+    if (!check.opened())
+        return QStringLiteral("%1 cannot be opened: %2").arg(path, check.error());
+    if (const QString bad = integrityOf(check.database()); !bad.isEmpty())
+        return QStringLiteral("%1 is damaged: %2").arg(path, bad);
+    QString err;
+    const QMap<QString, qint64> counted = tableRows(check.database(), &err);
+    if (!err.isEmpty())
+        return QStringLiteral("%1 cannot be read: %2").arg(path, err);
+    QStringList lacking;
+    for (const QString& t : kRequiredTables)
+        if (!counted.contains(t))
+            lacking << t;
+    if (!lacking.isEmpty())
+        return QStringLiteral("%1 is not a backup of this program's data (it has no table %2)")
+            .arg(path, lacking.join(QStringLiteral(", ")));
+    if (counted.value(QStringLiteral("RPTSS")) < 1)
+        return QStringLiteral("%1 is not a backup of this program's data (it has no settings row)").arg(path);
+    if (schema::version(check.database()) > schema::kVersion)
+        return QStringLiteral("%1 was written by a newer version of the program").arg(path);
+    if (rows)
+        *rows = counted;
+    return {};
+}
+
+CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
+{
+    const QString source = QFileInfo(sourceIn.trimmed()).absoluteFilePath();
+    const QString target = QFileInfo(targetIn).absoluteFilePath();
+    QMap<QString, qint64> expected;
+    if (const QString why = checkBackupFile(source, &expected); !why.isEmpty())
+        return failed(why);
+    if (samePath(source, target))
+        return failed(QStringLiteral("%1 is the working database itself").arg(source));
+
+    // A checked copy beside the working file first, so the step that replaces it is a rename.
+    const QString part = target + QStringLiteral(".restoring");
+    QString why;
+    {
+        sqlite3* src = nullptr;
+        const QByteArray p = QFile::encodeName(source);
+        if (sqlite3_open_v2(p.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
+        else
+            why = copyPages(src, part);
+        sqlite3_close(src);
+    }
+    if (why.isEmpty()) {
+        QMap<QString, qint64> copied;
+        if (const QString bad = checkBackupFile(part, &copied); !bad.isEmpty())
+            why = bad;
+        else if (const QString diff = differences(expected, copied); !diff.isEmpty())
+            why = QStringLiteral("the copy differs from the backup: %1").arg(diff);
+    }
+    if (!why.isEmpty()) {
+        QFile::remove(part);
+        removeSidecars(part);
+        return failed(QStringLiteral("nothing was replaced: %1").arg(why));
+    }
+
+    db::closeAll();
+    CopyResult r;
+    r.rows = expected;
+    if (QFileInfo::exists(target)) {
+        const QString base = target + QStringLiteral(".replaced-")
+                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        r.keptAside = base;
+        for (int n = 2; QFileInfo::exists(r.keptAside); ++n)
+            r.keptAside = base + QStringLiteral("-%1").arg(n);
+        if (!replaceFile(target, r.keptAside)) {
+            QFile::remove(part);
+            return failed(QStringLiteral("nothing was replaced: %1 could not be moved aside").arg(target));
+        }
+        // A log of writes not yet folded into the file belongs with the file kept aside.
+        for (const char* side : {"-wal", "-shm"}) {
+            const QString s = target + QLatin1String(side);
+            if (QFileInfo::exists(s))
+                replaceFile(s, r.keptAside + QLatin1String(side));
+        }
+    }
+    if (!replaceFile(part, target)) {
+        if (!r.keptAside.isEmpty())
+            replaceFile(r.keptAside, target);
+        QFile::remove(part);
+        return failed(QStringLiteral("the restored file could not be put in place; the working file is unchanged"));
+    }
+    removeSidecars(part);
+    r.ok = true;
+    logWarning(QStringLiteral("database %1 restored from %2; the replaced file is %3").arg(target, source, r.keptAside));
+    return r;
+}
+
+}  // namespace kesta::service

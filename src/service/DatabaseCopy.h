@@ -1,0 +1,49 @@
+#pragma once
+// Backup and restore of a database file while the program runs.
+//
+// A backup is taken through the engine's own online backup from the live connection, inside
+// one read snapshot: the rows counted and the pages copied are the same state of the file,
+// however other desks write meanwhile. The copy is written beside its destination under a
+// temporary name, checked (integrity, the same row count in every table) and only then put
+// in the destination's place, so a failed backup never spoils the previous one.
+//
+// A restore checks the chosen file before anything is touched (it opens, is whole, holds this
+// program's tables, is no newer than this program), closes the program's connections, keeps
+// the replaced file aside under a dated name and puts a checked copy in its place; when the
+// new file cannot be put in place the kept file goes back.
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kesta::service {
+
+// The file name the folder list gives a backup.
+QString backupFileName();
+
+struct CopyResult {
+    bool ok = false;
+    QString error;                 // why it failed, in words for the user
+    QMap<QString, qint64> rows;    // table -> rows, of the copy
+    QString keptAside;             // restore: where the replaced file now is
+    QString path;                  // backup: the file written
+};
+
+// Copies the database of this open connection to target (a file, or a folder to hold the
+// backup file), replacing a file of that name.
+CopyResult backupDatabase(QSqlDatabase live, const QString& target);
+
+// Why this file cannot be restored from (empty when it can); the row counts of its tables
+// are given in rows.
+QString checkBackupFile(const QString& path, QMap<QString, qint64>* rows = nullptr);
+
+// Replaces the database file target with the file source. The caller has asked the user;
+// every connection of the program is closed here (the next statement opens them again).
+CopyResult restoreDatabase(const QString& source, const QString& target);
+
+// Row counts of every table of a database file (or of a connection), by table name.
+QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error = nullptr);
+
+// The same file, after resolving links and "..".
+bool samePath(const QString& a, const QString& b);
+
+}  // namespace kesta::service

@@ -1,0 +1,226 @@
+#include "service/FRMBCP.h"
+
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "data/Users.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "service/DatabaseCopy.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QTreeView>
+
+namespace kesta {
+
+namespace {
+
+bool isSuadm() { return G().LOGIN_USER_TYPE == users::SUADM; }
+
+}  // namespace
+
+FolderPickForm::FolderPickForm(const QString& name, const QString& caption, const QString& pathCaption)
+    : VbForm(name, Kind::TopLevel)
+{
+    setWindowTitle(caption);
+    setFormColour(this, QColor(128, 128, 255));
+    const QFont f = sansFont(9.75, true);
+    Label1 = addControl<QLabel>(this, "Label1", 240, 240, 2000, 300, f);
+    Label1->setText(pathCaption);
+    TXTPI = addControl<QLineEdit>(this, "TXTPI", 2280, 180, 5400, 375, f);
+    Drive1 = addControl<QComboBox>(this, "Drive1", 240, 720, 3600, 375, f);
+    Dir1 = addControl<QTreeView>(this, "Dir1", 240, 1200, 3600, 3600, sansFont(9.75));
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setRootPath(QDir::rootPath());
+    Dir1->setModel(model_);
+    for (int c = 1; c < model_->columnCount(); ++c)
+        Dir1->hideColumn(c);
+    Dir1->header()->hide();
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& i) { Dir1_Change(model_->filePath(i)); });
+}
+
+void FolderPickForm::fillDrives()
+{
+    const QSignalBlocker quiet(Drive1);
+    Drive1->clear();
+    QStringList roots{QDir::homePath()};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !v.isReadOnly())
+            roots << v.rootPath();
+    roots.removeDuplicates();
+    Drive1->addItems(roots);
+    Drive1->setCurrentIndex(0);
+    Drive1_Change();
+}
+
+void FolderPickForm::Form_Activate() { setFormGeometry(toTwips(x()), 600, 8000, 6000); }
+
+void FolderPickForm::Drive1_Change()
+{
+    const QString root = Drive1->currentText();
+    if (root.isEmpty() || !QFileInfo(root).isReadable())
+        return;  // a drive that cannot be read leaves the folder list where it was
+    Dir1->setRootIndex(model_->index(root));
+}
+
+void FolderPickForm::Dir1_Change(const QString& folder)
+{
+    if (!folder.isEmpty())
+        TXTPI->setText(QDir(folder).filePath(service::backupFileName()));
+}
+
+// ---- backup
+
+FRMBCP::FRMBCP() : FolderPickForm(forms::FRMBCP, QStringLiteral("DATA BACKUP SYSTEM"), QStringLiteral("BACK UP TO"))
+{
+    const QFont f = sansFont(9.75, true);
+    Command1 = addControl<QPushButton>(this, "Command1", 4080, 1200, 3000, 600, f);
+    Command1->setText(QStringLiteral("START  BACKUP"));
+    Command2 = addControl<QPushButton>(this, "Command2", 4080, 2040, 3000, 600, f);
+    Command2->setText(QStringLiteral("SAVE BACKUP LOCATION"));
+    for (QPushButton* b : {Command1, Command2})
+        b->setAutoDefault(false);
+    Command1->setStyleSheet(QStringLiteral("background-color: rgb(255, 100, 100)"));
+    setTabOrder(TXTPI, Drive1);
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, Command1);
+    setTabOrder(Command1, Command2);
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+    VbEvents::on(Command2).Click = [this] { Command2_Click(); };
+}
+
+void FRMBCP::Form_Load()
+{
+    fillDrives();
+    FormDb db(DbRole::Data);
+    if (db.reconnect()) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT D_BKP_FL FROM RPTSS"));
+        if (q.next() && !q.value(0).isNull())
+            TXTPI->setText(q.value(0).toString());
+    }
+    db.release(FormDb::Release::Always);
+    const bool suadm = isSuadm();
+    for (QWidget* w : std::initializer_list<QWidget*>{TXTPI, Drive1, Command2})
+        w->setEnabled(suadm);
+    (suadm ? static_cast<QWidget*>(TXTPI) : Dir1)->setFocus();
+}
+
+void FRMBCP::Command1_Click()
+{
+    const QString target = TXTPI->text().trimmed();
+    const QSqlDatabase live = db::connectionFor(db::pathFor(DbRole::Data));
+    Command1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const service::CopyResult r = service::backupDatabase(live, target);
+    QApplication::restoreOverrideCursor();
+    Command1->setEnabled(true);
+    if (!r.ok) {
+        MsgBox(QStringLiteral("BACKUP NOT TAKEN: ") + r.error, Prompter::Icon::Critical);
+        return;
+    }
+    MsgBox(QStringLiteral("DATA BACKUP TAKEN SUCCESSFULLY\nIN ") + r.path);
+    QTimer::singleShot(0, this, [this] { Unload(); });
+}
+
+void FRMBCP::Command2_Click()
+{
+    const QString value = TXTPI->text().isEmpty() ? QStringLiteral(" ") : TXTPI->text().trimmed();
+    if (!value.trimmed().isEmpty()) {
+        const QFileInfo info(value);
+        if (!info.isDir() && !info.absoluteDir().exists()) {
+            MsgBox(QStringLiteral("LOCATION NOT SAVED: THE FOLDER OF \"%1\" DOES NOT EXIST").arg(value),
+                   Prompter::Icon::Critical);
+            return;
+        }
+    }
+    FormDb db(DbRole::Data);
+    QString why = QStringLiteral("the data file cannot be opened");
+    bool saved = false;
+    if (db.reconnect()) {
+        QSqlQuery q = db.exec(QStringLiteral("UPDATE RPTSS SET D_BKP_FL = ?"), {value}, &why);
+        saved = q.isActive() && q.numRowsAffected() > 0;
+        if (q.isActive() && !saved)
+            why = QStringLiteral("the settings row is missing");
+    }
+    db.release(FormDb::Release::Always);
+    if (!saved) {
+        MsgBox(QStringLiteral("LOCATION NOT SAVED: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    MsgBox(QStringLiteral("BACK LOCATION IS SAVED SUCCESSFULLY"));
+}
+
+// ---- restore
+
+FRMRCP::FRMRCP()
+    : FolderPickForm(forms::FRMRCP, QStringLiteral("DATA RESTORATION"), QStringLiteral("RESTORE  FROM"))
+{
+    const QFont f = sansFont(9.75, true);
+    Command1 = addControl<QPushButton>(this, "Command1", 4080, 1200, 3000, 600, f);
+    Command1->setText(QStringLiteral("START  RESTORATION"));
+    Command1->setAutoDefault(false);
+    setTabOrder(Command1, Drive1);
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, TXTPI);
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+}
+
+void FRMRCP::Form_Load()
+{
+    fillDrives();
+    const bool suadm = isSuadm();
+    for (QWidget* w : std::initializer_list<QWidget*>{TXTPI, Drive1, Command1})
+        w->setEnabled(suadm);
+    (suadm ? static_cast<QWidget*>(Command1) : Dir1)->setFocus();
+}
+
+void FRMRCP::Command1_Click()
+{
+    if (!isSuadm()) {
+        MsgBox(users::NOT_AUTHORISED);
+        return;
+    }
+    const QString source = TXTPI->text().trimmed();
+    if (const QString why = service::checkBackupFile(source); !why.isEmpty()) {
+        MsgBox(QStringLiteral("NOTHING RESTORED: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    const QString target = db::pathFor(DbRole::Data);
+    if (!AskYesNo(QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                 "A COPY OF IT IS KEPT BESIDE IT.")
+                      .arg(source)))
+        return;
+    const service::CopyResult r = service::restoreDatabase(source, target);
+    if (!r.ok) {
+        MsgBox(QStringLiteral("NOTHING RESTORED: ") + r.error, Prompter::Icon::Critical);
+        return;
+    }
+    // The restored file may be of an earlier schema, and its settings are now the ones in force.
+    QString why;
+    schema::apply(db::connectionFor(target), edition(), &why);
+    loadSettings(db::connectionFor(db::programFolderFile()), S());
+    QString text = QStringLiteral("DATA RESTORED SUCCESSFULLY");
+    if (!r.keptAside.isEmpty())
+        text += QStringLiteral("\nTHE REPLACED DATA IS KEPT AS ") + r.keptAside;
+    MsgBox(text);
+    QTimer::singleShot(0, this, [this] { Unload(); });
+}
+
+}  // namespace kesta

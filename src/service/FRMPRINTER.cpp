@@ -1,0 +1,113 @@
+#include "service/FRMPRINTER.h"
+
+#include "common/FormNames.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "service/ServiceStore.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kesta {
+
+FRMPRINTER::FRMPRINTER() : VbForm(forms::FRMPRINTER, Kind::TopLevel)
+{
+    setWindowTitle(QStringLiteral("PRINTER "));
+    setFormColour(this, QColor(128, 128, 255));
+    const QFont f = sansFont(9.75, true);
+    Frame1 = addControl<QGroupBox>(this, "Frame1", 240, 120, 3000, 900, f);
+    Frame1->setTitle(QStringLiteral("CHOOSE"));
+    Option1 = addControl<QRadioButton>(Frame1, "Option1", 120, 360, 1300, 375, f);
+    Option1->setText(QStringLiteral("REPORT"));
+    Option2 = addControl<QRadioButton>(Frame1, "Option2", 1560, 360, 1300, 375, f);
+    Option2->setText(QStringLiteral("BILL"));
+    Label2 = addControl<QLabel>(this, "Label2", 240, 1200, 2000, 300, f);
+    Label2->setText(QStringLiteral("REPORT PRINTER"));
+    TXT_KOT = addControl<QLineEdit>(this, "TXT_KOT", 2280, 1140, 4200, 375, f);
+    Label1 = addControl<QLabel>(this, "Label1", 240, 1680, 2000, 300, f);
+    Label1->setText(QStringLiteral("BILL PRINTER"));
+    TXT_BILL = addControl<QLineEdit>(this, "TXT_BILL", 2280, 1620, 4200, 375, f);
+    List2 = addControl<QListWidget>(this, "List2", 240, 2160, 6240, 3400, f);
+    Label3 = addControl<QLabel>(List2, "Label3", 120, 120, 5900, 900, sansFont(9.75));
+    Label3->setWordWrap(true);
+    Label3->setText(QStringLiteral("NO PRINTER IS INSTALLED ON THIS COMPUTER: PRINTS GO TO PDF FILES "
+                                   "IN THE prints FOLDER OF THE PROGRAM FOLDER"));
+    Command1 = addControl<QPushButton>(this, "Command1", 240, 5760, 1800, 450, f);
+    Command1->setText(QStringLiteral("SAVE"));
+    Command1->setAutoDefault(false);
+    setTabOrder(List2, Command1);
+    setTabOrder(Command1, TXT_BILL);
+    setTabOrder(TXT_BILL, TXT_KOT);
+    setTabOrder(TXT_KOT, Option1);
+
+    VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
+    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
+}
+
+void FRMPRINTER::Form_Load()
+{
+    List2->clear();
+    List2->addItems(service::installedPrinters());
+    if (List2->count() > 0)
+        List2->setCurrentRow(0);
+    Label3->setVisible(List2->count() == 0);
+    FormDb db(DbRole::Data);
+    if (db.reconnect()) {
+        if (const auto choice = service::readPrinterChoice(db.database())) {
+            TXT_KOT->setText(choice->report);
+            TXT_BILL->setText(choice->bill);
+        }
+    }
+    db.release(FormDb::Release::Always);
+    Option1->setChecked(true);
+    List2->setFocus();
+}
+
+void FRMPRINTER::Form_Activate() { setFormGeometry(600, 600, 7000, 7000); }
+
+void FRMPRINTER::List2_KeyPress(int& k)
+{
+    if (k != 13)
+        return;
+    k = 0;
+    // Taking a printer only fills the box: the choice takes effect when it is saved.
+    const QString name = List2->currentItem() ? List2->currentItem()->text() : QString();
+    (Option1->isChecked() ? TXT_KOT : TXT_BILL)->setText(name);
+}
+
+void FRMPRINTER::Command1_Click()
+{
+    const service::PrinterChoice choice{TXT_KOT->text(), TXT_BILL->text()};
+    FormDb db(DbRole::Data);
+    QString why;
+    const bool saved = db.reconnect() && service::savePrinterChoice(db.database(), choice, &why);
+    if (why.isEmpty() && !saved)
+        why = QStringLiteral("the data file cannot be opened");
+    db.release(FormDb::Release::Always);
+    if (!saved) {
+        MsgBox(QStringLiteral("PRINTER SETUP NOT SAVED: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    S().G_D_KOT_PRINTER = choice.report.isEmpty() ? QStringLiteral(" ") : choice.report;
+    S().G_D_BILL_PRINTER = choice.bill.isEmpty() ? QStringLiteral(" ") : choice.bill;
+    // A typed name is kept as typed; the desk is told at once when no such printer is here.
+    QStringList missing;
+    const QStringList installed = service::installedPrinters();
+    for (const QString& name : {choice.report.trimmed(), choice.bill.trimmed()})
+        if (!name.isEmpty() && !installed.isEmpty() && !installed.contains(name) && !missing.contains(name))
+            missing << name;
+    QString text = QStringLiteral("PRINTER SETUP UPDATED");
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n\nNOT INSTALLED ON THIS COMPUTER (PRINTS TO IT WILL FAIL): ")
+                + missing.join(QStringLiteral(", "));
+    MsgBox(text);
+}
+
+}  // namespace kesta

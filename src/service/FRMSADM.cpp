@@ -1,0 +1,181 @@
+#include "service/FRMSADM.h"
+
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "data/Database.h"
+#include "data/Users.h"
+#include "platform/forms/FormStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/forms/VbEvents.h"
+#include "service/ServiceStore.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kesta {
+
+namespace {
+
+FRMSADM::CodeAsker& asker()
+{
+    static FRMSADM::CodeAsker a = [](const QString& prompt) {
+        return QInputDialog::getText(nullptr, QStringLiteral("SERVICE"), prompt, QLineEdit::Password);
+    };
+    return a;
+}
+
+}  // namespace
+
+void FRMSADM::setCodeAsker(CodeAsker a)
+{
+    static const CodeAsker standard = asker();
+    asker() = a ? std::move(a) : standard;
+}
+
+FRMSADM::FRMSADM() : VbForm(forms::FRMSADM, Kind::TopLevel)
+{
+    setWindowTitle(QStringLiteral("Form3"));
+    const QColor blue(128, 128, 255);
+    setFormColour(this, blue);
+    const QFont caption = sansFont(9.75, true);
+    const QFont text = sansFont(9.75);
+    const QList<service::PanelField>& fields = service::panelFields();
+    // Left column: the three paths and the first switches; right column: the rest.
+    const QStringList left{"TXT_CROM", "TXT_PRINT_FL", "TXT_D_FL", "TXT_PP_SHOW", "TXT_OD_SLIP", "TXT_BG",
+                           "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED"};
+    int leftRow = 0, rightRow = 0;
+    QHash<QString, QLineEdit*> byName;
+    for (const service::PanelField& f : fields) {
+        const bool isLeft = left.contains(f.box);
+        const int row = isLeft ? left.indexOf(f.box) : rightRow++;
+        const int top = 240 + row * 480;
+        auto* label = addControl<QLabel>(this, "", isLeft ? 240 : 9000, top + 40, 3000, 300, caption);
+        label->setText(f.caption);
+        auto* e = addControl<QLineEdit>(this, f.box.toLatin1().constData(), isLeft ? 3360 : 12480, top,
+                                        isLeft ? 5055 : 3015, 375, text);
+        byName.insert(f.box, e);
+        boxes << e;
+        (void)leftRow;
+    }
+    Command7 = addControl<QPushButton>(this, "Command7", 3360, 240 + 11 * 480, 1455, 372, caption);
+    Command7->setText(QStringLiteral("UPDATE"));
+    Command7->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192)"));
+    // The tab order of the panel.
+    const QStringList order{"TXT_PRINT_FL", "Command7", "TXT_D_FL", "TXT_PP_SHOW", "TXT_OD_SLIP", "TXT_BG",
+                            "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED", "TXT_AMT_O",
+                            "TXT_RPT_DUE", "TXT_SENDER", "TXT_RADIO", "TXT_BL_CL", "TXT_RPT_DES", "TXT_EXF",
+                            "TXT_UHID_MRJ", "TXT_NM_CP", "TXTEDFM", "TXT_CROM"};
+    QWidget* prev = nullptr;
+    for (const QString& n : order) {
+        QWidget* w = n == QLatin1String("Command7") ? static_cast<QWidget*>(Command7) : byName.value(n);
+        if (prev && w)
+            setTabOrder(prev, w);
+        prev = w;
+    }
+    VbEvents::on(Command7).Click = [this] { Command7_Click(); };
+}
+
+QLineEdit* FRMSADM::box(const QString& name) const
+{
+    for (QLineEdit* e : boxes)
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+bool FRMSADM::unlock()
+{
+    if (G().LOGIN_USER_TYPE != users::SUADM) {
+        MsgBox(users::NOT_AUTHORISED);
+        return false;
+    }
+    if (!service::hasAccessCode()) {
+        const QString code = asker()(QStringLiteral("SET THE SERVICE ACCESS CODE (AT LEAST 6 CHARACTERS)"));
+        if (code.isEmpty())
+            return false;
+        if (asker()(QStringLiteral("TYPE THE SERVICE ACCESS CODE AGAIN")) != code) {
+            MsgBox(QStringLiteral("THE TWO CODES DIFFER: NO ACCESS CODE SET"));
+            return false;
+        }
+        QString why;
+        if (!service::setAccessCode(code, &why)) {
+            MsgBox(why);
+            return false;
+        }
+        return true;
+    }
+    const QString code = asker()(QStringLiteral("SERVICE ACCESS CODE"));
+    if (code.isEmpty())
+        return false;
+    if (!service::accessCodeMatches(code)) {
+        MsgBox(QStringLiteral("WRONG ACCESS CODE"));
+        return false;
+    }
+    return true;
+}
+
+void FRMSADM::Form_Load()
+{
+    unlocked_ = unlock();
+    if (!unlocked_) {
+        // Whoever may not use the panel sees none of the settings and can change nothing.
+        for (QLineEdit* e : boxes)
+            e->clear();
+        setEnabled(false);
+        return;
+    }
+    FormDb db(DbRole::ProgramFolder);
+    QString why = QStringLiteral("the database cannot be opened");
+    std::optional<QStringList> values;
+    if (db.reconnect())
+        values = service::readPanelValues(db.database(), &why);
+    db.release(FormDb::Release::Always);
+    if (!values) {
+        MsgBox(QStringLiteral("THE SETTINGS CANNOT BE READ: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(values->value(i));
+    box(QStringLiteral("TXT_PRINT_FL"))->setFocus();
+}
+
+void FRMSADM::Form_Activate()
+{
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        setFormGeometry(2000, 100, 19500, 9000);
+}
+
+void FRMSADM::Command7_Click()
+{
+    if (!unlocked_)
+        return;
+    const QList<service::PanelField>& fields = service::panelFields();
+    QStringList values;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (boxes[i]->text().isEmpty())
+            boxes[i]->setText(fields[i].kind == service::PanelField::Kind::Number ? QStringLiteral("0")
+                                                                                  : QStringLiteral(" "));
+        values << boxes[i]->text();
+    }
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (const QString p = service::panelValueProblem(fields[i], values[i]); !p.isEmpty()) {
+            MsgBox(QStringLiteral("DATA NOT UPDATED: ") + p, Prompter::Icon::Critical);
+            boxes[i]->setFocus();
+            boxes[i]->selectAll();
+            return;
+        }
+    }
+    FormDb db(DbRole::ProgramFolder);
+    QString why = QStringLiteral("the database cannot be opened");
+    const bool saved = db.reconnect() && service::savePanelValues(db.database(), values, &why);
+    db.release(FormDb::Release::Always);
+    if (!saved) {
+        MsgBox(QStringLiteral("DATA NOT UPDATED: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    MsgBox(QStringLiteral("DATA UPDATED SUCESSFULLY"));
+}
+
+}  // namespace kesta

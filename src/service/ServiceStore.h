@@ -1,0 +1,66 @@
+#pragma once
+// What the service forms read and write, apart from their windows: the printer names of the
+// settings row, the service panel's access code and its settings, the bulk SMS recipients.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace kesta::service {
+
+// ---- printers
+
+struct PrinterChoice {
+    QString report;  // D_KOT_PRINTER
+    QString bill;    // D_BILL_PRINTER
+};
+// The names stored in the settings row (a Null reads as empty); nothing when the row cannot
+// be read or there is none.
+std::optional<PrinterChoice> readPrinterChoice(QSqlDatabase database, QString* error = nullptr);
+// Stores both names (an empty one as a single blank, as the settings row keeps "none");
+// false with the reason when the row was not written.
+bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QString* error = nullptr);
+// The printers the system has, by name.
+QStringList installedPrinters();
+
+// ---- the service panel's access code, a salted hash in kesta.ini ([Service] AccessCode)
+
+bool hasAccessCode();
+// Sets a new code (at least six characters); false with the reason when it is not set.
+bool setAccessCode(const QString& code, QString* error = nullptr);
+bool accessCodeMatches(const QString& code);
+
+// ---- the service panel's settings
+
+struct PanelField {
+    QString caption;      // the label
+    QString box;          // the box's name
+    QStringList columns;  // the settings columns it writes (the first is the one shown)
+    enum class Kind { Text, Number, DataFile, PrintFile, Program } kind;
+};
+// The panel's boxes in the order the panel fills and writes them.
+const QList<PanelField>& panelFields();
+// The stored values of the panel's boxes, in panelFields() order (empty for a Null).
+std::optional<QStringList> readPanelValues(QSqlDatabase database, QString* error = nullptr);
+// Why a box's value cannot be stored (empty when it can), for the message to the user.
+QString panelValueProblem(const PanelField& field, const QString& value);
+// Writes every box in one update (an empty text box as " ", an empty number box as 0) after
+// checking them all; false with the reason, and nothing written, when one does not pass.
+bool savePanelValues(QSqlDatabase database, const QStringList& values, QString* error = nullptr);
+
+// ---- bulk SMS recipients
+
+struct Recipient {
+    QString name;    // WT_NAME of the first bill line with the number
+    QString stored;  // DMBN as stored
+    QString number;  // the ten-digit mobile number, empty when the stored text is none
+};
+// The ten digits of a mobile number as the desk stores it (blanks, "-", "+91", "91" or a
+// leading 0 allowed); empty when it is not an Indian mobile number.
+QString tenDigitMobile(const QString& stored);
+// Every distinct stored mobile number of the bill lines, in number order, with a name.
+QList<Recipient> readRecipients(QSqlDatabase database, QString* error = nullptr);
+
+}  // namespace kesta::service

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "common/AppPaths.h"
+#include "common/FormNames.h"
+#include "data/Database.h"
+#include "service/FRMSADM.h"
+#include "service/ServiceStore.h"
+#include "support/DeskTest.h"
+
+using namespace kesta;
+
+namespace {
+
+class ServicePanelTest : public kesta::test::DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        G().LOGIN_USER_TYPE = QStringLiteral("SUADM");
+        FRMSADM::setCodeAsker([this](const QString& prompt) {
+            asked << prompt;
+            return typed.isEmpty() ? QString() : typed.takeFirst();
+        });
+    }
+    void TearDown() override
+    {
+        FRMSADM::setCodeAsker({});
+        DeskTest::TearDown();
+    }
+    FRMSADM* open() { return qobject_cast<FRMSADM*>(Forms().show(forms::FRMSADM)); }
+    QStringList typed;  // the codes the user types, in turn
+    QStringList asked;
+};
+
+}  // namespace
+
+TEST_F(ServicePanelTest, TheCodeIsSetOnFirstUseKeptAsAHashAndAskedAfterwards)
+{
+    typed = {QStringLiteral("s3rvice!"), QStringLiteral("s3rvice!")};
+    FRMSADM* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->unlocked());
+    EXPECT_EQ(asked.size(), 2);
+    const QString stored = QSettings(AppPaths::iniPath(), QSettings::IniFormat).value("Service/AccessCode").toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("s3rvice!")));
+    EXPECT_TRUE(service::accessCodeMatches(QStringLiteral("s3rvice!")));
+    Forms().unload(forms::FRMSADM);
+
+    typed = {QStringLiteral("guess123")};
+    prompts.expect(QStringLiteral("WRONG ACCESS CODE"));
+    f = open();
+    EXPECT_FALSE(f->unlocked());
+    EXPECT_FALSE(f->Command7->isEnabled());
+    EXPECT_TRUE(f->box(QStringLiteral("TXT_D_FL"))->text().isEmpty());
+}
+
+TEST_F(ServicePanelTest, OnlyTheSuperUserIsAskedForTheCode)
+{
+    G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+    prompts.expect(QStringLiteral("YOU ARE NOT AUTHORISED"));
+    FRMSADM* f = open();
+    EXPECT_FALSE(f->unlocked());
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
+{
+    ASSERT_TRUE(service::setAccessCode(QStringLiteral("s3rvice!")));
+    typed = {QStringLiteral("s3rvice!")};
+    FRMSADM* f = open();
+    ASSERT_TRUE(f->unlocked());
+    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), db::programFolderFile());
+
+    const struct {
+        const char* box;
+        QString value;
+        QString message;
+    } refused[] = {
+        {"TXT_RPT_DUE", QStringLiteral("1x"), QStringLiteral("DATA NOT UPDATED: DUE ON MUST BE A WHOLE NUMBER")},
+        {"TXT_BG", QStringLiteral("40000"), QStringLiteral("DATA NOT UPDATED: BACK GROUND MUST BE A WHOLE NUMBER")},
+        {"TXT_D_FL", QStringLiteral("/nowhere/ZORIVA.db"),
+         QStringLiteral("DATA NOT UPDATED: DATA FILE: THE FILE \"/nowhere/ZORIVA.db\" DOES NOT EXIST")},
+        {"TXT_CROM", AppPaths::iniPath(),
+         QStringLiteral("DATA NOT UPDATED: CROME FILE LOCATION: \"%1\" IS NOT A PROGRAM").arg(AppPaths::iniPath())},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* box = f->box(QString::fromLatin1(c.box));
+        const QString before = box->text();
+        box->setText(c.value);
+        prompts.expect(c.message);
+        QTest::mouseClick(f->Command7, Qt::LeftButton);
+        prompts.verifyDone();
+        box->setText(before);
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT D_DUE_RPT FROM RPTSS")).value(0).toInt(), 0);
+
+    f->box(QStringLiteral("TXT_OD_SLIP"))->setText(QStringLiteral("1"));
+    f->box(QStringLiteral("TXT_SENDER"))->clear();
+    f->box(QStringLiteral("TXT_EXF"))->setText(QStringLiteral("O'BRIEN FIELD"));
+    f->box(QStringLiteral("TXT_UHID_MRJ"))->clear();
+    prompts.expect(QStringLiteral("DATA UPDATED SUCESSFULLY"));
+    QTest::mouseClick(f->Command7, Qt::LeftButton);
+    EXPECT_EQ(column(QStringLiteral("SELECT D_SLREG_OD_SU || D_SLREG_OD_D || D_SLREG_OD_IT FROM RPTSS")),
+              QStringList{"111"});
+    EXPECT_EQ(column(QStringLiteral("SELECT DMSDR FROM RPTSS")), QStringList{" "});
+    EXPECT_EQ(column(QStringLiteral("SELECT D_EXF FROM RPTSS")), QStringList{"O'BRIEN FIELD"});
+    EXPECT_EQ(f->box(QStringLiteral("TXT_UHID_MRJ"))->text(), QStringLiteral("0"));
+}
