@@ -236,15 +236,20 @@ struct Figure {
     double median = 0, p95 = 0;
 };
 
-Figure timeIt(int rounds, const std::function<void(int)>& action)
+// after runs once after each action, outside the timing (closing what the action opened).
+Figure timeIt(int rounds, const std::function<void(int)>& action, const std::function<void()>& after = {})
 {
     std::vector<double> ms;
     action(-1);  // once before timing: caches and prepared statements as a desk has them
+    if (after)
+        after();
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
         action(i);
         ms.push_back(t.nsecsElapsed() / 1e6);
+        if (after)
+            after();
     }
     std::sort(ms.begin(), ms.end());
     Figure f;
@@ -420,7 +425,10 @@ int main(int argc, char** argv)
                [&](int) {
                    Forms().show(forms::FRMBILL);
                    QApplication::processEvents();
+               },
+               [] {
                    Forms().unloadAll();
+                   QApplication::processEvents();
                }),
         timeIt(o.rounds, [&](int) {
             rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
