@@ -197,6 +197,13 @@ TEST(StartUp, EveryStartSucceedsBesideAWriterAndDesksThatKeepSaving)
     }
     EXPECT_GT(saved, 0);
     EXPECT_EQ(column(own.db(), QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{QString::number(saved)});
+    // The numbers the two desks drew inside their saves never met: each bill its own number
+    // and reference, every line with its bill.
+    EXPECT_EQ(column(own.db(), QStringLiteral("SELECT COUNT(DISTINCT BILL_NO) || '/' || COUNT(DISTINCT DREF*1.0) "
+                                              "FROM DSALE")),
+              QStringList{QStringLiteral("%1/%1").arg(saved)});
+    EXPECT_EQ(column(own.db(), QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO NOT IN (SELECT BILL_NO FROM DSALE)")),
+              QStringList{QStringLiteral("0")});
     EXPECT_EQ(column(own.db(), QStringLiteral("SELECT COUNT(*) FROM RPT")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(column(own.db(), QStringLiteral("SELECT COUNT(*) FROM RPTSS")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(column(own.db(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
