@@ -10,7 +10,10 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "registers/ItemReports.h"
 #include "registers/RegisterSheets.h"
+#include "billing/FRMDA.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QDate>
 #include <QEvent>
@@ -164,6 +167,7 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
     VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
     VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+    VbEvents::on(DLIST).KeyDown = [this](int& code, int) { DLIST_KeyDown(code); };
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
     VbEvents::on(list3).Click = [this] { list3_Click(); };
@@ -171,21 +175,34 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
         if (k == kEnter)
             list3_Click();
     };
-    // Down leads from a search box into its list.
-    auto downToList = [](QLineEdit* b, QListWidget* list) {
-        VbEvents::on(b).KeyDown = [list](int& code, int) {
-            if (code == Qt::Key_Down && list->isVisible())
-                list->setFocus();
+    // Down leads from a search box into its list, one entry below the one its typing found;
+    // the name list then answers the box it came from. The doctor box leads only into a
+    // list already shown; the other two show theirs.
+    auto downToList = [this](QLineEdit* b, QListWidget* list, bool shows) {
+        VbEvents::on(b).KeyDown = [this, b, list, shows](int& code, int) {
+            if (code != vbKey::Down)
+                return;
+            code = 0;
+            if (shows)
+                list->show();
+            if (!list->isVisible())
+                return;
+            if (list == DLIST)
+                nameBox_ = b;
+            const int next = list->currentRow() + 1;
+            if (next < list->count())
+                selectEntry(list, next);
+            list->setFocus();
         };
     };
-    downToList(TXTINV, DLIST);
-    downToList(TXT_SALES_PER, DLIST);
-    downToList(TEXT2, List1);
+    downToList(TXTINV, DLIST, false);
+    downToList(TXT_SALES_PER, DLIST, true);
+    downToList(TEXT2, List1, true);
     QObject::connect(TXTINV, &QLineEdit::textEdited, this, [this] { followTyping(TXTINV, DLIST); });
     QObject::connect(TXT_SALES_PER, &QLineEdit::textEdited, this, [this] { followTyping(TXT_SALES_PER, DLIST); });
     QObject::connect(TEXT2, &QLineEdit::textEdited, this, [this] { followTyping(TEXT2, List1); });
     VbEvents::on(MF3).KeyDown = [this](int& code, int) {
-        if (code == Qt::Key_F10)
+        if (code == vbKey::F10)
             Command2->setFocus();
     };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
@@ -303,6 +320,17 @@ void FRMSLR::DLIST_KeyPress(int& k)
     pickName(b, true);
     (b == TXTINV ? static_cast<QWidget*>(TXT_SALES_PER)
                  : Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+}
+
+// F3 in the name list: a doctor not yet in the master is added there and named in the
+// doctor box. The list itself takes the new name when the form is opened again.
+void FRMSLR::DLIST_KeyDown(int& code)
+{
+    if (code != vbKey::F3)
+        return;
+    code = 0;
+    db_.release();
+    FRMDA::openFor(this, [this](const NewDoctor& d) { TXTINV->setText(d.shown); });
 }
 
 void FRMSLR::pickTest(bool fromList)
@@ -507,9 +535,12 @@ void FRMSLR::ITCAL()
     const auto sum = registers::readItemSummary(db_.database(), q->from, q->to, &error);
     if (!sum)
         return readFailed(error);
+    const registers::Range range{q->from, q->to};
     if (sum->rows.isEmpty())
-        return MsgBox(QStringLiteral("NO DATA FOUND"));
-    output(registers::itemSummarySheet(*sum, {q->from, q->to}, S().G_D_COMP_NAME));
+        MsgBox(QStringLiteral("NO DATA FOUND"));
+    else
+        output(registers::itemSummarySheet(*sum, range, S().G_D_COMP_NAME));
+    preview(registers::itemSummaryReport(*sum, range, S().G_D_COMP_NAME, &error), error, itemPreview_);
 }
 
 void FRMSLR::ITCAL_D()
@@ -522,9 +553,25 @@ void FRMSLR::ITCAL_D()
     const auto groups = registers::readItemDetails(db_.database(), q->from, q->to, TEXT2->text(), &error);
     if (!groups)
         return readFailed(error);
+    const registers::Range range{q->from, q->to};
     if (groups->isEmpty())
-        return MsgBox(QStringLiteral("NO DATA FOUND"));
-    output(registers::itemDetailsSheet(*groups, {q->from, q->to}, S().G_D_COMP_NAME));
+        MsgBox(QStringLiteral("NO DATA FOUND"));
+    else
+        output(registers::itemDetailsSheet(*groups, range, S().G_D_COMP_NAME));
+    const registers::Letterhead head{S().G_D_COMP_NAME, {S().G_D_COMP_AD2, S().G_D_COMP_AD3, S().G_D_COMP_AD4}};
+    preview(registers::itemDetailsReport(*groups, range, head, &error), error, itemDetailsPreview_);
+}
+
+void FRMSLR::preview(std::unique_ptr<Report> rpt, const QString& error, QPointer<ReportPreview>& window)
+{
+    if (!rpt) {
+        MsgBox(QStringLiteral("COULD NOT SHOW THE REPORT: ") + error, Prompter::Icon::Critical);
+        return;
+    }
+    // One window per report: a run replaces what an earlier run still shows.
+    if (window)
+        window->close();
+    window = rpt->show();
 }
 
 void FRMSLR::SLRCAL()

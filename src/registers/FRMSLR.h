@@ -7,9 +7,14 @@
 // is shown in the grid and written as a workbook from the same rows.
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
 #include "registers/OtherSheets.h"
 #include "registers/SalesRegister.h"
 
+#include <QPointer>
+
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -82,6 +87,9 @@ public:
 
     // The path of the workbook written last (empty when none).
     QString lastWorkbook() const { return lastWorkbook_; }
+    // The preview windows of the item-wise summary and details (null when not shown).
+    ReportPreview* itemPreview() const { return itemPreview_; }
+    ReportPreview* itemDetailsPreview() const { return itemDetailsPreview_; }
 
 private:
     void TXTDT1_KeyPress(int& k);
@@ -89,6 +97,7 @@ private:
     void TXTINV_KeyPress(int& k);
     void TXT_SALES_PER_KeyPress(int& k);
     void DLIST_KeyPress(int& k);
+    void DLIST_KeyDown(int& code);
     void TEXT2_KeyPress(int& k);
     void List1_KeyPress(int& k);
     void list3_Click();
@@ -100,6 +109,8 @@ private:
     void pickTest(bool fromList);
     // Shows a register in the grid and writes it as a workbook.
     void output(const registers::RegisterSheet& sheet);
+    // Shows the report in its preview window (modeless), closing the one an earlier run left.
+    void preview(std::unique_ptr<Report> rpt, const QString& error, QPointer<ReportPreview>& window);
     // Tells the user that a register could not be read.
     static void readFailed(const QString& error);
     // The range of the two date boxes; empty after telling the user and putting the focus
@@ -109,6 +120,8 @@ private:
     QLineEdit* nameBox_ = nullptr;  // the box DLIST answers
     FormDb db_{DbRole::Data};
     QString lastWorkbook_;
+    QPointer<ReportPreview> itemPreview_;
+    QPointer<ReportPreview> itemDetailsPreview_;
 };
 
 }  // namespace kesta
