@@ -73,15 +73,24 @@ QSqlDatabase openServerNamed(const ServerSettings& s, const QString& name, QStri
     return d;
 }
 
-// Lexical scan of a statement: the text outside quotes, the quoted names and the quoted texts.
+// The statement for the server: quoted names in lower case and the temporary schema by its
+// server name; quoted texts stay as they are.
 QString lowerQuotedNames(const QString& sql)
 {
     QString out;
     out.reserve(sql.size());
     enum { Plain, Name, Text } state = Plain;
-    for (const QChar c : sql) {
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
         switch (state) {
         case Plain:
+            // The file's schema of temporary tables is "temp", the server's "pg_temp".
+            if ((c == u't' || c == u'T') && sql.mid(i, 5).compare(QLatin1String("temp."), Qt::CaseInsensitive) == 0
+                && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
+                out += QLatin1String("pg_temp.");
+                i += 4;
+                break;
+            }
             if (c == u'"')
                 state = Name;
             else if (c == u'\'')
@@ -266,6 +275,8 @@ QSqlDatabase connectionFor(const QString& path)
     return openPath(path);
 }
 
+QSqlDatabase fileConnection(const QString& path) { return openPath(path); }
+
 QSqlDatabase createFile(const QString& path)
 {
     if (path == programFolderFile() && serverSettings().isServer())
@@ -290,11 +301,18 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
 {
     QSqlQuery q(database);
     q.setForwardOnly(true);
-    bool ok = database.isOpen() && q.prepare(forEngine(engineOf(database), sql));
-    if (ok) {
+    const Engine engine = engineOf(database);
+    bool ok = database.isOpen();
+    if (ok && engine == Engine::Postgres && values.isEmpty()) {
+        // The server prepares only queries and row changes; a statement without values
+        // (the schema's, among others) runs as it stands.
+        ok = q.exec(forEngine(engine, sql));
+    } else if (ok && q.prepare(forEngine(engine, sql))) {
         for (const QVariant& v : values)
             q.addBindValue(v);
         ok = q.exec();
+    } else {
+        ok = false;
     }
     if (!ok) {
         const QSqlError e = q.lastError();

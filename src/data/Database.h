@@ -72,6 +72,8 @@ QSqlDatabase connectionForRole(DbRole role, const QString& printPath = {});
 // then not open, and the reason is logged. With a server configured, the program-folder
 // file stands for the server database.
 QSqlDatabase connectionFor(const QString& path);
+// The connection of a database file whatever kesta.ini names (the copy command's file side).
+QSqlDatabase fileConnection(const QString& path);
 // Creates the file when missing and opens it (used once, to make a new database).
 QSqlDatabase createFile(const QString& path);
 void closeAll();

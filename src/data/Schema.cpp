@@ -4,6 +4,7 @@
 #include "data/schema/Tables.h"
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,9 +62,9 @@ static QString typeText(ColumnDef::Type t, db::Engine engine)
         case ColumnDef::Type::Text: return QStringLiteral("TEXT COLLATE nocase");
         case ColumnDef::Type::Integer: return QStringLiteral("BIGINT");
         case ColumnDef::Type::Real: return QStringLiteral("DOUBLE PRECISION");
-        // ISO texts as on the file, compared character by character whatever the server's locale.
+        // ISO texts as on the file: of fixed width, so they order as dates under any locale.
         case ColumnDef::Type::Date:
-        case ColumnDef::Type::Time: return QStringLiteral("TEXT COLLATE \"C\"");
+        case ColumnDef::Type::Time: return QStringLiteral("TEXT");
         }
     }
     switch (t) {
@@ -145,7 +146,7 @@ bool prepareServer(QSqlDatabase database, QString* error)
                        "AND pronamespace = current_schema()::regnamespace) THEN "
                        "CREATE FUNCTION kesta_text_times(t text, f numeric) RETURNS double precision "
                        "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-                       "'SELECT COALESCE(substring(t from ''^[[:space:]]*([-+]{0,1}([0-9]+[.]{0,1}[0-9]*|[.][0-9]+)"
+                       "'SELECT COALESCE(substring(t COLLATE \"C\" from ''^[[:space:]]*([-+]{0,1}([0-9]+[.]{0,1}[0-9]*|[.][0-9]+)"
                        "([eE][-+]{0,1}[0-9]+){0,1})'')::double precision, 0) * f'; "
                        "CREATE OPERATOR * (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kesta_text_times); "
                        "END IF; END $$"),
@@ -161,6 +162,24 @@ bool prepareServer(QSqlDatabase database, QString* error)
         }
     }
     return true;
+}
+
+QString fieldName(const QSqlRecord& record, int index)
+{
+    static const QHash<QString, QString> declared = [] {
+        QHash<QString, QString> names;
+        for (Edition e : {Edition::Barcode, Edition::Sms})
+            for (const TableDef& t : tables(e))
+                for (const ColumnDef& c : t.columns)
+                    if (!names.contains(c.name.toLower()))
+                        names.insert(c.name.toLower(), c.name);
+        return names;
+    }();
+    const QString given = record.fieldName(index);
+    // The file gives names as the statement or the table wrote them.
+    if (given != given.toLower())
+        return given;
+    return declared.value(given, given);
 }
 
 bool createWorkingTable(QSqlDatabase database, const TableDef& table, QString* error)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ bool createWorkingTable(QSqlDatabase database, const TableDef& table, QString* e
 // What a server database needs before the schema (the text collation that ignores letter
 // case, the leading number of a text in arithmetic); already there is fine.
 bool prepareServer(QSqlDatabase database, QString* error = nullptr);
+// The name of a result column as the schema declares it (the server gives names in lower
+// case); a name the schema does not declare comes back as given.
+QString fieldName(const QSqlRecord& record, int index);
 // The name of the column that keys a row where the embedded engine's row id does: on the
 // server, every table has one.
 inline constexpr const char* kServerRowKey = "rowid";

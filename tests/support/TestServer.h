@@ -5,6 +5,9 @@
 // then run on both engines.
 #include "data/Database.h"
 
+#include <QSqlDatabase>
+#include <QVariantList>
+
 #include <optional>
 
 namespace kesta::test {
@@ -15,5 +18,14 @@ std::optional<db::ServerSettings> serverUnderTest();
 // database, so a test starts from nothing as it does on a new file. False when no server is
 // named; a server that cannot be emptied fails the test.
 bool useServerUnderTest();
+
+// Makes the database refuse a row change with this message, as a full disk or a broken
+// file would: before every INSERT or DELETE (event) on the table, when the condition on
+// NEW (or OLD) holds (empty: always). The trigger is written in the engine's own dialect.
+void refuseRows(const QSqlDatabase& database, const QString& name, const QString& event, const QString& table,
+                const QString& condition, const QString& message);
+// The engine's plan for a query (every step's text), with the server told to prefer an
+// index wherever one serves, so that a test sees whether one does.
+QString planOf(const QSqlDatabase& database, const QString& query, const QVariantList& values = {});
 
 }  // namespace kesta::test
