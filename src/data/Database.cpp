@@ -197,6 +197,12 @@ QString forEngine(Engine engine, const QString& sql)
     return engine == Engine::Postgres ? lowerQuotedNames(sql) : sql;
 }
 
+QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table)
+{
+    // The server holds the schema's names in lower case.
+    return database.record(engineOf(database) == Engine::Postgres ? table.toLower() : table);
+}
+
 QSqlDatabase openServer(const ServerSettings& s, QString* error)
 {
     return openServerNamed(s, serverConnectionName(s) + QStringLiteral(":other"), error);

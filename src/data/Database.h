@@ -4,6 +4,7 @@
 // that live in a connection survive from one handler to the next.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
@@ -52,6 +53,9 @@ QSqlDatabase openServer(const ServerSettings& s, QString* error = nullptr);
 // embedded engine does; the server keeps quoted names as written, so quoted names are
 // given in lower case there, as its unquoted names are.
 QString forEngine(Engine engine, const QString& sql);
+// The columns of a table, found by its name ignoring letter case as the schema's names are
+// on both engines; empty when there is no such table.
+QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
 // Starts a transaction that holds the database's one write lock until it ends, so numbers
 // drawn inside it stay this desk's until it commits.
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr);
