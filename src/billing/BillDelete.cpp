@@ -49,7 +49,7 @@ std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVa
 // holds the transaction). False with the reason on the first statement that fails.
 bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, bool remove, DeleteResult& out)
 {
-    const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(set.select), set.values,
+    const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1) AS chosen").arg(set.select), set.values,
                                &out.error);
     if (!bills)
         return false;

@@ -76,7 +76,7 @@ void addRows(QCryptographicHash& h, QSqlQuery& q)
     while (q.next()) {
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i) {
-            if (isDueColumn(r.fieldName(i)))
+            if (isDueColumn(schema::fieldName(r, i)))
                 continue;
             const QVariant v = q.value(i);
             h.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());

@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,7 +34,7 @@ std::optional<StoredBillRows> readBillRows(const QSqlDatabase& db, qint64 billNo
         const QSqlRecord r = summary.record();
         QVariantMap m;
         for (int i = 0; i < r.count(); ++i)
-            m.insert(r.fieldName(i), summary.value(i));
+            m.insert(schema::fieldName(r, i), summary.value(i));
         out.summary = m;
     }
     return out;

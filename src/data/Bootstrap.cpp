@@ -231,6 +231,9 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& path,
 // saves.
 bool beginWrite(QSqlDatabase& d)
 {
+    // The server queues writers itself and hands the lock on in order.
+    if (db::engineOf(d) == db::Engine::Postgres)
+        return db::beginWrite(d);
     QSqlQuery q(d);
     q.exec(QStringLiteral("PRAGMA busy_timeout=2"));
     const QDeadlineTimer deadline(kStartWaitMs);
@@ -253,7 +256,8 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     QSqlDatabase d = db::createFile(path);
     if (!d.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot open %1").arg(path);
+            *error = db::serverSettings().isServer() ? QStringLiteral("cannot open the server database %1").arg(db::serverSettings().name)
+                                                     : QStringLiteral("cannot open %1").arg(path);
         return false;
     }
     if (!workFor(d, edition).any())
@@ -267,7 +271,9 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     }
     QString failure;
     const Work w = workFor(d, edition);
-    bool ok = !w.any() || write(d, edition, w, path, &failure);
+    // On a server the data file setting names the server database.
+    const db::ServerSettings server = db::serverSettings();
+    bool ok = !w.any() || write(d, edition, w, server.isServer() ? server.name : path, &failure);
     if (ok && !d.commit()) {
         failure = d.lastError().text();
         ok = false;

@@ -7,6 +7,8 @@
 #include "data/Settings.h"
 
 #include <QFileInfo>
+#include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 
@@ -17,15 +19,97 @@ namespace {
 
 QString connectionName(const QString& canonicalPath) { return QStringLiteral("kesta:") + canonicalPath; }
 
+// The one key of the advisory lock that stands for the server database's write lock.
+constexpr qint64 kWriteLockKey = 0x4b455354;  // "KEST"
+
 // Engine settings of a new physical connection: several desks may write one file, so a
 // writer waits for its neighbour instead of failing at once. The wait is set first: even
 // switching the journal mode needs the file for a moment.
 void configure(QSqlDatabase& d)
 {
-    exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
-    exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (engineOf(d) == Engine::Sqlite) {
+        exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+        exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        // A statement waiting for a neighbour's lock gives up after the same while as on a
+        // file; the write lock itself is waited for without a limit (see beginWrite).
+        QSqlQuery(d).exec(QStringLiteral("SET client_min_messages = warning"));
+        schema::prepareServer(d);
+    }
     schema::createWorkingTables(d, G().edition);
+}
+
+QString serverConnectionName(const ServerSettings& s)
+{
+    return QStringLiteral("kesta:server:%1:%2:%3:%4").arg(s.host).arg(s.port).arg(s.name, s.user);
+}
+
+QSqlDatabase openServerNamed(const ServerSettings& s, const QString& name, QString* error)
+{
+    if (const QString fault = s.fault(); !fault.isEmpty()) {
+        logWarning(QStringLiteral("database server: %1").arg(fault));
+        if (error)
+            *error = fault;
+        return {};
+    }
+    QSqlDatabase d = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    d.setHostName(s.host);
+    d.setPort(s.port);
+    d.setDatabaseName(s.name);
+    d.setUserName(s.user);
+    d.setPassword(s.password);
+    d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!d.open()) {
+        // The driver's text names host and database, never the password.
+        const QString why = d.lastError().text();
+        logWarning(QStringLiteral("cannot open the server database %1 on %2: %3").arg(s.name, s.host, why));
+        if (error)
+            *error = why;
+        return d;
+    }
+    configure(d);
+    return d;
+}
+
+// The statement for the server: quoted names in lower case and the temporary schema by its
+// server name; quoted texts stay as they are.
+QString lowerQuotedNames(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size());
+    enum { Plain, Name, Text } state = Plain;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        switch (state) {
+        case Plain:
+            // The file's schema of temporary tables is "temp", the server's "pg_temp".
+            if ((c == u't' || c == u'T') && sql.mid(i, 5).compare(QLatin1String("temp."), Qt::CaseInsensitive) == 0
+                && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == u'_'))) {
+                out += QLatin1String("pg_temp.");
+                i += 4;
+                break;
+            }
+            if (c == u'"')
+                state = Name;
+            else if (c == u'\'')
+                state = Text;
+            out += c;
+            break;
+        case Name:
+            if (c == u'"')
+                state = Plain;
+            out += c.toLower();
+            break;
+        case Text:
+            if (c == u'\'')
+                state = Plain;
+            out += c;
+            break;
+        }
+    }
+    return out;
 }
 
 QSqlDatabase openPath(const QString& path)
@@ -53,6 +137,128 @@ QSqlDatabase openPath(const QString& path)
 QString programFolderFile() { return AppPaths::file(QStringLiteral("ZORIVA.db")); }
 QString olderDataFile() { return AppPaths::file(QStringLiteral("DIDORER.db")); }
 
+bool ServerSettings::isServer() const
+{
+    return !driver.trimmed().isEmpty() && driver.trimmed().compare(QStringLiteral("QSQLITE"), Qt::CaseInsensitive) != 0;
+}
+
+QString ServerSettings::fault() const
+{
+    if (!isServer())
+        return QStringLiteral("no database server is configured");
+    if (driver.trimmed().compare(QStringLiteral("QPSQL"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("the database driver \"%1\" in kesta.ini is not known (QSQLITE or QPSQL)").arg(driver);
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("the database name is not set in kesta.ini");
+    return {};
+}
+
+ServerSettings serverSettings()
+{
+    QSettings ini(AppPaths::iniPath(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Database"));
+    ServerSettings s;
+    s.driver = ini.value(QStringLiteral("Driver")).toString().trimmed();
+    s.host = ini.value(QStringLiteral("Host")).toString().trimmed();
+    bool ok = false;
+    const int port = ini.value(QStringLiteral("Port")).toInt(&ok);
+    if (ok && port > 0)
+        s.port = port;
+    s.name = ini.value(QStringLiteral("Name")).toString().trimmed();
+    s.user = ini.value(QStringLiteral("User")).toString().trimmed();
+    s.password = ini.value(QStringLiteral("Password")).toString();
+    return s;
+}
+
+void writeServerSettings(const ServerSettings& s)
+{
+    QSettings ini(AppPaths::iniPath(), QSettings::IniFormat);
+    ini.remove(QStringLiteral("Database"));
+    if (!s.driver.isEmpty()) {
+        ini.beginGroup(QStringLiteral("Database"));
+        ini.setValue(QStringLiteral("Driver"), s.driver);
+        ini.setValue(QStringLiteral("Host"), s.host);
+        ini.setValue(QStringLiteral("Port"), s.port);
+        ini.setValue(QStringLiteral("Name"), s.name);
+        ini.setValue(QStringLiteral("User"), s.user);
+        ini.setValue(QStringLiteral("Password"), s.password);
+        ini.endGroup();
+    }
+    ini.sync();
+}
+
+Engine engineOf(const QSqlDatabase& database)
+{
+    return database.driverName() == QLatin1String("QPSQL") ? Engine::Postgres : Engine::Sqlite;
+}
+
+QString forEngine(Engine engine, const QString& sql)
+{
+    return engine == Engine::Postgres ? lowerQuotedNames(sql) : sql;
+}
+
+QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table)
+{
+    // The server holds the schema's names in lower case.
+    return database.record(engineOf(database) == Engine::Postgres ? table.toLower() : table);
+}
+
+QSqlDatabase openServer(const ServerSettings& s, QString* error)
+{
+    return openServerNamed(s, serverConnectionName(s) + QStringLiteral(":other"), error);
+}
+
+QSqlDatabase serverConnection(QString* error)
+{
+    const ServerSettings s = serverSettings();
+    const QString name = serverConnectionName(s);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        // A server restarted or a cable pulled leaves the driver believing it is open: ask.
+        if (d.isOpen()) {
+            QSqlQuery probe(d);
+            // A transaction that already failed answers too: the connection itself is fine.
+            if (probe.exec(QStringLiteral("SELECT 1")) || probe.lastError().nativeErrorCode() == QLatin1String("25P02"))
+                return d;
+            logWarning(QStringLiteral("the server connection was lost (%1); connecting again").arg(probe.lastError().text()));
+            d.close();
+        }
+    }
+    return openServerNamed(s, name, error);
+}
+
+bool beginWrite(QSqlDatabase& database, QString* error)
+{
+    QSqlQuery q(database);
+    bool ok = false;
+    if (engineOf(database) == Engine::Sqlite) {
+        // The driver's own begin is deferred; an immediate begin waits (busy timeout) for
+        // the lock instead of failing later at the first write.
+        ok = database.isOpen() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (database.isOpen() && database.transaction()) {
+        // One lock for every writer, released by the server at commit or rollback, also
+        // when the desk's connection breaks.
+        ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLockKey));
+        if (!ok)
+            database.rollback();
+    }
+    if (!ok) {
+        const QString why = database.isOpen() ? (q.lastError().isValid() ? q.lastError().text() : database.lastError().text())
+                                              : QStringLiteral("database not open");
+        logWarning(QStringLiteral("cannot start transaction: %1").arg(why));
+        if (error)
+            *error = why;
+    }
+    return ok;
+}
+
+QSqlDatabase connectionForRole(DbRole role, const QString& printPath)
+{
+    if ((role == DbRole::ProgramFolder || role == DbRole::Data) && serverSettings().isServer())
+        return serverConnection();
+    return connectionFor(pathFor(role, printPath));
+}
+
 QString pathFor(DbRole role, const QString& printPath)
 {
     switch (role) {
@@ -66,6 +272,8 @@ QString pathFor(DbRole role, const QString& printPath)
 
 QSqlDatabase connectionFor(const QString& path)
 {
+    if (path == programFolderFile() && serverSettings().isServer())
+        return serverConnection();
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
         logWarning(QStringLiteral("database file not found: \"%1\"").arg(path));
         return {};
@@ -73,7 +281,14 @@ QSqlDatabase connectionFor(const QString& path)
     return openPath(path);
 }
 
-QSqlDatabase createFile(const QString& path) { return openPath(path); }
+QSqlDatabase fileConnection(const QString& path) { return openPath(path); }
+
+QSqlDatabase createFile(const QString& path)
+{
+    if (path == programFolderFile() && serverSettings().isServer())
+        return serverConnection();
+    return openPath(path);
+}
 
 void closeAll()
 {
@@ -92,11 +307,18 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
 {
     QSqlQuery q(database);
     q.setForwardOnly(true);
-    bool ok = database.isOpen() && q.prepare(sql);
-    if (ok) {
+    const Engine engine = engineOf(database);
+    bool ok = database.isOpen();
+    if (ok && engine == Engine::Postgres && values.isEmpty()) {
+        // The server prepares only queries and row changes; a statement without values
+        // (the schema's, among others) runs as it stands.
+        ok = q.exec(forEngine(engine, sql));
+    } else if (ok && q.prepare(forEngine(engine, sql))) {
         for (const QVariant& v : values)
             q.addBindValue(v);
         ok = q.exec();
+    } else {
+        ok = false;
     }
     if (!ok) {
         const QSqlError e = q.lastError();
@@ -114,7 +336,7 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
 
 bool FormDb::connect()
 {
-    database_ = db::connectionFor(db::pathFor(role_, printPath_));
+    database_ = db::connectionForRole(role_, printPath_);
     open_ = database_.isOpen();
     return open_;
 }
@@ -149,12 +371,7 @@ QSqlQuery FormDb::exec(const QString& sql, const QVariantList& values, QString* 
 Transaction::Transaction(QSqlDatabase database, Mode mode) : database_(std::move(database))
 {
     if (mode == Mode::Write && database_.isOpen()) {
-        // The driver's own begin is deferred; an immediate begin waits (busy timeout) for
-        // the lock instead of failing later at the first write.
-        QSqlQuery q(database_);
-        started_ = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (!started_)
-            logWarning(QStringLiteral("cannot start transaction: %1").arg(q.lastError().text()));
+        started_ = db::beginWrite(database_);
         return;
     }
     started_ = database_.isOpen() && database_.transaction();

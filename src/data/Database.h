@@ -4,6 +4,7 @@
 // that live in a connection survive from one handler to the next.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
@@ -15,8 +16,49 @@ enum class DbRole {
     OlderData,      // DIDORER.db in the program folder: templates copied from older data
     Print,          // the print database named by D_PRINT_FL
 };
+// With a database server configured (several PCs on one database), ProgramFolder and Data
+// are the one server database; OlderData and Print stay files as on one PC.
 
 namespace db {
+
+enum class Engine { Sqlite, Postgres };
+
+// The [Database] group of kesta.ini. Nothing configured (or Driver=QSQLITE) is the embedded
+// file; Driver=QPSQL names a PostgreSQL server. The password stays in the file, which is
+// readable by its owner only, and is never logged.
+struct ServerSettings {
+    QString driver;  // "QPSQL"; empty or "QSQLITE" for the embedded file
+    QString host;    // a name, an address, or the folder of a local socket
+    int port = 5432;
+    QString name;    // the database on the server
+    QString user;
+    QString password;
+    bool isServer() const;
+    // Not usable as written (an unknown driver, no database name): why, else empty.
+    QString fault() const;
+};
+ServerSettings serverSettings();
+// Writes the [Database] group of kesta.ini (an empty driver removes the group).
+void writeServerSettings(const ServerSettings& s);
+
+Engine engineOf(const QSqlDatabase& database);
+// The server database of kesta.ini, opened on first use and reopened when the connection was
+// lost (the working tables are created again then). Not open when no server is configured or
+// it cannot be reached; the reason is logged and given.
+QSqlDatabase serverConnection(QString* error = nullptr);
+// Opens a server database with these settings under its own connection name (the copy
+// command's other side); the caller removes it with closeAll().
+QSqlDatabase openServer(const ServerSettings& s, QString* error = nullptr);
+// The statement as the engine reads it. The schema's names ignore letter case as the
+// embedded engine does; the server keeps quoted names as written, so quoted names are
+// given in lower case there, as its unquoted names are.
+QString forEngine(Engine engine, const QString& sql);
+// The columns of a table, found by its name ignoring letter case as the schema's names are
+// on both engines; empty when there is no such table.
+QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
+// Starts a transaction that holds the database's one write lock until it ends, so numbers
+// drawn inside it stay this desk's until it commits.
+bool beginWrite(QSqlDatabase& database, QString* error = nullptr);
 
 // How long a statement waits for a neighbour's write before it fails.
 constexpr int kBusyTimeoutMs = 8000;
@@ -25,11 +67,17 @@ QString programFolderFile();
 QString olderDataFile();
 // The file of a role; for Print the caller gives the path.
 QString pathFor(DbRole role, const QString& printPath = {});
+// The connection of a role: the server database for ProgramFolder and Data when a server
+// is configured, else the role's file.
+QSqlDatabase connectionForRole(DbRole role, const QString& printPath = {});
 
 // The connection of a database file, opened on first use. A file that does not exist is
 // not created here (a wrong path must not leave an empty database behind): the result is
-// then not open, and the reason is logged.
+// then not open, and the reason is logged. With a server configured, the program-folder
+// file stands for the server database.
 QSqlDatabase connectionFor(const QString& path);
+// The connection of a database file whatever kesta.ini names (the copy command's file side).
+QSqlDatabase fileConnection(const QString& path);
 // Creates the file when missing and opens it (used once, to make a new database).
 QSqlDatabase createFile(const QString& path);
 void closeAll();

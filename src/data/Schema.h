@@ -3,9 +3,11 @@
 // positionally by some forms, so the order is part of a table). Each subsystem adds its
 // tables in src/data/schema; the version number lets a later change upgrade a file.
 #include "common/Globals.h"
+#include "data/Database.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +49,18 @@ const TableDef* find(const QList<TableDef>& tables, const QString& name);
 // The permanent tables whose rows belong to a bill (billKey set), the bill's own SALES and
 // DSALE rows first.
 QList<TableDef> billKeyedTables(Edition edition);
-QString createStatement(const TableDef& table, bool temporary);
+QString createStatement(const TableDef& table, bool temporary, db::Engine engine = db::Engine::Sqlite);
+// Creates one working table as a temporary table of this connection (when missing).
+bool createWorkingTable(QSqlDatabase database, const TableDef& table, QString* error = nullptr);
+// What a server database needs before the schema (the text collation that ignores letter
+// case, the leading number of a text in arithmetic); already there is fine.
+bool prepareServer(QSqlDatabase database, QString* error = nullptr);
+// The name of a result column as the schema declares it (the server gives names in lower
+// case); a name the schema does not declare comes back as given.
+QString fieldName(const QSqlRecord& record, int index);
+// The name of the column that keys a row where the embedded engine's row id does: on the
+// server, every table has one.
+inline constexpr const char* kServerRowKey = "rowid";
 
 // The schema version recorded in the file (0 for a file that never received the schema).
 int version(QSqlDatabase database);

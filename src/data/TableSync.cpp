@@ -50,8 +50,11 @@ bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<
     QStringList marks;
     for (int i = 0; i < insertColumns.size(); ++i)
         marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(sync.table, quoted(insertColumns), marks.join(", "));
+    // The server gives the new row's key back from the insert itself.
+    const bool server = db::engineOf(database) == db::Engine::Postgres;
+    const QString insert = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)%4")
+                               .arg(sync.table, quoted(insertColumns), marks.join(", "),
+                                    server ? QStringLiteral(" RETURNING rowid") : QString());
 
     QSet<qint64> updated;
     for (const SyncRow& r : rows) {
@@ -69,7 +72,7 @@ bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<
         QSqlQuery ins = db::exec(database, insert, r.values + sync.insertOnlyValues, error);
         if (!ins.isActive())
             return false;
-        saved << ins.lastInsertId().toLongLong();
+        saved << (server ? (ins.next() ? ins.value(0).toLongLong() : 0) : ins.lastInsertId().toLongLong());
     }
     if (!tx.commit(error))
         return false;

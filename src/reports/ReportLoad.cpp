@@ -47,7 +47,7 @@ QString lineNumberText(const QVariant& dline)
     return QString::number(toInt16(dline.toDouble()).value_or(0));
 }
 
-bool tableExists(const QSqlDatabase& db, const QString& table) { return !db.record(table).isEmpty(); }
+bool tableExists(const QSqlDatabase& db, const QString& table) { return !db::tableRecord(db, table).isEmpty(); }
 
 QStringList salesColumns()
 {
@@ -114,7 +114,7 @@ class RowBuilder {
 public:
     RowBuilder(const QSqlDatabase& db, const LoadKeys& keys) : db_(db), keys_(keys)
     {
-        hasReportName_ = db.record(QStringLiteral("TSDT")).contains(QStringLiteral("RPT_NM"));
+        hasReportName_ = db::tableRecord(db, QStringLiteral("TSDT")).contains(QStringLiteral("RPT_NM"));
         hasSaved_ = tableExists(db, QStringLiteral("PER_DT"));
         hasSavedNotes_ = tableExists(db, QStringLiteral("DNOTE_PER"));
         testName_ = keys.testName;

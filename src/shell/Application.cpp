@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
+#include "data/DatabaseCopy.h"
 #include "data/Users.h"
 #include "platform/forms/VbForm.h"
 #include "shell/FirstUser.h"
@@ -23,6 +24,8 @@ struct Options {
     QString home;
     QString addUser;
     QString type;
+    bool copyToServer = false;
+    bool copyFromServer = false;
     bool ok = true;
     QString error;
 };
@@ -37,6 +40,10 @@ Options parse(const QStringList& args)
                  QStringLiteral("NAME")});
     p.addOption({QStringLiteral("type"), QStringLiteral("Type of the added user: SUADM, SADM or ADM."),
                  QStringLiteral("TYPE")});
+    p.addOption({QStringLiteral("copy-to-server"),
+                 QStringLiteral("Copy the program folder's database file into the empty server database of kesta.ini.")});
+    p.addOption({QStringLiteral("copy-from-server"),
+                 QStringLiteral("Copy the server database of kesta.ini into a new database file in the program folder.")});
     Options o;
     if (!p.parse(args)) {
         o.ok = false;
@@ -51,6 +58,8 @@ Options parse(const QStringList& args)
     o.home = p.value(QStringLiteral("home"));
     o.addUser = p.value(QStringLiteral("add-user"));
     o.type = p.value(QStringLiteral("type"));
+    o.copyToServer = p.isSet(QStringLiteral("copy-to-server"));
+    o.copyFromServer = p.isSet(QStringLiteral("copy-from-server"));
     return o;
 }
 
@@ -70,6 +79,21 @@ int runApplication(int argc, char** argv, Edition edition)
         args << QString::fromLocal8Bit(argv[i]);
     const Options opt = parse(args);
 
+    if (opt.ok && (opt.copyToServer || opt.copyFromServer)) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        AppPaths::keepNewFilesPrivate();
+        QString error;
+        if (!AppPaths::setHome(opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home)
+            || !db::copyProgramDatabase(opt.copyToServer, edition, &error)) {
+            err << "copy failed: " << error << Qt::endl;
+            db::closeAll();
+            return 1;
+        }
+        out << "copied" << Qt::endl;
+        db::closeAll();
+        return 0;
+    }
     if (!opt.addUser.isEmpty() || !opt.ok) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout), err(stderr), in(stdin);

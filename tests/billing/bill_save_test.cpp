@@ -1,6 +1,7 @@
 // Building a bill's rows and storing them: numbering, the checks inside the saving
 // transaction, and what a failure leaves behind.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
@@ -168,11 +169,8 @@ TEST_F(BillSave, NextReferenceReadsEveryReferenceByItsLeadingNumberFromTheIndex)
     EXPECT_EQ(nextBillNo(db()), 1);
 
     // The largest reference comes from the file's index, not from a walk over every bill.
-    QSqlQuery plan = db::exec(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(DREF*1.0) FROM SALES"));
-    QString steps;
-    while (plan.next())
-        steps += plan.value(3).toString() + QLatin1Char('\n');
-    EXPECT_TRUE(steps.contains(QLatin1String("SALES_REF_NUMBER"))) << steps.toStdString();
+    const QString steps = test::planOf(db(), QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+    EXPECT_TRUE(steps.contains(QLatin1String("SALES_REF_NUMBER"), Qt::CaseInsensitive)) << steps.toStdString();
 }
 
 TEST_F(BillSave, StoresTheBillInOneGo)
@@ -262,7 +260,8 @@ TEST_F(BillSave, RefusesABillWithoutNumberReferenceOrLine)
 TEST_F(BillSave, AFailedWriteLeavesNothingBehind)
 {
     ASSERT_TRUE(saveBill(db(), sampleDraft(), {}).ok());
-    sql(QStringLiteral("CREATE TRIGGER no_summary BEFORE INSERT ON DSALE BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    test::refuseRows(db(), QStringLiteral("no_summary"), QStringLiteral("INSERT"), QStringLiteral("DSALE"), {},
+                     QStringLiteral("disk is full"));
     BillDraft d = sampleDraft();
     d.billNo = QStringLiteral("58");
     d.ref = QStringLiteral("18");

@@ -1,6 +1,7 @@
 // Deleting one bill and purging the bills of a range of days: every row of a deleted bill
 // goes (found through the schema's list of bill-keyed tables), nothing else does.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "billing/BillDelete.h"
 #include "billing/BillRead.h"
@@ -193,7 +194,7 @@ TEST_F(DeleteBills, AFailureLeavesEveryRowInPlace)
     addBill(2, "18", "06/03/2024");
     const QMap<QString, int> before1 = rowsOf(db, 1), before2 = rowsOf(db, 2);
     // The bill's lines go last; a refusal there must undo the receipts and results already gone.
-    sql("CREATE TRIGGER keep_lines BEFORE DELETE ON SALES BEGIN SELECT RAISE(ABORT, 'lines are locked'); END");
+    test::refuseRows(programDb(), "keep_lines", "DELETE", "SALES", {}, "lines are locked");
 
     const DeleteResult one = deleteBill(db, 1, users::SADM, Edition::Barcode);
     EXPECT_EQ(one.status, DeleteResult::Status::Failed);

@@ -6,6 +6,7 @@
 #include "billing/SampleDraft.h"
 #include "common/Dates.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -133,7 +134,7 @@ TEST_F(DuesCollection, TheReceiptRowHoldsTheBillAsStoredAndTheDsaleRowKeepsItsDu
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < q.record().count(); ++i) {
-        columns << q.record().fieldName(i);
+        columns << schema::fieldName(q.record(), i);
         values << q.value(i);
     }
     EXPECT_EQ(columns.mid(0, 10), (QStringList{"BL_DT", "NAME", "BL_GROSS", "BL_DISC", "BL_NET", "DUES_RECE",

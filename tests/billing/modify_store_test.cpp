@@ -8,6 +8,7 @@
 #include "billing/BillTotals.h"
 #include "billing/SampleDraft.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,7 +31,9 @@ QList<Row> rowsOf(const QSqlDatabase& db, const QString& table, qint64 billNo)
     while (q.next()) {
         Row r;
         for (int i = 0; i < q.record().count(); ++i)
-            r.insert(q.record().fieldName(i), q.value(i));
+            // The server's row key is no column of the bill: a rewritten row gets a new one.
+            if (q.record().fieldName(i) != QLatin1String(schema::kServerRowKey))
+                r.insert(schema::fieldName(q.record(), i), q.value(i));
         out << r;
     }
     return out;

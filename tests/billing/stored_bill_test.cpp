@@ -1,5 +1,6 @@
 // Finding a stored bill by its reference number, and the dues of a stored bill.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "billing/BillCancel.h"
 #include "billing/Dues.h"
@@ -78,11 +79,8 @@ TEST_F(StoredBill, ReferenceFindsOneBillOrSaysWhyNot)
     EXPECT_EQ(m.billDate, d6);
 
     // The candidates come from an index, not from a walk over every bill line.
-    QSqlQuery plan = db::exec(db, "EXPLAIN QUERY PLAN SELECT BILL_NO FROM SALES WHERE DREF*1.0 = ?", {18.0});
-    QString steps;
-    while (plan.next())
-        steps += plan.value(3).toString();
-    EXPECT_TRUE(steps.contains("USING INDEX")) << steps.toStdString();
+    const QString steps = test::planOf(db, "SELECT BILL_NO FROM SALES WHERE DREF*1.0 = ?", {18.0});
+    EXPECT_TRUE(steps.contains("SALES_REF_NUMBER", Qt::CaseInsensitive)) << steps.toStdString();
 }
 
 TEST(Dues, ReckonedFromGrossDiscountChargeAndPayments)

@@ -2,6 +2,7 @@
 // reading back a report by reference number, test and day, the bill it belongs to, the print
 // rows, and the print layout and letterhead the settings choose.
 #include "load_fixture.h"
+#include "support/TestServer.h"
 
 #include "reports/calc/ResultCalc.h"
 #include "reports/general/GeneralPrint.h"
@@ -292,8 +293,7 @@ TEST_F(GeneralSave, AFailedInsertKeepsTheEarlierReport)
     ASSERT_TRUE(save(header(QStringLiteral("5"), QStringLiteral("05/03/2024")), l).saved);
     const QStringList before = stored();
     // A trigger that refuses the second line of the next save: the whole save goes back.
-    sql(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON PERG_DT WHEN NEW.S_CODE = 2 "
-                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::refuseRows(programDb(), "refuse_line", "INSERT", "PERG_DT", "NEW.S_CODE = 2", "disk full");
     const SaveOutcome o = save(header(QStringLiteral("5"), QStringLiteral("05/03/2024")), numbered(5));
     EXPECT_FALSE(o.saved);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("COULD NOT SAVE THE REPORT"))) << o.message.toStdString();

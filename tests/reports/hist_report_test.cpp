@@ -2,6 +2,7 @@
 // checks, the save keyed by reference number and bill date, reading it back onto the
 // template, the typed date, and the report filled on RPTHS with the paper rule.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -162,7 +163,7 @@ TEST_F(HistoSave, AFailingInsertLeavesTheEarlierReportWhole)
     const QDate d5(2024, 3, 5);
     ASSERT_TRUE(saveReport(db, header("17", d5, "RAVI"), 1, {{"kept", 1, "N"}}, QTime(10, 0)));
     // A trigger refuses one line of the next save, as a full disk or a lock would.
-    sql("CREATE TRIGGER refuse BEFORE INSERT ON PERH_DT WHEN NEW.TEST_V = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    test::refuseRows(programDb(), "refuse", "INSERT", "PERH_DT", "NEW.TEST_V = 'bad'", "refused");
     QString why;
     EXPECT_FALSE(saveReport(db, header("17", d5, "RAVI"), 1, {{"new", 1, "N"}, {"bad", 2, "N"}}, QTime(10, 1), &why));
     EXPECT_TRUE(why.contains("refused")) << why.toStdString();

@@ -10,6 +10,7 @@
 #include "shell/ProgramState.h"
 #include "shell/ShellForms.h"
 #include "shell/frmlogin.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ void DeskTest::SetUp()
     ASSERT_TRUE(AppPaths::setHome(home.path()));
     G().edition = edition();
     Forms().setEdition(edition());
-    S().G_D_DATA_FL = db::programFolderFile();
+    S().G_D_DATA_FL = useServerUnderTest() ? serverUnderTest()->name : db::programFolderFile();
     QString error;
     ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();
     registerAllForms();

@@ -32,7 +32,7 @@ QList<TableDef> billTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME ON SALES (WT_NAME)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)")
                 // The next reference number is the largest leading number of a reference plus one.
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES (DREF*1.0)");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES ((DREF*1.0))");
     TableDef dsale{QStringLiteral("DSALE"),
                    {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
                     num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),

@@ -352,7 +352,7 @@ bool writePrintRows(const QSqlDatabase& db, const ReportRows& rows, QString* err
 {
     for (const TableDef& t : schema::generalReportTables(G().edition))
         if (t.name == QLatin1String("TEMPG_DT"))
-            db::exec(db, schema::createStatement(t, true));
+            schema::createWorkingTable(db, t);
     QString err;
     Transaction tx(db);
     auto fail = [&](const QString& why) {

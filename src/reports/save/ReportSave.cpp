@@ -19,7 +19,7 @@ namespace GridCol = calc::GridCol;
 void ensureReportWorkTables(const QSqlDatabase& db)
 {
     for (const TableDef& t : schema::reportWorkTables(G().edition))
-        db::exec(db, schema::createStatement(t, true));
+        schema::createWorkingTable(db, t);
 }
 
 WorkRowSettings WorkRowSettings::fromSettings(const std::array<QString, 4>& pathologistLines)

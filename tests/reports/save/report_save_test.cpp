@@ -1,6 +1,7 @@
 // Saving a report: the working print rows of the desk, and the bill's saved results and note
 // row, read back through the bill loader.
 #include "reports/load_fixture.h"
+#include "support/TestServer.h"
 #include "common/Vb.h"
 #include "reports/save/ReportSave.h"
 
@@ -339,7 +340,7 @@ TEST_F(ReportSaveTest, AFailedStatementRollsBackTheWholeSave)
     const QList<GridRow> grid{line(QStringLiteral("Hb"), QStringLiteral("13"), QStringLiteral("N")), endRow()};
     ASSERT_EQ(saveResults(data(), grid, header(), {}, {}).status, SaveOutcome::Status::Saved);
     // The note table refuses rows: the results of the new save must not replace the old ones.
-    sql(QStringLiteral("CREATE TRIGGER no_notes BEFORE INSERT ON DNOTE_PER BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::refuseRows(programDb(), "no_notes", "INSERT", "DNOTE_PER", {}, "disk full");
     QList<GridRow> changed = grid;
     changed[0].cells[3] = QStringLiteral("99");
     const SaveOutcome o = saveResults(data(), changed, header(), {}, {});

@@ -1,0 +1,94 @@
+#include "data/DatabaseCopy.h"
+
+#include "data/Database.h"
+#include "data/Schema.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace kesta::db {
+
+namespace {
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool holdsRows(QSqlDatabase d, const TableDef& t)
+{
+    QSqlQuery q = exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t.name));
+    return q.next();
+}
+
+}  // namespace
+
+bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* error)
+{
+    if (!from.isOpen() || !to.isOpen())
+        return fail(error, QStringLiteral("database not open"));
+    const QStringList fromMissing = schema::missing(from, edition);
+    QList<TableDef> tables;
+    for (const TableDef& t : schema::tables(edition))
+        if (!t.working && !fromMissing.contains(t.name))
+            tables << t;
+    if (tables.isEmpty())
+        return fail(error, QStringLiteral("the source holds no tables of this program"));
+
+    Transaction tx(to, Transaction::Mode::Write);
+    if (!tx.ok())
+        return fail(error, QStringLiteral("cannot write the target database"));
+    QString why;
+    if (!schema::createMissing(to, edition, &why))
+        return fail(error, why);
+    for (const TableDef& t : tables)
+        if (holdsRows(to, t))
+            return fail(error, QStringLiteral("the target database is not empty (table %1 holds rows)").arg(t.name));
+
+    for (const TableDef& t : tables) {
+        QStringList names, marks;
+        for (const ColumnDef& c : t.columns) {
+            names << QStringLiteral("\"%1\"").arg(c.name);
+            marks << QStringLiteral("?");
+        }
+        // Both engines keep a row key named rowid: the rows arrive in the order they were stored.
+        QSqlQuery rows = exec(from, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(','), t.name), {},
+                              &why);
+        if (!rows.isActive())
+            return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+        const QString insert =
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t.name, names.join(','), marks.join(','));
+        while (rows.next()) {
+            QVariantList values;
+            for (int i = 0; i < t.columns.size(); ++i)
+                values << rows.value(i);
+            if (!exec(to, insert, values, &why).isActive())
+                return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+        }
+    }
+    return tx.commit(error);
+}
+
+bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
+{
+    const ServerSettings server = serverSettings();
+    if (const QString fault = server.fault(); !fault.isEmpty())
+        return fail(error, fault);
+    const QString file = programFolderFile();
+    if (toServer != QFileInfo::exists(file))
+        return fail(error, toServer ? QStringLiteral("%1 does not exist").arg(file)
+                                    : QStringLiteral("%1 exists already: move it away first").arg(file));
+    QString why;
+    QSqlDatabase serverDb = serverConnection(&why);
+    if (!serverDb.isOpen())
+        return fail(error, QStringLiteral("cannot open the server database %1: %2").arg(server.name, why));
+    QSqlDatabase fileDb = fileConnection(file);
+    if (!fileDb.isOpen())
+        return fail(error, QStringLiteral("cannot open %1").arg(file));
+    return toServer ? copyDatabase(fileDb, serverDb, edition, error) : copyDatabase(serverDb, fileDb, edition, error);
+}
+
+}  // namespace kesta::db

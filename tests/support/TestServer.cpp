@@ -1,0 +1,95 @@
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kesta::test {
+
+std::optional<db::ServerSettings> serverUnderTest()
+{
+    const QString name = qEnvironmentVariable("KESTA_TEST_PGDATABASE");
+    if (name.isEmpty())
+        return std::nullopt;
+    db::ServerSettings s;
+    s.driver = QStringLiteral("QPSQL");
+    s.host = qEnvironmentVariable("KESTA_TEST_PGHOST");
+    s.port = qEnvironmentVariableIntValue("KESTA_TEST_PGPORT");
+    if (s.port <= 0)
+        s.port = 5432;
+    s.name = name;
+    s.user = qEnvironmentVariable("KESTA_TEST_PGUSER");
+    s.password = qEnvironmentVariable("KESTA_TEST_PGPASSWORD");
+    return s;
+}
+
+bool useServerUnderTest()
+{
+    const auto server = serverUnderTest();
+    if (!server)
+        return false;
+    db::writeServerSettings(*server);
+    QString error;
+    QSqlDatabase d = db::openServer(*server, &error);
+    EXPECT_TRUE(d.isOpen()) << "test server: " << error.toStdString();
+    QSqlQuery q(d);
+    EXPECT_TRUE(q.exec(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE")) && q.exec(QStringLiteral("CREATE SCHEMA public")))
+        << q.lastError().text().toStdString();
+    d.close();
+    return true;
+}
+
+void refuseRows(const QSqlDatabase& database, const QString& name, const QString& event, const QString& table,
+                const QString& condition, const QString& message)
+{
+    QSqlQuery q(database);
+    QStringList statements;
+    if (db::engineOf(database) == db::Engine::Sqlite) {
+        statements << QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, '%5'); END")
+                          .arg(name, event, table,
+                               condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message);
+    } else {
+        statements << QStringLiteral("CREATE FUNCTION %1_fn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                     "IF %2 THEN RAISE EXCEPTION '%3'; END IF; "
+                                     "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, message)
+                   << QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_fn()")
+                          .arg(name, event, table);
+    }
+    for (const QString& s : statements)
+        EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+QString planOf(const QSqlDatabase& database, const QString& query, const QVariantList& values)
+{
+    const bool server = db::engineOf(database) == db::Engine::Postgres;
+    QSqlQuery plan(database);
+    if (server) {
+        // The server explains a prepared statement through EXECUTE with its values.
+        QString numbered;
+        int n = 0;
+        for (const QChar c : query)
+            numbered += c == u'?' ? QStringLiteral("$%1").arg(++n) : QString(c);
+        QStringList literals;
+        for (const QVariant& v : values)
+            literals << v.toString();
+        QSqlQuery(database).exec(QStringLiteral("SET enable_seqscan = off"));
+        QSqlQuery(database).exec(QStringLiteral("DEALLOCATE ALL"));
+        QSqlQuery(database).exec(QStringLiteral("PREPARE planned AS ") + db::forEngine(db::Engine::Postgres, numbered));
+        plan.exec(values.isEmpty() ? QStringLiteral("EXPLAIN EXECUTE planned")
+                                   : QStringLiteral("EXPLAIN EXECUTE planned (%1)").arg(literals.join(u',')));
+    } else {
+        plan = db::exec(database, QStringLiteral("EXPLAIN QUERY PLAN ") + query, values);
+    }
+    QString steps;
+    while (plan.next())
+        steps += plan.value(server ? 0 : 3).toString() + QLatin1Char('\n');
+    if (server) {
+        QSqlQuery(database).exec(QStringLiteral("DEALLOCATE planned"));
+        QSqlQuery(database).exec(QStringLiteral("RESET enable_seqscan"));
+    }
+    return steps;
+}
+
+}  // namespace kesta::test
