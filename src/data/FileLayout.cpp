@@ -28,8 +28,8 @@ Edition other(Edition e) { return e == Edition::Sms ? Edition::Barcode : Edition
 
 QString editionText(Edition e)
 {
-    return e == Edition::Sms ? QStringLiteral("THE OLDER EDITION (kesta_sms)")
-                             : QStringLiteral("THE NEWER EDITION (kesta_barcode)");
+    return e == Edition::Sms ? QStringLiteral("THE OLDER EDITION, kesta_sms")
+                             : QStringLiteral("THE NEWER EDITION, kesta_barcode");
 }
 
 }  // namespace

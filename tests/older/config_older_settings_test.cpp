@@ -179,9 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
     Editions, SettingsOtherLayout,
     ::testing::Values(
         RowCase{Edition::Sms, "ALTER TABLE RPTSS ADD COLUMN D_HB_P INTEGER",
-                "THIS DATA FILE IS LAID OUT FOR THE NEWER EDITION (kesta_barcode) (TABLE RPTSS): NOTHING WAS CHANGED"},
+                "THIS DATA FILE IS LAID OUT FOR THE NEWER EDITION, kesta_barcode (TABLE RPTSS): NOTHING WAS CHANGED"},
         RowCase{Edition::Barcode, "ALTER TABLE RPTSS DROP COLUMN D_EGFR",
-                "THIS DATA FILE IS LAID OUT FOR THE OLDER EDITION (kesta_sms) (TABLE RPTSS): NOTHING WAS CHANGED"}));
+                "THIS DATA FILE IS LAID OUT FOR THE OLDER EDITION, kesta_sms (TABLE RPTSS): NOTHING WAS CHANGED"}));
 
 }  // namespace
 }  // namespace kesta::test

@@ -3,6 +3,7 @@
 // at save before any stored row is touched.
 #include "labtests/TestMasterFixture.h"
 
+#include "labtests/TestStore.h"
 #include "platform/forms/Twips.h"
 
 using namespace kesta;
@@ -107,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
     Editions, TestMasterOtherLayout,
     ::testing::Values(
         LayoutCase{Edition::Sms, "ALTER TABLE TNMK ADD COLUMN RPT_NM TEXT",
-                   "THIS DATA FILE IS LAID OUT FOR THE NEWER EDITION (kesta_barcode) (TABLE TNMK): NOTHING WAS CHANGED"},
+                   "THIS DATA FILE IS LAID OUT FOR THE NEWER EDITION, kesta_barcode (TABLE TNMK): NOTHING WAS CHANGED"},
         LayoutCase{Edition::Barcode, "ALTER TABLE TSDT DROP COLUMN RPT_NM",
-                   "THIS DATA FILE IS LAID OUT FOR THE OLDER EDITION (kesta_sms) (TABLE TSDT): NOTHING WAS CHANGED"}));
+                   "THIS DATA FILE IS LAID OUT FOR THE OLDER EDITION, kesta_sms (TABLE TSDT): NOTHING WAS CHANGED"}));
+
+// Putting spare template lines back replaces the test's lines; on a file of the newer layout
+// the older program refuses it before its delete.
+TEST_F(OlderTestMaster, SpareLinesAreNotPutBackIntoAFileOfTheNewerLayout)
+{
+    sql(QStringLiteral("ALTER TABLE TSDT ADD COLUMN RPT_NM TEXT"));
+    sql(QStringLiteral("ALTER TABLE TSDT1 ADD COLUMN RPT_NM TEXT"));
+    addLine("TSDT", QStringLiteral("CBC"), QStringLiteral("12"), 1, QStringLiteral("HB"));
+    addLine("TSDT1", QStringLiteral("CBC"), QStringLiteral("12"), 1, QStringLiteral("OLD HB"));
+    const auto stored = table(QStringLiteral("TSDT"));
+    QString error;
+    EXPECT_EQ(labtests::restoreTemplate(programDb(), 12, Edition::Sms, &error), -1);
+    EXPECT_EQ(error, QStringLiteral("THIS DATA FILE IS LAID OUT FOR THE NEWER EDITION, kesta_barcode (TABLE TSDT): "
+                                    "NOTHING WAS CHANGED"));
+    EXPECT_EQ(table(QStringLiteral("TSDT")), stored);
+}
