@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/FileLayout.h"
 #include "data/Users.h"
 
 #include <QSqlQuery>
@@ -338,6 +339,12 @@ SaveResult saveBoxes(const QSqlDatabase& db, Edition edition, const QHash<QStrin
     if (!mayConfigure(userType)) {
         out.status = SaveResult::Status::NotAllowed;
         out.message = users::NOT_AUTHORISED;
+        return out;
+    }
+    // A settings row of the other edition's layout is not this editor's to write.
+    if (const QString other = schema::layoutMismatch(db, edition, {QStringLiteral("RPTSS")}); !other.isEmpty()) {
+        out.status = SaveResult::Status::Failed;
+        out.message = other;
         return out;
     }
     // Everything is converted before anything is written.

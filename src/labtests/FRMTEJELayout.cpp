@@ -175,12 +175,14 @@ void FRMTEJE::buildControls()
     }
     setBackColor(Txt_u_gp, kWhite);
 
-    // The older edition has no report name and no older data file to copy from.
+    // The older edition has no report name and no older data file to copy from; its NOTES
+    // button stands further right.
     if (olderEdition()) {
         TXT_RPT_NM->hide();
         if (Label_RPT_NM)
             Label_RPT_NM->hide();
         Frame2->hide();
+        setTwipsGeometry(CMDNT, 6120, 1680, 1575, 495);
     }
 }
 

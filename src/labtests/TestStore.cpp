@@ -3,6 +3,7 @@
 #include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/FileLayout.h"
 #include "data/Schema.h"
 
 #include <QSqlQuery>
@@ -197,6 +198,10 @@ QStringList tableColumns(const QString& table, Edition edition)
     return def ? def->columnNames() : QStringList();
 }
 
+// The tables a test's rows are written to, in the edition's layout.
+static const QStringList kTestTables{QStringLiteral("TNMK"), QStringLiteral("BNMK"), QStringLiteral("TSDT"),
+                                     QStringLiteral("DNOTE")};
+
 static QString quotedList(const QStringList& columns)
 {
     QStringList q;
@@ -315,6 +320,13 @@ bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const Test
     if (!tx.ok()) {
         if (error)
             *error = QStringLiteral("the data file cannot be written");
+        return false;
+    }
+    // Rows of this edition's layout go into a file of the same layout only; the check comes
+    // before the first delete, so a refused save leaves the stored test as it was.
+    if (const QString other = schema::layoutMismatch(database, edition, kTestTables); !other.isEmpty()) {
+        if (error)
+            *error = other;
         return false;
     }
     const bool codeChanged = t.loadedCode > 0 && t.loadedCode != t.code;
@@ -500,6 +512,12 @@ int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, 
     if (!tx.ok()) {
         if (error)
             *error = QStringLiteral("the data file cannot be written");
+        return -1;
+    }
+    if (const QString other = schema::layoutMismatch(database, edition, {QStringLiteral("TSDT"), QStringLiteral("TSDT1")});
+        !other.isEmpty()) {
+        if (error)
+            *error = other;
         return -1;
     }
     QString err;

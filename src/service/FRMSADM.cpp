@@ -41,7 +41,7 @@ FRMSADM::FRMSADM() : VbForm(forms::FRMSADM, Kind::TopLevel)
     setFormColour(this, blue);
     const QFont caption = sansFont(9.75, true);
     const QFont text = sansFont(9.75);
-    const QList<service::PanelField>& fields = service::panelFields();
+    const QList<service::PanelField> fields = service::panelFields(edition());
     // Left column: the three paths and the first switches; right column: the rest.
     const QStringList left{"TXT_CROM", "TXT_PRINT_FL", "TXT_D_FL", "TXT_PP_SHOW", "TXT_OD_SLIP", "TXT_BG",
                            "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED"};
@@ -130,7 +130,7 @@ void FRMSADM::Form_Load()
     QString why = QStringLiteral("the database cannot be opened");
     std::optional<QStringList> values;
     if (db.reconnect())
-        values = service::readPanelValues(db.database(), &why);
+        values = service::readPanelValues(db.database(), edition(), &why);
     db.release(FormDb::Release::Always);
     if (!values) {
         MsgBox(QStringLiteral("THE SETTINGS CANNOT BE READ: ") + why, Prompter::Icon::Critical);
@@ -151,7 +151,7 @@ void FRMSADM::Command7_Click()
 {
     if (!unlocked_)
         return;
-    const QList<service::PanelField>& fields = service::panelFields();
+    const QList<service::PanelField> fields = service::panelFields(edition());
     QStringList values;
     for (int i = 0; i < boxes.size(); ++i) {
         if (boxes[i]->text().isEmpty())
@@ -169,7 +169,7 @@ void FRMSADM::Command7_Click()
     }
     FormDb db(DbRole::ProgramFolder);
     QString why = QStringLiteral("the database cannot be opened");
-    const bool saved = db.reconnect() && service::savePanelValues(db.database(), values, &why);
+    const bool saved = db.reconnect() && service::savePanelValues(db.database(), edition(), values, &why);
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("DATA NOT UPDATED: ") + why, Prompter::Icon::Critical);

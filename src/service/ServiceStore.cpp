@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "data/Database.h"
+#include "data/FileLayout.h"
 #include "data/Passwords.h"
 
 #include <QFileInfo>
@@ -106,10 +107,10 @@ bool accessCodeMatches(const QString& code)
 
 // ---- panel
 
-const QList<PanelField>& panelFields()
+QList<PanelField> panelFields(Edition edition)
 {
     using K = PanelField::Kind;
-    static const QList<PanelField> fields{
+    static const QList<PanelField> all{
         {"PRINT FILE LOCATION", "TXT_PRINT_FL", {"D_PRINT_FL"}, K::PrintFile},
         {"DATA FILE", "TXT_D_FL", {"D_DATA_FL"}, K::DataFile},
         {"PRINT PREIVEW", "TXT_PP_SHOW", {"D_PP_SHOW"}, K::Number},
@@ -129,13 +130,19 @@ const QList<PanelField>& panelFields()
         {"EXTRA FIELD", "TXT_EXF", {"D_EXF"}, K::Text},
         {"UHID MRJ", "TXT_UHID_MRJ", {"D_UHID_MRJ"}, K::Number},
         {"NAME CAPITAL", "TXT_NM_CP", {"D_NM_CP"}, K::Number},
-        {"EDFM", "TXTEDFM", {"D_EDFM"}, K::Number},
-        {"CROME FILE LOCATION", "TXT_CROM", {"D_CROM_FL"}, K::Program},
+        {"EDFM", "TXTEDFM", {"D_EDFM"}, K::Number, true},
+        {"CROME FILE LOCATION", "TXT_CROM", {"D_CROM_FL"}, K::Program, true},
     };
-    return fields;
+    if (edition == Edition::Barcode)
+        return all;
+    QList<PanelField> older;
+    for (const PanelField& f : all)
+        if (!f.newerOnly)
+            older << f;
+    return older;
 }
 
-std::optional<QStringList> readPanelValues(QSqlDatabase database, QString* error)
+std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error)
 {
     QString err;
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT * FROM RPTSS"), {}, &err);
@@ -146,7 +153,7 @@ std::optional<QStringList> readPanelValues(QSqlDatabase database, QString* error
     }
     const QSqlRecord rec = q.record();
     QStringList values;
-    for (const PanelField& f : panelFields()) {
+    for (const PanelField& f : panelFields(edition)) {
         const int i = rec.indexOf(f.columns.first());
         values << (i < 0 || rec.isNull(i) ? QString() : rec.value(i).toString());
     }
@@ -193,9 +200,9 @@ QString panelValueProblem(const PanelField& f, const QString& value)
     return {};
 }
 
-bool savePanelValues(QSqlDatabase database, const QStringList& values, QString* error)
+bool savePanelValues(QSqlDatabase database, Edition edition, const QStringList& values, QString* error)
 {
-    const QList<PanelField>& fields = panelFields();
+    const QList<PanelField> fields = panelFields(edition);
     if (values.size() != fields.size()) {
         if (error)
             *error = QStringLiteral("the panel's values are incomplete");
@@ -218,6 +225,11 @@ bool savePanelValues(QSqlDatabase database, const QStringList& values, QString* 
             sets << c + QStringLiteral(" = ?");
             bound << v;
         }
+    }
+    if (const QString other = schema::layoutMismatch(database, edition, {QStringLiteral("RPTSS")}); !other.isEmpty()) {
+        if (error)
+            *error = other;
+        return false;
     }
     return updateRow(database, sets.join(QStringLiteral(", ")), bound, error);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the service forms read and write, apart from their windows: the printer names of the
 // settings row, the service panel's access code and its settings, the bulk SMS recipients.
+#include "common/Edition.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -39,16 +41,19 @@ struct PanelField {
     QString box;          // the box's name
     QStringList columns;  // the settings columns it writes (the first is the one shown)
     enum class Kind { Text, Number, DataFile, PrintFile, Program } kind;
+    bool newerOnly = false;  // its column is not in the older edition's settings row
 };
-// The panel's boxes in the order the panel fills and writes them.
-const QList<PanelField>& panelFields();
+// The panel's boxes in the order the panel fills and writes them; the older edition's panel
+// has only the boxes whose columns its settings row has.
+QList<PanelField> panelFields(Edition edition);
 // The stored values of the panel's boxes, in panelFields() order (empty for a Null).
-std::optional<QStringList> readPanelValues(QSqlDatabase database, QString* error = nullptr);
+std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error = nullptr);
 // Why a box's value cannot be stored (empty when it can), for the message to the user.
 QString panelValueProblem(const PanelField& field, const QString& value);
 // Writes every box in one update (an empty text box as " ", an empty number box as 0) after
-// checking them all; false with the reason, and nothing written, when one does not pass.
-bool savePanelValues(QSqlDatabase database, const QStringList& values, QString* error = nullptr);
+// checking them all; false with the reason, and nothing written, when one does not pass or
+// when the file's settings row has the other edition's layout.
+bool savePanelValues(QSqlDatabase database, Edition edition, const QStringList& values, QString* error = nullptr);
 
 // ---- bulk SMS recipients
 
