@@ -224,9 +224,14 @@ void FRM_CONFO::Command7_Click()
         return;
     }
     MsgBox(r.message, Prompter::Icon::Exclamation);
-    if (QLineEdit* bad = boxes_.value(r.box)) {
-        bad->setFocus();
-        bad->selectAll();
+    // The keyboard goes back into the form: to the box at fault, else to the first box, where
+    // Esc asks to leave and Enter walks the boxes again.
+    QLineEdit* back = boxes_.value(r.box);
+    if (!back)
+        back = boxes_.value(QStringLiteral("TXT_LINE_4"));
+    if (back) {
+        back->setFocus();
+        back->selectAll();
     }
 }
 

@@ -163,6 +163,8 @@ TEST_P(SettingsOtherLayout, BothEditorsRefuseWithNothingSavedOrSet)
     prompts.verifyDone();
     EXPECT_EQ(S().G_D_LN4_SHOW, 0);
     EXPECT_EQ(wholeRow(), before);
+    // The keyboard is back in a box of the form, where Esc asks to leave.
+    EXPECT_EQ(QApplication::focusWidget(), c->box(QStringLiteral("TXT_LINE_4")));
     closeAll();
 
     FRMSADM* p = openPanel();
