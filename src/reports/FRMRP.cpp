@@ -52,6 +52,9 @@ QPixmap buttonPicture(int widthTwips, int heightTwips, const QColor& back, const
     QPixmap pm(std::max(1, tw(widthTwips) - 8), std::max(1, tw(heightTwips) - 8));
     pm.fill(back);
     QPainter p(&pm);
+    // A word on a dark picture is written white, so that it can be read.
+    if (back.lightness() < 140)
+        p.setPen(Qt::white);
     p.setFont(sansFont(8.25, true));
     p.drawText(pm.rect(), Qt::AlignCenter, word);
     return pm;
