@@ -7,6 +7,8 @@
 #include "common/Log.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QSqlRecord>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -246,7 +248,40 @@ bool beginWrite(QSqlDatabase& d)
     return begun;
 }
 
+QString programName(Edition edition)
+{
+    return edition == Edition::Sms ? QStringLiteral("kesta_sms") : QStringLiteral("kesta_barcode");
+}
+
 }  // namespace
+
+std::optional<Edition> databaseLayout(const QSqlDatabase& d)
+{
+    const QSqlRecord settings = d.record(QStringLiteral("RPTSS"));
+    if (settings.isEmpty())
+        return std::nullopt;
+    // The newer edition's settings row has columns the older one never has.
+    int newerColumns = 0, newerKnown = 0;
+    for (const SettingColumn& c : settingColumns(Edition::Barcode)) {
+        if (!c.newerOnly)
+            continue;
+        ++newerKnown;
+        if (settings.contains(c.column))
+            ++newerColumns;
+    }
+    if (newerColumns == 0)
+        return Edition::Sms;
+    if (newerColumns == newerKnown)
+        return Edition::Barcode;
+    return std::nullopt;  // a partial row: the start completes it for the running edition
+}
+
+QString wrongLayoutText(Edition running, Edition layout, const QString& path)
+{
+    return QStringLiteral("The database %1 was made for %2; %3 cannot open it. Start %2 on it, or start %3 "
+                          "on a program folder of its own. Nothing was changed.")
+        .arg(QDir::toNativeSeparators(path), programName(layout), programName(running));
+}
 
 void failNextStartAfterSchema() { g_failAfterSchema = true; }
 
@@ -258,6 +293,15 @@ bool ensureProgramDatabase(Edition edition, QString* error)
         if (error)
             *error = db::serverSettings().isServer() ? QStringLiteral("cannot open the server database %1").arg(db::serverSettings().name)
                                                      : QStringLiteral("cannot open %1").arg(path);
+        return false;
+    }
+    // A file of the other edition's layout is refused before anything is written to it: the
+    // two layouts differ in columns that rows are written into by position.
+    if (const std::optional<Edition> layout = databaseLayout(d); layout && *layout != edition) {
+        const QString text = wrongLayoutText(edition, *layout, path);
+        logWarning(QStringLiteral("start: ") + text);
+        if (error)
+            *error = text;
         return false;
     }
     if (!workFor(d, edition).any())

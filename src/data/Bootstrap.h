@@ -4,7 +4,9 @@
 // titles when it does not exist, and brought to the current schema when it does.
 #include "common/Globals.h"
 
+#include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace kesta {
 
@@ -20,6 +22,12 @@ bool startProgramFolder(const QString& home, Edition edition, QString* error);
 // gets the schema, the settings row, the RPT row and the titles together or not at all, and
 // a file whose first start broke off before these rows were written gets them now.
 bool ensureProgramDatabase(Edition edition, QString* error);
+
+// Which edition's layout a database has, told by its settings row: the older edition's has
+// none of the newer edition's last settings columns, the newer's has them all. Nothing for a
+// file without a settings table, or with only some of those columns. A start refuses a file
+// of the other edition's layout, with a message naming both programs, before writing to it.
+std::optional<Edition> databaseLayout(const QSqlDatabase& database);
 
 // For tests: makes the next start that writes fail right after its schema statements, as a
 // start killed at that moment would.

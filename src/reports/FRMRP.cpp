@@ -52,6 +52,9 @@ QPixmap buttonPicture(int widthTwips, int heightTwips, const QColor& back, const
     QPixmap pm(std::max(1, tw(widthTwips) - 8), std::max(1, tw(heightTwips) - 8));
     pm.fill(back);
     QPainter p(&pm);
+    // A word on a dark picture is written white, so that it can be read.
+    if (back.lightness() < 140)
+        p.setPen(Qt::white);
     p.setFont(sansFont(8.25, true));
     p.drawText(pm.rect(), Qt::AlignCenter, word);
     return pm;
@@ -71,6 +74,7 @@ FRMRP::FRMRP() : VbForm(Name, Kind::MdiChild)
 
 void FRMRP::buildControls()
 {
+    const bool older = edition() == Edition::Sms;
     setWindowTitle(QStringLiteral("REPORT"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -151,7 +155,8 @@ void FRMRP::buildControls()
     MF3 = new FlexGrid(this);
     MF3->setObjectName(QStringLiteral("MF3"));
     setTwipsGeometry(MF3, 0, 2520, 16455, 4215);
-    MF3->setCols(15);
+    // The older edition's grid has no report-name column.
+    MF3->setCols(older ? 14 : 15);
     MF3->setRows(2);
     MF2 = new FlexGrid(this);
     MF2->setObjectName(QStringLiteral("MF2"));
@@ -170,9 +175,16 @@ void FRMRP::buildControls()
     Command3 = button(this, QStringLiteral("NEXT"), 3960, 7320, 975, 495, kButtonBack);
     Command5 = button(this, QStringLiteral("CHANGE"), 5040, 7320, 975, 495, kButtonBack);
     Command4 = button(this, QStringLiteral("&QUIT"), 6120, 7320, 975, 495, kButtonBack);
-    CMDBILL = pictureButton("CMDBILL", QStringLiteral("MAIL"), 7200, 7320, 1335, 495, kPictureBack);
-    CMDUT = pictureButton("CMDUT", QStringLiteral("WEB"), 8640, 7320, 1935, 495, kPictureBack);
-    CMDEXTR = pictureButton("CMDEXTR", QStringLiteral("CHAT"), 10800, 7200, 2055, 975, buttonFace);
+    if (older) {
+        // The older edition's two picture buttons lead to the bill form and the utility menu.
+        CMDBILL = pictureButton("CMDBILL", QStringLiteral("BILL"), 7200, 7320, 1215, 495, QColor(0, 0, 255));
+        CMDUT = pictureButton("CMDUT", QStringLiteral("UTILITY"), 8520, 7320, 1215, 495, QColor(255, 0, 255));
+        CMDEXTR = pictureButton("CMDEXTR", QStringLiteral("CHAT"), 10080, 7200, 2415, 975, buttonFace);
+    } else {
+        CMDBILL = pictureButton("CMDBILL", QStringLiteral("MAIL"), 7200, 7320, 1335, 495, kPictureBack);
+        CMDUT = pictureButton("CMDUT", QStringLiteral("WEB"), 8640, 7320, 1935, 495, kPictureBack);
+        CMDEXTR = pictureButton("CMDEXTR", QStringLiteral("CHAT"), 10800, 7200, 2055, 975, buttonFace);
+    }
     Label19 = label(QStringLiteral("BILL NO"), 120, 8040, 855, 375);
     TXTBILL = edit("TXTBILL", 1080, 7920, 1455, 495, box);
     Label20 = label(QStringLiteral("DUES"), 120, 8520, 855, 375);
@@ -192,7 +204,7 @@ void FRMRP::buildControls()
     Frame1 = new QGroupBox(QStringLiteral("CHOOSE TO PRINT"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(caption);
-    setTwipsGeometry(Frame1, 15000, 240, 4935, 6255);
+    setTwipsGeometry(Frame1, 15000, older ? 120 : 240, 4935, 6255);
     RLIST = new QListWidget(Frame1);
     RLIST->setObjectName(QStringLiteral("RLIST"));
     RLIST->setFont(caption);
@@ -200,7 +212,8 @@ void FRMRP::buildControls()
     setTwipsGeometry(RLIST, 120, 360, 4695, 4920);
     CMDOK = button(Frame1, QStringLiteral("OK"), 240, 5655, 975, 495, kChoiceBack);
     XMD_SEL = button(Frame1, QStringLiteral("SELECT ALL"), 1440, 5655, 1455, 495, kChoiceBack);
-    CMD_R_C = button(Frame1, QStringLiteral("DESCRIPTIVE"), 3000, 5655, 1695, 495, buttonFace);
+    CMD_R_C = button(Frame1, QStringLiteral("DESCRIPTIVE"), 3000, 5655, 1695, 495,
+                     older ? QColor(224, 224, 224) : buttonFace);
 
     // Hidden work boxes.
     P_FILE = edit("P_FILE", 0, 10080, 2175, 495, box);
@@ -217,7 +230,7 @@ void FRMRP::buildControls()
     Label14 = keyHint(QStringLiteral("PRESS F6 TO DELETE NAME "), 4320, 8400, 2655, 255);
     Label17 = keyHint(QStringLiteral("F2 TO MOVE UPPER PORTION SPECIALLY "), 7080, 8400, 3855, 255);
     Label8 = keyHint(QStringLiteral("PRESS F9 TO DELETE 3RD COLUMN"), 11040, 8400, 3375, 255);
-    Label10 = label(QStringLiteral("F7 TO DELETE DATE"), 12960, 7440, 2295, 375, hint);
+    Label10 = label(QStringLiteral("F7 TO DELETE DATE"), older ? 12480 : 12960, 7440, 2295, 375, hint);
     setColours(Label10, Qt::black, kFormBack);
 
     // The pick lists open over what lies below their boxes.
@@ -313,17 +326,22 @@ void FRMRP::Form_Load()
         TXTRDT->setText(QString());
     TXTSPECI->clear();
 
-    // The result grid: numbered rows, four headings, the column widths.
-    MF3->setRows(501);
-    for (int r = 1; r <= 500; ++r)
+    // The result grid: numbered rows, four headings, the column widths. The older edition's
+    // grid is shorter and has no report-name column.
+    const bool older = edition() == Edition::Sms;
+    const int gridRows = older ? 240 : 501;
+    MF3->setRows(gridRows);
+    for (int r = 1; r < gridRows; ++r)
         MF3->setTextMatrix(r, 0, QString::number(r));
     const QStringList headings{QStringLiteral("DESCRIPTION"), QStringLiteral("METHOD"), QStringLiteral("VALUE"),
                                QStringLiteral("NORMAL VALUE")};
-    for (int c = 1; c <= 14; ++c)
+    for (int c = 1; c < MF3->Cols(); ++c)
         MF3->setTextMatrix(0, c, c <= 4 ? headings.at(c - 1) : QString());
-    const std::pair<int, int> widths[] = {{0, 600}, {1, 4000}, {3, 5800}, {4, 1500}, {5, 600}, {6, 1500}, {14, 2500}};
+    const std::pair<int, int> widths[] = {{0, older ? 500 : 600}, {1, 4000}, {3, 5800}, {4, 1500},
+                                          {5, 600},                {6, 1500}, {14, 2500}};
     for (const auto& [col, twips] : widths)
-        MF3->setColWidth(col, twips);
+        if (col < MF3->Cols())
+            MF3->setColWidth(col, twips);
     for (QWidget* w : std::initializer_list<QWidget*>{DLIST, TEXT2, txts, TXTRDTW})
         w->hide();
     RP().SMEAR_DEF3 = QStringLiteral("Adequate in no.");
@@ -385,6 +403,15 @@ void FRMRP::Form_Load()
 
 void FRMRP::placePrintChoice()
 {
+    // The older edition places the frame by its left edge alone; the rest keeps its design.
+    if (edition() == Edition::Sms) {
+        setTwipsGeometry(Frame1, S().G_D_LEFT_CHW, 120, 4935, 6255);
+        setTwipsGeometry(RLIST, 120, 360, 4695, 4920);
+        for (auto [b, left, width] : {std::tuple{CMDOK, 240, 975}, std::tuple{XMD_SEL, 1440, 1455},
+                                      std::tuple{CMD_R_C, 3000, 1695}})
+            setTwipsGeometry(b, left, 5520, width, 495);
+        return;
+    }
     // A frame lower than its buttons would hide the list; such a setting keeps the frame's
     // designed height.
     const int height = S().G_D_H_CHW >= 1000 ? S().G_D_H_CHW : 6255;

@@ -233,6 +233,8 @@ public:
     void CMDEXTR_Click();
     void CMDBILL_Click();
     void CMDUT_Click();
+    // The older edition's bill and utility buttons: the form closes and the other opens.
+    void leaveFor(const QString& form);
 
     // -1 after PRINT PREVIEW, 0 after PRINT: whether the print choice previews.
     int16_t PREVIEW_FLAG = 0;

@@ -28,7 +28,6 @@ namespace {
 
 const QColor kMarkedValue(255, 100, 100);
 constexpr int kValueCol = GridCol::Value;
-constexpr int kLastCol = GridCol::ReportName;
 
 const char* const kSmearDefaults[2] = {"Normocytic and normochromic . No immature cell seen",
                                        "TLC within normal limit. No immature cell seen"};
@@ -325,7 +324,7 @@ void FRMRP::commitEditor()
     const QString text = groupCommittedValue(TEXT2->text());
     MF3->setTextMatrix(r, c, text);
     applyWrites(N_V_P_CALL(r, text, MF3->TextMatrix(r, GridCol::NormalRange), ASC_SEX_F != 0));
-    if (c < kLastCol) {
+    if (c < GridCol::lastFor(edition())) {
         if (r + 1 < MF3->Rows())
             MF3->setCell(r + 1, c);
     } else {
@@ -346,7 +345,7 @@ QList<ResultRow> FRMRP::resultRows() const
     rows.reserve(MF3->Rows());
     for (int r = 0; r < MF3->Rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < GridCol::Count; ++c)
+        for (int c = 0; c < MF3->Cols(); ++c)
             cells << MF3->TextMatrix(r, c);
         rows << ResultRow::fromCells(cells);
     }
@@ -368,7 +367,7 @@ void FRMRP::applyWrites(const QList<CellWrite>& writes)
 void FRMRP::enterOnGrid(int row, int col)
 {
     const PatientFacts patient{txtage->text(), ASC_SEX_F != 0, txtyfm->text()};
-    const CalcResult res = onGridEnter(resultRows(), row, col, CalcSettings::from(S()), patient, diff_);
+    const CalcResult res = onGridEnter(resultRows(), row, col, CalcSettings::from(S(), edition()), patient, diff_);
     applyWrites(res.writes);
     const int toCol = res.continueCol >= 0 ? res.continueCol : col;
     // A move past the last row is not made: the cursor stays where it was.

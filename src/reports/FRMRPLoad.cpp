@@ -26,7 +26,6 @@ using reports::LoadedBill;
 
 namespace {
 const QColor kMarkedValue(255, 100, 100);
-constexpr int kLastGridCol = 14;
 constexpr int kValueCol = 3;
 }  // namespace
 
@@ -248,7 +247,7 @@ void FRMRP::loadReference()
     MF2->hide();
     const LoadedBill bill =
         reports::loadBill(db_.database(), TXTREF->text(), TXTRDT->displayText(), Trim(G().CUR_TEST_NAME),
-                          on(S().G_D_DIS_PER));
+                          on(S().G_D_DIS_PER), edition());
     G().CUR_TEST_NAME = Trim(G().CUR_TEST_NAME);
     switch (bill.outcome) {
     case LoadedBill::Outcome::NoReference:
@@ -390,7 +389,7 @@ void FRMRP::writeGridRows(const QList<reports::GridRow>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         const int r = i + 1;
         const reports::GridRow& row = rows.at(i);
-        for (int c = 1; c <= kLastGridCol; ++c)
+        for (int c = 1; c < MF3->Cols(); ++c)
             if (!row.cells[c].isEmpty())
                 MF3->setTextMatrix(r, c, row.cells[c]);
         if (row.marked) {

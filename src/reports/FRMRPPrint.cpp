@@ -9,6 +9,7 @@
 #include "reports/FRMRP.h"
 
 #include "common/Dates.h"
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
@@ -36,7 +37,6 @@ using namespace reports;
 
 namespace {
 
-constexpr int kLastGridCol = 14;
 
 inline const QString kDateNotCorrect = QStringLiteral("DATE IS NOT CORRECT");
 inline const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
@@ -97,7 +97,7 @@ QList<GridRow> FRMRP::gridRows() const
     QList<GridRow> rows;
     for (int r = 1; r < MF3->Rows(); ++r) {
         GridRow row;
-        for (int c = 1; c <= kLastGridCol; ++c)
+        for (int c = 1; c < MF3->Cols(); ++c)
             row.cells[c] = MF3->TextMatrix(r, c);
         // The flag cell is what marks a value (F12, the range check and a loaded result set it
         // with the value's colour); the colour only shows it.
@@ -165,7 +165,8 @@ void FRMRP::saveAndChoose(bool preview)
     const QList<GridRow> grid = gridRows();
     const ReportDeskGlobals& rp = RP();
     const WorkRows work = buildWorkRows(grid, headerValues(),
-                                        WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1}),
+                                        WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1},
+                                                                      edition()),
                                         noteBoxes);
     writeHeaderBack(work.header);
     NOTE_LINES() = work.notes;
@@ -250,7 +251,12 @@ void FRMRP::printChosen(bool descriptive)
 {
     if (descriptive)
         DESCRIPTIVE_FLAG = true;
-    const PrintChoiceSettings settings = PrintChoiceSettings::fromSettings();
+    const bool older = edition() == Edition::Sms;
+    PrintChoiceSettings settings = PrintChoiceSettings::fromSettings();
+    // The older edition's descriptive print keeps the report medium the settings or the last
+    // OK print chose.
+    if (older && descriptive)
+        settings.askHeader = false;
     const PrintAnswers answers = askPrintQuestions(settings);
     if (answers.reportMedium)
         S().G_D_RPT_TY = int16_t(*answers.reportMedium);
@@ -268,11 +274,14 @@ void FRMRP::printChosen(bool descriptive)
                                        item->data(kTestCodeRole).toString()};
     }
 
-    // A descriptive print carries no end row: its layouts close the report themselves.
+    // The newer edition's descriptive print carries no end row: its layouts (one per test)
+    // close the report themselves. The older edition prints both runs on the named layouts,
+    // which end with the end row.
     std::optional<EndRowHeader> endRow;
-    if (settings.endRow && !descriptive) {
+    if (settings.endRow && (!descriptive || older)) {
         const ReportDeskGlobals& rp = RP();
-        const WorkRowSettings ws = WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1});
+        const WorkRowSettings ws =
+            WorkRowSettings::fromSettings({rp.PATH_A1, rp.PATH_A2, rp.PATH_A3, rp.PATH_C1}, edition());
         EndRowHeader e;
         e.specimen = TXTSPECI->text();
         e.patient = Trim(txtmr->text()) + QLatin1Char(' ') + Trim(txtname->text());
@@ -292,7 +301,7 @@ void FRMRP::printChosen(bool descriptive)
     db_.reconnect();
     const QSqlDatabase db = db_.database();
     QString error;
-    const std::optional<ChosenPrint> print = fillPrintRows(db, chosen, TXTREF->text(), endRow, &error);
+    const std::optional<ChosenPrint> print = fillPrintRows(db, chosen, TXTREF->text(), endRow, &error, edition());
     if (!print) {
         MsgBox(error);
         return;
@@ -346,7 +355,7 @@ void FRMRP::printChosen(bool descriptive)
     } else {
         const LayoutChoice choice = LayoutChoice::fromSettings(PLAIN_PRINT_FLAG, DESCRIPTIVE_FLAG);
         std::optional<QString> layout;
-        if (descriptive) {
+        if (descriptive && !older) {
             // The first print row names the descriptive layout; an empty print keeps the
             // name of the last one.
             if (!print->firstReportName.trimmed().isEmpty())
@@ -424,10 +433,39 @@ void FRMRP::cmd_clear_Click()
     TXT_MSG->setFocus();
 }
 
-void FRMRP::CMDEXTR_Click() { openChat(S().G_D_CROM_FL, net::LinkConfig::fromIni(), txtmob->text()); }
+void FRMRP::CMDEXTR_Click()
+{
+    // The older edition has no browser setting: the desktop's browser opens the chat.
+    const QString browser = edition() == Edition::Sms ? QString() : S().G_D_CROM_FL;
+    openChat(browser, net::LinkConfig::fromIni(), txtmob->text());
+}
 
-void FRMRP::CMDBILL_Click() { openWebMail(S().G_D_CROM_FL, net::LinkConfig::fromIni()); }
+void FRMRP::CMDBILL_Click()
+{
+    if (edition() == Edition::Sms) {
+        leaveFor(forms::FRMBILL);
+        return;
+    }
+    openWebMail(S().G_D_CROM_FL, net::LinkConfig::fromIni());
+}
 
-void FRMRP::CMDUT_Click() { openMakerPage(S().G_D_CROM_FL, net::LinkConfig::fromIni()); }
+void FRMRP::CMDUT_Click()
+{
+    if (edition() == Edition::Sms) {
+        leaveFor(forms::FRMUT);
+        return;
+    }
+    openMakerPage(S().G_D_CROM_FL, net::LinkConfig::fromIni());
+}
+
+void FRMRP::leaveFor(const QString& form)
+{
+    // Results typed since the last save are asked about as on closing the window.
+    if (!Form_QueryUnload())
+        return;
+    quitting_ = true;
+    Unload();
+    Forms().show(form);
+}
 
 }  // namespace kesta

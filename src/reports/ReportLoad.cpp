@@ -114,7 +114,8 @@ class RowBuilder {
 public:
     RowBuilder(const QSqlDatabase& db, const LoadKeys& keys) : db_(db), keys_(keys)
     {
-        hasReportName_ = db::tableRecord(db, QStringLiteral("TSDT")).contains(QStringLiteral("RPT_NM"));
+        keepsReportName_ = keys.edition == Edition::Barcode;
+        hasReportName_ = keepsReportName_ && db::tableRecord(db, QStringLiteral("TSDT")).contains(QStringLiteral("RPT_NM"));
         hasSaved_ = tableExists(db, QStringLiteral("PER_DT"));
         hasSavedNotes_ = tableExists(db, QStringLiteral("DNOTE_PER"));
         testName_ = keys.testName;
@@ -141,6 +142,7 @@ private:
 
     QSqlDatabase db_;
     LoadKeys keys_;
+    bool keepsReportName_ = true;
     bool hasReportName_ = false;
     bool hasSaved_ = false;
     bool hasSavedNotes_ = false;
@@ -280,7 +282,8 @@ void RowBuilder::writeTemplateRow(const TemplateLine& t, const QString& tsCode, 
         if (!single && !Trim(textOf(saved->card)).isEmpty())
             out_.header.card = textOf(saved->card);
     }
-    w_.set(14, reportName_);
+    if (keepsReportName_)
+        w_.set(14, reportName_);
     w_.advance();
 }
 
@@ -394,7 +397,8 @@ ResultRows RowBuilder::build(const QList<BilledTest>& lines)
             printValue_ = pv->isNull() ? kBlank : textOf(*pv);
         w_.advance();
         headingRow(group, &dline);
-        w_.set(14, reportName_);
+        if (keepsReportName_)
+            w_.set(14, reportName_);
         spacerRow(group, &dline);
     }
     // The row below the last line ends the grid for saving, printing and the grid's keys.
@@ -554,7 +558,7 @@ QList<GridRow> nextTestRows(const QSqlDatabase& db, const QString& testName)
 // ---- the whole load -------------------------------------------------------------------------
 
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
-                    const QString& testName, bool discountIsPercent)
+                    const QString& testName, bool discountIsPercent, Edition edition)
 {
     LoadedBill out;
     if (Val(refText) <= 0)
@@ -581,7 +585,7 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     // form; the due written on the lines stands only when those cannot be read.
     const auto dues = billing::storedDues(db, out.first.billNo, discountIsPercent);
     out.due = dues ? dues->due : dueAmount(out.first.due);
-    out.grid = buildResultRows(db, bill.lines, {refText, out.first.billNo, out.first.billDate, testName});
+    out.grid = buildResultRows(db, bill.lines, {refText, out.first.billNo, out.first.billDate, testName, edition});
     return out;
 }
 

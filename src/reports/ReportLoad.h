@@ -137,6 +137,8 @@ struct LoadKeys {
     QDate billDate;
     // The current test's name before the load.
     QString testName;
+    // The older edition keeps no report name per test: its rows end at the flag column.
+    Edition edition = Edition::Barcode;
 };
 
 // The result grid rows of a bill's lines: per test a heading and spacer rows, a row per
@@ -165,7 +167,7 @@ struct LoadedBill {
 // rows built. A reference that is no number above 0 loads nothing. The due is the bill's
 // stored figures less its payment and receipts (discountIsPercent: setting D_DIS_PER).
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
-                    const QString& testName, bool discountIsPercent = false);
+                    const QString& testName, bool discountIsPercent = false, Edition edition = Edition::Barcode);
 
 // ---- the referring doctor --------------------------------------------------------------------
 

@@ -23,12 +23,12 @@ MenuEntry testEntry(const QString& akey, const QString& testName)
     return {akey + QLatin1Char('-') + testName, testName};
 }
 
-QList<MenuEntry> utilityMenuEntries(const QList<MenuEntry>& tests)
+QList<MenuEntry> utilityMenuEntries(const QList<MenuEntry>& tests, Edition edition)
 {
     const QString& type = G().LOGIN_USER_TYPE;
     QList<MenuEntry> e;
     bool testsPlaced = false;
-    for (const MenuRoute& r : utilityRoutes()) {
+    for (const MenuRoute& r : utilityRoutes(edition)) {
         if (!r.beforeTests && !testsPlaced) {
             e += tests;
             testsPlaced = true;
@@ -93,7 +93,7 @@ void FRMUT::Form_Load()
     db_.reconnect();
     const QList<MenuEntry> tests = readTests();
     db_.release(FormDb::Release::Always);
-    entries_ = utilityMenuEntries(tests);
+    entries_ = utilityMenuEntries(tests, edition());
     List1->clear();
     for (const MenuEntry& e : entries_)
         List1->addItem(e.text);
@@ -118,7 +118,7 @@ void FRMUT::chooseCurrent()
     const QString name = entries_[row].name;
     G().CUR_TEST_NAME = name;
     Unload();
-    dispatch(name, false);
+    dispatch(name, false, edition());
 }
 
 void FRMUT::List1_KeyPress(int& keyAscii)
@@ -146,13 +146,13 @@ void FRMUT::List1_KeyPress(int& keyAscii)
     const QString name = entries_[i].name;
     G().CUR_TEST_NAME = name;
     Unload();
-    dispatch(name, true);
+    dispatch(name, true, edition());
 }
 
-void FRMUT::dispatch(const QString& chosen, bool byAccessKey)
+void FRMUT::dispatch(const QString& chosen, bool byAccessKey, Edition edition)
 {
     const QString name = Trim(chosen);
-    if (const MenuRoute* r = findRoute(utilityRoutes(), name)) {
+    if (const MenuRoute* r = findRoute(utilityRoutes(edition), name)) {
         openRoute(*r, G().LOGIN_USER_TYPE, byAccessKey);
         return;
     }

@@ -19,7 +19,7 @@ struct MenuEntry {
 };
 
 // The entries of the menu for the logged-in user and the settings, tests in T_CODE order.
-QList<MenuEntry> utilityMenuEntries(const QList<MenuEntry>& tests);
+QList<MenuEntry> utilityMenuEntries(const QList<MenuEntry>& tests, Edition edition = Edition::Barcode);
 // The entry an access key selects: the first from the second on whose first character
 // equals the key, letter case ignored; -1 when none.
 int accessKeyIndex(const QList<MenuEntry>& entries, const QString& key);
@@ -42,7 +42,7 @@ public:
 
     const QList<MenuEntry>& entries() const { return entries_; }
     // Opens what a chosen name names, after its rights rule (exposed for the tests).
-    static void dispatch(const QString& name, bool byAccessKey);
+    static void dispatch(const QString& name, bool byAccessKey, Edition edition = Edition::Barcode);
 
 private:
     void List1_KeyPress(int& keyAscii);

@@ -21,7 +21,7 @@ bool configShown() { return S().G_D_CNFG_SHOW >= 1; }
 bool backupShown() { return S().G_D_BCP_SHOW >= 1; }
 bool fullMenu() { return G().MENU_LEVEL > 6; }
 
-QList<MenuRoute> buildUtilityRoutes()
+QList<MenuRoute> buildUtilityRoutes(Edition edition)
 {
     using namespace forms;
     const QStringList sadm{users::SADM};
@@ -31,10 +31,12 @@ QList<MenuRoute> buildUtilityRoutes()
     auto add = [&r](MenuRoute route) { r << std::move(route); };
     // Bill modification is listed as edit or as cancellation by the D_EDFM switch; only the
     // edit entry chosen by its access key opens the bill edit form.
+    const bool older = edition == Edition::Sms;
     add({.name = "BILL EDIT/MODIFY", .listed = "  BILL EDIT/MODIFY", .form = FRMBILLed, .formByKey = FRMBILLE,
-         .types = sadm, .refusal = refuse, .listGate = editMode, .beforeTests = true});
-    add({.name = "BILL CANCILLATION", .listed = "  BILL CANCILLATION", .form = FRMBILLed, .types = sadm,
-         .refusal = refuse, .listGate = cancelMode, .beforeTests = true});
+         .types = sadm, .refusal = refuse, .listGate = older ? nullptr : editMode, .beforeTests = true});
+    if (!older)
+        add({.name = "BILL CANCILLATION", .listed = "  BILL CANCILLATION", .form = FRMBILLed, .types = sadm,
+             .refusal = refuse, .listGate = cancelMode, .beforeTests = true});
     add({.name = "DUES COLLECTION", .listed = "  DUES COLLECTION", .form = FRMDUECOL, .types = sadm,
          .refusal = refuse, .beforeTests = true});
     add({.name = "DOCTOR DETAILS", .listed = "D-DOCTOR DETAILS", .form = FRMDRE});
@@ -114,10 +116,11 @@ const QList<MenuRoute>& quickMenuRoutes()
     return routes;
 }
 
-const QList<MenuRoute>& utilityRoutes()
+const QList<MenuRoute>& utilityRoutes(Edition edition)
 {
-    static const QList<MenuRoute> routes = buildUtilityRoutes();
-    return routes;
+    static const QList<MenuRoute> newer = buildUtilityRoutes(Edition::Barcode);
+    static const QList<MenuRoute> older = buildUtilityRoutes(Edition::Sms);
+    return edition == Edition::Sms ? older : newer;
 }
 
 const MenuRoute* findRoute(const QList<MenuRoute>& routes, const QString& name)

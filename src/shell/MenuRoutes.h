@@ -1,6 +1,8 @@
 #pragma once
 // What each entry of the utility menu, button of the main screen and entry of the quick menu
 // opens, and for whom: one table per menu, read by the menus instead of chains of comparisons.
+#include "common/Edition.h"
+
 #include <QList>
 #include <functional>
 #include <QString>
@@ -23,8 +25,9 @@ struct MenuRoute {
 };
 
 // The utility menu's entries in the order they are listed (tests go between the entries
-// marked beforeTests and the rest).
-const QList<MenuRoute>& utilityRoutes();
+// marked beforeTests and the rest). The older edition has no bill-cancellation entry and no
+// switch for it: it always lists bill modification first.
+const QList<MenuRoute>& utilityRoutes(Edition edition = Edition::Barcode);
 // The route of a chosen name in a table; nullptr when none has it.
 const MenuRoute* findRoute(const QList<MenuRoute>& routes, const QString& name);
 // Whether a route is listed for this user type under the current settings.

@@ -7,7 +7,7 @@ namespace kesta::schema {
 // tests chosen for one print. Both are rewritten on every save and every print choice, so
 // each desk keeps its own as temporary tables of its connection.
 namespace {
-QList<ColumnDef> printRowColumns()
+QList<ColumnDef> printRowColumns(Edition edition)
 {
     using T = ColumnDef::Type;
     const char* names[] = {"D_SPECIMEN", "DESCRIPTION", "TEST_V", "S_CODE", "N_V", "D_UNIT", "D_NAME", "D_AGE",
@@ -23,15 +23,18 @@ QList<ColumnDef> printRowColumns()
         const QString name = QString::fromLatin1(n);
         out << ColumnDef{name, numeric.contains(name) ? T::Integer : T::Text};
     }
+    // The older edition keeps no report name per test.
+    if (edition == Edition::Sms)
+        out.removeLast();
     return out;
 }
 }  // namespace
 
-QList<TableDef> reportWorkTables(Edition)
+QList<TableDef> reportWorkTables(Edition edition)
 {
-    TableDef work{QStringLiteral("TEMP_DT"), printRowColumns()};
+    TableDef work{QStringLiteral("TEMP_DT"), printRowColumns(edition)};
     work.working = true;
-    TableDef print{QStringLiteral("TEMP_DT_PRINT"), printRowColumns()};
+    TableDef print{QStringLiteral("TEMP_DT_PRINT"), printRowColumns(edition)};
     print.working = true;
     return {work, print};
 }

@@ -418,7 +418,7 @@ CalcResult onGridEnter(const QList<ResultRow>& rows, int row, int col, const Cal
     if (!validRow(rows, row))
         return outsideGrid(rows, row);
     CalcResult res;
-    if (col >= GridCol::ReportName) {
+    if (col >= GridCol::lastFor(settings.edition)) {
         // From the last column only the unit column's "J" counts, and no calculation runs.
         const QString unit = Trim(rows[row].unit);
         res.continueRow = clampRow(rows, isOneOf(unit, {"J", "j"}) ? row + 2 : row);
@@ -426,9 +426,10 @@ CalcResult onGridEnter(const QList<ResultRow>& rows, int row, int col, const Cal
         return res;
     }
     const QString c = codeOf(rows[row]);
+    const bool newer = settings.edition == Edition::Barcode;
     if (isOneOf(c, {"J", "j"})) {
         res.continueRow = row + 2;
-    } else if (isOneOf(c, {"HBC", "HBC#"})) {
+    } else if (newer && isOneOf(c, {"HBC", "HBC#"})) {
         res = callHB(rows, row, settings, patient);
     } else if (c == QLatin1String("GHC")) {
         res = GLCH(rows, row, settings, patient);
@@ -443,9 +444,9 @@ CalcResult onGridEnter(const QList<ResultRow>& rows, int row, int col, const Cal
         res = CALLBILLRU(rows, row, settings, patient);
     } else if (c == QLatin1String("NGLB")) {
         res = CALLGLUB(rows, row, settings, patient);
-    } else if (c == QLatin1String("NGGFR")) {
+    } else if (newer && c == QLatin1String("NGGFR")) {
         res = callgfr(rows, row, settings, patient);
-    } else if (c == QLatin1String("NBLSCH")) {
+    } else if (newer && c == QLatin1String("NBLSCH")) {
         res = callblsch(rows, row, settings, patient);
     } else if (c == QLatin1String("Y*")) {
         rememberTotalCount(rows, row, diff);

@@ -17,9 +17,10 @@ ResultRow ResultRow::fromCells(const QStringList& cells)
     return r;
 }
 
-CalcSettings CalcSettings::from(const kesta::Settings& s)
+CalcSettings CalcSettings::from(const kesta::Settings& s, Edition edition)
 {
     CalcSettings c;
+    c.edition = edition;
     c.D_HEAMTA_CAL = s.G_D_HEAMTA_CAL;
     c.D_CBC_CAL_YN = s.G_D_CBC_CAL_YN;
     c.D_BILRU_CAL = s.G_D_BILRU_CAL;

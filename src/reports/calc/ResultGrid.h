@@ -2,6 +2,8 @@
 // The result grid as the calculations see it: one ResultRow per grid row, and the cells a
 // calculation wants written. The calculations never touch the grid; the report form builds
 // the rows from MF3, calls a calculation and applies what comes back, in order.
+#include "common/Edition.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,8 @@ struct Settings;
 
 namespace kesta::reports::calc {
 
-// Columns of the result grid MF3 (15 columns, column 0 fixed).
+// Columns of the result grid MF3 (15 columns, column 0 fixed; the older edition's grid has no
+// report-name column and ends at the flag column).
 namespace GridCol {
 constexpr int Description = 1;
 constexpr int Method = 2;
@@ -30,6 +33,8 @@ constexpr int BillLine = 12;
 constexpr int Highlight = 13;   // "1" when the value is shown red and bold
 constexpr int ReportName = 14;
 constexpr int Count = 15;
+// The edition's last column: where Enter ends a row and what a save or load walks up to.
+constexpr int lastFor(Edition edition) { return edition == Edition::Sms ? Highlight : ReportName; }
 }  // namespace GridCol
 
 // The cells of one grid row that the calculations and the range check read.
@@ -81,8 +86,11 @@ struct CalcSettings {
     int D_BLD_SCH = 0;     // NBLSCH window
     float D_HB_P = 0;      // haemoglobin per cent written only when above 0
     float D_HB_CNVF = 0;   // haemoglobin (g/dl) that counts as 100 per cent
+    // The older edition knows no haemoglobin per cent, eGFR or NBLSCH rows (Enter on such a
+    // row only moves down) and its grid ends at the flag column.
+    Edition edition = Edition::Barcode;
 
-    static CalcSettings from(const kesta::Settings& s);
+    static CalcSettings from(const kesta::Settings& s, Edition edition = Edition::Barcode);
 };
 
 // What the calculations need of the report header.

@@ -62,7 +62,7 @@ bool fail(QString* error, const QString& why)
 
 std::optional<ChosenPrint> fillPrintRows(const QSqlDatabase& printDb, const QList<PrintChoiceEntry>& chosen,
                                          const QString& refBox, const std::optional<EndRowHeader>& endRow,
-                                         QString* error)
+                                         QString* error, Edition edition)
 {
     ensureReportWorkTables(printDb);
     ChosenPrint out;
@@ -101,11 +101,13 @@ std::optional<ChosenPrint> fillPrintRows(const QSqlDatabase& printDb, const QLis
         const qint64 groupOrder = q.value(1).toLongLong() + 1;
         const EndRowHeader& h = *endRow;
         const QString b = QStringLiteral(" ");
-        const QVariantList values{h.specimen, b, kChoiceEndOfReport, serial, b, b, h.patient, h.age, serial, b,
+        QVariantList values{h.specimen, b, kChoiceEndOfReport, serial, b, b, h.patient, h.age, serial, b,
                                   h.dateBox, b, b, h.ref, 1, 1, b, b, h.reportDate, out.investigation,
                                   h.pathologist[0], h.pathologist[1], h.pathologist[2], h.pathologist[3], h.doctor,
                                   h.footer[0], h.footer[1], h.footer[2], h.labName, h.address[0], h.address[1],
                                   h.address[2], h.address[3], h.address[4], b, groupOrder, h.mobile, b};
+        if (edition == Edition::Sms)
+            values.removeLast();  // no report name: the row ends at the mobile number
         QStringList marks;
         for (int i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?");
@@ -120,10 +122,12 @@ std::optional<ChosenPrint> fillPrintRows(const QSqlDatabase& printDb, const QLis
         return failed(err);
     QSqlQuery n = db::exec(printDb, QStringLiteral("SELECT COUNT(*) FROM temp.TEMP_DT_PRINT"), {}, &err);
     out.rows = n.next() ? n.value(0).toInt() : 0;
-    QSqlQuery first = db::exec(printDb,
-                               QStringLiteral("SELECT RPT_NM FROM temp.TEMP_DT_PRINT ORDER BY S_CODE LIMIT 1"), {}, &err);
-    if (first.next())
-        out.firstReportName = first.value(0).toString();
+    if (edition == Edition::Barcode) {
+        QSqlQuery first = db::exec(
+            printDb, QStringLiteral("SELECT RPT_NM FROM temp.TEMP_DT_PRINT ORDER BY S_CODE LIMIT 1"), {}, &err);
+        if (first.next())
+            out.firstReportName = first.value(0).toString();
+    }
     if (!tx.commit(&err))
         return failed(err);
     return out;

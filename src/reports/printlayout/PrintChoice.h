@@ -86,10 +86,10 @@ struct ChosenPrint {
 // each chosen test whose DREF is the reference box's text (a test on two bill lines once),
 // then the end row when endRow is given (its serial the sum of the serials plus 1, its group
 // order one above the highest), then the chosen names in every row's D_INVESTI. Empty, with
-// the reason, when the table cannot be written.
+// the reason, when the table cannot be written. The older edition's rows carry no report name.
 std::optional<ChosenPrint> fillPrintRows(const QSqlDatabase& printDb, const QList<PrintChoiceEntry>& chosen,
                                          const QString& refBox, const std::optional<EndRowHeader>& endRow,
-                                         QString* error = nullptr);
+                                         QString* error = nullptr, Edition edition = Edition::Barcode);
 
 // Marks the chosen tests printed on the lines of this bill only (bill number and day), after
 // the print went out. False, with the reason, when the mark could not be written.

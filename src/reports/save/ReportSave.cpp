@@ -22,10 +22,11 @@ void ensureReportWorkTables(const QSqlDatabase& db)
         schema::createWorkingTable(db, t);
 }
 
-WorkRowSettings WorkRowSettings::fromSettings(const std::array<QString, 4>& pathologistLines)
+WorkRowSettings WorkRowSettings::fromSettings(const std::array<QString, 4>& pathologistLines, Edition edition)
 {
     const Settings& s = S();
     WorkRowSettings w;
+    w.edition = edition;
     w.valueWithUnit = s.G_D_VL_UN >= 1;
     w.joinCardToRef = s.G_D_UHID_MRJ >= 1;
     w.footer = {s.G_D_FT_ST1, s.G_D_FT_ST2, s.G_D_FT_ST3};
@@ -98,16 +99,20 @@ QString printedValue(const QString& value, const QString& unit, bool valueWithUn
 
 namespace {
 
-const QStringList& workColumns()
+QStringList columnsOf(Edition edition)
 {
-    static const QStringList cols = [] {
-        QStringList out;
-        const QList<TableDef> tables = schema::reportWorkTables(Edition::Barcode);
-        for (const ColumnDef& c : tables.first().columns)
-            out << c.name;
-        return out;
-    }();
-    return cols;
+    QStringList out;
+    const QList<TableDef> tables = schema::reportWorkTables(edition);
+    for (const ColumnDef& c : tables.first().columns)
+        out << c.name;
+    return out;
+}
+
+const QStringList& workColumns(Edition edition)
+{
+    static const QStringList newer = columnsOf(Edition::Barcode);
+    static const QStringList older = columnsOf(Edition::Sms);
+    return edition == Edition::Sms ? older : newer;
 }
 
 struct LineValues {
@@ -116,7 +121,7 @@ struct LineValues {
     int bold = 0;
 };
 
-LineValues readLine(const GridRow& row)
+LineValues readLine(const GridRow& row, Edition edition)
 {
     LineValues l;
     l.description = printedDescription(row.cells[GridCol::Description]);
@@ -129,7 +134,8 @@ LineValues readLine(const GridRow& row)
     const double g = Val(row.cells[GridCol::GroupCode]);
     l.group = g < 0 ? 0 : qint64(g);
     l.bold = Val(row.cells[GridCol::Highlight]) == 1 ? 1 : 0;
-    l.reportName = blankIfBlank(LTrim(row.cells[GridCol::ReportName]));
+    if (edition == Edition::Barcode)
+        l.reportName = blankIfBlank(LTrim(row.cells[GridCol::ReportName]));
     return l;
 }
 
@@ -139,7 +145,8 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
                        const std::array<QString, 10>& noteBoxes)
 {
     WorkRows out;
-    out.rows = ReportRows(workColumns());
+    const QStringList& columns = workColumns(settings.edition);
+    out.rows = ReportRows(columns);
     ReportHeaderValues h = header;
     if (h.title.isEmpty())
         h.title = QStringLiteral(" ");
@@ -167,6 +174,9 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
                              settings.footer[1], settings.footer[2], labName, settings.address[0],
                              settings.address[1], settings.address[2], settings.address[3], settings.address[4],
                              QStringLiteral(" "), line.group, h.mobile, line.reportName};
+        // The older edition's row ends at the mobile number.
+        if (rows.last().size() > columns.size())
+            rows.last().resize(columns.size());
         ++serial;
     };
 
@@ -177,7 +187,7 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
     std::optional<LineValues> pendingHeading;
     const QString blank = QStringLiteral(" ");
     for (const GridRow& row : grid) {
-        const LineValues l = readLine(row);
+        const LineValues l = readLine(row, settings.edition);
         if (isEndMarker(row.cells[GridCol::Description])) {
             out.endMarkerSeen = true;
             break;
@@ -214,8 +224,8 @@ WorkRows buildWorkRows(const QList<GridRow>& grid, const ReportHeaderValues& hea
         if (Val(h.billNo) < 0)
             h.billNo = QStringLiteral("0");
         // Heading and sub-heading rows print bold.
-        const int typeCol = workColumns().indexOf(QStringLiteral("S_TYPE"));
-        const int boldCol = workColumns().indexOf(QStringLiteral("D_BL_YN"));
+        const int typeCol = columns.indexOf(QStringLiteral("S_TYPE"));
+        const int boldCol = columns.indexOf(QStringLiteral("D_BL_YN"));
         for (QVariantList& r : rows) {
             const QString t = r[typeCol].toString();
             if (t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||

@@ -46,9 +46,12 @@ struct WorkRowSettings {
     QString labName;                     // D_COMP_NAME
     std::array<QString, 5> address;      // D_COMP_AD1..5
     std::array<QString, 4> pathologist;  // PATH_A1, PATH_A2, PATH_A3, PATH_C1
+    // The older edition's print rows have no report-name column (37 values, not 38).
+    Edition edition = Edition::Barcode;
 
     // The settings as loaded, with the pathologist lines given.
-    static WorkRowSettings fromSettings(const std::array<QString, 4>& pathologistLines);
+    static WorkRowSettings fromSettings(const std::array<QString, 4>& pathologistLines,
+                                        Edition edition = Edition::Barcode);
 };
 
 // The reference number of the reference box: the text up to its first "/" (the card number
