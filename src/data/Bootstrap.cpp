@@ -257,7 +257,7 @@ QString programName(Edition edition)
 
 std::optional<Edition> databaseLayout(const QSqlDatabase& d)
 {
-    const QSqlRecord settings = d.record(QStringLiteral("RPTSS"));
+    const QSqlRecord settings = db::tableRecord(d, QStringLiteral("RPTSS"));
     if (settings.isEmpty())
         return std::nullopt;
     // The newer edition's settings row has columns the older one never has.

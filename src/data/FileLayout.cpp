@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 
 #include <QSet>
-#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kesta::schema {
 
@@ -41,11 +41,11 @@ QString layoutMismatch(const QSqlDatabase& database, Edition edition, const QStr
     for (const QString& table : tables) {
         const QSet<QString> mine = columnsOf(ours, table);
         const QSet<QString> others = columnsOf(theirs, table);
-        // The table name comes from the caller's code, never from input; quoted all the same.
-        QSqlQuery q = db::exec(database, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        // The table's columns as the engine reports them (the name comes from the caller's code).
+        const QSqlRecord record = db::tableRecord(database, table);
         QSet<QString> present;
-        while (q.isActive() && q.next())
-            present.insert(q.value(1).toString().toLower());
+        for (int i = 0; i < record.count(); ++i)
+            present.insert(record.fieldName(i).toLower());
         if (present.isEmpty())
             continue;
         bool foreign = false;
