@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/Users.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -155,6 +156,20 @@ QString rowsText(const DeleteResult& result)
         if (t.rows > 0)
             lines << QStringLiteral("%1: %2").arg(t.table).arg(t.rows);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString deleteResultText(const DeleteResult& result, qint64 billNo)
+{
+    switch (result.status) {
+    case DeleteResult::Status::Deleted:
+        return QStringLiteral("BILL IS DELETED SUCCESSFULLY");
+    case DeleteResult::Status::NothingToDelete:
+        return QStringLiteral("BILL NO %1 IS NO LONGER STORED: NOTHING DELETED").arg(billNo);
+    case DeleteResult::Status::NotAllowed:
+        return users::NOT_AUTHORISED;
+    default:
+        return QStringLiteral("THE BILL COULD NOT BE DELETED (NOTHING WAS DELETED): %1").arg(result.error);
+    }
 }
 
 }  // namespace kesta::billing

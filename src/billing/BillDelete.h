@@ -53,6 +53,10 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
 // empty when it is no calendar date.
 std::optional<QDate> readPurgeDate(const QString& typed);
 
+// What a deletion of one bill ended in, for the user: "BILL IS DELETED SUCCESSFULLY", that
+// the bill was no longer stored, the refusal, or the database's reason.
+QString deleteResultText(const DeleteResult& result, qint64 billNo);
+
 // The rows per table as a line each ("SALES: 3"), leaving out tables with no row.
 QString rowsText(const DeleteResult& result);
 

@@ -1,6 +1,7 @@
 #include "billing/BillModifyScreen.h"
 
 #include "billing/BillCancel.h"
+#include "billing/BillDelete.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -35,7 +36,7 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     : BillScreen(name, screen), mode_(mode)
 {
     if (mode_.hasCancel) {
-        CMDDEL = new QPushButton(QStringLiteral("CANCEL"), this);
+        CMDDEL = new QPushButton(mode_.deletes ? QStringLiteral("DELETE") : QStringLiteral("CANCEL"), this);
         CMDDEL->setObjectName(QStringLiteral("CMDDEL"));
         CMDDEL->setFont(sansFont(9.75, true));
         setTwipsGeometry(CMDDEL, 3520, 10000, 1200, 400);
@@ -288,6 +289,8 @@ void StoredBillScreen::CMDDEL_Click()
         TXTREF->setFocus();
         return;
     }
+    if (mode_.deletes)
+        return deleteLoaded();
     if (!AskYesNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), Prompter::Icon::Question))
         return;
     const qint64 billNo = loaded_.billNo;
@@ -301,6 +304,20 @@ void StoredBillScreen::CMDDEL_Click()
     db_.release();
     if (r.ok())
         showLoaded(r.bill);
+}
+
+void StoredBillScreen::deleteLoaded()
+{
+    if (!AskYesNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
+        return;
+    // The bill goes with its results, notes and receipts in one transaction, so that a bill
+    // number drawn again never finds another patient's rows.
+    const qint64 billNo = loaded_.billNo;
+    const DeleteResult r = deleteBill(data(), billNo, G().LOGIN_USER_TYPE, edition());
+    db_.release();
+    MsgBox(deleteResultText(r, billNo));
+    if (r.status == DeleteResult::Status::Deleted || r.status == DeleteResult::Status::NothingToDelete)
+        forget();  // the values stay on the screen, but there is no stored bill to save over
 }
 
 }  // namespace kesta

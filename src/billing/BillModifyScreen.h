@@ -15,6 +15,9 @@ namespace kesta {
 struct StoredBillScreenOptions {
     // The CANCEL button: cancels the loaded bill after asking.
     bool hasCancel = true;
+    // The button is DELETE instead: it takes the loaded bill out of the books with every row
+    // that belongs to it (the older edition, which has no cancellation).
+    bool deletes = false;
     // Only the bill's header and its cancellation: no name, grid or print (setting D_EDFM
     // below 1 makes the modification screen the cancellation screen).
     bool cancelOnly = false;
@@ -35,7 +38,7 @@ class StoredBillScreen : public BillScreen {
 public:
     StoredBillScreen(const QString& name, const BillScreenOptions& screen, const StoredBillScreenOptions& mode);
 
-    QPushButton* CMDDEL = nullptr;            // CANCEL
+    QPushButton* CMDDEL = nullptr;            // CANCEL (DELETE where the screen deletes bills)
     QLabel* LBL_TOT_AMT_PAID = nullptr;       // paid at billing and since
     QLabel* LBL_CANCELLED = nullptr;          // shown while a cancelled bill is on the screen
 
@@ -61,6 +64,7 @@ protected:
 
 private:
     void showLoaded(const billing::LoadedBill& bill);
+    void deleteLoaded();
     void forget();
     QString shownKey() const;
 

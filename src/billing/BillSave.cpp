@@ -325,7 +325,8 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     }
     draft.billNo = QString::number(billNo);
     const bool numbersChanged = draft.billNo != draftBillNo || draft.ref != draftRef;
-    if ((options.network && Trim(draft.uhid).isEmpty()) || (draft.uhidComposed && numbersChanged))
+    if (options.composesUhid &&
+        ((options.network && Trim(draft.uhid).isEmpty()) || (draft.uhidComposed && numbersChanged)))
         draft.uhid = composeUhid(draft.billNo, draft.billDate, draft.ref, draft.time);
 
     if (options.ownBillNo > 0 && options.ownBillNo == billNo) {

@@ -81,6 +81,10 @@ struct SaveOptions {
     // The bill this screen loaded or saved before: its stored rows are replaced. Any other
     // stored bill under the draft's number is left alone and a new number drawn.
     qint64 ownBillNo = 0;
+    // The UHID is composed from the bill's numbers, date and time when the box is empty with
+    // numbers drawn at saving, or when the drawn numbers differ from those it was composed
+    // of. Off in the older edition, whose bills keep only the UHID the user typed.
+    bool composesUhid = true;
 };
 
 struct SaveResult {

@@ -117,7 +117,8 @@ void BillScreen::buildControls()
     Label18 = label(QStringLiteral("Age/Serx"), 8400, 620, 1500, 300, smallCaption);
     txtage = edit("txtage", 8400, 930, 800, 375, box);
     txtyfm = edit("txtyfm", 9300, 930, 1300, 375, box);
-    LBL_EXFL = label(QStringLiteral("UHID"), 10800, 620, 3000, 300, caption);
+    // The older edition's caption is narrower: its UHID is typed, never a composed code.
+    LBL_EXFL = label(QStringLiteral("UHID"), 10800, 620, edition() == Edition::Sms ? 2880 : 3000, 300, caption);
     TXTUHID = edit("TXTUHID", 10800, 930, 3600, 375, box);
 
     // Band 3: referring doctor and test group.

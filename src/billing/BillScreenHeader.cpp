@@ -160,7 +160,9 @@ void BillScreen::TXTREF_LostFocus()
         TXTREF->setFocus();
         return;
     }
-    BAR_CODE_CAL();
+    // The older edition's bills carry no bar code: the UHID box keeps what was typed.
+    if (edition() == Edition::Barcode)
+        BAR_CODE_CAL();
 }
 
 void BillScreen::BAR_CODE_CAL()

@@ -240,6 +240,7 @@ bool BillScreen::SAVE()
     o.network = on(S().G_D_BILL_NETWORK);
     o.refDaily = on(S().G_D_REF_DT);
     o.ownBillNo = ownBillNo_;
+    o.composesUhid = edition() == Edition::Barcode;
     const QString askedBillNo = Trim(txtkot->text());
     BillDraft bill = draft();
     if (!beforeSave(bill))

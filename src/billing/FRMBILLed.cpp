@@ -15,14 +15,21 @@ static BillScreenOptions modifyScreenOptions()
     return o;
 }
 
-static StoredBillScreenOptions modifyMode()
+static StoredBillScreenOptions modifyMode(Edition edition)
 {
     StoredBillScreenOptions m;
     m.hasCancel = true;
-    m.cancelOnly = !on(S().G_D_EDFM);
+    if (edition == Edition::Sms) {
+        // The older edition has no cancellation: the screen is always fully editable and its
+        // button deletes the bill.
+        m.deletes = true;
+    } else {
+        m.cancelOnly = !on(S().G_D_EDFM);
+    }
     return m;
 }
 
-FRMBILLed::FRMBILLed() : StoredBillScreen(Name, modifyScreenOptions(), modifyMode()) {}
+// The form is built for the edition the registry runs, which is the one it reports as its own.
+FRMBILLed::FRMBILLed() : StoredBillScreen(Name, modifyScreenOptions(), modifyMode(Forms().edition())) {}
 
 }  // namespace kesta

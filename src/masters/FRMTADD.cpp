@@ -54,16 +54,18 @@ FRMTADD::FRMTADD() : MasterGridForm(Name, taddParams())
     setTwipsGeometry(Command1, 840, 9000, 1095, 495);
     setTwipsGeometry(Command2, 2160, 9000, 975, 495);
 
-    Command3 = new QPushButton(QStringLiteral("PRICE LIST"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    setBackColor(Command3, QColor(255, 192, 128));
-    Command3->setAutoDefault(false);
-    setTwipsGeometry(Command3, 3480, 9000, 1815, 495);
-    TEXTA = new QLineEdit(this);
-    TEXTA->setObjectName(QStringLiteral("TEXTA"));
-    setTwipsGeometry(TEXTA, 11640, 1320, 1095, 375);
-    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
-    TEXTA->hide();
+    if (edition() == Edition::Barcode) {
+        Command3 = new QPushButton(QStringLiteral("PRICE LIST"), this);
+        Command3->setObjectName(QStringLiteral("Command3"));
+        setBackColor(Command3, QColor(255, 192, 128));
+        Command3->setAutoDefault(false);
+        setTwipsGeometry(Command3, 3480, 9000, 1815, 495);
+        TEXTA = new QLineEdit(this);
+        TEXTA->setObjectName(QStringLiteral("TEXTA"));
+        setTwipsGeometry(TEXTA, 11640, 1320, 1095, 375);
+        VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+        TEXTA->hide();
+    }
 
     QFont bold(QStringLiteral("MS Sans Serif"));
     bold.setPointSizeF(8.25);
@@ -80,8 +82,10 @@ FRMTADD::FRMTADD() : MasterGridForm(Name, taddParams())
     setTabOrder(MF3, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, TEXT2);
-    setTabOrder(TEXT2, Command3);
-    setTabOrder(Command3, TEXTA);
+    if (Command3) {
+        setTabOrder(TEXT2, Command3);
+        setTabOrder(Command3, TEXTA);
+    }
     MF3->setFocus();
 }
 
@@ -135,6 +139,8 @@ std::optional<QVariantList> FRMTADD::rowValues(int row) const
 
 void FRMTADD::Command3_Click()
 {
+    if (!Command3)
+        return;
     // The grid and its unsaved edits stay as they are; the connection stays open until the
     // form's next connect or its unload.
     db_.reconnect();

@@ -12,8 +12,9 @@ public:
     static inline const QString Name = QStringLiteral("FRMTADD");
     FRMTADD();
 
-    QPushButton* Command3;  // PRICE LIST
-    QLineEdit* TEXTA;       // hidden; used by the price-list export
+    // The older edition offers no price list: both are null there.
+    QPushButton* Command3 = nullptr;  // PRICE LIST
+    QLineEdit* TEXTA = nullptr;       // hidden; used by the price-list export
 
     // PRICE LIST: writes the billable tests with their general rate into a workbook.
     void Command3_Click();

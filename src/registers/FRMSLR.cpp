@@ -377,7 +377,25 @@ std::optional<registers::RegisterQuery> FRMSLR::typedRange()
     q.from = *from;
     q.to = *to;
     q.discountIsPercent = S().G_D_DIS_PER > 0;
+    // The older edition deletes bills instead of cancelling them.
+    q.readsCancelMark = edition() == Edition::Barcode;
     return q;
+}
+
+registers::RegisterLayout FRMSLR::layout() const
+{
+    registers::RegisterLayout l = registers::RegisterLayout::fromSettings(S());
+    l.remarkColumn = edition() == Edition::Barcode;
+    return l;
+}
+
+registers::PartyHeading FRMSLR::partyHeading(bool outsideColumn) const
+{
+    registers::PartyHeading h{S().G_D_COMP_NAME, TXTINV->text(), TXT_SALES_PER->text(), outsideColumn};
+    // The older edition cancels no bill and shows no doctor's commission.
+    h.remarkColumn = edition() == Edition::Barcode;
+    h.commissionRow = edition() == Edition::Barcode;
+    return h;
 }
 
 void FRMSLR::Command5_Click()
@@ -389,7 +407,7 @@ void FRMSLR::Command5_Click()
     db_.reconnect();
     QString path;
     if (registers::exportSalesRegister(registers::RegisterKind::BillWise, db_.database(), *q,
-                                       registers::RegisterLayout::fromSettings(S()), &path))
+                                       layout(), &path))
         lastWorkbook_ = path;
 }
 
@@ -403,7 +421,7 @@ void FRMSLR::CMD_BL_IT_Click()
     db_.reconnect();
     QString path;
     if (registers::exportSalesRegister(registers::RegisterKind::BillAndItem, db_.database(), *q,
-                                       registers::RegisterLayout::fromSettings(S()), &path))
+                                       layout(), &path))
         lastWorkbook_ = path;
 }
 
@@ -448,8 +466,7 @@ void FRMSLR::DR_SALE()
         return readFailed(error);
     if (reg->bills.isEmpty())
         return MsgBox(QStringLiteral(" NO DATA FOUND"));
-    output(registers::doctorWiseSheet(*reg, {q->from, q->to},
-                                      {S().G_D_COMP_NAME, TXTINV->text(), TXT_SALES_PER->text(), on(S().G_D_RPT_OUT)}));
+    output(registers::doctorWiseSheet(*reg, {q->from, q->to}, partyHeading(on(S().G_D_RPT_OUT))));
 }
 
 void FRMSLR::D_LIC_SALE()
@@ -470,8 +487,7 @@ void FRMSLR::D_LIC_SALE()
         return readFailed(error);
     if (reg->bills.isEmpty())
         return MsgBox(QStringLiteral(" NO DATA FOUND"));
-    output(registers::companyWiseSheet(*reg, {q->from, q->to},
-                                       {S().G_D_COMP_NAME, TXTINV->text(), TXT_SALES_PER->text(), false}));
+    output(registers::companyWiseSheet(*reg, {q->from, q->to}, partyHeading(false)));
 }
 
 void FRMSLR::Command1_Click()

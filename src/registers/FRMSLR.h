@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "registers/OtherSheets.h"
+#include "registers/RegisterSheets.h"
 #include "registers/SalesRegister.h"
 
 #include <QPointer>
@@ -116,6 +117,9 @@ private:
     // The range of the two date boxes; empty after telling the user and putting the focus
     // on the box to mend.
     std::optional<registers::RegisterQuery> typedRange();
+    // The register switches of the settings, with what this form's edition lays out.
+    registers::RegisterLayout layout() const;
+    registers::PartyHeading partyHeading(bool outsideColumn) const;
 
     QLineEdit* nameBox_ = nullptr;  // the box DLIST answers
     FormDb db_{DbRole::Data};

@@ -173,7 +173,8 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
     if (h.outsideColumn)
         cols.append({QStringLiteral("TEST AMT OUT"), 13});
     const int remark = cols.size() + 1;
-    cols.append({QStringLiteral("REMARK"), 12});
+    if (h.remarkColumn)
+        cols.append({QStringLiteral("REMARK"), 12});
     w.headings(6, cols);
     int row = 7;
     int serial = 0;
@@ -196,9 +197,11 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
     w.put(row + 2, 6, whole(reg.totals.net), kGrand);
     if (h.outsideColumn)
         w.put(row + 2, 7, money(reg.totals.outside), kGrand);
-    w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrand);
-    w.put(row + 4, 5, commissionPercentText(reg), kGrand);
-    w.put(row + 4, 6, money(reg.totals.commission), kGrand);
+    if (h.commissionRow) {
+        w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrand);
+        w.put(row + 4, 5, commissionPercentText(reg), kGrand);
+        w.put(row + 4, 6, money(reg.totals.commission), kGrand);
+    }
     return rs;
 }
 
@@ -211,13 +214,12 @@ RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const P
     w.put(4, 3, QStringLiteral("COMPANY NAME ") + h.doctor, kHeading);
     if (!h.salesPerson.isEmpty())
         w.put(4, 7, QStringLiteral("PARTY ") + h.salesPerson, kHeading);
-    w.headings(6, {{QStringLiteral("SL"), 5},
-                   {QStringLiteral("APP. DATE"), 11},
-                   {QStringLiteral("MED. DATE"), 11},
-                   {QStringLiteral("CLIENT NAME"), 28},
-                   {QStringLiteral("PERPOSAL NO"), 14},
-                   {QStringLiteral("AMOUNT"), 12},
-                   {QStringLiteral("REMARK"), 12}});
+    QList<QPair<QString, double>> cols{{QStringLiteral("SL"), 5},           {QStringLiteral("APP. DATE"), 11},
+                                       {QStringLiteral("MED. DATE"), 11},   {QStringLiteral("CLIENT NAME"), 28},
+                                       {QStringLiteral("PERPOSAL NO"), 14}, {QStringLiteral("AMOUNT"), 12}};
+    if (h.remarkColumn)
+        cols.append({QStringLiteral("REMARK"), 12});
+    w.headings(6, cols);
     int row = 7;
     int serial = 0;
     for (const RegisterBill& b : reg.bills) {

@@ -40,8 +40,12 @@ struct PartyHeading {
     QString doctor;       // the doctor or company box as typed
     QString salesPerson;  // the sales person or party box as typed
     bool outsideColumn = false;  // D_RPT_OUT
+    // The older edition's register has neither: it cancels no bill and shows no commission.
+    bool remarkColumn = true;
+    bool commissionRow = true;
 };
-// One row per bill with its net, the grand total and the commission of the bills' lines.
+// One row per bill with its net, the grand total and the commission of the bills' lines
+// (without the commission row, the GRAND TOTAL row is the sheet's last).
 RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
 // One row per bill with its medical date and proposal number, and the grand total.
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);

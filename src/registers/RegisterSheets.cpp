@@ -153,7 +153,7 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18);
-    cols.add(Col::Remark, QStringLiteral("REMARK"), 12);
+    cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
 
     Workbook wb;
     Worksheet* s = wb.addSheet(QStringLiteral("BILL AND ITEM"));
@@ -218,7 +218,7 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     cols.add(Col::Dues, QStringLiteral("DUES"), 9, layout.cash);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18, layout.salesPerson);
     cols.add(Col::Mobile, QStringLiteral("MOBILE NO"), 13, layout.mobile);
-    cols.add(Col::Remark, QStringLiteral("REMARK"), 12);
+    cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
 
     Workbook wb;
     Worksheet* s = wb.addSheet(QStringLiteral("BILL WISE"));

@@ -31,6 +31,9 @@ struct RegisterLayout {
     bool cash = false;     // D_CASH_RPT
     bool salesPerson = false;  // D_SALES_PER_RPT
     bool mobile = false;   // D_MOB_RPT
+    // The REMARK column with the cancelled bills' mark; the older edition, which cancels no
+    // bill, has none.
+    bool remarkColumn = true;
     // A switch is on when its setting is above 0.
     static RegisterLayout fromSettings(const Settings& s);
 };

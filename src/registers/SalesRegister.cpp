@@ -114,7 +114,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
                 figures.append({q.value(14), q.value(15), q.value(16), q.value(17)});
             }
             RegisterBill& b = reg.bills.last();
-            if (billing::isCancelledRemark(text(q.value(10))))
+            if (query.readsCancelMark && billing::isCancelledRemark(text(q.value(10))))
                 b.cancelled = true;
             RegisterLine line{text(q.value(11)), toPaise(number(q.value(12))), isOutside(q.value(13))};
             line.commissionPercent = number(q.value(19));

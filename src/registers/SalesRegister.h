@@ -30,6 +30,9 @@ struct RegisterQuery {
     QString salesPerson;  // SALES.D_SALES_PER
     QString user;         // SALES.USER_NAME, the user who saved the bill
     bool discountIsPercent = false;  // setting D_DIS_PER, for a bill stored without its discount amount
+    // Whether a line remark "CANCELLED" marks a cancelled bill. The older edition cancels no
+    // bill (it deletes them), so there the remark is not read and every bill counts.
+    bool readsCancelMark = true;
     bool filtered() const;
 };
 

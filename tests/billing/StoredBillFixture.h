@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        setSetting(QStringLiteral("D_EDFM"), 1);
+        if (edition() == Edition::Barcode)  // the older edition's settings row has no such column
+            setSetting(QStringLiteral("D_EDFM"), 1);
         setSetting(QStringLiteral("D_REQ_P"), 0);
         setSetting(QStringLiteral("D_BILL_PP"), 0);
         G().LOGIN_USER_NAME = QStringLiteral("EDITOR");
