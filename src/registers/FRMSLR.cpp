@@ -490,7 +490,7 @@ void FRMSLR::D_LIC_SALE()
     output(registers::companyWiseSheet(*reg, {q->from, q->to}, partyHeading(false)));
 }
 
-void FRMSLR::Command1_Click()
+void FRMSLR::showPurchaseRegister(PurchaseSheet sheet)
 {
     const auto q = typedRange();
     if (!q)
@@ -502,23 +502,12 @@ void FRMSLR::Command1_Click()
         return readFailed(error);
     if (reg->bills.isEmpty())
         return MsgBox(QStringLiteral("NO DATA FOUND"));
-    output(registers::purchaseBillWiseSheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
+    output(sheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
 }
 
-void FRMSLR::Command3_Click()
-{
-    const auto q = typedRange();
-    if (!q)
-        return;
-    db_.reconnect();
-    QString error;
-    const auto reg = registers::readPurchaseRegister(db_.database(), q->from, q->to, &error);
-    if (!reg)
-        return readFailed(error);
-    if (reg->bills.isEmpty())
-        return MsgBox(QStringLiteral("NO DATA FOUND"));
-    output(registers::purchaseItemWiseSheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
-}
+void FRMSLR::Command1_Click() { showPurchaseRegister(registers::purchaseBillWiseSheet); }
+
+void FRMSLR::Command3_Click() { showPurchaseRegister(registers::purchaseItemWiseSheet); }
 
 void FRMSLR::Command11_Click()
 {

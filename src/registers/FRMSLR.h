@@ -93,6 +93,10 @@ public:
     ReportPreview* itemDetailsPreview() const { return itemDetailsPreview_; }
 
 private:
+    // The purchase register of the typed range, laid out by the sheet function.
+    using PurchaseSheet = registers::RegisterSheet (*)(const registers::PurchaseRegister&, const registers::Range&,
+                                                       const QString&);
+    void showPurchaseRegister(PurchaseSheet sheet);
     void TXTDT1_KeyPress(int& k);
     void TXTDT2_KeyPress(int& k);
     void TXTINV_KeyPress(int& k);
