@@ -448,7 +448,8 @@ void FRMSLR::Command6_Click()
         DR_SALE();
 }
 
-void FRMSLR::DR_SALE()
+void FRMSLR::showPartyRegister(
+    const std::function<registers::RegisterSheet(const registers::SalesRegister&, const registers::Range&)>& sheet)
 {
     if (TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
@@ -466,28 +467,21 @@ void FRMSLR::DR_SALE()
         return readFailed(error);
     if (reg->bills.isEmpty())
         return MsgBox(QStringLiteral(" NO DATA FOUND"));
-    output(registers::doctorWiseSheet(*reg, {q->from, q->to}, partyHeading(on(S().G_D_RPT_OUT))));
+    output(sheet(*reg, {q->from, q->to}));
+}
+
+void FRMSLR::DR_SALE()
+{
+    showPartyRegister([this](const registers::SalesRegister& reg, const registers::Range& range) {
+        return registers::doctorWiseSheet(reg, range, partyHeading(on(S().G_D_RPT_OUT)));
+    });
 }
 
 void FRMSLR::D_LIC_SALE()
 {
-    if (TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
-        return;
-    }
-    auto q = typedRange();
-    if (!q)
-        return;
-    q->doctor = TXTINV->text();
-    q->salesPerson = TXT_SALES_PER->text();
-    db_.reconnect();
-    QString error;
-    const auto reg = registers::readSalesRegister(db_.database(), *q, &error);
-    if (!reg)
-        return readFailed(error);
-    if (reg->bills.isEmpty())
-        return MsgBox(QStringLiteral(" NO DATA FOUND"));
-    output(registers::companyWiseSheet(*reg, {q->from, q->to}, partyHeading(false)));
+    showPartyRegister([this](const registers::SalesRegister& reg, const registers::Range& range) {
+        return registers::companyWiseSheet(reg, range, partyHeading(false));
+    });
 }
 
 void FRMSLR::showPurchaseRegister(PurchaseSheet sheet)

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,6 +98,9 @@ private:
     using PurchaseSheet = registers::RegisterSheet (*)(const registers::PurchaseRegister&, const registers::Range&,
                                                        const QString&);
     void showPurchaseRegister(PurchaseSheet sheet);
+    // The sales register of the doctor or company and party typed, laid out by the sheet.
+    void showPartyRegister(
+        const std::function<registers::RegisterSheet(const registers::SalesRegister&, const registers::Range&)>& sheet);
     void TXTDT1_KeyPress(int& k);
     void TXTDT2_KeyPress(int& k);
     void TXTINV_KeyPress(int& k);
