@@ -21,7 +21,7 @@ CancelResult cancelBill(const QSqlDatabase& db, qint64 billNo, const QString& us
     }
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok()) {
-        out.error = QStringLiteral("the data file is busy or cannot be written");
+        out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT RPT_REM FROM SALES WHERE BILL_NO = ?"), {billNo}, &out.error);

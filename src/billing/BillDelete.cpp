@@ -93,7 +93,7 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, const QStri
     }
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok()) {
-        out.error = QStringLiteral("the data file is busy or cannot be written");
+        out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
     if (!walk(db, set, edition, true, out)) {

@@ -292,7 +292,7 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
 
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return fail(QStringLiteral("the database cannot be written"));
+        return fail(tx.failure(QStringLiteral("the database cannot be written")));
     QString error;
 
     // The bill as stored now must be the bill that was loaded: a save from another desk in

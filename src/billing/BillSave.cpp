@@ -289,7 +289,7 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     // desk's until the bill is in.
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return fail(QStringLiteral("the database cannot be written"));
+        return fail(tx.failure(QStringLiteral("the database cannot be written")));
     QString error;
 
     const QDate billDate = readBillDate(draft.billDate).value_or(draft.today);

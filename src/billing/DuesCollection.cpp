@@ -35,7 +35,7 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     // counts it.
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok()) {
-        out.error = QStringLiteral("the data file is busy or cannot be written");
+        out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
     const qint64 billNo = request.bill.billNo;

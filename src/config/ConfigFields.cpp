@@ -377,7 +377,7 @@ SaveResult saveBoxes(const QSqlDatabase& db, Edition edition, const QHash<QStrin
     };
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return failed(QStringLiteral("the data file is busy or cannot be written"));
+        return failed(tx.failure(QStringLiteral("the data file is busy or cannot be written")));
     QString error;
     QSqlQuery q = db::exec(db, QStringLiteral("UPDATE RPTSS SET %1").arg(sets.join(QStringLiteral(", "))), values,
                            &error);

@@ -98,7 +98,7 @@ ClearResult clearData(const QSqlDatabase& db, const ClearChoice& choice, const Q
     }
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok()) {
-        out.error = QStringLiteral("the data file is busy or cannot be written");
+        out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
     for (const Step& s : stepsFor(choice, edition)) {

@@ -227,6 +227,15 @@ QSqlDatabase serverConnection(QString* error)
     return openServerNamed(s, name, error);
 }
 
+QString notOpenReason(const QSqlDatabase& database)
+{
+    const QSqlError e = database.lastError();
+    const QString why = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).simplified();
+    const QString what = engineOf(database) == Engine::Postgres ? QStringLiteral("the database server cannot be reached")
+                                                                 : QStringLiteral("database not open");
+    return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
+}
+
 bool beginWrite(QSqlDatabase& database, QString* error)
 {
     QSqlQuery q(database);
@@ -244,7 +253,7 @@ bool beginWrite(QSqlDatabase& database, QString* error)
     }
     if (!ok) {
         const QString why = database.isOpen() ? (q.lastError().isValid() ? q.lastError().text() : database.lastError().text())
-                                              : QStringLiteral("database not open");
+                                              : notOpenReason(database);
         logWarning(QStringLiteral("cannot start transaction: %1").arg(why));
         if (error)
             *error = why;
@@ -322,7 +331,7 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     }
     if (!ok) {
         const QSqlError e = q.lastError();
-        const QString text = !database.isOpen()             ? QStringLiteral("database not open")
+        const QString text = !database.isOpen()             ? notOpenReason(database)
                              : !e.databaseText().isEmpty() ? e.databaseText()
                                                            : e.text();
         if (error)
@@ -362,7 +371,7 @@ QSqlQuery FormDb::exec(const QString& sql, const QVariantList& values, QString* 
 {
     if (!open_) {
         if (error)
-            *error = QStringLiteral("database not open");
+            *error = db::notOpenReason(database_);
         return QSqlQuery(database_);
     }
     return db::exec(database_, sql, values, error);
@@ -370,13 +379,20 @@ QSqlQuery FormDb::exec(const QString& sql, const QVariantList& values, QString* 
 
 Transaction::Transaction(QSqlDatabase database, Mode mode) : database_(std::move(database))
 {
-    if (mode == Mode::Write && database_.isOpen()) {
-        started_ = db::beginWrite(database_);
+    if (!database_.isOpen()) {
+        error_ = db::notOpenReason(database_);
+        logWarning(QStringLiteral("cannot start transaction: %1").arg(error_));
         return;
     }
-    started_ = database_.isOpen() && database_.transaction();
-    if (!started_ && database_.isOpen())
-        logWarning(QStringLiteral("cannot start transaction: %1").arg(database_.lastError().text()));
+    if (mode == Mode::Write) {
+        started_ = db::beginWrite(database_, &error_);
+        return;
+    }
+    started_ = database_.transaction();
+    if (!started_) {
+        error_ = database_.lastError().text();
+        logWarning(QStringLiteral("cannot start transaction: %1").arg(error_));
+    }
 }
 
 Transaction::~Transaction()

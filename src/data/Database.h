@@ -60,6 +60,10 @@ QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
 // drawn inside it stay this desk's until it commits.
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr);
 
+// Why a connection is not open, with the reason the engine gave when opening it failed (a
+// server that cannot be reached names the host and what went wrong).
+QString notOpenReason(const QSqlDatabase& database);
+
 // How long a statement waits for a neighbour's write before it fails.
 constexpr int kBusyTimeoutMs = 8000;
 
@@ -130,6 +134,10 @@ public:
     explicit Transaction(QSqlDatabase database, Mode mode = Mode::Normal);
     ~Transaction();
     bool ok() const { return started_; }
+    // Why the transaction could not start (a server that cannot be reached, a busy file).
+    QString error() const { return error_; }
+    // The caller's text of a failed start, followed by the engine's reason when there is one.
+    QString failure(const QString& what) const { return error_.isEmpty() ? what : what + QStringLiteral(": ") + error_; }
     bool commit(QString* error = nullptr);
     void rollback();
     Transaction(const Transaction&) = delete;
@@ -139,6 +147,7 @@ private:
     QSqlDatabase database_;
     bool started_ = false;
     bool done_ = false;
+    QString error_;
 };
 
 }  // namespace kesta

@@ -18,6 +18,13 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+// The tables the start and the login read from the program folder's file.
+bool programFolderTable(const QString& table)
+{
+    return table.compare(QLatin1String("USM"), Qt::CaseInsensitive) == 0
+           || table.compare(QLatin1String("RPTSS"), Qt::CaseInsensitive) == 0;
+}
+
 bool holdsRows(QSqlDatabase d, const TableDef& t)
 {
     QSqlQuery q = exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t.name));
@@ -26,21 +33,26 @@ bool holdsRows(QSqlDatabase d, const TableDef& t)
 
 }  // namespace
 
-bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* error)
+bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* error, const CopyOptions& options)
 {
-    if (!from.isOpen() || !to.isOpen())
+    const bool twoSources = options.programFrom.isValid();
+    if (!from.isOpen() || !to.isOpen() || (twoSources && !options.programFrom.isOpen()))
         return fail(error, QStringLiteral("database not open"));
     const QStringList fromMissing = schema::missing(from, edition);
+    const QStringList programMissing = twoSources ? schema::missing(options.programFrom, edition) : QStringList();
+    auto sourceOf = [&](const TableDef& t) {
+        return twoSources && programFolderTable(t.name) ? options.programFrom : from;
+    };
     QList<TableDef> tables;
     for (const TableDef& t : schema::tables(edition))
-        if (!t.working && !fromMissing.contains(t.name))
+        if (!t.working && !(twoSources && programFolderTable(t.name) ? programMissing : fromMissing).contains(t.name))
             tables << t;
     if (tables.isEmpty())
         return fail(error, QStringLiteral("the source holds no tables of this program"));
 
     Transaction tx(to, Transaction::Mode::Write);
     if (!tx.ok())
-        return fail(error, QStringLiteral("cannot write the target database"));
+        return fail(error, tx.failure(QStringLiteral("cannot write the target database")));
     QString why;
     if (!schema::createMissing(to, edition, &why))
         return fail(error, why);
@@ -55,8 +67,8 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
             marks << QStringLiteral("?");
         }
         // Both engines keep a row key named rowid: the rows arrive in the order they were stored.
-        QSqlQuery rows = exec(from, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(','), t.name), {},
-                              &why);
+        QSqlQuery rows = exec(sourceOf(t), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(','), t.name),
+                              {}, &why);
         if (!rows.isActive())
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
         const QString insert =
@@ -69,6 +81,9 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
                 return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
         }
     }
+    if (!options.dataFile.isEmpty()
+        && !exec(to, QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ?"), {options.dataFile}, &why).isActive())
+        return fail(error, QStringLiteral("RPTSS: %1").arg(why));
     return tx.commit(error);
 }
 
@@ -88,7 +103,25 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
     QSqlDatabase fileDb = fileConnection(file);
     if (!fileDb.isOpen())
         return fail(error, QStringLiteral("cannot open %1").arg(file));
-    return toServer ? copyDatabase(fileDb, serverDb, edition, error) : copyDatabase(serverDb, fileDb, edition, error);
+    if (!toServer) {
+        CopyOptions back;
+        back.dataFile = file;
+        return copyDatabase(serverDb, fileDb, edition, error, back);
+    }
+    // The data file the desk's settings name, when it is not the program folder's file.
+    QString dataFile;
+    if (QSqlQuery q = exec(fileDb, QStringLiteral("SELECT D_DATA_FL FROM RPTSS")); q.next())
+        dataFile = q.value(0).toString().trimmed();
+    if (dataFile.isEmpty() || QFileInfo(dataFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+        return copyDatabase(fileDb, serverDb, edition, error);
+    if (!QFileInfo(dataFile).isFile())
+        return fail(error, QStringLiteral("the data file %1 named in the settings does not exist").arg(dataFile));
+    QSqlDatabase dataDb = fileConnection(dataFile);
+    if (!dataDb.isOpen())
+        return fail(error, QStringLiteral("cannot open %1").arg(dataFile));
+    CopyOptions two;
+    two.programFrom = fileDb;
+    return copyDatabase(dataDb, serverDb, edition, error, two);
 }
 
 }  // namespace kesta::db

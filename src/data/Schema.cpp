@@ -263,7 +263,7 @@ bool apply(QSqlDatabase database, Edition edition, QString* error)
     Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("cannot write the database");
+            *error = tx.failure(QStringLiteral("cannot write the database"));
         return false;
     }
     if (!createMissing(database, edition, error))

@@ -27,7 +27,7 @@ bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the database is busy or cannot be written");
+            *error = tx.failure(QStringLiteral("the database is busy or cannot be written"));
         return false;
     }
     QSet<qint64> kept;

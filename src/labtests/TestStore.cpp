@@ -319,7 +319,7 @@ bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const Test
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the data file cannot be written");
+            *error = tx.failure(QStringLiteral("the data file cannot be written"));
         return false;
     }
     // Rows of this edition's layout go into a file of the same layout only; the check comes
@@ -511,7 +511,7 @@ int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, 
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the data file cannot be written");
+            *error = tx.failure(QStringLiteral("the data file cannot be written"));
         return -1;
     }
     if (const QString other = schema::layoutMismatch(database, edition, {QStringLiteral("TSDT"), QStringLiteral("TSDT1")});
@@ -553,7 +553,7 @@ int deleteTest(const QSqlDatabase& database, qint32 code, Edition, QString* erro
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the data file cannot be written");
+            *error = tx.failure(QStringLiteral("the data file cannot be written"));
         return -1;
     }
     int deleted = 0;
@@ -582,7 +582,7 @@ int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, c
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the data file cannot be written");
+            *error = tx.failure(QStringLiteral("the data file cannot be written"));
         return -1;
     }
     // Read the stock lines first: a stock table that cannot be read leaves the test's lines.

@@ -62,7 +62,7 @@ bool saveFormulation(const QSqlDatabase& database, const Formulation& f, QString
     Transaction t(database, Transaction::Mode::Write);
     if (!t.ok()) {
         if (error)
-            *error = database.lastError().text();
+            *error = t.error();
         return false;
     }
     if (!db::exec(database, QStringLiteral("DELETE FROM frmu WHERE item = ?"), {f.item}, error).isActive())

@@ -103,7 +103,7 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
     PurchaseSave out;
     Transaction t(database, Transaction::Mode::Write);
     if (!t.ok()) {
-        out.error = database.lastError().text();
+        out.error = t.error();
         return out;
     }
     auto run = [&](const QString& sql, const QVariantList& values) {
@@ -162,7 +162,7 @@ int deletePurchase(const QSqlDatabase& database, qint64 billNo, QString* error)
     Transaction t(database, Transaction::Mode::Write);
     if (!t.ok()) {
         if (error)
-            *error = database.lastError().text();
+            *error = t.error();
         return -1;
     }
     QSqlQuery lines = db::exec(database, QStringLiteral("DELETE FROM PUR WHERE BILL_NO = ?"), {billNo}, error);

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/Users.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 using namespace kesta;
@@ -86,4 +87,59 @@ TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
     EXPECT_EQ(everyRow(b), original);
     // The copied password hash still lets its user in.
     EXPECT_TRUE(users::any(b));
+}
+
+TEST_F(DatabaseCopy, ADeskWithADataFileOfItsOwnMovesThatFileWithItsUsersAndSettings)
+{
+    if (!test::serverUnderTest())
+        GTEST_SKIP() << "needs a database server (scripts/test starts one)";
+    // The program folder's file holds the users and the settings, which name another data
+    // file; an old bill left in the program folder's file is not the desk's data.
+    QString error;
+    const QString dataPath = home.filePath(QStringLiteral("data.db"));
+    QSqlDatabase program = db::createFile(home.filePath(QStringLiteral("ZORIVA-file.db")));
+    QSqlDatabase data = db::createFile(dataPath);
+    for (QSqlDatabase* d : {&program, &data})
+        ASSERT_TRUE(schema::apply(*d, Edition::Barcode, &error)) << error.toStdString();
+    ASSERT_TRUE(users::add(program, QStringLiteral("ADMIN"), QStringLiteral("pw"), QStringLiteral("SADM"), &error));
+    ASSERT_TRUE(db::exec(program, QStringLiteral("INSERT INTO RPTSS (D_DATA_FL, D_COMP_NAME) VALUES (?, 'ZEN LAB')"), {dataPath})
+                    .isActive());
+    billing::BillDraft stale = test::sampleDraft();
+    stale.name = QStringLiteral("OLD COPY");
+    ASSERT_TRUE(billing::saveBill(program, stale, {}).ok());
+    for (int i = 0; i < 2; ++i) {
+        billing::BillDraft d = test::sampleDraft();
+        d.billNo = QString::number(40 + i);
+        d.ref = QString::number(40 + i);
+        d.name = QStringLiteral("DESK PATIENT %1").arg(i);
+        ASSERT_TRUE(billing::saveBill(data, d, {}).ok());
+    }
+    db::closeAll();
+    ASSERT_TRUE(QFile::rename(home.filePath(QStringLiteral("ZORIVA-file.db")), db::programFolderFile()));
+    ASSERT_TRUE(test::useServerUnderTest());
+
+    ASSERT_TRUE(db::copyProgramDatabase(true, Edition::Barcode, &error)) << error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME FROM SALES ORDER BY WT_NAME")),
+              (QStringList{"DESK PATIENT 0", "DESK PATIENT 1"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM")), QStringList{"ADMIN"});
+    EXPECT_EQ(column(QStringLiteral("SELECT D_COMP_NAME FROM RPTSS")), QStringList{"ZEN LAB"});
+
+    // Back into a new program folder file, which is then the desk's one data file.
+    db::closeAll();
+    ASSERT_TRUE(QFile::rename(db::programFolderFile(), home.filePath(QStringLiteral("before.db"))));
+    ASSERT_TRUE(db::copyProgramDatabase(false, Edition::Barcode, &error)) << error.toStdString();
+    QSqlDatabase back = db::fileConnection(db::programFolderFile());
+    QSqlQuery q = db::exec(back, QStringLiteral("SELECT D_DATA_FL, (SELECT COUNT(DISTINCT BILL_NO) FROM SALES) FROM RPTSS"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), db::programFolderFile());
+    EXPECT_EQ(q.value(1).toInt(), 2);
+
+    // Settings that name a data file which is not there: nothing is copied.
+    db::closeAll();
+    ASSERT_TRUE(test::useServerUnderTest());
+    ASSERT_TRUE(db::exec(db::fileConnection(db::programFolderFile()), QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ?"),
+                         {home.filePath(QStringLiteral("gone.db"))})
+                    .isActive());
+    EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("gone.db"))) << error.toStdString();
 }

@@ -279,7 +279,7 @@ SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, co
         return o;
     };
     if (!tx.ok())
-        return fail(db.lastError().text());
+        return fail(tx.error());
     if (!db::exec(db, QStringLiteral("DELETE FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ?"),
                   {*ref, testName, isoDate(*day)}, &err)
              .isActive())
@@ -362,7 +362,7 @@ bool writePrintRows(const QSqlDatabase& db, const ReportRows& rows, QString* err
         return false;
     };
     if (!tx.ok())
-        return fail(db.lastError().text());
+        return fail(tx.error());
     if (!db::exec(db, QStringLiteral("DELETE FROM temp.TEMPG_DT"), {}, &err).isActive())
         return fail(err);
     const QStringList& cols = rows.columns();

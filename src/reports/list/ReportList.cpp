@@ -198,7 +198,7 @@ DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 bi
     }
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok()) {
-        out.error = QStringLiteral("the data file is busy or cannot be written");
+        out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
     // Table and key column come from the schema's own list, never from a text.

@@ -69,7 +69,7 @@ bool storePrintRows(const QSqlDatabase& db, const QList<PrintRow>& rows, QString
     Transaction tx(db);
     if (!tx.ok()) {
         if (error)
-            *error = QStringLiteral("the data file is busy");
+            *error = tx.failure(QStringLiteral("the data file is busy"));
         return false;
     }
     if (!db::exec(db, QStringLiteral("DELETE FROM TEMP_DT"), {}, error).isActive())

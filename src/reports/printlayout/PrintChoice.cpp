@@ -73,7 +73,7 @@ std::optional<ChosenPrint> fillPrintRows(const QSqlDatabase& printDb, const QLis
         return std::nullopt;
     };
     if (!tx.ok())
-        return failed(QStringLiteral("cannot write the print rows"));
+        return failed(tx.failure(QStringLiteral("cannot write the print rows")));
     if (!db::exec(printDb, QStringLiteral("DELETE FROM temp.TEMP_DT_PRINT"), {}, &err).isActive())
         return failed(err);
     for (int i = 0; i < chosen.size(); ++i) {
@@ -138,7 +138,7 @@ bool markPrinted(const QSqlDatabase& dataDb, qint64 billNo, const QDate& billDay
 {
     Transaction tx(dataDb, Transaction::Mode::Write);
     if (!tx.ok())
-        return fail(error, QStringLiteral("the database is busy or cannot be written"));
+        return fail(error, tx.failure(QStringLiteral("the database is busy or cannot be written")));
     QString err;
     for (const QString& code : testCodes) {
         // The lines of this bill only: another bill with the same reference number (numbers

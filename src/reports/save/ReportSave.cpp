@@ -268,7 +268,7 @@ bool writeWorkRows(const QSqlDatabase& db, const ReportRows& rows, QString* erro
     ensureReportWorkTables(db);
     Transaction tx(db);
     if (!tx.ok())
-        return fail(error, QStringLiteral("cannot write the print rows"));
+        return fail(error, tx.failure(QStringLiteral("cannot write the print rows")));
     QString err;
     if (!db::exec(db, QStringLiteral("DELETE FROM temp.TEMP_DT"), {}, &err).isActive())
         return fail(error, err);
@@ -294,7 +294,7 @@ bool stampGroupNames(const QSqlDatabase& printDb, const QSqlDatabase& dataDb, QS
         return fail(error, err);
     Transaction tx(printDb);
     if (!tx.ok())
-        return fail(error, QStringLiteral("cannot write the print rows"));
+        return fail(error, tx.failure(QStringLiteral("cannot write the print rows")));
     while (q.next()) {
         // A group without a code or print order leaves its rows as they are.
         if (q.value(0).isNull() || q.value(2).isNull() || Trim(q.value(0).toString()).isEmpty() ||
@@ -398,7 +398,7 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
 
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return failed(QStringLiteral("the database is busy or cannot be written"));
+        return failed(tx.failure(QStringLiteral("the database is busy or cannot be written")));
     QString err;
     if (!db::exec(db, QStringLiteral("DELETE FROM PER_DT WHERE REF_NO = ? AND BILL_NO = ?"), {k.ref, k.billNo}, &err)
              .isActive() ||
@@ -526,7 +526,7 @@ SaveOutcome saveNotes(const QSqlDatabase& db, const ReportHeaderValues& header, 
     }
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return failed(QStringLiteral("the database is busy or cannot be written"));
+        return failed(tx.failure(QStringLiteral("the database is busy or cannot be written")));
     QString err;
     if (!deleteNotes(db, k, &err))
         return failed(err);

@@ -1,0 +1,150 @@
+// The database server stopped and started again under a desk: a desk left idle carries on
+// with its next action; a save cut off by the stop is wholly absent and is told as failed,
+// with the bill still on the screen to be saved again. Runs when the test environment names
+// a server and a way to stop and start it (scripts/test gives both).
+#include "billing/BillFormFixture.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestServer.h"
+
+#include <QProcess>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+// The command that stops ("stop": at once, as a crash or a pulled cable would) or starts
+// ("start") the server under test.
+QString serverControl() { return qEnvironmentVariable("KESTA_TEST_PGCTL"); }
+
+bool control(const QString& what)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/bin/sh"), {serverControl(), what});
+    const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    EXPECT_TRUE(done) << what.toStdString() << ": " << p.readAll().toStdString();
+    return done;
+}
+
+// ALP 150 and TSH 400 for RAMAN, typed by keys.
+void typeBill(FRMBILL* f, const QString& name)
+{
+    f->txtname->setText(name);
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    pressKey(Qt::Key_Return);
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("raman"));
+    pressKey(Qt::Key_Return);
+    for (const char* test : {"alk", "tsh"}) {
+        typeKeys(QString::fromLatin1(test));
+        pressKey(Qt::Key_Return);
+    }
+}
+
+class ServerRestart : public BillFormTest {
+protected:
+    void SetUp() override
+    {
+        if (!serverUnderTest() || serverControl().isEmpty())
+            GTEST_SKIP() << "needs a database server the test may stop and start (scripts/test gives one)";
+        BillFormTest::SetUp();
+    }
+    // Whatever a test left, the server runs again for the next one.
+    void TearDown() override
+    {
+        if (!serverUnderTest() || serverControl().isEmpty())
+            return;
+        QProcess::execute(QStringLiteral("/bin/sh"), {serverControl(), QStringLiteral("start")});
+        BillFormTest::TearDown();
+    }
+    // Presses SAVE with a recorder in place of the script; the messages shown.
+    QStringList saveRecorded(FRMBILL* f)
+    {
+        RecordingPrompter recorded;
+        Prompter::install(&recorded);
+        f->Command3->click();
+        Prompter::install(&prompts);
+        return recorded.shown;
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerRestart, AnIdleDeskIsToldWhileTheServerIsDownAndCarriesOnWhenItIsBack)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    typeBill(f, QStringLiteral("IDLE DESK"));
+
+    // The server goes down while the desk waits: SAVE says so with the reason, and the bill
+    // stays on the screen as typed.
+    ASSERT_TRUE(control(QStringLiteral("stop")));
+    const QStringList shown = saveRecorded(f);
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << shown[0].toStdString();
+    // The driver's own words for a server that does not answer.
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << shown[0].toStdString();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("IDLE DESK"));
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|12"));
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
+
+    // Back up: the same key saves, on a connection opened again with its working tables.
+    ASSERT_TRUE(control(QStringLiteral("start")));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT WT_NAME || '|' || ITEM FROM SALES ORDER BY SL")),
+              (QStringList{"IDLE DESK|ALKALINE PHOSPHATASE", "IDLE DESK|TSH"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM temp_BILL")), QStringList{"0"});
+
+    // Restarted between two actions, without the desk noticing: the next save just works.
+    typeBill(f, QStringLiteral("SECOND PATIENT"));
+    ASSERT_TRUE(control(QStringLiteral("stop")));
+    ASSERT_TRUE(control(QStringLiteral("start")));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE WT_NAME = 'SECOND PATIENT'")), QStringList{"2"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"2"});
+}
+
+TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
+{
+    // The bill's summary row waits a while inside the save, after its lines are written, so
+    // the server can be stopped while the save's transaction is open.
+    sql(QStringLiteral("CREATE FUNCTION slow_summary() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN PERFORM pg_sleep(5); RETURN NEW; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER slow_summary BEFORE INSERT ON DSALE FOR EACH ROW EXECUTE FUNCTION slow_summary()"));
+
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    typeBill(f, QStringLiteral("CUT OFF"));
+    const QString billNo = f->txtkot->text();
+
+    // Stopped a second into the save.
+    QProcess stopper;
+    stopper.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("sleep 1; exec /bin/sh \"$0\" stop"), serverControl()});
+    ASSERT_TRUE(stopper.waitForStarted());
+    const QStringList shown = saveRecorded(f);
+    ASSERT_TRUE(stopper.waitForFinished(60000));
+    EXPECT_EQ(stopper.exitCode(), 0) << stopper.readAll().toStdString();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << shown[0].toStdString();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("CUT OFF"));
+    EXPECT_EQ(f->txtkot->text(), billNo);
+    EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
+
+    // Back up: neither the lines written before the stop nor the summary are there.
+    ASSERT_TRUE(control(QStringLiteral("start")));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
+
+    // Saved again from the screen: once, whole, under the number shown.
+    sql(QStringLiteral("DROP TRIGGER slow_summary ON DSALE"));
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {billNo.toInt()}), QStringList{"2"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+}
