@@ -41,6 +41,9 @@ std::unique_ptr<QProcess> desk(int number, const QString& home)
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The helper runs whole, whichever share of the tests this process runs.
+    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(v));
     env.insert(QStringLiteral("KESTA_DESK_HOME"), home);
     env.insert(QStringLiteral("KESTA_DESK_NUMBER"), QString::number(number));
     p->setProcessEnvironment(env);
