@@ -52,24 +52,22 @@ bool searchable(SearchKey key, const QString& typed)
     return false;
 }
 
-QString beginsWithPattern(const QString& typed)
+QVariantList beginsWithRange(const QString& typed)
 {
-    QString out;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
+    // Every text beginning with the typed one sorts from it up to it followed by the highest
+    // character. Compared under the names' own case-ignoring collation, the range finds the
+    // names in any letter case, takes %, _ and quotes as the characters they are, and is
+    // answered from the name index on the embedded file and on the server alike.
+    return {typed, typed + QString::fromUcs4(U"\U0010FFFF")};
 }
 
-QVariant boundValue(SearchKey key, const QString& typed)
+QVariantList boundValues(SearchKey key, const QString& typed)
 {
     switch (key) {
-    case SearchKey::Reference: return QString::number(typedNumber(typed));
-    case SearchKey::BillNo: return typedNumber(typed);
-    case SearchKey::Name: return beginsWithPattern(Trim(typed));
-    case SearchKey::Mobile: return Trim(typed);
+    case SearchKey::Reference: return {QString::number(typedNumber(typed))};
+    case SearchKey::BillNo: return {typedNumber(typed)};
+    case SearchKey::Name: return beginsWithRange(Trim(typed));
+    case SearchKey::Mobile: return {Trim(typed)};
     }
     return {};
 }
@@ -82,7 +80,7 @@ QString billLinesQuery(SearchKey key)
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("DREF = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME LIKE ? ESCAPE '\\'"));
+    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME >= ? AND WT_NAME < ?"));
     case SearchKey::Mobile: return select.arg(QStringLiteral("DMBN = ?"));
     }
     return {};
@@ -99,7 +97,7 @@ QString reportLinesQuery(SearchKey key)
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("REF_NO = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME LIKE ? ESCAPE '\\'"));
+    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME >= ? AND P_NAME < ?"));
     // The results of the bills saved under the number.
     case SearchKey::Mobile:
         return select.arg(QStringLiteral("BILL_NO IN (SELECT BILL_NO FROM SALES WHERE DMBN = ?)"));
@@ -112,9 +110,9 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
     Listing out;
     if (!searchable(key, typed))
         return out;
-    const QVariant value = boundValue(key, typed);
+    const QVariantList values = boundValues(key, typed);
 
-    QSqlQuery q = db::exec(db, billLinesQuery(key), {value}, &out.error);
+    QSqlQuery q = db::exec(db, billLinesQuery(key), values, &out.error);
     if (!q.isActive()) {
         out.failed = true;
         return out;
@@ -137,8 +135,8 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         out.bills << l;
     }
 
-    const QVariant reportValue = key == SearchKey::Reference ? QVariant(typedNumber(typed)) : value;
-    QSqlQuery r = db::exec(db, reportLinesQuery(key), {reportValue}, &out.error);
+    const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
+    QSqlQuery r = db::exec(db, reportLinesQuery(key), reportValues, &out.error);
     if (!r.isActive()) {
         out.failed = true;
         return out;
