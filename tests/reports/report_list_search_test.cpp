@@ -108,6 +108,24 @@ TEST_F(ReportListSearch, EveryLineCarriesItsOwnBillAndOnlyTheFirstLineOfABillHea
     EXPECT_EQ(found.reports.at(0).description, QStringLiteral("CBC, LFT"));
 }
 
+TEST_F(ReportListSearch, SavedTestsGoInTheOrderOfTheirCodesAsNumbersAndABlankCodeComesFirst)
+{
+    // Codes read as numbers ("9" before "41"); a code that is no number (a blank, as older
+    // saves left it) counts as nothing and breaks no look-up.
+    addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("ESR"), .tsCode = QStringLiteral("9")});
+    addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("NOTE"), .tsCode = QStringLiteral(" ")});
+    for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "17"},
+                                                                        {SearchKey::Name, "asha rao"}}) {
+        SCOPED_TRACE(typed.toStdString());
+        const auto found = reports::list::find(data(), key, typed);
+        ASSERT_FALSE(found.failed) << found.error.toStdString();
+        QStringList expected{"1:NOTE", "1:ESR", "1:HB", "1:CBC"};
+        if (key == SearchKey::Name)
+            expected << "3:HB";
+        EXPECT_EQ(lineKeys(found.reports), expected);
+    }
+}
+
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 {
     for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},
