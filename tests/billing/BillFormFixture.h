@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
 
 namespace kesta::test {
 
@@ -127,6 +130,27 @@ protected:
         QSqlQuery q = db::exec(programDb(), sqlText, values);
         while (q.next())
             out << q.value(0).toString();
+        return out;
+    }
+    // Every row the query returns, its columns joined by the separator. A value is given as the
+    // embedded file gives it as text, on either engine: a stored real number with its decimal
+    // (500.0, 12.5), so that a test still sees which columns hold numbers and which texts.
+    QStringList rows(const QString& sqlText, QChar separator = QLatin1Char('|'))
+    {
+        QStringList out;
+        QSqlQuery q = db::exec(programDb(), sqlText);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.typeId() == QMetaType::Double)
+                    cells << (v.toDouble() == std::floor(v.toDouble()) ? QString::number(v.toDouble(), 'f', 1)
+                                                                       : QString::number(v.toDouble(), 'g', 15));
+                else
+                    cells << v.toString();
+            }
+            out << cells.join(separator);
+        }
         return out;
     }
     // The bill's patient type and a doctor, ready for tests: the grid has the focus.

@@ -102,10 +102,10 @@ TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
 
     prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command3->click();
-    EXPECT_EQ(column(QStringLiteral("SELECT ITEM || '|' || CPER || '|' || D_COL_CH || '|' || D_SALES_PER || '|' || "
-                                    "TEST_PLACE FROM SALES WHERE BILL_NO = 1 ORDER BY SL")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT ITEM, CPER, D_COL_CH, D_SALES_PER, TEST_PLACE FROM SALES WHERE BILL_NO = 1 "
+                                  "ORDER BY SL")),
               (QStringList{"ALKALINE PHOSPHATASE|12|30.0|Dr. ANIL KUMAR| ", "TSH|1|30.0|Dr. ANIL KUMAR|OUTSIDE"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT NET_AMOUNT || '|' || DUES || '|' || D_OUT_AMT FROM DSALE")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT NET_AMOUNT, DUES, D_OUT_AMT FROM DSALE")),
               QStringList{"580.0|580.0|400.0"});
 
     // The next bill: new numbers, an empty grid in every column, no doctor and no
@@ -223,7 +223,7 @@ TEST_F(BillFormTest, SaveKeyInTheDiscountBox)
     // The save key recomputes, saves and asks only about the bill.
     prompts.answer(QStringLiteral("PRINT BILL"), false);
     pressKey(Qt::Key_F2);
-    EXPECT_EQ(column(QStringLiteral("SELECT NET_AMOUNT || '|' || DISCOUNT FROM DSALE")), QStringList{"500.0|50"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NET_AMOUNT, DISCOUNT FROM DSALE")), QStringList{"500.0|50"});
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
     // Other function keys in the box do nothing.
     f->txtdisp->setFocus();

@@ -215,17 +215,15 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     ASSERT_NE(bill, nullptr);
     ASSERT_NE(bill->model().pages.first().item("lbln"), nullptr);
     EXPECT_EQ(bill->model().pages.first().item("lbln")->text, QStringLiteral("RAVI SHANKAR"));
-    EXPECT_EQ(column(QStringLiteral("SELECT SL || ':' || ITEM || ':' || RATE || ':' || CPER || ':' || DSAMP "
-                                    "FROM SALES WHERE BILL_NO = 1 ORDER BY SL")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM, RATE, CPER, DSAMP FROM SALES WHERE BILL_NO = 1 ORDER BY SL"),
+                   QLatin1Char(':')),
               (QStringList{"1:ALKALINE PHOSPHATASE:120.0:12:CGS", "2:BLOOD SUGAR:50.0:12:CGS",
                            "3:PHOSPHORUS:180.0:12:CGS", "4:HAEMOGLOBIN:55.0:12:CGS", "5:TSH:350.0:12:CGS",
                            "6:CHOLESTEROL:90.0:12:CGS", "7:TRIGLYCERIDES:110.0:12:CGS"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME || '|' || S_NAME || '|' || AGE || '|' || SEX || '|' || "
-                                    "DR_NAME || '|' || DMBN || '|' || DREF || '|' || TOT_AMT || '|' || DUE_AMT "
-                                    "FROM SALES")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT WT_NAME, S_NAME, AGE, SEX, DR_NAME, DMBN, DREF, TOT_AMT, DUE_AMT "
+                                  "FROM SALES")),
               QStringList{"RAVI SHANKAR|Mr.|35|Yrs./M|Dr. RAMAN|9876543210|1|955|50.0"});
-    EXPECT_EQ(column(QStringLiteral("SELECT GROSS || '|' || DISCOUNT || '|' || NET_AMOUNT || '|' || PAYMENT || '|' "
-                                    "|| DUES || '|' || D_OUT_AMT FROM DSALE")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, D_OUT_AMT FROM DSALE")),
               QStringList{"955.0|55|950.0|900|50.0|350.0"});
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
     EXPECT_EQ(f->TXTREF->text(), QStringLiteral("2"));

@@ -287,9 +287,8 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
     pressKey(Qt::Key_Return);
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMDA::Name));
-    const QStringList row = column(QStringLiteral(
-        "SELECT DR_NAME || '|' || SN || '|' || USER_NAME || '|' || USER_PASS || '|' || USER_TYPE || '|' || CPER "
-        "FROM DNMK WHERE DR_NAME = 'VIKRAM'"));
+    const QStringList row = rows(QStringLiteral(
+        "SELECT DR_NAME, SN, USER_NAME, USER_PASS, USER_TYPE, CPER FROM DNMK WHERE DR_NAME = 'VIKRAM'"));
     EXPECT_EQ(row, QStringList{"VIKRAM|Dr.|DESK||ADM|0.0"});
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. VIKRAM"));
     EXPECT_FALSE(f->DLIST->isVisible());

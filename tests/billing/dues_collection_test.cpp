@@ -190,8 +190,8 @@ TEST_F(DuesCollection, TwoDesksCollectingOnOneBillEachCountTheOthersReceipt)
     const qint64 bill = store(5, {1000, "0", 0.0, "0", "300"});
     const QString second = QStringLiteral("second-desk");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), second);
-        other.setDatabaseName(programDb().databaseName());
+        // The second desk's own connection to the same database, on whichever engine it is.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(programDb(), second);
         ASSERT_TRUE(other.open());
         // Both desks had the bill on screen with 700 due; each takes a payment.
         const CollectionResult a = recordCollection(programDb(), request(bill, "200"));

@@ -15,7 +15,8 @@ using namespace kesta::test;
 
 namespace {
 
-// Every stored column of the bill's rows, one text per row.
+// Every stored column of the bill's rows, one text per row. The server's row key is no column
+// of the bill: a save that writes the rows again gives them new keys there.
 QStringList everyColumn(const QSqlDatabase& db, const QString& table, qint64 billNo)
 {
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE BILL_NO = ? ORDER BY 1, 2").arg(table), {billNo});
@@ -23,7 +24,8 @@ QStringList everyColumn(const QSqlDatabase& db, const QString& table, qint64 bil
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)
-            cells << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+            if (q.record().fieldName(i) != QLatin1String(schema::kServerRowKey))
+                cells << schema::fieldName(q.record(), i) + QLatin1Char('=') + q.value(i).toString();
         out << cells.join(QLatin1Char(';'));
     }
     return out;
@@ -178,6 +180,8 @@ TEST_F(StoredBillScreenTest, LoadingAnotherBillAsksBeforeLeavingUnsavedChanges)
 
 TEST_F(StoredBillScreenTest, TheEditFormWorksOnTheDataFileTheSettingNames)
 {
+    if (db::engineOf(programDb()) == db::Engine::Postgres)
+        GTEST_SKIP() << "on a server every form works on the server database; no data file is named";
     // A data file away from the program folder, holding the bill; the program folder's own
     // file holds none.
     const QString other = home.filePath(QStringLiteral("elsewhere/DATA.db"));

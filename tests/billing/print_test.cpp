@@ -208,7 +208,7 @@ TEST_F(BillPrintTest, TotalsBlockShowsDiscountDueRefundAndCollectionChargeOnlyWh
          "Amount Due", "4.00", ""},
         {"refund", 1000, 100, 50, 950, 1000, 0, 50, "Disc. ", "100.00", "TOTAL", "950.00", "1000",
          "Amount to be Refund", "50.00", "50"},
-        {"due below one", 1000, 0, 12.5, 1012, 1011.5, 0.5, 0, "", "", "", "", "1011.5", "Amount Due", ".50", "12.5"},
+        {"due below one", 1000, 0, 12.5, 1012.5, 1012, 0.5, 0, "", "", "", "", "1012", "Amount Due", ".50", "12.5"},
     };
     qint64 billNo = 100;
     for (const Case& c : cases) {

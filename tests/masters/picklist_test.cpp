@@ -1,4 +1,6 @@
 #include "support/DeskTest.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestServer.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -236,14 +238,21 @@ TEST_F(PickList, F3AddsAValueOnceAndTakesIt)
     EXPECT_EQ(values(QStringLiteral("COLOUR")), (QStringList{"Pale yellow"}));
 
     // A value the database refuses is reported; nothing is handed back and the popup stays.
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MWI WHEN NEW.D_VALUE = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "MWI", "NEW.D_VALUE = 'BAD'", "refused");
     PL().WK_I10 = 0;
     f = open(QStringLiteral("c"));
     pressKey(Qt::Key_F3);
     typeKeys(QStringLiteral("BAD"));
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
-    pressEnter(f->txtwi);
+    {
+        // The reason is in the engine's words.
+        RecordingPrompter recorder;
+        Prompter::install(&recorder);
+        pressEnter(f->txtwi);
+        Prompter::install(&prompts);
+        ASSERT_EQ(recorder.shown.size(), 1);
+        EXPECT_TRUE(recorder.shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << recorder.shown[0].toStdString();
+        EXPECT_TRUE(recorder.shown[0].contains(QStringLiteral("refused"))) << recorder.shown[0].toStdString();
+    }
     flushDeletes();
     EXPECT_FALSE(closed());
     EXPECT_EQ(PL().WK_I10, 0);
@@ -358,17 +367,24 @@ TEST_F(PickList, EditingGridSaveKeepsWhatItDidNotShow)
     EXPECT_TRUE(stored.contains(QStringLiteral("MEANWHILE")));
 
     // A save the database refuses changes nothing and says so; the grid stays as typed.
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MWI WHEN NEW.D_VALUE = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "MWI", "NEW.D_VALUE = 'BAD'", "refused");
     g->setFocus();
     g->setCell(1, 1);
     pressKey(Qt::Key_F9);
     g->setCell(96, 2);  // the empty row above the marker
     typeKeys(QStringLiteral("BAD"));
     pressEnter(f->TEXT2);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
     pressKey(Qt::Key_F10);
-    pressEnter(f->Command2);
+    {
+        // The reason is in the engine's words.
+        RecordingPrompter recorder;
+        Prompter::install(&recorder);
+        pressEnter(f->Command2);
+        Prompter::install(&prompts);
+        ASSERT_EQ(recorder.shown.size(), 1);
+        EXPECT_TRUE(recorder.shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << recorder.shown[0].toStdString();
+        EXPECT_TRUE(recorder.shown[0].contains(QStringLiteral("refused"))) << recorder.shown[0].toStdString();
+    }
     EXPECT_EQ(values(QStringLiteral("LONG")), stored);
     EXPECT_EQ(g->TextMatrix(96, 2), QStringLiteral("BAD"));
     EXPECT_FALSE(closed());

@@ -406,7 +406,7 @@ TEST_F(ReportLoadForm, DuesShownAsAWholeNumber)
         const char* shown;
     } cases[] = {{12.5, "12"}, {13.5, "14"}, {QVariant(), "0"}, {0.0, "0"}, {1.0, "1"}};
     for (const auto& c : cases) {
-        sql("UPDATE SALES SET DUE_AMT = ?, TOT_AMT = ?", {c.due, c.due});
+        sql("UPDATE SALES SET DUE_AMT = ?, TOT_AMT = ?, DISCOUNT = ?", {c.due, gross(c.due), discount(c.due)});
         loadByKeys(f, "05/03/2024", "17");
         EXPECT_EQ(f->txtdue->text(), c.shown) << c.due.toString().toStdString();
         EXPECT_EQ(f->BILL_DUE, QString::fromLatin1(c.shown).toInt());

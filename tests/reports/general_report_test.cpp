@@ -319,6 +319,9 @@ TEST_F(GeneralSave, BillOfTheReportByReferenceDayAndTest)
     addSale({.billNo = 2, .date = {2024, 3, 5}, .ref = "5", .item = "GENERAL", .tCode = "7", .name = "TUESDAY"});
     addSale({.billNo = 3, .date = {2024, 3, 5}, .ref = "6", .item = "CBC", .tCode = "1", .name = "OTHER TEST"});
     addSale({.billNo = 4, .date = {2024, 3, 5}, .ref = "8", .item = "GENERAL", .tCode = "7", .remark = "CANCELLED"});
+    // A line whose code is blank before the report's line, written "7.0".
+    addSale({.billNo = 5, .date = {2024, 3, 5}, .ref = "9", .sl = 1, .item = "EXTRA", .tCode = " ", .name = "BLANK"});
+    addSale({.billNo = 5, .date = {2024, 3, 5}, .ref = "9", .sl = 2, .item = "GENERAL", .tCode = "7.0", .name = "BLANK"});
     const struct {
         const char* ref;
         QDate day;
@@ -333,6 +336,7 @@ TEST_F(GeneralSave, BillOfTheReportByReferenceDayAndTest)
         {"5", {2024, 3, 5}, false, BillOfReport::Outcome::Shared, ""},
         {"6", {2024, 3, 5}, true, BillOfReport::Outcome::NotFound, ""},  // no line of this test
         {"8", {2024, 3, 5}, true, BillOfReport::Outcome::Cancelled, ""},
+        {"9", {2024, 3, 5}, true, BillOfReport::Outcome::Found, "BLANK"},
         {"", {2024, 3, 5}, true, BillOfReport::Outcome::NoReference, ""},
         {"x", {2024, 3, 5}, true, BillOfReport::Outcome::NotFound, ""},
     };

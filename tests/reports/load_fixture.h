@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace kesta::test {
 
 // One SALES line, with the header values a bill repeats on every line.
@@ -103,12 +105,20 @@ protected:
     {
         sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, "
                            "TS_CODE, GS_CODE, TS_TYPE, RPT_REM, T_CODE, USER_NAME, USER_PASS, USER_TYPE, TIME, "
-                           "DREF, S_NAME, AGE, SEX, DUE_AMT, TOT_AMT, DLINE, TEST_GROUP_CODE, DINV, DUHID, DMBN) "
+                           "DREF, S_NAME, AGE, SEX, DUE_AMT, TOT_AMT, DISCOUNT, DLINE, TEST_GROUP_CODE, DINV, DUHID, "
+                           "DMBN) "
                            "VALUES (?, ?, ?, ?, ?, 1, 100, 100, ?, ?, ?, ?, ?, ?, 'DESK', '', 'SADM', '10:35:12', "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            // Nothing was paid on these bills: the gross is the due.
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {l.billNo, isoDate(l.date), l.name, l.sl, l.item, l.doctor, l.tsCode, l.gsCode, l.tsType, l.remark,
-             l.tCode, l.ref, l.title, l.age, l.sex, l.due, l.due, l.dline, l.group, l.inv, l.uhid, l.mobile});
+             l.tCode, l.ref, l.title, l.age, l.sex, l.due, gross(l.due), discount(l.due), l.dline, l.group, l.inv,
+             l.uhid, l.mobile});
+    }
+    // Nothing was paid on these bills: the gross less the discount is the due. The gross is a
+    // whole amount, as bills store it; a due with a fraction comes from the discount.
+    static QVariant gross(const QVariant& due) { return due.isNull() ? QVariant() : QVariant(std::ceil(due.toDouble())); }
+    static QVariant discount(const QVariant& due)
+    {
+        return due.isNull() ? QVariant() : QVariant(std::ceil(due.toDouble()) - due.toDouble());
     }
     void addTemplate(const Template& t)
     {

@@ -208,8 +208,7 @@ TEST_F(ReportLoadBills, TwoDesksLoadingDifferentDaysKeepTheirOwnWorkCopies)
     // A second desk: its own physical connection to the same file, with its own work tables.
     const QString desk2Name = QStringLiteral("desk2");
     {
-        QSqlDatabase desk2 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), desk2Name);
-        desk2.setDatabaseName(db::programFolderFile());
+        QSqlDatabase desk2 = QSqlDatabase::cloneDatabase(data(), desk2Name);
         ASSERT_TRUE(desk2.open());
         schema::createWorkingTables(desk2, G().edition);
 

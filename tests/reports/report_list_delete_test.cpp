@@ -1,6 +1,7 @@
 // Deleting a bill's report data: the report tables of the schema only, the right checked,
 // all or nothing, and what was removed told.
 #include "reports/report_list_fixture.h"
+#include "support/TestServer.h"
 
 using namespace kesta;
 using namespace kesta::test;
@@ -72,7 +73,7 @@ TEST_F(ReportDataDeletion, OnlySupervisorsMayDelete)
 TEST_F(ReportDataDeletion, AFailingTableLeavesEverythingAsItWas)
 {
     // The notes refuse to go: the results deleted before them come back.
-    sql(QStringLiteral("CREATE TRIGGER keep_notes BEFORE DELETE ON DNOTE_PER BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    test::refuseRows(data(), "keep_notes", "DELETE", "DNOTE_PER", {}, "disk is full");
     const DeleteResult r = reports::list::deleteReportData(data(), Edition::Barcode, 1, QStringLiteral("SADM"));
     EXPECT_EQ(r.status, DeleteResult::Status::Failed);
     EXPECT_TRUE(r.error.contains(QLatin1String("disk is full"))) << r.error.toStdString();

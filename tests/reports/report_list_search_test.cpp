@@ -1,6 +1,7 @@
 // The report list's look-ups as functions: which bills and saved tests each key finds, in
 // which order, and that every statement is answered from an index.
 #include "reports/report_list_fixture.h"
+#include "support/TestServer.h"
 
 using namespace kesta;
 using namespace kesta::test;
@@ -37,6 +38,9 @@ protected:
                 {QStringLiteral("ESR")});
         addBill(6, QStringLiteral("6"), {2024, 3, 8}, QStringLiteral("ASHARANI"), QStringLiteral("9222222222"),
                 {QStringLiteral("HB")});
+        // A name going on with a character beyond the basic plane.
+        addBill(7, QStringLiteral("7"), {2024, 3, 8}, QStringLiteral("ZEN \U0001F600"), QStringLiteral("9333333333"),
+                {QStringLiteral("HB")});
         // Saved results: HB with three lines and CBC with two on bill 1, HB again on bill 3.
         for (int t = 1; t <= 3; ++t)
             addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41"), .tCode = t});
@@ -67,6 +71,8 @@ TEST_F(ReportListSearch, EachKeyFindsItsBillsInDateOrderAndEachSavedTestOncePerB
         {"quote, % and _ typed as characters", SearchKey::Name, "d'souza 50%_", {"4:ESR"}, {}},
         {"% alone matches no name", SearchKey::Name, "%", {}, {}},
         {"_ alone matches no name", SearchKey::Name, "_", {}, {}},
+        {"name going on beyond the basic plane", SearchKey::Name, "zen", {"7:HB"}, {}},
+        {"the whole name and more", SearchKey::Name, "zen \U0001F600!", {}, {}},
         {"mobile number of two bills", SearchKey::Mobile, " 9876543210", {"1:HB", "1:CBC", "3:LFT"},
          {"1:HB", "1:CBC", "3:HB"}},
         {"mobile number of nobody", SearchKey::Mobile, "1234", {}, {}},
@@ -102,6 +108,24 @@ TEST_F(ReportListSearch, EveryLineCarriesItsOwnBillAndOnlyTheFirstLineOfABillHea
     EXPECT_EQ(found.reports.at(0).description, QStringLiteral("CBC, LFT"));
 }
 
+TEST_F(ReportListSearch, SavedTestsGoInTheOrderOfTheirCodesAsNumbersAndABlankCodeComesFirst)
+{
+    // Codes read as numbers ("9" before "41"); a code that is no number (a blank, as older
+    // saves left it) counts as nothing and breaks no look-up.
+    addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("ESR"), .tsCode = QStringLiteral("9")});
+    addResult({.ref = 17, .billNo = 1, .test = QStringLiteral("NOTE"), .tsCode = QStringLiteral(" ")});
+    for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "17"},
+                                                                        {SearchKey::Name, "asha rao"}}) {
+        SCOPED_TRACE(typed.toStdString());
+        const auto found = reports::list::find(data(), key, typed);
+        ASSERT_FALSE(found.failed) << found.error.toStdString();
+        QStringList expected{"1:NOTE", "1:ESR", "1:HB", "1:CBC"};
+        if (key == SearchKey::Name)
+            expected << "3:HB";
+        EXPECT_EQ(lineKeys(found.reports), expected);
+    }
+}
+
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 {
     for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},
@@ -117,28 +141,27 @@ TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 
 TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
 {
+    const bool server = db::engineOf(data()) == db::Engine::Postgres;
     for (SearchKey key : {SearchKey::Reference, SearchKey::BillNo, SearchKey::Name, SearchKey::Mobile}) {
         for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key)}) {
             SCOPED_TRACE(statement.toStdString());
-            QSqlQuery q(data());
-            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
-            q.addBindValue(reports::list::boundValue(key, QStringLiteral("17")));
-            ASSERT_TRUE(q.exec());
-            QStringList details;
-            while (q.next())
-                details << q.value(3).toString();
-            for (const QString& d : details)
-                EXPECT_FALSE(d.startsWith(QLatin1String("SCAN SALES")) || d.startsWith(QLatin1String("SCAN PER_DT")))
-                    << d.toStdString();
-            EXPECT_TRUE(details.join(QLatin1Char('|')).contains(QLatin1String("USING INDEX")) ||
-                        details.join(QLatin1Char('|')).contains(QLatin1String("USING COVERING INDEX")));
+            const QString steps = test::planOf(data(), statement, reports::list::boundValues(key, QStringLiteral("17")));
+            ASSERT_FALSE(steps.isEmpty());
+            for (const QString& step : steps.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QString s = step.trimmed();
+                if (server)
+                    EXPECT_FALSE(s.contains(QLatin1String("Seq Scan on sales")) ||
+                                 s.contains(QLatin1String("Seq Scan on per_dt")))
+                        << s.toStdString();
+                else
+                    EXPECT_FALSE(s.startsWith(QLatin1String("SCAN SALES")) || s.startsWith(QLatin1String("SCAN PER_DT")))
+                        << s.toStdString();
+            }
+            EXPECT_TRUE(steps.contains(QLatin1String(server ? "Index" : "USING INDEX")) ||
+                        steps.contains(QLatin1String("USING COVERING INDEX")))
+                << steps.toStdString();
         }
     }
-}
-
-TEST(ReportListPattern, WildcardsAndTheEscapeCharacterAreTakenLiterally)
-{
-    EXPECT_EQ(reports::list::beginsWithPattern(QStringLiteral("50%_a\\b'")), QStringLiteral("50\\%\\_a\\\\b'%"));
 }
 
 }  // namespace

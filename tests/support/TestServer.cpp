@@ -72,8 +72,12 @@ QString planOf(const QSqlDatabase& database, const QString& query, const QVarian
         for (const QChar c : query)
             numbered += c == u'?' ? QStringLiteral("$%1").arg(++n) : QString(c);
         QStringList literals;
-        for (const QVariant& v : values)
-            literals << v.toString();
+        for (const QVariant& v : values) {
+            const bool isText = v.typeId() == QMetaType::QString;
+            QString literal = v.toString();
+            literals << (isText ? QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'')
+                                : literal);
+        }
         QSqlQuery(database).exec(QStringLiteral("SET enable_seqscan = off"));
         QSqlQuery(database).exec(QStringLiteral("DEALLOCATE ALL"));
         QSqlQuery(database).exec(QStringLiteral("PREPARE planned AS ") + db::forEngine(db::Engine::Postgres, numbered));

@@ -161,19 +161,27 @@ BillOfReport findBill(const QSqlDatabase& db, const QString& refText, const QDat
         return b;
     }
     // The bill line's test code is stored as text: compared by value, so "7" and "7.0" agree.
+    // The few lines of the bill are compared here, so a line whose code is no number (a blank)
+    // is merely passed over on either engine.
     bool codeOk = false;
     const double code = Trim(testCode).toDouble(&codeOk);
     QString err;
     QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT WT_NAME, AGE, SEX, DR_NAME, S_NAME FROM SALES WHERE BILL_NO = ? AND CAST(T_CODE AS REAL) = ? "
+                           QStringLiteral("SELECT WT_NAME, AGE, SEX, DR_NAME, S_NAME, T_CODE FROM SALES WHERE BILL_NO = ? "
                                           "ORDER BY SL"),
-                           {m.billNo, codeOk ? QVariant(code) : QVariant()}, &err);
+                           {m.billNo}, &err);
     if (!q.isActive()) {
         b.outcome = BillOfReport::Outcome::Failed;
         b.message = QStringLiteral("THE BILL CANNOT BE READ: ") + err;
         return b;
     }
-    if (!codeOk || !q.next()) {
+    bool found = false;
+    while (codeOk && !found && q.next()) {
+        bool lineOk = false;
+        const double lineCode = Trim(q.value(5).toString()).toDouble(&lineOk);
+        found = lineOk && lineCode == code;
+    }
+    if (!found) {
         b.outcome = BillOfReport::Outcome::NotFound;
         b.message = kTestNotFound;
         return b;

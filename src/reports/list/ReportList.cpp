@@ -11,6 +11,9 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+
 namespace kesta::reports::list {
 
 namespace {
@@ -52,24 +55,22 @@ bool searchable(SearchKey key, const QString& typed)
     return false;
 }
 
-QString beginsWithPattern(const QString& typed)
+QVariantList beginsWithRange(const QString& typed)
 {
-    QString out;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
+    // Every text beginning with the typed one sorts from it up to it followed by the highest
+    // character. Compared under the names' own case-ignoring collation, the range finds the
+    // names in any letter case, takes %, _ and quotes as the characters they are, and is
+    // answered from the name index on the embedded file and on the server alike.
+    return {typed, typed + QString::fromUcs4(U"\U0010FFFF")};
 }
 
-QVariant boundValue(SearchKey key, const QString& typed)
+QVariantList boundValues(SearchKey key, const QString& typed)
 {
     switch (key) {
-    case SearchKey::Reference: return QString::number(typedNumber(typed));
-    case SearchKey::BillNo: return typedNumber(typed);
-    case SearchKey::Name: return beginsWithPattern(Trim(typed));
-    case SearchKey::Mobile: return Trim(typed);
+    case SearchKey::Reference: return {QString::number(typedNumber(typed))};
+    case SearchKey::BillNo: return {typedNumber(typed)};
+    case SearchKey::Name: return beginsWithRange(Trim(typed));
+    case SearchKey::Mobile: return {Trim(typed)};
     }
     return {};
 }
@@ -82,7 +83,7 @@ QString billLinesQuery(SearchKey key)
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("DREF = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME LIKE ? ESCAPE '\\'"));
+    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME >= ? AND WT_NAME < ?"));
     case SearchKey::Mobile: return select.arg(QStringLiteral("DMBN = ?"));
     }
     return {};
@@ -95,11 +96,11 @@ QString reportLinesQuery(SearchKey key)
     static const QString select = QStringLiteral(
         "SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, INV, USER_NAME, TIME, BILL_NO, TS_CODE, "
         "(SELECT MIN(S.BILL_DT) FROM SALES S WHERE S.BILL_NO = PER_DT.BILL_NO) FROM PER_DT WHERE %1 "
-        "ORDER BY REC_DT, BILL_NO, CAST(TS_CODE AS INTEGER), T_CODE, rowid");
+        "ORDER BY REC_DT, BILL_NO, T_CODE, rowid");
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("REF_NO = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME LIKE ? ESCAPE '\\'"));
+    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME >= ? AND P_NAME < ?"));
     // The results of the bills saved under the number.
     case SearchKey::Mobile:
         return select.arg(QStringLiteral("BILL_NO IN (SELECT BILL_NO FROM SALES WHERE DMBN = ?)"));
@@ -112,9 +113,9 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
     Listing out;
     if (!searchable(key, typed))
         return out;
-    const QVariant value = boundValue(key, typed);
+    const QVariantList values = boundValues(key, typed);
 
-    QSqlQuery q = db::exec(db, billLinesQuery(key), {value}, &out.error);
+    QSqlQuery q = db::exec(db, billLinesQuery(key), values, &out.error);
     if (!q.isActive()) {
         out.failed = true;
         return out;
@@ -137,36 +138,62 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         out.bills << l;
     }
 
-    const QVariant reportValue = key == SearchKey::Reference ? QVariant(typedNumber(typed)) : value;
-    QSqlQuery r = db::exec(db, reportLinesQuery(key), {reportValue}, &out.error);
+    const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
+    QSqlQuery r = db::exec(db, reportLinesQuery(key), reportValues, &out.error);
     if (!r.isActive()) {
         out.failed = true;
         return out;
     }
+    // The tests of a bill go in the order of their codes read as numbers. The codes are
+    // compared here, where a code that is no number (a blank) counts as nothing, instead of in
+    // the statement, where the server refuses to read it as a number.
+    struct Row {
+        QString recDt;
+        qint64 billNo = 0;
+        qint64 codeNumber = 0;
+        QString ref, name, test, description, user, time, code, billDt;
+    };
+    QList<Row> rows;
+    while (r.next()) {
+        Row row;
+        row.recDt = text(r, 1);
+        row.billNo = r.value(7).toLongLong();
+        row.code = Trim(text(r, 8));
+        row.codeNumber = qint64(Val(row.code));
+        row.ref = text(r, 0);
+        row.name = text(r, 2);
+        row.test = text(r, 3);
+        row.description = text(r, 4);
+        row.user = text(r, 5);
+        row.time = text(r, 6);
+        row.billDt = text(r, 9);
+        rows << row;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return std::tie(a.recDt, a.billNo, a.codeNumber) < std::tie(b.recDt, b.billNo, b.codeNumber);
+    });
     // One line per test of a bill: its further result lines are not listed.
     QSet<QString> seen;
     previousBill = -1;
-    while (r.next()) {
-        const qint64 billNo = r.value(7).toLongLong();
-        const QString code = Trim(text(r, 8));
-        const QString test = text(r, 3);
-        const QString key = QStringLiteral("%1|%2|%3").arg(billNo).arg(text(r, 0), code.isEmpty() ? test : code);
+    for (const Row& row : rows) {
+        const QString key =
+            QStringLiteral("%1|%2|%3").arg(row.billNo).arg(row.ref, row.code.isEmpty() ? row.test : row.code);
         if (seen.contains(key))
             continue;
         seen.insert(key);
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
-        l.ref = text(r, 0).isEmpty() ? QStringLiteral("0") : Trim(text(r, 0));
-        l.date = day(r, 1);
-        l.name = text(r, 2);
-        l.test = test;
-        l.description = text(r, 4);
-        l.user = text(r, 5);
-        l.time = text(r, 6);
-        l.billNo = billNo;
-        l.billDate = r.value(9).isNull() ? l.date : day(r, 9);
-        l.firstOfBill = billNo != previousBill;
-        previousBill = billNo;
+        l.ref = row.ref.isEmpty() ? QStringLiteral("0") : Trim(row.ref);
+        l.date = readStoredDate(row.recDt).value_or(QDate());
+        l.name = row.name;
+        l.test = row.test;
+        l.description = row.description;
+        l.user = row.user;
+        l.time = row.time;
+        l.billNo = row.billNo;
+        l.billDate = row.billDt.isEmpty() ? l.date : readStoredDate(row.billDt).value_or(QDate());
+        l.firstOfBill = row.billNo != previousBill;
+        previousBill = row.billNo;
         out.reports << l;
     }
     return out;

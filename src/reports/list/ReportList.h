@@ -52,16 +52,16 @@ bool searchable(SearchKey key, const QString& typed);
 // the characters they are.
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed);
 
-// The LIKE pattern (escape character '\') of names beginning with the typed text.
-QString beginsWithPattern(const QString& typed);
+// The two bounds (from, below) between which the names beginning with the typed text sort.
+QVariantList beginsWithRange(const QString& typed);
 
-// The statements of a look-up, with one bound value each (the value find() binds): the bill
+// The statements of a look-up, with the bound values find() binds: the bill
 // lines and the saved results. Each is answered from an index, so a look-up over years of
 // bills stays quick.
 QString billLinesQuery(SearchKey key);
 QString reportLinesQuery(SearchKey key);
-// The value find() binds for the typed text.
-QVariant boundValue(SearchKey key, const QString& typed);
+// The values find() binds for the typed text.
+QVariantList boundValues(SearchKey key, const QString& typed);
 
 // The tables holding a bill's report data: the bill-keyed tables flagged as report tables.
 QStringList reportTables(Edition edition);

@@ -164,8 +164,8 @@ TEST_F(ReportSaveTest, PrintRowsAreEachDesksOwn)
 {
     const QSqlDatabase desk1 = data();
     ensureReportWorkTables(desk1);
-    QSqlDatabase desk2 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second-desk"));
-    desk2.setDatabaseName(desk1.databaseName());
+    // The second desk's own connection to the same database, on whichever engine it is.
+    QSqlDatabase desk2 = QSqlDatabase::cloneDatabase(desk1, QStringLiteral("second-desk"));
     ASSERT_TRUE(desk2.open());
     ensureReportWorkTables(desk2);
 
