@@ -227,6 +227,19 @@ QSqlDatabase serverConnection(QString* error)
     return openServerNamed(s, name, error);
 }
 
+// An engine's error as a desk user reads it. The server's text carries a severity prefix,
+// the place in a server function and the error code on lines of their own; its first line
+// without the prefix is the message. The file's text is its message already.
+QString messageOf(const QSqlError& e)
+{
+    const QString raw = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText();
+    QString first = raw.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
+        if (first.startsWith(QLatin1String(prefix)))
+            first = first.mid(qstrlen(prefix)).trimmed();
+    return first.isEmpty() ? raw.simplified() : first;
+}
+
 QString notOpenReason(const QSqlDatabase& database)
 {
     const QSqlError e = database.lastError();
@@ -252,7 +265,7 @@ bool beginWrite(QSqlDatabase& database, QString* error)
             database.rollback();
     }
     if (!ok) {
-        const QString why = database.isOpen() ? (q.lastError().isValid() ? q.lastError().text() : database.lastError().text())
+        const QString why = database.isOpen() ? messageOf(q.lastError().isValid() ? q.lastError() : database.lastError())
                                               : notOpenReason(database);
         logWarning(QStringLiteral("cannot start transaction: %1").arg(why));
         if (error)
@@ -332,8 +345,7 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     if (!ok) {
         const QSqlError e = q.lastError();
         const QString text = !database.isOpen()             ? notOpenReason(database)
-                             : !e.databaseText().isEmpty() ? e.databaseText()
-                                                           : e.text();
+                                                           : messageOf(e);
         if (error)
             *error = text;
         logWarning(QStringLiteral("statement failed: %1 -- %2").arg(sql.left(200), text));
@@ -390,7 +402,7 @@ Transaction::Transaction(QSqlDatabase database, Mode mode) : database_(std::move
     }
     started_ = database_.transaction();
     if (!started_) {
-        error_ = database_.lastError().text();
+        error_ = db::messageOf(database_.lastError());
         logWarning(QStringLiteral("cannot start transaction: %1").arg(error_));
     }
 }
@@ -410,7 +422,7 @@ bool Transaction::commit(QString* error)
     }
     done_ = true;
     if (!database_.commit()) {
-        const QString text = database_.lastError().text();
+        const QString text = db::messageOf(database_.lastError());
         if (error)
             *error = text;
         logWarning(QStringLiteral("commit failed: %1").arg(text));

@@ -3,6 +3,7 @@
 // whole run. A form's connect and close are logical (FormDb below), so the working tables
 // that live in a connection survive from one handler to the next.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -60,6 +61,9 @@ QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
 // drawn inside it stay this desk's until it commits.
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr);
 
+// An engine's error as a desk user reads it: the message alone, without the server's
+// severity prefix, function context and error code.
+QString messageOf(const QSqlError& error);
 // Why a connection is not open, with the reason the engine gave when opening it failed (a
 // server that cannot be reached names the host and what went wrong).
 QString notOpenReason(const QSqlDatabase& database);
