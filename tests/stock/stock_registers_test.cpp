@@ -1,4 +1,5 @@
 #include "stock/StockFixture.h"
+#include "support/TestServer.h"
 
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -273,9 +274,16 @@ TEST_F(StockRegisters, BillWiseRegistersScaleCopiesNeverTheStoredBills)
 TEST_F(StockRegisters, OneDesksWorkingRowsNeverReachAnothers)
 {
     // Another desk on the same file, with its own connection and working tables.
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
-    other.setDatabaseName(db::programFolderFile());
-    ASSERT_TRUE(other.open());
+    const auto server = test::serverUnderTest();
+    QSqlDatabase other;
+    if (server) {
+        other = db::openServer(*server);
+    } else {
+        other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
+        other.setDatabaseName(db::programFolderFile());
+        other.open();
+    }
+    ASSERT_TRUE(other.isOpen());
     schema::createWorkingTables(other, Edition::Barcode);
 
     ASSERT_TRUE(billRegister(programDb(), BillSource::Sales, april()).has_value());
@@ -290,9 +298,11 @@ TEST_F(StockRegisters, OneDesksWorkingRowsNeverReachAnothers)
     QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT GROSS FROM temp.TDSALE WHERE BILL_NO = 2"));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1000);
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+    if (!server) {
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+    }
 }
 
 TEST_F(StockRegisters, PrintedRegisterCarriesTheScaleNoteAndTotal)
