@@ -331,3 +331,17 @@ TEST_F(StockRegisters, PrintedRegisterCarriesTheScaleNoteAndTotal)
 }
 
 }  // namespace
+
+TEST_F(StockRegisters, ARawMaterialOfSeveralTestsCountsWhatEachOfThemUsed)
+{
+    // 1 LIPID also uses 3 SUGAR: its one bill within the range adds 3 to the 4 GLUCOSE used.
+    sql(QStringLiteral("INSERT INTO frmu (item, qty, UNIT, rm_name, rm_qty, rm_RATE, rm_amount, rm_unIT) "
+                       "VALUES ('LIPID', '1', 'TEST', 'SUGAR', '3', '12', '36', 'KG')"));
+    const auto reg = stockRegister(programDb(), StockKind::Formulation, april());
+    ASSERT_TRUE(reg.has_value());
+    const StockRow* sugar = rowOf(*reg, "SUGAR");
+    ASSERT_NE(sugar, nullptr);
+    EXPECT_DOUBLE_EQ(sugar->opening, 10 - 6);
+    EXPECT_DOUBLE_EQ(sugar->consumed, 4 + 3);
+    EXPECT_DOUBLE_EQ(sugar->closing, 4 + 10 - 7);
+}
