@@ -122,3 +122,20 @@ TEST_F(PurchaseStore, DeleteTellsHowManyLinesWentAndLooksUpByNameThenCode)
     ASSERT_TRUE(swab);
     EXPECT_EQ(swab->price, 0);
 }
+
+TEST_F(PurchaseStore, ARawMaterialIsMatchedByItsExactNameOnly)
+{
+    // A second raw material whose name differs only in letter case is another item.
+    rawMaterial("RM09", "GLUCOSE KIT", "BOX", 10);
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PRICE FROM SCHEEMR WHERE SG_CODE = 'RM09'")), QStringList{"10"});
+
+    const auto upper = findRawMaterial(programDb(), QStringLiteral("GLUCOSE KIT"), false);
+    ASSERT_TRUE(upper.has_value());
+    EXPECT_EQ(upper->unit, QStringLiteral("BOX"));
+    EXPECT_EQ(upper->price, m("10"));
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("glucose kit"), false).has_value());
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("rm09"), true).has_value());
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("RM09"), true)->name, QStringLiteral("GLUCOSE KIT"));
+}
