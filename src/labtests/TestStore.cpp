@@ -586,6 +586,12 @@ int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, c
         return -1;
     }
     // Read the stock lines first: a stock table that cannot be read leaves the test's lines.
+    // A missing one is named in the same words on every engine.
+    if (db::tableRecord(database, stockTable).isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no such table: %1").arg(stockTable);
+        return -1;
+    }
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT * FROM %1").arg(stockTable), {}, error);
     if (!q.isActive())
         return -1;

@@ -42,7 +42,10 @@ FRM_GNAD::FRM_GNAD() : MasterGridForm(Name, gnadParams())
 
 int FRM_GNAD::fillGrid()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, GN_CODE, GN_NAME, GN_SL FROM GN_MAST ORDER BY GN_SL"));
+    // A title without an order reads as 0 and comes first, on every engine (the server would
+    // put the missing orders last); titles of one order keep the order they were entered in.
+    QSqlQuery q = db_.exec(QStringLiteral(
+        "SELECT rowid, GN_CODE, GN_NAME, GN_SL FROM GN_MAST ORDER BY GN_SL IS NULL DESC, GN_SL, rowid"));
     // The last grid row is kept for the marker; titles beyond stay in the table untouched.
     const int capacity = MF3->Rows() - 2;
     int r = 0;

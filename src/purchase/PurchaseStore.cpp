@@ -28,15 +28,18 @@ QStringList rawMaterialNames(const QSqlDatabase& database)
 
 std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, bool byCode)
 {
-    const QString sql = QStringLiteral("SELECT SG_NAME, PRICE, GR_NAME FROM SCHEEMR WHERE %1 = ? "
-                                       "COLLATE BINARY ORDER BY rowid LIMIT 1");
+    // The text columns compare without letter case; a raw material is found only by its
+    // exact name (or code), so the case is checked here, the same on every engine.
+    const QString sql = QStringLiteral("SELECT SG_NAME, PRICE, GR_NAME, %1 FROM SCHEEMR WHERE %1 = ? ORDER BY rowid");
     QStringList columns{QStringLiteral("SG_NAME")};
     if (byCode)
         columns << QStringLiteral("SG_CODE");
     for (const QString& column : columns) {
         QSqlQuery q = db::exec(database, sql.arg(column), {text});
-        if (q.next())
-            return RawMaterial{q.value(0).toString(), micro(q.value(1)), q.value(2).toString()};
+        while (q.next()) {
+            if (q.value(3).toString() == text)
+                return RawMaterial{q.value(0).toString(), micro(q.value(1)), q.value(2).toString()};
+        }
     }
     return std::nullopt;
 }
@@ -113,6 +116,25 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
             out.error = error.isEmpty() ? QStringLiteral("statement failed") : error;
         return q.isActive();
     };
+    // The master price of the raw material of exactly this name (the text columns compare
+    // without letter case, so the rows are picked here by their exact name).
+    auto updatePrice = [&](const QString& item, double rate) {
+        QString error;
+        QSqlQuery q = db::exec(database, QStringLiteral("SELECT rowid, SG_NAME FROM SCHEEMR WHERE SG_NAME = ?"), {item},
+                               &error);
+        if (!q.isActive()) {
+            out.error = error.isEmpty() ? QStringLiteral("statement failed") : error;
+            return false;
+        }
+        QVariantList keys;
+        while (q.next())
+            if (q.value(1).toString() == item)
+                keys << q.value(0);
+        for (const QVariant& key : keys)
+            if (!run(QStringLiteral("UPDATE SCHEEMR SET PRICE = ? WHERE rowid = ?"), {rate, key}))
+                return false;
+        return true;
+    };
     qint64 no = 0;
     if (ownBillNo) {
         no = *ownBillNo;
@@ -139,9 +161,7 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
                  {no, day, time, party, sl, orBlank(l.item), toDouble(std::max<qint64>(l.qty, 0)),
                   toDouble(std::max<qint64>(l.rate, 0)), toDouble(l.amount), orBlank(l.unit)}))
             return out;
-        if (l.rate > 0
-            && !run(QStringLiteral("UPDATE SCHEEMR SET PRICE = ? WHERE SG_NAME = ? COLLATE BINARY"),
-                    {toDouble(l.rate), l.item}))
+        if (l.rate > 0 && !updatePrice(l.item, toDouble(l.rate)))
             return out;
     }
     const PurchaseTotals totals = purchaseTotals(grossOf(bill.lines), bill.discountPercent, bill.gstPercent);

@@ -424,11 +424,20 @@ std::optional<StockRegister> stockRegister(const QSqlDatabase& db, StockKind kin
         if (kind == StockKind::Formulation) {
             // What the tests billed used of it, by each test's formulation: qty of the test
             // takes rm_qty of the raw material.
+            // Read whole before the sums are asked: the server gives up a query's unread rows
+            // when the same connection runs another.
+            struct Use {
+                QString test;
+                double perQty, used;
+            };
+            QList<Use> uses;
             QSqlQuery f = db::exec(db, QStringLiteral("SELECT item, qty, rm_qty FROM frmu WHERE rm_name = ?"), {mat.name});
-            while (f.next()) {
-                const QString test = f.value(0).toString();
-                const double perQty = Val(f.value(1).toString());
-                const double used = Val(f.value(2).toString());
+            while (f.next())
+                uses << Use{f.value(0).toString(), Val(f.value(1).toString()), Val(f.value(2).toString())};
+            for (const Use& u : uses) {
+                const QString& test = u.test;
+                const double perQty = u.perQty;
+                const double used = u.used;
                 if (perQty == 0)
                     continue;
                 usedBefore += scaled(lineSums(db, Lines::Sales, test, run, Span::Before).qty, p) * used / perQty;

@@ -2,9 +2,11 @@
 // Fixture of the test master's tests: the forms registered, the data file in the program
 // folder, a desk user, and helpers that drive the screen with keys and read tables back.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "labtests/FRMAUTOENT.h"
 #include "labtests/FRMNT.h"
@@ -120,8 +122,13 @@ protected:
     QList<QStringList> table(const QString& name, const QString& where = QString(), const QVariantList& values = {})
     {
         QList<QStringList> rows;
+        // The table's own columns by name: the server adds a row key of its own at the end.
+        QStringList quoted;
+        for (const QString& c : columns(name))
+            quoted << QLatin1Char('"') + c + QLatin1Char('"');
         QSqlQuery q = db::exec(programDb(),
-                               QStringLiteral("SELECT * FROM %1 %2 ORDER BY rowid").arg(name, where), values);
+                               QStringLiteral("SELECT %3 FROM %1 %2 ORDER BY rowid").arg(name, where, quoted.join(u',')),
+                               values);
         const QSqlRecord rec = q.record();
         const int timeCol = rec.indexOf(QStringLiteral("ENTRY_TIME"));
         while (q.next()) {
@@ -144,11 +151,24 @@ protected:
     }
     QStringList columns(const QString& name)
     {
+        // The columns as the table stores them, without the server's own row key.
         QStringList c;
-        QSqlQuery q = db::exec(programDb(), QStringLiteral("PRAGMA table_info(%1)").arg(name));
-        while (q.next())
-            c << q.value(1).toString();
+        const QSqlRecord rec = db::tableRecord(programDb(), name);
+        const bool server = db::engineOf(programDb()) == db::Engine::Postgres;
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString field = schema::fieldName(rec, i);
+            if (!(server && field == QLatin1String(schema::kServerRowKey)))
+                c << field;
+        }
         return c;
+    }
+    // Takes away a refusal made by test::refuseRows.
+    void dropRefusal(const QString& name, const QString& table)
+    {
+        if (db::engineOf(programDb()) == db::Engine::Postgres)
+            sql(QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+        else
+            sql(QStringLiteral("DROP TRIGGER %1").arg(name));
     }
     int count(const QString& sqlText, const QVariantList& values = {})
     {

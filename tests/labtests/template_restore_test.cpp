@@ -1,5 +1,6 @@
 // Restoring a test's spare template lines, the stock template loader, and deleting a test.
 #include "labtests/TestMasterFixture.h"
+#include "support/Refusal.h"
 
 #include "data/Users.h"
 
@@ -78,7 +79,11 @@ TEST_F(TestTemplateRestore, SpareLinesReplaceTheCodesLinesOnce)
 
 TEST_F(TestTemplateRestore, StockTemplatesLoadUnderTheirTestNames)
 {
-    sql(QStringLiteral("CREATE TABLE BIOENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM REAL, EXTRA TEXT)"));
+    // A stock table of an older file may hold any text in REM: the embedded file keeps a text
+    // in a number column, a server table holding one declares the column as text.
+    const bool server = db::engineOf(programDb()) == db::Engine::Postgres;
+    sql(QStringLiteral("CREATE TABLE BIOENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM %1, EXTRA TEXT)")
+            .arg(server ? QStringLiteral("TEXT") : QStringLiteral("REAL")));
     sql(QStringLiteral("INSERT INTO BIOENT (DES, RES, NORMAL, HLP, UNIT, REM) VALUES "
                        "('GLUCOSE', '90', '70-110', 'H', 'mg/dl', 2.50), (NULL, NULL, NULL, NULL, NULL, NULL), "
                        "('UREA', '20', '15-40', ' ', 'mg/dl', 'x')"));
@@ -154,12 +159,13 @@ TEST_F(TestMasterDelete, DeletingATestTakesTheSupervisorAndRemovesItWhole)
     EXPECT_EQ(snapshot(), all);
 
     // A statement the file refuses deletes nothing at all.
-    sql(QStringLiteral("CREATE TRIGGER keep_bill BEFORE DELETE ON BNMK BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    test::refuseRows(programDb(), "keep_bill", "DELETE", "BNMK", {}, "kept");
     prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), true);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: kept"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("DELETE FROM BNMK"), QStringLiteral("kept")));
     f->Command1->click();
     EXPECT_EQ(snapshot(), all);
-    sql(QStringLiteral("DROP TRIGGER keep_bill"));
+    dropRefusal("keep_bill", "BNMK");
 
     prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE "), true);
     prompts.expect(QStringLiteral("TEST IS DELETED SUCESSFULLY"));

@@ -1,6 +1,7 @@
 // Saving a test on the test master: every table and column, the refusals, the transaction,
 // the code's one form, the notes, and the older edition's layout.
 #include "labtests/TestMasterFixture.h"
+#include "support/Refusal.h"
 
 #include "reports/ReportLoad.h"
 #include "shell/FRMUT.h"
@@ -308,15 +309,17 @@ TEST_F(TestMasterSave, AFailingInsertLeavesTheStoredTestAsItWas)
     const auto before = snapshot();
     ASSERT_EQ(before[2].size(), 3);
 
-    sql(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON TSDT WHEN NEW.DESCRIPTION = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    test::refuseRows(programDb(), "refuse_line", "INSERT", "TSDT", "NEW.DESCRIPTION = 'BAD'", "line refused");
     f = openTest(QStringLiteral("CBC"));
     f->TXTPR->setText(QStringLiteral("999"));
     f->MF3->setFocus();
     f->MF3->setCell(3, 2);
     QTest::keyClick(f->MF3, Qt::Key_F5);
     typeCell(f, 3, 2, QStringLiteral("BAD"));
-    saveByKey(f, true, QStringLiteral("COULD NOT SAVE: line refused"));
+    saveByKey(f, true,
+              QStringLiteral("COULD NOT SAVE: ") +
+                  refusalOf(programDb(), QStringLiteral("INSERT INTO TSDT (DESCRIPTION) VALUES ('BAD')"),
+                            QStringLiteral("line refused")));
     // The screen keeps what was typed; the stored test is untouched.
     ASSERT_TRUE(Forms().isLoaded(FRMTEJE::Name));
     EXPECT_EQ(f->TXTPR->text(), QStringLiteral("999"));
@@ -325,7 +328,7 @@ TEST_F(TestMasterSave, AFailingInsertLeavesTheStoredTestAsItWas)
     EXPECT_EQ(G().CONN_OPEN, 0);
 
     // Once the data file takes it, the same screen saves.
-    sql(QStringLiteral("DROP TRIGGER refuse_line"));
+    dropRefusal("refuse_line", "TSDT");
     saveByKey(f);
     EXPECT_FALSE(Forms().isLoaded(FRMTEJE::Name));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TSDT WHERE TEST_NAME = 'CBC'")), 4);

@@ -1,5 +1,6 @@
 #include "masters/FRMFIND.h"
 #include "support/RecordingPrompter.h"
+#include "support/TestServer.h"
 #include "masters/frmuna.h"
 #include "support/DeskTest.h"
 
@@ -275,7 +276,7 @@ TEST_F(Centres, CodesThatAreNoWholeNumberAndFailedWritesAreReported)
     EXPECT_EQ(centres(), (QList<Centre>{{1, QStringLiteral("CITY")}}));
 
     // A write the database refuses: the user sees the reason, the boxes keep their text.
-    sql(QStringLiteral("CREATE TRIGGER no_room BEFORE INSERT ON SAMPS BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    test::refuseRows(programDb(), "no_room", "INSERT", "SAMPS", {}, "disk is full");
     f->TXTCODE->setText(QStringLiteral("5"));
     f->TXTNAME->setText(QStringLiteral("HARBOUR"));
     RecordingPrompter recorder;

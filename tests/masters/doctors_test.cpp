@@ -1,4 +1,7 @@
 #include "support/DeskTest.h"
+#include "support/Refusal.h"
+#include "support/TestServer.h"
+#include "support/RowText.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -37,14 +40,9 @@ protected:
         f->MF3->setFocus();
         return f;
     }
-    QStringList rows(const QString& sqlText = QStringLiteral(
-                         "SELECT DR_NAME || '|' || SN || '|' || CPER FROM DNMK ORDER BY rowid"))
+    QStringList rows(const QString& sqlText = QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK ORDER BY rowid"))
     {
-        QStringList out;
-        QSqlQuery q = db::exec(programDb(), sqlText);
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
+        return joinedRows(programDb(), sqlText);
     }
 };
 
@@ -162,7 +160,7 @@ TEST_F(DoctorMaster, SaveStoresTheGridAndKeepsWhatItDidNotShow)
     EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
     QStringList stored = rows();
     stored.sort();
-    EXPECT_EQ(stored, (QStringList{"ANIL|Dr.|12.5", "ANIL|Dr.|5.0", "CHARU|Mrs|0.0", "DEV|Dr.|1.0"}));
+    EXPECT_EQ(stored, (QStringList{"ANIL|Dr.|12.5", "ANIL|Dr.|5", "CHARU|Mrs|0", "DEV|Dr.|1"}));
 
     // The user and time columns are renewed on the rows this save wrote; no password.
     QSqlQuery q = db::exec(programDb(), QStringLiteral(
@@ -187,8 +185,7 @@ TEST_F(DoctorMaster, FailedSaveChangesNothingAndSaysSo)
 {
     addDoctor(QStringLiteral("ANIL"), QStringLiteral("Dr."), 5);
     addDoctor(QStringLiteral("BINA"), QStringLiteral("Dr."), 7);
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DNMK WHEN NEW.DR_NAME = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "DNMK", "NEW.DR_NAME = 'BAD'", "refused");
     FRMDRE* f = open();
     f->MF3->setCell(1, 2);
     QTest::keyClick(f->MF3, Qt::Key_F6);
@@ -197,12 +194,13 @@ TEST_F(DoctorMaster, FailedSaveChangesNothingAndSaysSo)
     f->MF3->setCell(3, 2);
     typeKeys(QStringLiteral("BAD"));
     pressEnter(f->TEXT2);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("INSERT INTO DNMK (DR_NAME) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
     flushDeletes();
-    EXPECT_TRUE(Forms().isLoaded(FRMDRE::Name));  // what was typed stays on screen
+    ASSERT_TRUE(Forms().isLoaded(FRMDRE::Name));  // what was typed stays on screen
     EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("ANIL K"));
-    EXPECT_EQ(rows(), (QStringList{"ANIL|Dr.|5.0", "BINA|Dr.|7.0"}));
+    EXPECT_EQ(rows(), (QStringList{"ANIL|Dr.|5", "BINA|Dr.|7"}));
 }
 
 TEST_F(DoctorMaster, CommissionTakesOnlyAPercentageAsItIsTyped)

@@ -1,4 +1,6 @@
 #include "support/DeskTest.h"
+#include "support/Refusal.h"
+#include "support/TestServer.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -104,14 +106,14 @@ TEST_F(Specimens, FailedSaveChangesNothingAndSaysSo)
 {
     addSpecimen(QStringLiteral("Serum"));
     addSpecimen(QStringLiteral("Urine"));
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DSPECIMAN WHEN NEW.DSP_NAME = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "DSPECIMAN", "NEW.DSP_NAME = 'BAD'", "refused");
     FRMSPD* f = open();
     pressKey(Qt::Key_F9);
     f->MF3->setCell(3, 1);
     typeKeys(QStringLiteral("BAD"));
     pressEnter(f->TEXT2);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("INSERT INTO DSPECIMAN (DSP_NAME) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
     flushDeletes();
     EXPECT_TRUE(Forms().isLoaded(FRMSPD::Name));

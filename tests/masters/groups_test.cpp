@@ -1,4 +1,7 @@
 #include "support/DeskTest.h"
+#include "support/Refusal.h"
+#include "support/TestServer.h"
+#include "support/RowText.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -47,8 +50,8 @@ protected:
     }
     QStringList groups()
     {
-        return column(QStringLiteral(
-            "SELECT TEST_GROUP || '|' || TEST_GROUP_CODE || '|' || TEST_GROUP_SL || '|' || TEST_GROUP_PRINT_NAME "
+        return joinedRows(programDb(), QStringLiteral(
+            "SELECT TEST_GROUP, TEST_GROUP_CODE, TEST_GROUP_SL, TEST_GROUP_PRINT_NAME "
             "FROM TMGP ORDER BY TEST_GROUP_CODE, TEST_GROUP"));
     }
     static QString line(FlexGrid* g, int row)
@@ -129,10 +132,10 @@ TEST_F(Groups, SaveKeepsWhatTheGridDoesNotShow)
     EXPECT_TRUE(Forms().isLoaded(FRM_GPAD::Name));
     QStringList stored = groups();
     EXPECT_EQ(stored.size(), 510);
-    EXPECT_EQ(stored.first(), QStringLiteral("G1|1.0|1.0|HAEMATOLOGY"));
-    EXPECT_FALSE(stored.contains(QStringLiteral("G2|2.0|2.0|P2")));
-    EXPECT_TRUE(stored.contains(QStringLiteral("G510|510.0|510.0|P510")));
-    EXPECT_TRUE(stored.contains(QStringLiteral("MEANWHILE|900.0|1.0|M")));
+    EXPECT_EQ(stored.first(), QStringLiteral("G1|1|1|HAEMATOLOGY"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("G2|2|2|P2")));
+    EXPECT_TRUE(stored.contains(QStringLiteral("G510|510|510|P510")));
+    EXPECT_TRUE(stored.contains(QStringLiteral("MEANWHILE|900|1|M")));
 
     // A second save of the same grid stores the same table.
     f->Command1->click();
@@ -143,8 +146,7 @@ TEST_F(Groups, FailedSaveChangesNothingAndSaysSo)
 {
     addGroup(QStringLiteral("HAEMATOLOGY"), 1, 1, QStringLiteral("H"));
     addGroup(QStringLiteral("SEROLOGY"), 2, 2, QStringLiteral("S"));
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TMGP WHEN NEW.TEST_GROUP = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "TMGP", "NEW.TEST_GROUP = 'BAD'", "refused");
     FRM_GPAD* f = open();
     f->MF3->setCell(1, 1);
     pressKey(Qt::Key_F9);
@@ -153,9 +155,10 @@ TEST_F(Groups, FailedSaveChangesNothingAndSaysSo)
     pressEnter(f->TEXT2);
     typeKeys(QStringLiteral("5"));
     pressEnter(f->TEXT2);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
     flushDeletes();
     EXPECT_TRUE(Forms().isLoaded(FRM_GPAD::Name));
-    EXPECT_EQ(groups(), (QStringList{"HAEMATOLOGY|1.0|1.0|H", "SEROLOGY|2.0|2.0|S"}));
+    EXPECT_EQ(groups(), (QStringList{"HAEMATOLOGY|1|1|H", "SEROLOGY|2|2|S"}));
 }

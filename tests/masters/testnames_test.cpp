@@ -1,4 +1,7 @@
 #include "support/DeskTest.h"
+#include "support/Refusal.h"
+#include "support/TestServer.h"
+#include "support/RowText.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -59,19 +62,10 @@ protected:
         return f;
     }
     FRMTADD* open() { return qobject_cast<FRMTADD*>(open(FRMTADD::Name)); }
-    QStringList rows(const QString& select)
-    {
-        QStringList out;
-        QSqlQuery q = db::exec(programDb(), select);
-        EXPECT_TRUE(q.isActive()) << select.toStdString();
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
+    QStringList rows(const QString& select) { return joinedRows(programDb(), select); }
     QStringList tests()
     {
-        return rows(QStringLiteral("SELECT TEST_NAME || '|' || T_CODE || '|' || AKEY || '|' || DV || '|' || PV "
-                                   "FROM TNMK ORDER BY rowid"));
+        return rows(QStringLiteral("SELECT TEST_NAME, T_CODE, AKEY, DV, PV FROM TNMK ORDER BY rowid"));
     }
     // The field cells of a grid row, joined.
     static QString line(FlexGrid* g, int row, int lastCol)
@@ -200,19 +194,16 @@ TEST_F(TestNames, SaveKeepsWhatTheGridDoesNotShow)
     // Columns a row was never given are Null; they show as empty here.
     auto stored = [this] {
         return rows(QStringLiteral(
-            "SELECT IFNULL(TEST_NAME,'') || '|' || IFNULL(T_CODE,'') || '|' || IFNULL(TS_TYPE,'') || '|' || "
-            "IFNULL(T_PRICE,'') || '|' || IFNULL(ENTRY_TIME,'') || '|' || IFNULL(TEST_GROUP,'') || '|' || "
-            "IFNULL(T_GROUP_CODE,'') || '|' || IFNULL(RPT_TYPE,'') || '|' || IFNULL(RPT_NM,'') || '|' || "
-            "IFNULL(ENTRY_USER,'') || '|' || IFNULL(ENTRY_PASS,'') || '|' || IFNULL(ENTRY_UTYPE,'') "
-            "FROM TNMK ORDER BY T_CODE"));
+            "SELECT TEST_NAME, T_CODE, TS_TYPE, T_PRICE, ENTRY_TIME, TEST_GROUP, T_GROUP_CODE, RPT_TYPE, RPT_NM, "
+            "ENTRY_USER, ENTRY_PASS, ENTRY_UTYPE FROM TNMK ORDER BY T_CODE"));
     };
     EXPECT_EQ(stored(), (QStringList{
         // renamed and recoded, the rest as the test master left it; saved by this desk's user
-        "COMPLETE BLOOD COUNT|5|Routine|250.0|09:30:00|HAEMATOLOGY|2|Haemogram|RPTCBC|DESK||ADM",
+        "COMPLETE BLOOD COUNT|5|Routine|250|09:30:00|HAEMATOLOGY|2|Haemogram|RPTCBC|DESK||ADM",
         // another desk's test, untouched
-        "LFT|40||900.0||||||||",
+        "LFT|40||900||||||||",
         // a new test starts with blanks and zeros where the test master defines it
-        "HBA1C|50| |0.0|| |0| | |DESK||ADM"}));
+        "HBA1C|50| |0|| |0| | |DESK||ADM"}));
 
     // Saving again without changes leaves the same table.
     const QStringList before = stored();
@@ -247,17 +238,17 @@ TEST_F(TestNames, FailedSaveChangesNothingAndSaysSo)
 {
     addTest(QStringLiteral("CBC"), 4, QStringLiteral("C"), QStringLiteral("d"), QStringLiteral("p"));
     addTest(QStringLiteral("ESR"), 12, QStringLiteral("E"), QStringLiteral("d"), QStringLiteral("p"));
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TNMK WHEN NEW.TEST_NAME = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "TNMK", "NEW.TEST_NAME = 'BAD'", "refused");
     FRMTADD* f = open();
     f->MF3->setCell(1, 2);
     pressKey(Qt::Key_F9);
     typeCell(f->MF3, 2, 2, QStringLiteral("BAD"));
     typeCell(f->MF3, 3, 2, QStringLiteral("END"));
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("INSERT INTO TNMK (TEST_NAME) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
     flushDeletes();
-    EXPECT_TRUE(Forms().isLoaded(FRMTADD::Name));
+    ASSERT_TRUE(Forms().isLoaded(FRMTADD::Name));
     EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("BAD"));
     EXPECT_EQ(tests(), (QStringList{"CBC|4|C|d|p", "ESR|12|E|d|p"}));
 }
@@ -279,12 +270,10 @@ struct SaveCase {
     bool staysOpen;
 };
 
-const QString kTests = QStringLiteral(
-    "SELECT TEST_NAME || '|' || T_CODE || '|' || AKEY || '|' || DV || '|' || PV FROM TNMK ORDER BY rowid");
+const QString kTests = QStringLiteral("SELECT TEST_NAME, T_CODE, AKEY, DV, PV FROM TNMK ORDER BY rowid");
 const QString kGroups = QStringLiteral(
-    "SELECT TEST_GROUP || '|' || TEST_GROUP_CODE || '|' || TEST_GROUP_SL || '|' || TEST_GROUP_PRINT_NAME "
-    "FROM TMGP ORDER BY rowid");
-const QString kTitles = QStringLiteral("SELECT GN_CODE || '|' || GN_NAME || '|' || GN_SL FROM GN_MAST ORDER BY rowid");
+    "SELECT TEST_GROUP, TEST_GROUP_CODE, TEST_GROUP_SL, TEST_GROUP_PRINT_NAME FROM TMGP ORDER BY rowid");
+const QString kTitles = QStringLiteral("SELECT GN_CODE, GN_NAME, GN_SL FROM GN_MAST ORDER BY rowid");
 const QString kSpecimens = QStringLiteral("SELECT DSP_NAME FROM DSPECIMAN ORDER BY rowid");
 
 TEST_F(TestNames, SaveRulesOfEachMaster)
@@ -303,17 +292,17 @@ TEST_F(TestNames, SaveRulesOfEachMaster)
          {{1, 1, "HAEM"}, {1, 2, "3x"}, {1, 4, "HAEMATOLOGY"}, {2, 1, "NOCODE"}, {2, 3, "5"},
           {3, 1, "BIO"}, {3, 2, "x"}, {3, 3, "ab"}, {4, 1, "End"}, {4, 2, "4"}, {4, 3, "2b"},
           {5, 1, "end"}, {6, 1, "LOST"}, {6, 2, "9"}},
-         kGroups, {"HAEM|3.0|0.0|HAEMATOLOGY", "BIO|0.0|0.0| ", "End|4.0|2.0| "}, true},
+         kGroups, {"HAEM|3|0|HAEMATOLOGY", "BIO|0|0| ", "End|4|2| "}, true},
         {"test groups: with the marker overwritten the form closes", FRM_GPAD::Name,
-         {{1, 1, "SERO"}, {1, 2, "1"}}, kGroups, {"SERO|1.0|0.0| "}, false},
+         {{1, 1, "SERO"}, {1, 2, "1"}}, kGroups, {"SERO|1|0| "}, false},
         {"titles: no marker; rows up to the last text, blank ones as blank titles; order above 0 or 0",
          FRM_GNAD::Name,
          {{1, 1, "M"}, {1, 2, "Mr."}, {1, 3, "2.5"}, {3, 1, "F"}, {3, 2, "end"}, {3, 3, "-3"},
           {4, 2, "End"}, {4, 3, "word"}, {5, 2, "Ms"}, {5, 3, "4abc"}},
-         kTitles, {"M|Mr.|2.5", " | |0.0", "F|end|0.0", " |End|0.0", " |Ms|4.0"}, false},
+         kTitles, {"M|Mr.|2.5", " | |0", "F|end|0", " |End|0", " |Ms|4"}, false},
         {"titles: \"END\" stops", FRM_GNAD::Name,
          {{1, 1, "M"}, {1, 2, "Mr."}, {1, 3, "1"}, {2, 2, "END"}, {3, 1, "F"}, {3, 2, "Mrs"}},
-         kTitles, {"M|Mr.|1.0"}, false},
+         kTitles, {"M|Mr.|1"}, false},
         {"specimens: every name on every row, blanks skipped, the same name twice", FRMSPD::Name,
          {{1, 1, "Serum"}, {3, 1, "Urine"}, {4, 1, "Serum"}, {500, 1, "Swab"}},
          kSpecimens, {"Serum", "Urine", "Serum", "Swab"}, false},

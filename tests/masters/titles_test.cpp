@@ -1,4 +1,7 @@
 #include "support/DeskTest.h"
+#include "support/Refusal.h"
+#include "support/TestServer.h"
+#include "support/RowText.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -38,8 +41,8 @@ protected:
     }
     QStringList titles()
     {
-        return column(QStringLiteral(
-            "SELECT GN_CODE || '|' || GN_NAME || '|' || GN_SL FROM GN_MAST ORDER BY GN_SL, GN_NAME"));
+        return joinedRows(programDb(),
+                          QStringLiteral("SELECT GN_CODE, GN_NAME, GN_SL FROM GN_MAST ORDER BY GN_SL, GN_NAME"));
     }
 };
 
@@ -98,17 +101,16 @@ TEST_F(Titles, SaveKeepsWhatTheGridDoesNotShow)
 
     const QStringList stored = titles();
     EXPECT_EQ(stored.size(), 1006);
-    EXPECT_EQ(stored.mid(0, 2), (QStringList{" | |1.0", "X|T2x|2.0"}));
-    EXPECT_TRUE(stored.contains(QStringLiteral("X|T1005|1005.0")));
-    EXPECT_EQ(stored.last(), QStringLiteral("F|MEANWHILE|5000.0"));
+    EXPECT_EQ(stored.mid(0, 2), (QStringList{" | |1", "X|T2x|2"}));
+    EXPECT_TRUE(stored.contains(QStringLiteral("X|T1005|1005")));
+    EXPECT_EQ(stored.last(), QStringLiteral("F|MEANWHILE|5000"));
 }
 
 TEST_F(Titles, FailedSaveChangesNothingAndSaysSo)
 {
     addTitle(QStringLiteral("M"), QStringLiteral("Mr."), 1);
     addTitle(QStringLiteral("F"), QStringLiteral("Mrs."), 2);
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON GN_MAST WHEN NEW.GN_NAME = 'BAD' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "refuse", "INSERT", "GN_MAST", "NEW.GN_NAME = 'BAD'", "refused");
     FRM_GNAD* f = open();
     f->MF3->setCell(1, 1);
     pressKey(Qt::Key_F9);
@@ -119,9 +121,10 @@ TEST_F(Titles, FailedSaveChangesNothingAndSaysSo)
     f->MF3->setCell(4, 2);
     typeKeys(QStringLiteral("END"));
     pressEnter(f->TEXT2);
-    prompts.expect(QStringLiteral("COULD NOT SAVE: refused"));
+    prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
+                   refusalOf(programDb(), QStringLiteral("INSERT INTO GN_MAST (GN_NAME) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
     flushDeletes();
     EXPECT_TRUE(Forms().isLoaded(FRM_GNAD::Name));
-    EXPECT_EQ(titles(), (QStringList{"M|Mr.|1.0", "F|Mrs.|2.0"}));
+    EXPECT_EQ(titles(), (QStringList{"M|Mr.|1", "F|Mrs.|2"}));
 }

@@ -2,6 +2,9 @@
 // A data file with a few raw materials, units and tests for the purchase and formulation
 // screens.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
+
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,11 +44,14 @@ protected:
         for (const QVariant& v : values)
             q.addBindValue(v);
         EXPECT_TRUE(q.exec()) << query.toStdString();
+        // The server's own row key (every table there has one) is no column of the table.
+        const bool server = db::engineOf(programDb()) == db::Engine::Postgres;
         QStringList out;
         while (q.next()) {
             QStringList cols;
             for (int i = 0; i < q.record().count(); ++i)
-                cols << q.value(i).toString();
+                if (!(server && schema::fieldName(q.record(), i) == QLatin1String(schema::kServerRowKey)))
+                    cols << q.value(i).toString();
             out << cols.join('|');
         }
         return out;

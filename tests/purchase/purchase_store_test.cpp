@@ -70,7 +70,7 @@ TEST_F(PurchaseStore, ANewBillDrawsItsNumberWhenSavedAndAReloadedBillKeepsItsOwn
     mine.party = QStringLiteral("Mine");
     const PurchaseSave saved = savePurchase(programDb(), mine, std::nullopt);
     EXPECT_EQ(saved.billNo, 3);
-    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, COUNT(*) FROM PUR GROUP BY BILL_NO")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, COUNT(*) FROM PUR GROUP BY BILL_NO ORDER BY BILL_NO")),
               (QStringList{"1|4", "2|4", "3|4"}));
 
     // Re-saving bill 1 with one line fewer replaces its rows, serials from 1 again.
@@ -95,8 +95,7 @@ TEST_F(PurchaseStore, OnlyAPositiveRateBecomesTheMasterPrice)
 TEST_F(PurchaseStore, AFailedSaveLeavesTheStoredBillWhole)
 {
     ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
-    sql(QStringLiteral("CREATE TRIGGER no_gloves BEFORE INSERT ON PUR WHEN NEW.ITEM = 'Gloves' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    test::refuseRows(programDb(), "no_gloves", "INSERT", "PUR", "NEW.ITEM = 'Gloves'", "refused");
     PurchaseBill b = *loadPurchase(programDb(), 1, 0);
     b.party = QStringLiteral("Changed");
     const PurchaseSave saved = savePurchase(programDb(), b, qint64(1));
@@ -122,4 +121,21 @@ TEST_F(PurchaseStore, DeleteTellsHowManyLinesWentAndLooksUpByNameThenCode)
     const auto swab = findRawMaterial(programDb(), QStringLiteral("Alcohol Swab"), false);
     ASSERT_TRUE(swab);
     EXPECT_EQ(swab->price, 0);
+}
+
+TEST_F(PurchaseStore, ARawMaterialIsMatchedByItsExactNameOnly)
+{
+    // A second raw material whose name differs only in letter case is another item.
+    rawMaterial("RM09", "GLUCOSE KIT", "BOX", 10);
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
+    EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PRICE FROM SCHEEMR WHERE SG_CODE = 'RM09'")), QStringList{"10"});
+
+    const auto upper = findRawMaterial(programDb(), QStringLiteral("GLUCOSE KIT"), false);
+    ASSERT_TRUE(upper.has_value());
+    EXPECT_EQ(upper->unit, QStringLiteral("BOX"));
+    EXPECT_EQ(upper->price, m("10"));
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("glucose kit"), false).has_value());
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("rm09"), true).has_value());
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("RM09"), true)->name, QStringLiteral("GLUCOSE KIT"));
 }

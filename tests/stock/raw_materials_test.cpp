@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/RowText.h"
 #include "support/RecordingPrompter.h"
 
 #include "data/Database.h"
@@ -56,8 +57,8 @@ protected:
     }
     QStringList rows()
     {
-        return column(QStringLiteral("SELECT SG_CODE || '|' || SG_NAME || '|' || COALESCE(GR_NAME, '') || '|' || PRICE || "
-                                     "'|' || TAX || '|' || COALESCE(OD_QTY, '') FROM SCHEEMR ORDER BY SG_CODE"));
+        return joinedRows(programDb(),
+                          QStringLiteral("SELECT SG_CODE, SG_NAME, GR_NAME, PRICE, TAX, OD_QTY FROM SCHEEMR ORDER BY SG_CODE"));
     }
 };
 
@@ -104,7 +105,7 @@ TEST_F(RawMaterialMaster, RoundTripThroughTheBoxes)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Command1);
     QTest::mouseClick(f->Command1, Qt::LeftButton);
-    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0.0|5.0"});
+    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0|5"});
     EXPECT_EQ(f->TXTCODE->text(), QStringLiteral("2"));
     EXPECT_TRUE(f->txtname->text().isEmpty());
     EXPECT_EQ(f->TXTUN->text(), QStringLiteral("KG")) << "unit and minimum stock stay for the next one";
@@ -120,14 +121,14 @@ TEST_F(RawMaterialMaster, RoundTripThroughTheBoxes)
     retype(f->txtname, QStringLiteral("SALT"));
     prompts.expect(QStringLiteral("THIS CODE IS ALREADY SAVED: USE UPDATE TO CHANGE IT"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
-    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0.0|5.0"}) << "a saved raw material is never replaced by SAVE";
+    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0|5"}) << "a saved raw material is never replaced by SAVE";
 
     // A figure that is no number is told and nothing is written.
     retype(f->txtpr, QStringLiteral("12,5"));
     prompts.expect(QStringLiteral("ERROR PRICE IS NOT A NUMBER"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     prompts.verifyDone();
-    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0.0|5.0"});
+    EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0|5"});
 }
 
 TEST_F(RawMaterialMaster, FindHandsBackAllSixValues)

@@ -1,4 +1,5 @@
 #include "stock/StockFixture.h"
+#include "support/TestServer.h"
 
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -273,9 +274,16 @@ TEST_F(StockRegisters, BillWiseRegistersScaleCopiesNeverTheStoredBills)
 TEST_F(StockRegisters, OneDesksWorkingRowsNeverReachAnothers)
 {
     // Another desk on the same file, with its own connection and working tables.
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
-    other.setDatabaseName(db::programFolderFile());
-    ASSERT_TRUE(other.open());
+    const auto server = test::serverUnderTest();
+    QSqlDatabase other;
+    if (server) {
+        other = db::openServer(*server);
+    } else {
+        other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
+        other.setDatabaseName(db::programFolderFile());
+        other.open();
+    }
+    ASSERT_TRUE(other.isOpen());
     schema::createWorkingTables(other, Edition::Barcode);
 
     ASSERT_TRUE(billRegister(programDb(), BillSource::Sales, april()).has_value());
@@ -290,9 +298,11 @@ TEST_F(StockRegisters, OneDesksWorkingRowsNeverReachAnothers)
     QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT GROSS FROM temp.TDSALE WHERE BILL_NO = 2"));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1000);
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+    if (!server) {
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
+    }
 }
 
 TEST_F(StockRegisters, PrintedRegisterCarriesTheScaleNoteAndTotal)
@@ -321,3 +331,17 @@ TEST_F(StockRegisters, PrintedRegisterCarriesTheScaleNoteAndTotal)
 }
 
 }  // namespace
+
+TEST_F(StockRegisters, ARawMaterialOfSeveralTestsCountsWhatEachOfThemUsed)
+{
+    // 1 LIPID also uses 3 SUGAR: its one bill within the range adds 3 to the 4 GLUCOSE used.
+    sql(QStringLiteral("INSERT INTO frmu (item, qty, UNIT, rm_name, rm_qty, rm_RATE, rm_amount, rm_unIT) "
+                       "VALUES ('LIPID', '1', 'TEST', 'SUGAR', '3', '12', '36', 'KG')"));
+    const auto reg = stockRegister(programDb(), StockKind::Formulation, april());
+    ASSERT_TRUE(reg.has_value());
+    const StockRow* sugar = rowOf(*reg, "SUGAR");
+    ASSERT_NE(sugar, nullptr);
+    EXPECT_DOUBLE_EQ(sugar->opening, 10 - 6);
+    EXPECT_DOUBLE_EQ(sugar->consumed, 4 + 3);
+    EXPECT_DOUBLE_EQ(sugar->closing, 4 + 10 - 7);
+}
