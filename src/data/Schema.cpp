@@ -61,7 +61,8 @@ static QString typeText(ColumnDef::Type t, db::Engine engine)
         switch (t) {
         case ColumnDef::Type::Text: return QStringLiteral("TEXT COLLATE nocase");
         case ColumnDef::Type::Integer: return QStringLiteral("BIGINT");
-        case ColumnDef::Type::Real: return QStringLiteral("DOUBLE PRECISION");
+        case ColumnDef::Type::Real:
+        case ColumnDef::Type::Setting: return QStringLiteral("DOUBLE PRECISION");
         // ISO texts as on the file: of fixed width, so they order as dates under any locale.
         case ColumnDef::Type::Date:
         case ColumnDef::Type::Time: return QStringLiteral("TEXT");
@@ -69,7 +70,8 @@ static QString typeText(ColumnDef::Type t, db::Engine engine)
     }
     switch (t) {
     case ColumnDef::Type::Text: return QStringLiteral("TEXT COLLATE NOCASE");
-    case ColumnDef::Type::Integer: return QStringLiteral("INTEGER");
+    case ColumnDef::Type::Integer:
+    case ColumnDef::Type::Setting: return QStringLiteral("INTEGER");  // keeps a fraction or a text as written
     case ColumnDef::Type::Real: return QStringLiteral("REAL");
     // Dates and times are ISO texts, so ranges compare as text.
     case ColumnDef::Type::Date: return QStringLiteral("DATE");

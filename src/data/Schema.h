@@ -14,7 +14,11 @@
 namespace kesta {
 
 struct ColumnDef {
-    enum class Type { Text, Integer, Real, Date, Time };
+    // Setting: a number column of the settings row. It keeps what an editor writes, a
+    // fraction or a number held as text as well as a whole number, and the settings load
+    // rounds it; so it is no whole-number column on the server, whose integers would round
+    // on the way in (half away from zero, not as the load does).
+    enum class Type { Text, Integer, Real, Date, Time, Setting };
     QString name;
     Type type = Type::Text;
 };

@@ -162,6 +162,16 @@ CopyResult failed(const QString& why)
 
 }  // namespace
 
+QString serverDataRefusal()
+{
+    const db::ServerSettings server = db::serverSettings();
+    if (!server.isServer())
+        return {};
+    return QStringLiteral("the data is kept in the database \"%1\" on the server %2, not in a file of this PC; "
+                          "back it up on the server with the server's own backup")
+        .arg(server.name, server.host);
+}
+
 QString backupFileName() { return QStringLiteral("ZORIVA.db"); }
 
 bool samePath(const QString& a, const QString& b)
@@ -202,6 +212,10 @@ QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error)
 
 CopyResult backupDatabase(QSqlDatabase live, const QString& targetPath)
 {
+    if (db::engineOf(live) != db::Engine::Sqlite) {
+        const QString why = serverDataRefusal();
+        return failed(why.isEmpty() ? QStringLiteral("the data is not in a file of this PC") : why);
+    }
     QString target = targetPath.trimmed();
     if (target.isEmpty())
         return failed(QStringLiteral("no backup path is given"));

@@ -17,6 +17,11 @@
 
 namespace kesta::service {
 
+// Why a backup or restore of a file cannot serve here: with a database server in kesta.ini
+// the data is that server's, backed up on the server with its own tools; a file copy of this
+// PC's program folder would hold none of it. Empty when the data is a file.
+QString serverDataRefusal();
+
 // The file name the folder list gives a backup.
 QString backupFileName();
 

@@ -124,8 +124,12 @@ void FRMBCP::Form_Load()
 
 void FRMBCP::Command1_Click()
 {
+    if (const QString why = service::serverDataRefusal(); !why.isEmpty()) {
+        MsgBox(QStringLiteral("BACKUP NOT TAKEN: ") + why, Prompter::Icon::Critical);
+        return;
+    }
     const QString target = TXTPI->text().trimmed();
-    const QSqlDatabase live = db::connectionFor(db::pathFor(DbRole::Data));
+    const QSqlDatabase live = db::connectionForRole(DbRole::Data);
     Command1->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const service::CopyResult r = service::backupDatabase(live, target);
@@ -195,6 +199,10 @@ void FRMRCP::Command1_Click()
 {
     if (!isSuadm()) {
         MsgBox(users::NOT_AUTHORISED);
+        return;
+    }
+    if (const QString why = service::serverDataRefusal(); !why.isEmpty()) {
+        MsgBox(QStringLiteral("NOTHING RESTORED: ") + why, Prompter::Icon::Critical);
         return;
     }
     const QString source = TXTPI->text().trimmed();

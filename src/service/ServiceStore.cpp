@@ -176,6 +176,14 @@ QString panelValueProblem(const PanelField& f, const QString& value)
         return {};
     }
     case PanelField::Kind::DataFile: {
+        // With a database server in kesta.ini every desk's data is that server database, which
+        // the row names; a file here would be a data file nobody uses.
+        if (const db::ServerSettings server = db::serverSettings(); server.isServer()) {
+            if (v == server.name.trimmed())
+                return {};
+            return QStringLiteral("%1: THE DATA IS ON THE DATABASE SERVER; \"%2\" IS NOT ITS DATABASE \"%3\"")
+                .arg(f.caption, v, server.name.trimmed());
+        }
         const QFileInfo fi(v);
         if (v.isEmpty() || !fi.isFile())
             return QStringLiteral("%1: THE FILE \"%2\" DOES NOT EXIST").arg(f.caption, v);

@@ -1,5 +1,6 @@
 // The configuration editor driven from the keyboard.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 #include "support/RecordingPrompter.h"
 
 #include "common/FormNames.h"
@@ -174,7 +175,8 @@ TEST_F(ConfigForm, FailedWriteIsShownInsteadOfSuccess)
 {
     FRM_CONFO* f = open();
     ASSERT_NE(f, nullptr);
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON RPTSS BEGIN SELECT RAISE(ABORT, 'read-only file'); END"));
+    refuseRows(programDb(), QStringLiteral("refuse"), QStringLiteral("UPDATE"), QStringLiteral("RPTSS"), {},
+               QStringLiteral("read-only file"));
     const int16_t before = S().G_DTPM;
     f->box(QStringLiteral("TXT_TP_M"))->setText(QString::number(before + 5));
     RecordingPrompter recorded;

@@ -1,5 +1,6 @@
 // The configuration editor's field table, its conversions, its load and its save.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "config/ConfigFields.h"
 #include "data/Database.h"
@@ -213,7 +214,8 @@ TEST_F(ConfigSave, AFailedWriteLeavesTheRunningSettingsAndTheRowUnchanged)
     QHash<QString, QString> texts = loaded();
     texts[QStringLiteral("TXT_TP_M")] = QStringLiteral("500");
     texts[QStringLiteral("TXT_COMP_NAME")] = QStringLiteral("NEW NAME");
-    sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON RPTSS BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    refuseRows(programDb(), QStringLiteral("refuse"), QStringLiteral("UPDATE"), QStringLiteral("RPTSS"), {},
+               QStringLiteral("disk is full"));
     const config::SaveResult r = save(texts);
     EXPECT_EQ(r.status, config::SaveResult::Status::Failed);
     EXPECT_NE(r.message, config::kSaved);
@@ -224,7 +226,8 @@ TEST_F(ConfigSave, AFailedWriteLeavesTheRunningSettingsAndTheRowUnchanged)
     EXPECT_EQ(rowValue(QStringLiteral("D_COMP_NAME")).toString(), QStringLiteral("CITY LAB"));
 
     // A file without its settings row is a failure too, not a quiet success.
-    sql(QStringLiteral("DROP TRIGGER refuse"));
+    sql(db::engineOf(programDb()) == db::Engine::Sqlite ? QStringLiteral("DROP TRIGGER refuse")
+                                                        : QStringLiteral("DROP TRIGGER refuse ON RPTSS"));
     sql(QStringLiteral("DELETE FROM RPTSS"));
     EXPECT_EQ(save(texts).status, config::SaveResult::Status::Failed);
     EXPECT_EQ(S().G_DTPM, 300);

@@ -1,5 +1,6 @@
 // Data clearing: what each choice removes and what it leaves, in one transaction.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/FormNames.h"
 #include "config/DataClearing.h"
@@ -151,7 +152,8 @@ TEST_F(DataClearing, OnlyTheSupervisorClears)
 
 TEST_F(DataClearing, AFailureRemovesNothing)
 {
-    sql("CREATE TRIGGER keep BEFORE DELETE ON RMOUT BEGIN SELECT RAISE(ABORT, 'stock is locked'); END");
+    refuseRows(programDb(), QStringLiteral("keep"), QStringLiteral("DELETE"), QStringLiteral("RMOUT"), {},
+               QStringLiteral("stock is locked"));
     config::ClearChoice c;
     c.doctors = c.bills = c.stock = true;
     const config::ClearResult r = config::clearData(programDb(), c, users::SADM, edition());

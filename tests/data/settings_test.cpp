@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/Log.h"
 #include "data/Database.h"
@@ -98,7 +99,8 @@ TEST_F(SettingsLoad, ReadsTheStoredRowAndMissingRowChangesNothing)
     EXPECT_EQ(s.G_D_FT_SZ, 12);
     EXPECT_EQ(s.G_D_COMP_NAME, QStringLiteral("CITY LAB"));
     EXPECT_EQ(s.G_D_FT_ST1, QStringLiteral(" "));
-    EXPECT_EQ(s.G_D_DATA_FL, db::programFolderFile());
+    // The data's place: the program folder's file, or on a server its database.
+    EXPECT_EQ(s.G_D_DATA_FL, serverUnderTest() ? serverUnderTest()->name : db::programFolderFile());
     EXPECT_EQ(G().MENU_LEVEL, 15);
     EXPECT_EQ(G().CONN_OPEN, 0);
 
@@ -171,15 +173,18 @@ TEST_F(NewDatabase, HoldsOneRptRowOneSettingsRowAndTheColumnsInOrder)
     ASSERT_TRUE(q.next());
     const QSqlRecord r = q.record();
     const auto cols = settingColumns(Edition::Barcode);
+    // Names as the engine gives them back (the server in lower case); the server's row key
+    // comes after them all.
+    auto name = [](const QSqlRecord& rec, int i) { return rec.fieldName(i).toUpper(); };
     for (int i = 0; i < cols.size(); ++i)
-        EXPECT_EQ(r.fieldName(i), cols[i].column) << i;
-    EXPECT_EQ(r.fieldName(cols.size()), QStringLiteral("D_PRINT_FL"));
-    EXPECT_EQ(r.fieldName(cols.size() + 1), QStringLiteral("D_BKP_FL"));
+        EXPECT_EQ(name(r, i), cols[i].column.toUpper()) << i;
+    EXPECT_EQ(name(r, cols.size()), QStringLiteral("D_PRINT_FL"));
+    EXPECT_EQ(name(r, cols.size() + 1), QStringLiteral("D_BKP_FL"));
 
     q = db::exec(programDb(), QStringLiteral("SELECT * FROM USM"));
-    EXPECT_EQ(q.record().fieldName(0), QStringLiteral("USER_NAME"));
-    EXPECT_EQ(q.record().fieldName(1), QStringLiteral("PASS"));
-    EXPECT_EQ(q.record().fieldName(2), QStringLiteral("P_TYPE"));
+    EXPECT_EQ(name(q.record(), 0), QStringLiteral("USER_NAME"));
+    EXPECT_EQ(name(q.record(), 1), QStringLiteral("PASS"));
+    EXPECT_EQ(name(q.record(), 2), QStringLiteral("P_TYPE"));
 }
 
 TEST_F(NewDatabase, UserNamesCompareWithoutLetterCase)
@@ -216,6 +221,14 @@ TEST_F(NewDatabase, MissingDataFileIsNotCreated)
     const QString wrong = home.filePath(QStringLiteral("nowhere/ZZ.db"));
     S().G_D_DATA_FL = wrong;
     FormDb form(DbRole::Data);
+    if (serverUnderTest()) {
+        // On a server the data is the server database whatever the row names: the form
+        // reaches it, and no file is made.
+        EXPECT_TRUE(form.reconnect());
+        EXPECT_FALSE(QFileInfo::exists(wrong));
+        form.release();
+        GTEST_SKIP() << "a data file that is missing is a question for the embedded file only";
+    }
     EXPECT_FALSE(form.reconnect());
     EXPECT_EQ(G().CONN_OPEN, -1);
     EXPECT_FALSE(QFileInfo::exists(wrong));
@@ -227,12 +240,19 @@ TEST_F(NewDatabase, MissingDataFileIsNotCreated)
 
 TEST_F(NewDatabase, WorkingTablesBelongToTheirConnection)
 {
-    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'temp_BILL'"));
+    // The desk's own working table takes a row; another desk's connection to the same
+    // database has no such table to see it in.
+    sql(QStringLiteral("INSERT INTO temp.temp_BILL DEFAULT VALUES"));
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM temp_BILL"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
-    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'temp_BILL'"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(programDb(), QStringLiteral("other-desk"));
+        ASSERT_TRUE(other.open());
+        EXPECT_FALSE(db::exec(other, QStringLiteral("SELECT COUNT(*) FROM temp_BILL")).isActive());
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-desk"));
     // A second bill summary with one number is refused.
     sql(QStringLiteral("INSERT INTO DSALE (BILL_NO) VALUES (7)"));
     QString error;
@@ -244,10 +264,12 @@ TEST_F(NewDatabase, WriteTransactionHoldsTheLockFromItsStart)
     Transaction first(programDb(), Transaction::Mode::Write);
     ASSERT_TRUE(first.ok());
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-desk"));
-        other.setDatabaseName(db::programFolderFile());
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(programDb(), QStringLiteral("other-desk"));
         ASSERT_TRUE(other.open());
-        db::exec(other, QStringLiteral("PRAGMA busy_timeout = 50"));
+        // The other desk gives up waiting for the lock after a moment.
+        ASSERT_TRUE(db::exec(other, db::engineOf(other) == db::Engine::Sqlite ? QStringLiteral("PRAGMA busy_timeout = 50")
+                                                                             : QStringLiteral("SET lock_timeout = 50"))
+                        .isActive());
         // Another desk cannot start writing (and so cannot draw the same number) meanwhile.
         Transaction second(other, Transaction::Mode::Write);
         EXPECT_FALSE(second.ok());

@@ -103,6 +103,9 @@ std::unique_ptr<QProcess> helper(const QString& role, const QString& home, const
     env.insert(QStringLiteral("KESTA_START_HOME"), home);
     env.insert(QStringLiteral("KESTA_START_STOP"), stopFile);
     env.insert(QStringLiteral("KESTA_START_DESK"), QString::number(desk));
+    // The helper's one test runs whichever shard of the suite this process is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QCoreApplication::applicationFilePath(),

@@ -58,9 +58,10 @@ TEST_F(OlderMasters, TestNamesRoundTripInFourteenColumnsWithoutAPriceList)
 {
     sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, DV, PV, TS_TYPE, T_PRICE, RPT_TYPE) "
                        "VALUES ('CBC', 4, 'C', 'd', 'p', 'Routine', 250, 'Haemogram')"));
-    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT * FROM TNMK"));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.record().count(), 14);
+    // The table's own columns, without the row key a server adds to every table.
+    EXPECT_EQ(db::tableRecord(programDb(), QStringLiteral("TNMK")).count()
+                  - (db::engineOf(programDb()) == db::Engine::Sqlite ? 0 : 1),
+              14);
 
     auto* f = open<FRMTADD>(FRMTADD::Name);
     ASSERT_NE(f, nullptr);
@@ -87,7 +88,7 @@ TEST_F(OlderMasters, TestNamesRoundTripInFourteenColumnsWithoutAPriceList)
     EXPECT_TRUE(Forms().isLoaded(FRMTADD::Name));  // the marker ended the walk
 
     EXPECT_EQ(column(QStringLiteral("SELECT TEST_NAME || '|' || T_CODE || '|' || AKEY || '|' || DV || '|' || PV || '|' "
-                                    "|| IFNULL(TS_TYPE, '') || '|' || IFNULL(RPT_TYPE, '') || '|' || ENTRY_USER "
+                                    "|| COALESCE(TS_TYPE, '') || '|' || COALESCE(RPT_TYPE, '') || '|' || ENTRY_USER "
                                     "FROM TNMK ORDER BY T_CODE")),
               (QStringList{"CBC|4|C|d|p|Routine|Haemogram|DESK", "End|7| | | | | |DESK", "ESR|12| |mm| | | |DESK"}));
 

@@ -126,8 +126,8 @@ TEST_F(OlderSettingsEditors, TheServicePanelShowsAndSavesTheOlderRow)
     prompts.expect(kSavedText);
     QTest::mouseClick(f->Command7, Qt::LeftButton);
     prompts.verifyDone();
-    EXPECT_EQ(column(QStringLiteral("SELECT D_SLREG_OD_SU || D_SLREG_OD_D || D_SLREG_OD_IT FROM RPTSS")),
-              QStringList{"111"});
+    for (const char* c : {"D_SLREG_OD_SU", "D_SLREG_OD_D", "D_SLREG_OD_IT"})
+        EXPECT_EQ(rowText(QString::fromLatin1(c)), QStringLiteral("1")) << c;
     EXPECT_EQ(rowText(QStringLiteral("DMSDR")), QStringLiteral("KESLAB "));
 
     closeAll();

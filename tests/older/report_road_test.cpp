@@ -7,12 +7,16 @@
 
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
+#include "data/Database.h"
+#include "data/Schema.h"
 #include "reports/printlayout/PrintChoice.h"
 #include "reports/save/ReportSave.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 
 using namespace kesta;
@@ -127,7 +131,17 @@ protected:
     // The column names of one of this desk's print-row tables.
     QStringList columnsOf(const QString& table)
     {
-        return column(QStringLiteral("SELECT name FROM pragma_table_info('%1', 'temp')").arg(table));
+        // temp. names this connection's own table on either engine; the server's row key is
+        // its own addition, not one of the print row's columns.
+        QString error;
+        QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT * FROM temp.%1 LIMIT 0").arg(table), {}, &error);
+        EXPECT_TRUE(q.isActive()) << error.toStdString();
+        const QSqlRecord r = q.record();
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i)
+            if (db::engineOf(programDb()) == db::Engine::Sqlite || r.fieldName(i) != QLatin1String(schema::kServerRowKey))
+                names << r.fieldName(i).toUpper();
+        return names;
     }
 };
 
@@ -158,7 +172,7 @@ TEST_F(OlderReportRoad, BillToDescriptivePrintByKeys)
     pressKey(Qt::Key_P);
     ASSERT_TRUE(f->Frame1->isVisible());
     const QStringList work = columnsOf(QStringLiteral("TEMP_DT"));
-    EXPECT_EQ(work.size(), 37);
+    ASSERT_EQ(work.size(), 37);
     EXPECT_EQ(work.last(), "D_MOBILE");
     EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT WHERE TEST_V IN ('1.5', '0.4', '1.1', '4.2') ORDER BY SL"),
               (QStringList{"1.5", "0.4", "1.1", "4.2"}));

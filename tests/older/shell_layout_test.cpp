@@ -4,6 +4,7 @@
 
 #include "data/Bootstrap.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -19,11 +20,42 @@ class LayoutRefusal : public DeskTest, public ::testing::WithParamInterface<Edit
 protected:
     Edition edition() const override { return GetParam(); }
 
+    // What the database holds: on the file every byte of it; on a server, which has no file
+    // of the program's, every permanent table's columns and rows (either edition's tables).
     QByteArray fileHash()
     {
-        QFile f(db::programFolderFile());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        if (db::engineOf(programDb()) == db::Engine::Sqlite) {
+            QFile f(db::programFolderFile());
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        }
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QStringList names;
+        for (const Edition e : {Edition::Barcode, Edition::Sms})
+            for (const TableDef& t : schema::tables(e))
+                if (!t.working && !names.contains(t.name, Qt::CaseInsensitive))
+                    names << t.name;
+        for (const QString& name : names) {
+            const QSqlRecord r = db::tableRecord(programDb(), name);
+            hash.addData(name.toUtf8());
+            for (int i = 0; i < r.count(); ++i)
+                hash.addData(r.fieldName(i).toUtf8());
+            if (r.isEmpty())
+                continue;
+            QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(name));
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    hash.addData((q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()).toUtf8() + '|');
+        }
+        return hash.result();
+    }
+    QStringList settingsColumns()
+    {
+        QStringList names;
+        const QSqlRecord r = db::tableRecord(programDb(), QStringLiteral("RPTSS"));
+        for (int i = 0; i < r.count(); ++i)
+            names << r.fieldName(i);
+        return names;
     }
 };
 
@@ -35,13 +67,8 @@ TEST_P(LayoutRefusal, TheOtherProgramIsRefusedBeforeWriting)
     // Settle what the first start left in the write-ahead log, so the file holds it all.
     db::exec(programDb(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QByteArray before = fileHash();
-    const QStringList settingsBefore = [&] {
-        QStringList names;
-        const QSqlRecord r = programDb().record(QStringLiteral("RPTSS"));
-        for (int i = 0; i < r.count(); ++i)
-            names << r.fieldName(i);
-        return names;
-    }();
+    const QStringList settingsBefore = settingsColumns();
+    ASSERT_FALSE(settingsBefore.isEmpty());
 
     QString error;
     EXPECT_FALSE(ensureProgramDatabase(other, &error));
@@ -52,11 +79,7 @@ TEST_P(LayoutRefusal, TheOtherProgramIsRefusedBeforeWriting)
 
     db::exec(programDb(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     EXPECT_EQ(fileHash(), before);
-    QStringList settingsAfter;
-    const QSqlRecord r = programDb().record(QStringLiteral("RPTSS"));
-    for (int i = 0; i < r.count(); ++i)
-        settingsAfter << r.fieldName(i);
-    EXPECT_EQ(settingsAfter, settingsBefore);
+    EXPECT_EQ(settingsColumns(), settingsBefore);
 
     // Its own program still starts on it.
     EXPECT_TRUE(ensureProgramDatabase(own, &error)) << error.toStdString();

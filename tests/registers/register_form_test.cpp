@@ -2,6 +2,7 @@
 // commands, and the refusal of a range that is no range.
 #include "registers/OtherRegistersFixture.h"
 
+#include "support/RecordingPrompter.h"
 #include "registers/FRMSLR.h"
 
 #include "platform/grid/FlexGrid.h"
@@ -227,11 +228,18 @@ TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWo
     QString reason;
     ASSERT_FALSE(registers::readPurchaseRegister(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30), &reason));
     ASSERT_FALSE(reason.isEmpty());
+    // The engine's words name the table (the server's also quote the statement, which differs
+    // from one register to the next).
+    EXPECT_TRUE(reason.contains(QStringLiteral("PUR"), Qt::CaseInsensitive)) << reason.toStdString();
     for (QPushButton* command : {f->Command1, f->Command3, f->Command11}) {
         SCOPED_TRACE(command->objectName().toStdString());
-        prompts.expect(QStringLiteral("COULD NOT READ THE REGISTER: ") + reason);
+        RecordingPrompter told;
+        Prompter::install(&told);
         pressEnter(command);
-        prompts.verifyDone();
+        Prompter::install(&prompts);
+        ASSERT_EQ(told.shown.size(), 1);
+        EXPECT_TRUE(told.shown[0].startsWith(QStringLiteral("COULD NOT READ THE REGISTER: "))) << told.shown[0].toStdString();
+        EXPECT_TRUE(told.shown[0].contains(QStringLiteral("PUR"), Qt::CaseInsensitive)) << told.shown[0].toStdString();
     }
     EXPECT_EQ(opened.size(), 1);
 }

@@ -17,6 +17,7 @@
 #include "service/DatabaseCopy.h"
 #include "service/FRMBCP.h"
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 using namespace kesta;
 using namespace kesta::service;
@@ -25,6 +26,12 @@ namespace {
 
 class BackupRestoreTest : public kesta::test::DeskTest {
 protected:
+    // The backup and restore of this form copy a database file; a server's data is no file
+    // of this PC (the server mode's refusal is tested on its own below).
+    bool skipOnServer()
+    {
+        return kesta::test::serverUnderTest().has_value();
+    }
     void addBills(int from, int count)
     {
         for (int i = from; i < from + count; ++i)
@@ -81,6 +88,8 @@ private:
 
 TEST_F(BackupRestoreTest, ABackupTakenWhileAnotherDeskWritesRestoresToIdenticalRows)
 {
+    if (skipOnServer())
+        GTEST_SKIP() << "copies a database file; on a server the data is in no file";
     addBills(1, 300);
     const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
     Writer writer(db::programFolderFile());
@@ -114,6 +123,8 @@ TEST_F(BackupRestoreTest, ABackupTakenWhileAnotherDeskWritesRestoresToIdenticalR
 
 TEST_F(BackupRestoreTest, AFileThatIsNoSoundBackupOfThisProgramIsRefusedAndNothingIsReplaced)
 {
+    if (skipOnServer())
+        GTEST_SKIP() << "copies a database file; on a server the data is in no file";
     addBills(1, 5);
     const QString good = QDir(elsewhere.path()).filePath(QStringLiteral("good.db"));
     ASSERT_TRUE(backupDatabase(programDb(), good).ok);
@@ -158,6 +169,8 @@ TEST_F(BackupRestoreTest, AFileThatIsNoSoundBackupOfThisProgramIsRefusedAndNothi
 
 TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenLeavesThePreviousBackupAndSaysWhy)
 {
+    if (skipOnServer())
+        GTEST_SKIP() << "copies a database file; on a server the data is in no file";
     addBills(1, 3);
     const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
     ASSERT_TRUE(backupDatabase(programDb(), backup).ok);
@@ -187,6 +200,8 @@ TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenLeavesThePreviousBackupAndSa
 
 TEST_F(BackupRestoreTest, TheFormsTellSuccessOnlyOnSuccessAndRestoreAsksFirst)
 {
+    if (skipOnServer())
+        GTEST_SKIP() << "copies a database file; on a server the data is in no file";
     G().LOGIN_USER_TYPE = QStringLiteral("SUADM");
     addBills(1, 4);
     auto* bcp = qobject_cast<FRMBCP*>(Forms().show(forms::FRMBCP));
@@ -249,4 +264,44 @@ TEST_F(BackupRestoreTest, OnlyTheSuperUserMayChooseWhereToAndRestore)
     ASSERT_TRUE(rcp);
     EXPECT_FALSE(rcp->TXTPI->isEnabled());
     EXPECT_FALSE(rcp->Command1->isEnabled());
+}
+
+// On a database server the data is the server's: both forms refuse and say so, and neither a
+// file is written nor a row of the server changed; the copy function refuses the server's
+// connection as well.
+TEST_F(BackupRestoreTest, OnAServerBothFormsRefuseAndTouchNothing)
+{
+    const auto server = kesta::test::serverUnderTest();
+    if (!server)
+        GTEST_SKIP() << "needs a database server (KESTA_TEST_PGDATABASE)";
+    G().LOGIN_USER_TYPE = QStringLiteral("SUADM");
+    addBills(1, 4);
+    const QString why = QStringLiteral("the data is kept in the database \"%1\" on the server %2, not in a file of "
+                                       "this PC; back it up on the server with the server's own backup")
+                            .arg(server->name, server->host);
+    EXPECT_EQ(serverDataRefusal(), why);
+
+    const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
+    auto* bcp = qobject_cast<FRMBCP*>(Forms().show(forms::FRMBCP));
+    ASSERT_TRUE(bcp);
+    bcp->TXTPI->setText(backup);
+    prompts.expect(QStringLiteral("BACKUP NOT TAKEN: ") + why);
+    QTest::mouseClick(bcp->Command1, Qt::LeftButton);
+    prompts.verifyDone();
+    const CopyResult direct = backupDatabase(programDb(), backup);
+    EXPECT_FALSE(direct.ok);
+    EXPECT_EQ(direct.error, why);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+
+    // Whatever file is named, nothing is restored onto the server.
+    sql(QStringLiteral("DELETE FROM SALES WHERE BILL_NO > 2"));
+    auto* rcp = qobject_cast<FRMRCP*>(Forms().show(forms::FRMRCP));
+    ASSERT_TRUE(rcp);
+    rcp->TXTPI->setText(backup);
+    prompts.expect(QStringLiteral("NOTHING RESTORED: ") + why);
+    QTest::mouseClick(rcp->Command1, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(salesRows(programDb()).size(), 2);
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.replaced-*"), QStringLiteral("*.restoring")}, QDir::Files),
+              QStringList());
 }

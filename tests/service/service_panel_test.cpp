@@ -10,6 +10,8 @@
 #include "service/FRMSADM.h"
 #include "service/ServiceStore.h"
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
+#include "support/TestServer.h"
 
 using namespace kesta;
 
@@ -73,7 +75,9 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
     typed = {QStringLiteral("s3rvice!")};
     FRMSADM* f = open();
     ASSERT_TRUE(f->unlocked());
-    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), db::programFolderFile());
+    // The data's place: the program folder's file, or with a server the server database.
+    const auto server = test::serverUnderTest();
+    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), server ? server->name : db::programFolderFile());
 
     const struct {
         const char* box;
@@ -83,7 +87,9 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
         {"TXT_RPT_DUE", QStringLiteral("1x"), QStringLiteral("DATA NOT UPDATED: DUE ON MUST BE A WHOLE NUMBER")},
         {"TXT_BG", QStringLiteral("40000"), QStringLiteral("DATA NOT UPDATED: BACK GROUND MUST BE A WHOLE NUMBER")},
         {"TXT_D_FL", QStringLiteral("/nowhere/ZORIVA.db"),
-         QStringLiteral("DATA NOT UPDATED: DATA FILE: THE FILE \"/nowhere/ZORIVA.db\" DOES NOT EXIST")},
+         server ? QStringLiteral("DATA NOT UPDATED: DATA FILE: THE DATA IS ON THE DATABASE SERVER; "
+                                 "\"/nowhere/ZORIVA.db\" IS NOT ITS DATABASE \"%1\"").arg(server->name)
+                : QStringLiteral("DATA NOT UPDATED: DATA FILE: THE FILE \"/nowhere/ZORIVA.db\" DOES NOT EXIST")},
         {"TXT_CROM", AppPaths::iniPath(),
          QStringLiteral("DATA NOT UPDATED: CROME FILE LOCATION: \"%1\" IS NOT A PROGRAM").arg(AppPaths::iniPath())},
     };
@@ -105,8 +111,8 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
     f->box(QStringLiteral("TXT_UHID_MRJ"))->clear();
     prompts.expect(QStringLiteral("DATA UPDATED SUCESSFULLY"));
     QTest::mouseClick(f->Command7, Qt::LeftButton);
-    EXPECT_EQ(column(QStringLiteral("SELECT D_SLREG_OD_SU || D_SLREG_OD_D || D_SLREG_OD_IT FROM RPTSS")),
-              QStringList{"111"});
+    for (const char* c : {"D_SLREG_OD_SU", "D_SLREG_OD_D", "D_SLREG_OD_IT"})
+        EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM RPTSS").arg(QLatin1String(c))), QStringList{"1"}) << c;
     EXPECT_EQ(column(QStringLiteral("SELECT DMSDR FROM RPTSS")), QStringList{" "});
     EXPECT_EQ(column(QStringLiteral("SELECT D_EXF FROM RPTSS")), QStringList{"O'BRIEN FIELD"});
     EXPECT_EQ(f->box(QStringLiteral("TXT_UHID_MRJ"))->text(), QStringLiteral("0"));

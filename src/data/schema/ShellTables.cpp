@@ -20,7 +20,7 @@ QList<TableDef> shellTables(Edition edition)
     for (const SettingColumn& c : settingColumns(edition))
         rptss.columns.append({c.column, c.kind == SettingColumn::Kind::Text ? T::Text
                                         : c.kind == SettingColumn::Kind::Single ? T::Real
-                                                                                : T::Integer});
+                                                                                : T::Setting});
     rptss.columns.append({QStringLiteral("D_PRINT_FL"), T::Text});
     rptss.columns.append({QStringLiteral("D_BKP_FL"), T::Text});
     return {usm, rpt, rptss};
