@@ -153,6 +153,21 @@ protected:
         }
         return out;
     }
+    // Two tests on a GENERAL bill with doctor RAMAN (commission 12), typed by keys: ALP 150
+    // and TSH 400.
+    static void twoTests(FRMBILL* f)
+    {
+        f->TXTSAMP->setFocus();
+        typeKeys(QStringLiteral("g"));
+        pressKey(Qt::Key_Return);
+        f->TXTINV->setFocus();
+        typeKeys(QStringLiteral("raman"));
+        pressKey(Qt::Key_Return);
+        for (const char* name : {"alk", "tsh"}) {
+            typeKeys(QString::fromLatin1(name));
+            pressKey(Qt::Key_Return);
+        }
+    }
     // The bill's patient type and a doctor, ready for tests: the grid has the focus.
     void readyForTests(FRMBILL* f, const QString& type = QStringLiteral("GENERAL"))
     {

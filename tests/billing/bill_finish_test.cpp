@@ -12,25 +12,6 @@
 using namespace kesta;
 using namespace kesta::test;
 
-namespace {
-
-// Two tests on a GENERAL bill with doctor RAMAN (commission 12): ALP 150 and TSH 400.
-void twoTests(FRMBILL* f)
-{
-    f->TXTSAMP->setFocus();
-    typeKeys(QStringLiteral("g"));
-    pressKey(Qt::Key_Return);
-    f->TXTINV->setFocus();
-    typeKeys(QStringLiteral("raman"));
-    pressKey(Qt::Key_Return);
-    for (const char* name : {"alk", "tsh"}) {
-        typeKeys(QString::fromLatin1(name));
-        pressKey(Qt::Key_Return);
-    }
-}
-
-}  // namespace
-
 TEST_F(BillFormTest, TheAmountSentenceOfTheNoticeIsWrittenOnce)
 {
     FRMBILL* f = open();

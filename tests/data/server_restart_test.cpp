@@ -27,21 +27,6 @@ bool control(const QString& what)
     return done;
 }
 
-// ALP 150 and TSH 400 for RAMAN, typed by keys.
-void typeBill(FRMBILL* f, const QString& name)
-{
-    f->txtname->setText(name);
-    f->TXTSAMP->setFocus();
-    typeKeys(QStringLiteral("g"));
-    pressKey(Qt::Key_Return);
-    f->TXTINV->setFocus();
-    typeKeys(QStringLiteral("raman"));
-    pressKey(Qt::Key_Return);
-    for (const char* test : {"alk", "tsh"}) {
-        typeKeys(QString::fromLatin1(test));
-        pressKey(Qt::Key_Return);
-    }
-}
 
 class ServerRestart : public BillFormTest {
 protected:
@@ -76,7 +61,8 @@ TEST_F(ServerRestart, AnIdleDeskIsToldWhileTheServerIsDownAndCarriesOnWhenItIsBa
 {
     FRMBILL* f = open();
     ASSERT_NE(f, nullptr);
-    typeBill(f, QStringLiteral("IDLE DESK"));
+    f->txtname->setText(QStringLiteral("IDLE DESK"));
+    twoTests(f);
 
     // The server goes down while the desk waits: SAVE says so with the reason, and the bill
     // stays on the screen as typed.
@@ -100,7 +86,8 @@ TEST_F(ServerRestart, AnIdleDeskIsToldWhileTheServerIsDownAndCarriesOnWhenItIsBa
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM temp_BILL")), QStringList{"0"});
 
     // Restarted between two actions, without the desk noticing: the next save just works.
-    typeBill(f, QStringLiteral("SECOND PATIENT"));
+    f->txtname->setText(QStringLiteral("SECOND PATIENT"));
+    twoTests(f);
     ASSERT_TRUE(control(QStringLiteral("stop")));
     ASSERT_TRUE(control(QStringLiteral("start")));
     prompts.answer(QStringLiteral("PRINT BILL"), false);
@@ -119,7 +106,8 @@ TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
 
     FRMBILL* f = open();
     ASSERT_NE(f, nullptr);
-    typeBill(f, QStringLiteral("CUT OFF"));
+    f->txtname->setText(QStringLiteral("CUT OFF"));
+    twoTests(f);
     const QString billNo = f->txtkot->text();
 
     // Stopped a second into the save.

@@ -24,19 +24,6 @@ protected:
         setSetting(QStringLiteral("D_REQ_P"), 0);
         setSetting(QStringLiteral("D_BILL_PP"), 1);
     }
-    void twoTests(FRMBILL* f)
-    {
-        f->TXTSAMP->setFocus();
-        typeKeys(QStringLiteral("g"));
-        pressKey(Qt::Key_Return);
-        f->TXTINV->setFocus();
-        typeKeys(QStringLiteral("raman"));
-        pressKey(Qt::Key_Return);
-        for (const char* name : {"alk", "tsh"}) {
-            typeKeys(QString::fromLatin1(name));
-            pressKey(Qt::Key_Return);
-        }
-    }
 };
 
 }  // namespace
