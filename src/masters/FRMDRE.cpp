@@ -50,7 +50,8 @@ FRMDRE::FRMDRE() : MasterGridForm(Name, dreParams())
 
 int FRMDRE::fillGrid()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, SN, DR_NAME, CPER FROM DNMK ORDER BY DR_NAME"));
+    // Unnamed rows first and equal names in the order they were entered, on either engine.
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, SN, DR_NAME, CPER FROM DNMK ORDER BY DR_NAME IS NULL DESC, DR_NAME, rowid"));
     int r = 0;
     while (q.isActive() && q.next() && r + 1 < MF3->Rows()) {
         ++r;

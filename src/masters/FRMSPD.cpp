@@ -50,7 +50,7 @@ FRMSPD::FRMSPD() : MasterGridForm(Name, spdParams())
 
 int FRMSPD::fillGrid()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, DSP_NAME FROM DSPECIMAN ORDER BY DSP_NAME"));
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, DSP_NAME FROM DSPECIMAN ORDER BY DSP_NAME IS NULL DESC, DSP_NAME, rowid"));
     // Names beyond the grid's rows stay in the table untouched.
     int r = 0;
     while (q.isActive() && q.next() && r + 1 < MF3->Rows()) {

@@ -91,7 +91,7 @@ FRMTADD::FRMTADD() : MasterGridForm(Name, taddParams())
 
 int FRMTADD::fillGrid()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, T_CODE, TEST_NAME, AKEY, DV, PV FROM TNMK ORDER BY T_CODE"));
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT rowid, T_CODE, TEST_NAME, AKEY, DV, PV FROM TNMK ORDER BY T_CODE IS NULL DESC, T_CODE, rowid"));
     // The last grid row is kept for the marker; tests beyond stay in the table untouched.
     const int capacity = MF3->Rows() - 2;
     int r = 0;

@@ -51,7 +51,7 @@ int FRM_GPAD::fillGrid()
 {
     QSqlQuery q = db_.exec(QStringLiteral(
         "SELECT rowid, TEST_GROUP, TEST_GROUP_CODE, TEST_GROUP_SL, TEST_GROUP_PRINT_NAME FROM TMGP "
-        "ORDER BY TEST_GROUP_CODE"));
+        "ORDER BY TEST_GROUP_CODE IS NULL DESC, TEST_GROUP_CODE, rowid"));
     // The last grid row is kept for the marker; groups beyond stay in the table untouched.
     const int capacity = MF3->Rows() - 2;
     int r = 0;

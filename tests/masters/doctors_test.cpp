@@ -66,6 +66,19 @@ TEST_F(DoctorMaster, LoadsInNameOrderAndStartsOnTheNameCell)
     EXPECT_EQ(G().CONN_OPEN, 0);
 }
 
+TEST_F(DoctorMaster, UnnamedRowsComeFirstAndEqualNamesKeepTheirEntryOrder)
+{
+    addDoctor(QStringLiteral("ZAKIR"), QStringLiteral("Dr."), 10);
+    addDoctor(QStringLiteral("ANIL"), QStringLiteral("Dr."), 5);
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES (NULL, 'Mr.', 1)"));
+    addDoctor(QStringLiteral("ANIL"), QStringLiteral("Mrs."), 7);
+    FRMDRE* f = open();
+    QStringList shown;
+    for (int r = 1; r <= 4; ++r)
+        shown << f->MF3->TextMatrix(r, 1) + QLatin1Char('|') + f->MF3->TextMatrix(r, 2);
+    EXPECT_EQ(shown, (QStringList{"Mr.|", "Dr.|ANIL", "Mrs.|ANIL", "Dr.|ZAKIR"}));
+}
+
 TEST_F(DoctorMaster, TypingEditsThroughTheFloatingEditor)
 {
     addDoctor(QStringLiteral("ANIL"), QStringLiteral("Dr."), 5);
