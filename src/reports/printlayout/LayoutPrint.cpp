@@ -163,10 +163,8 @@ LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const Report
             o.error = QStringLiteral("THE REPORT PRINTER \"%1\" IS NOT INSTALLED").arg(request.printer);
             return o;
         }
-        const QString previous = reportoutput::printerName();
-        reportoutput::setPrinterName(request.printer);
+        const reportoutput::ScopedPrinter reportPrinter(request.printer);
         o.print = report->printReport();
-        reportoutput::setPrinterName(previous);
     }
     if (!o.print.ok) {
         o.error = o.print.error;
