@@ -478,13 +478,7 @@ void FRMRP::QUIT()
         return;
     quitting_ = true;
     db_.release();
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(QStringLiteral("FRMRPL"));
-        Forms().unload(QStringLiteral("FRMUT"));
-    }
-    RP().FROM_RPT_LIST = 0;
-    Unload();
-    Forms().show(QStringLiteral("FRMI"));
+    leaveReportForm(*this);
 }
 
 void FRMRP::ES_CALL2()

@@ -2,7 +2,9 @@
 // A report form that can be opened on one stored bill. The report list and the launchers
 // show the form by name and hand it the bill; the form loads it as if the user had typed
 // the reference number and bill date and pressed Enter, with its own checks and messages.
+#include "common/FormNames.h"
 #include "platform/forms/VbForm.h"
+#include "reports/ReportLoadState.h"
 
 #include <QDate>
 #include <QString>
@@ -24,6 +26,19 @@ inline bool showFormOnBill(const QString& formName, const QString& ref, const QD
     VbForm* form = Forms().show(formName);
     auto* target = dynamic_cast<OpensOnBill*>(form);
     return target != nullptr && target->openOnBill(ref, billDate);
+}
+
+// Closes a report form and goes back to the index. A form opened from the report list takes
+// the list, and the utility menu under it, with it.
+inline void leaveReportForm(VbForm& form)
+{
+    if (RP().FROM_RPT_LIST == -1) {
+        Forms().unload(forms::FRMRPL);
+        Forms().unload(forms::FRMUT);
+    }
+    RP().FROM_RPT_LIST = 0;
+    form.Unload();
+    Forms().show(forms::FRMI);
 }
 
 }  // namespace kesta

@@ -931,13 +931,7 @@ void FRMGN::QUIT()
         return;
     quitting_ = true;
     db_.release();
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(QStringLiteral("FRMRPL"));
-        Forms().unload(QStringLiteral("FRMUT"));
-    }
-    RP().FROM_RPT_LIST = 0;
-    Unload();
-    Forms().show(QStringLiteral("FRMI"));
+    leaveReportForm(*this);
 }
 
 }  // namespace kesta

@@ -906,13 +906,7 @@ void FRMHIST::QUIT()
     if (isUnloading())
         return;
     db_.release();
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(QStringLiteral("FRMRPL"));
-        Forms().unload(QStringLiteral("FRMUT"));
-    }
-    RP().FROM_RPT_LIST = 0;
-    Unload();
-    Forms().show(QStringLiteral("FRMI"));
+    leaveReportForm(*this);
 }
 
 }  // namespace kesta
