@@ -12,6 +12,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/CurrentCell.h"
 #include "reports/ReportLoad.h"
 #include "reports/older/OlderReport.h"
 
@@ -515,14 +516,7 @@ void FRMRPBR::takeDoctorFromList()
 
 void FRMRPBR::wireGrid()
 {
-    MF3->EnterCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
-    };
-    MF3->LeaveCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
-    };
+    reports::markCurrentCell(MF3);
     VbEvents::on(MF3).GotFocus = [this] { MF3->setCell(std::max(1, MF3->Row()), kValueCol); };
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& k, int s) { MF3_KeyDown(k, s); };

@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "reports/CurrentCell.h"
 #include "reports/OpensOnBill.h"
 #include "reports/ReportLoadState.h"
 
@@ -117,14 +118,7 @@ FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
     onEnter(TXTN, [this] { RPL2(); });
     onEnter(TXTMOB, [this] { RPL3(); });
 
-    MF3->EnterCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
-    };
-    MF3->LeaveCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
-    };
+    reports::markCurrentCell(MF3);
     VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& k, int s) { MF3_KeyDown(k, s); };

@@ -11,6 +11,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "billing/FRMDA.h"
+#include "reports/CurrentCell.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
 #include "reports/general/GeneralPrint.h"
@@ -366,14 +367,7 @@ void FRMGN::wireEvents()
     };
 
     // The report grid and its editor.
-    MF3->EnterCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
-    };
-    MF3->LeaveCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
-    };
+    reports::markCurrentCell(MF3);
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& c, int s) { MF3_KeyDown(c, s); };
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };

@@ -16,6 +16,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/CurrentCell.h"
 #include "reports/FRMRP.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
@@ -176,14 +177,7 @@ void FRMHIST::wireEvents()
     VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
     VbEvents::on(DLIST).enterClicksButton = false;
 
-    MF3->EnterCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
-    };
-    MF3->LeaveCell = [this] {
-        if (MF3->Row() >= 1 && MF3->Col() >= 1)
-            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
-    };
+    reports::markCurrentCell(MF3);
     VbEvents::on(MF3).KeyDown = [this](int& c, int s) { MF3_KeyDown(c, s); };
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
