@@ -4,17 +4,16 @@
 // with no printer installed the pages become a PDF in prints/, and the bill's line is
 // marked printed.
 #include "reports/load_fixture.h"
+#include "reports/road_bill.h"
 #include "support/RecordingPrompter.h"
+#include "../platform/report/ReportTestSupport.h"
 
-#include "billing/BillLine.h"
-#include "billing/BillSave.h"
 #include "common/AppPaths.h"
 #include "reports/printlayout/PrintChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QProcess>
 #include <QStandardPaths>
 
 using namespace kesta;
@@ -24,34 +23,6 @@ namespace {
 
 // Grid rows of the bill's first test: a heading and a spacer, then its template.
 enum Row { TotalBili = 3, DirectBili, IndirectBili, Albumin };
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QStringList billLine(const QString& name, const QString& tsCode, const QString& amount)
-{
-    QStringList l(15, QString());
-    l[billing::ColName - 1] = name;
-    l[billing::ColQty - 1] = QStringLiteral("1");
-    l[billing::ColRate - 1] = amount;
-    l[billing::ColAmount - 1] = amount;
-    l[billing::ColTsCode - 1] = tsCode;
-    l[billing::ColGsCode - 1] = QStringLiteral(" ");
-    l[billing::ColTsType - 1] = QStringLiteral("Single");
-    l[billing::ColTCode - 1] = tsCode;
-    l[billing::ColDrcp - 1] = QStringLiteral("0");
-    l[billing::ColDline - 1] = QStringLiteral("1");
-    l[billing::ColHeading - 1] = QStringLiteral("BIOCHEMISTRY");
-    l[billing::ColGroup - 1] = QStringLiteral("BIO");
-    l[billing::ColGroupCode - 1] = QStringLiteral("1");
-    l[billing::ColShortDes - 1] = name;
-    return l;
-}
 
 }  // namespace
 
@@ -92,31 +63,7 @@ protected:
         addTemplate({.test = "TSH", .tsCode = "13", .tCode = 1, .description = "TSH", .normal = "0.4-4.0",
                      .type = " ", .unit = "uIU/ml", .style = "N"});
 
-        billing::BillDraft d;
-        d.billNo = QStringLiteral("57");
-        d.billDate = QStringLiteral("05/03/2024");
-        d.medDate = QStringLiteral("  /  /    ");
-        d.ref = QStringLiteral("17");
-        d.name = QStringLiteral("KAVYA NAIR");
-        d.title = QStringLiteral("Miss ");
-        d.age = QStringLiteral("29");
-        d.sex = QStringLiteral("Yrs./F");
-        d.mobile = QStringLiteral(" 9876543210");
-        d.patientType = QStringLiteral("CGS");
-        d.doctor = QStringLiteral("DR. MEHTA");
-        d.gross = QStringLiteral("500.00");
-        d.net = QStringLiteral("500.00");
-        d.payment = due == QStringLiteral("0") ? QStringLiteral("500") : QStringLiteral("350");
-        d.due = due;
-        d.investigation = QStringLiteral("LFT,TSH,");
-        d.rows << billLine("LFT", "12", "300") << billLine("TSH", "13", "200");
-        while (d.rows.size() < 104)
-            d.rows << QStringList(15, QString());
-        d.userName = QStringLiteral("DESK");
-        d.userType = QStringLiteral("ADM");
-        d.time = QTime(10, 35, 12);
-        d.today = QDate(2024, 3, 5);
-        const billing::SaveResult saved = billing::saveBill(data(), d, {});
+        const billing::SaveResult saved = billing::saveBill(data(), roadBillDraft(due), {});
         ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
         ASSERT_EQ(saved.billNo, 57);
     }
@@ -220,7 +167,7 @@ TEST_F(ReportRoad, BillToPrintedReportByKeys)
     const QFileInfo pdf(log.shown.at(0).mid(prefix.size()));
     ASSERT_TRUE(pdf.exists());
     EXPECT_EQ(pdf.absolutePath(), QFileInfo(AppPaths::printsDir()).absoluteFilePath());
-    const QString text = pdfText(pdf.absoluteFilePath());
+    const QString text = reporttest::pdfText(pdf.absoluteFilePath());
     for (const char* s : {"KAVYA NAIR", "BILIRUBIN TOTAL", "1.5", "0.4", "1.1", "4.2", "End of Report"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
     // The test not chosen is not on the report.
