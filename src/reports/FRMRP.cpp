@@ -371,11 +371,7 @@ void FRMRP::Form_Load()
             RP().PATH_A4 = orBlank(q.value(3));
         }
     }
-    {
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-        while (q.next())
-            DLIST->addItem(RTrim(q.value(0).toString()));
-    }
+    DLIST->addItems(reports::doctorNames(db_.database()));
     {
         QSqlQuery q = db_.exec(QStringLiteral("SELECT FIELD1 FROM DOCTOR2"));
         if (q.next())

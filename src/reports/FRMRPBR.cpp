@@ -230,9 +230,7 @@ void FRMRPBR::fillDoctors()
     // be found.
     DLIST->clear();
     DLIST->addItem(QStringLiteral(" "));
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-    while (q.isActive() && q.next())
-        DLIST->addItem(RTrim(q.value(0).toString()));
+    DLIST->addItems(reports::doctorNames(db_.database()));
 }
 
 void FRMRPBR::readPathologists()

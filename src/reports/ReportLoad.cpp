@@ -602,4 +602,13 @@ std::optional<QString> storedDoctor(const QSqlDatabase& db, const QString& name,
     return out;
 }
 
+QStringList doctorNames(const QSqlDatabase& db)
+{
+    QStringList names;
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+    while (q.isActive() && q.next())
+        names << RTrim(q.value(0).toString());
+    return names;
+}
+
 }  // namespace kesta::reports

@@ -176,4 +176,8 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
 // stored name when a row is found.
 std::optional<QString> storedDoctor(const QSqlDatabase& db, const QString& name, QString* bareName = nullptr);
 
+// The doctor master's names in order, trailing blanks cut: the entries of the report forms'
+// doctor lists.
+QStringList doctorNames(const QSqlDatabase& db);
+
 }  // namespace kesta::reports

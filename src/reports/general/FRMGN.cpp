@@ -407,9 +407,7 @@ void FRMGN::Form_Load()
         labFolder_ = folder.value(0).toString();
     DLIST->clear();
     DLIST->addItems({QStringLiteral(" SELF"), QStringLiteral(" SELF")});
-    QSqlQuery doctors = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-    while (doctors.isActive() && doctors.next())
-        DLIST->addItem(RTrim(doctors.value(0).toString()));
+    DLIST->addItems(reports::doctorNames(db_.database()));
     DLIST->hide();
     template_ = templateLines(db_.database(), testName_);
     db_.release(FormDb::Release::Always);

@@ -266,9 +266,7 @@ void FRMHIST::fillDoctorList()
 {
     DLIST->clear();
     DLIST->addItem(kSelf);
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-    while (q.isActive() && q.next())
-        DLIST->addItem(RTrim(q.value(0).toString()));
+    DLIST->addItems(reports::doctorNames(db_.database()));
 }
 
 void FRMHIST::showGrid(const QList<GridLine>& lines)
