@@ -265,9 +265,14 @@ bool FRMSTOCK::panelUnlocked() const { return Frame3->isVisibleTo(this) && !Comm
 void FRMSTOCK::lockPanel()
 {
     TXTPASS->clear();
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
-        w->hide();
+    showPanelControls(false);
+}
+
+// What the password unlocks: both buttons and the two percentages.
+void FRMSTOCK::showPanelControls(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command4, TXTDIS, lbldis, lblvat, TXTVAT})
+        w->setVisible(shown);
 }
 
 void FRMSTOCK::TXTDT1_KeyDown(int& code, int)
@@ -297,9 +302,7 @@ void FRMSTOCK::TXTPASS_KeyPress(int& k)
         TXTPASS->setFocus();
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
-        w->show();
+    showPanelControls(true);
     TXTDIS->setFocus();
     TXTDIS->selectAll();
 }

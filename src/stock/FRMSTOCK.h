@@ -73,6 +73,7 @@ private:
     void Option5_Click();
     void List1_Click();
     void lockPanel();
+    void showPanelControls(bool shown);
     std::optional<stock::RegisterRun> rangeOrTell();
     void showSheet(const stock::RegisterSheet& sheet);
 
