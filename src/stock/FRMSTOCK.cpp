@@ -232,11 +232,7 @@ void FRMSTOCK::TXTRDTW_KeyPress(int& k)
     if (k == vbKey::Escape) {
         // Given up: the date box keeps its date.
         k = 0;
-        QLineEdit* box = editing_;
-        editing_ = nullptr;
-        TXTRDTW->hide();
-        box->show();
-        box->setFocus();
+        endQuickDate();
         return;
     }
     if (k != vbKey::Return)
@@ -248,9 +244,15 @@ void FRMSTOCK::TXTRDTW_KeyPress(int& k)
         TXTRDTW->setFocus();
         return;
     }
+    editing_->setText(dmySlash(*date));
+    endQuickDate();
+}
+
+// The quick date gives way to the date box it lay over.
+void FRMSTOCK::endQuickDate()
+{
     QLineEdit* box = editing_;
     editing_ = nullptr;
-    box->setText(dmySlash(*date));
     TXTRDTW->hide();
     box->show();
     box->setFocus();

@@ -68,6 +68,7 @@ private:
     void TXTDT_KeyPress(QLineEdit* box, int& k);
     void TXTDT1_KeyDown(int& code, int shift);
     void TXTRDTW_KeyPress(int& k);
+    void endQuickDate();
     void TXTPASS_KeyPress(int& k);
     void TXTDIS_KeyPress(int& k);
     void Option5_Click();
