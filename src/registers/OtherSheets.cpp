@@ -391,13 +391,13 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& rs)
         grid->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 }
 
-bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
+bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath)
 {
     QString error;
-    const QString path = newExportPath(rs.baseName, QStringLiteral(".xlsx"), &error);
-    if (path.isEmpty() || !rs.workbook.save(path, &error)) {
+    const QString path = newExportPath(baseName, QStringLiteral(".xlsx"), &error);
+    if (path.isEmpty() || !wb.save(path, &error)) {
         if (!path.isEmpty())
-            QFile::remove(path);
+            QFile::remove(path);  // the empty file that claimed the name
         MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
         return false;
     }
@@ -406,6 +406,11 @@ bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
     if (!openInSpreadsheetProgram(path))
         MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
     return true;
+}
+
+bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
+{
+    return exportWorkbook(rs.workbook, rs.baseName, writtenPath);
 }
 
 }  // namespace kesta::registers

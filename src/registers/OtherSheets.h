@@ -65,9 +65,11 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& sheet);
 // The text a grid shows for a cell's value.
 QString cellText(const QVariant& value);
 
-// Writes the workbook under a new name in exports/ and opens it in the desktop's spreadsheet
-// program; without one the user is told where it is. A file that cannot be written is told
-// with the reason. True when written (its path in writtenPath).
+// Writes the workbook under a new name (baseName, the date and time) in exports/ and opens
+// it in the desktop's spreadsheet program; without one the user is told where it is. A file
+// that cannot be written is told with the reason. True when written (its path in writtenPath).
+bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath = nullptr);
+// The register's workbook under its base name, as exportWorkbook.
 bool exportSheet(const RegisterSheet& sheet, QString* writtenPath = nullptr);
 
 }  // namespace kesta::registers

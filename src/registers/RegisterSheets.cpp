@@ -3,8 +3,7 @@
 #include "common/Dates.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
-
-#include <QFile>
+#include "registers/OtherSheets.h"
 
 namespace kesta::registers {
 
@@ -273,21 +272,9 @@ bool exportSalesRegister(RegisterKind kind, const QSqlDatabase& db, const Regist
         MsgBox(QStringLiteral("NO DATA FOUND"));
         return false;
     }
-    const bool items = kind == RegisterKind::BillAndItem;
-    const Workbook wb = items ? billAndItemWorkbook(*reg, query, layout) : billWiseWorkbook(*reg, query, layout);
-    const QString path = newExportPath(items ? QStringLiteral("SALES_BILL_ITEM") : QStringLiteral("SALES_BILL_WISE"),
-                                       QStringLiteral(".xlsx"), &error);
-    if (path.isEmpty() || !wb.save(path, &error)) {
-        if (!path.isEmpty())
-            QFile::remove(path);  // the empty file that claimed the name
-        MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
-        return false;
-    }
-    if (writtenPath)
-        *writtenPath = path;
-    if (!openInSpreadsheetProgram(path))
-        MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
-    return true;
+    if (kind == RegisterKind::BillAndItem)
+        return exportWorkbook(billAndItemWorkbook(*reg, query, layout), QStringLiteral("SALES_BILL_ITEM"), writtenPath);
+    return exportWorkbook(billWiseWorkbook(*reg, query, layout), QStringLiteral("SALES_BILL_WISE"), writtenPath);
 }
 
 }  // namespace kesta::registers
