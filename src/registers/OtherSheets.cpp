@@ -239,19 +239,17 @@ RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const P
     return rs;
 }
 
-namespace {
-QString itemTitle(const Range& r)
+QString itemReportTitle(const Range& r)
 {
     return QStringLiteral("ITEM WISE SALE DETAILS FROM ") + dmySlash(r.from) + QStringLiteral(" TO  ") + dmySlash(r.to);
 }
-}  // namespace
 
 RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName)
 {
     RegisterSheet rs = start(QStringLiteral("ITEM_SUMMARY"), 4);
     Writer w(rs, QStringLiteral("ITEM SUMMARY"));
     w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemTitle(r), kTitle);
+    w.put(2, 1, itemReportTitle(r), kTitle);
     w.headings(4, {{QStringLiteral("TEST NAME"), 30},
                    {QStringLiteral("QTY"), 8},
                    {QStringLiteral("RATE"), 12},
@@ -274,7 +272,7 @@ RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range
     RegisterSheet rs = start(QStringLiteral("ITEM_DETAILS"), 4);
     Writer w(rs, QStringLiteral("ITEM DETAILS"));
     w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemTitle(r), kTitle);
+    w.put(2, 1, itemReportTitle(r), kTitle);
     w.headings(4, {{QStringLiteral("REF. NO"), 10},
                    {QStringLiteral("DATE"), 11},
                    {QStringLiteral("PATIENT NAME"), 30},

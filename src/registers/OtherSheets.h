@@ -50,6 +50,8 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
 // One row per bill with its medical date and proposal number, and the grand total.
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
 
+// The heading of the item-wise sheets and of their printed reports.
+QString itemReportTitle(const Range& r);
 RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName);
 RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range& r, const QString& labName);
 // The sale lines in the grid's columns: the doctor on the first row, one row per line, the
