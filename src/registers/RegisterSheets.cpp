@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
 #include "registers/OtherSheets.h"
+#include "registers/SheetCells.h"
 
 namespace kesta::registers {
 
@@ -24,14 +25,6 @@ RegisterLayout RegisterLayout::fromSettings(const Settings& s)
 }
 
 namespace {
-
-const QString kArial = QStringLiteral("Arial");
-const CellFont kLabName{kArial, 14, true};
-const CellFont kTitle{kArial, 12, true};
-const CellFont kHeading{kArial, 10, true};
-const CellFont kData{kArial, 9, false};
-const CellFont kBillTotal{kArial, 9, true};
-const CellFont kGrandTotal{kArial, 12, true};
 
 // What a register column holds.
 enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Net, Cash, Dues,
@@ -90,9 +83,6 @@ private:
     const Columns& cols_;
 };
 
-QVariant money(Paise p) { return rupees(p); }
-QVariant whole(qint64 v) { return QVariant(static_cast<qlonglong>(v)); }
-QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QString rangeText(const RegisterQuery& q) { return dmySlash(q.from) + QStringLiteral(" TO ") + dmySlash(q.to); }
 
 // The grand totals under the columns that carry them, the label under the patient's name.
@@ -131,8 +121,6 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
     w.put(total + 2, kLabelColumn, QStringLiteral("TOTAL CASH(SALE+DUE COLLECTION)"), kGrandTotal);
     w.put(total + 2, kAmountColumn, money(reg.totals.totalCash()), kGrandTotal);
 }
-
-const QString kCancelled = QStringLiteral("CANCELLED");
 
 }  // namespace
 
