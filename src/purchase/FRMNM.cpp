@@ -41,6 +41,18 @@ QListWidget* pickList(QWidget* parent, const char* name, int l, int t, int w, in
     return lw;
 }
 
+// A key typed in a box with a pick list: the list opens and the box shows the search text
+// the key leaves.
+void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key)
+{
+    list->show();
+    if (key == vbKey::Back)
+        typeAheadBackspace(t);
+    else if (key >= 32)
+        typeAhead(list, MatchMode::Prefix, t, QChar(key), lastMatch);
+    box->setText(t.text);
+}
+
 }  // namespace
 
 FRMNM::FRMNM() : VbForm(Name, Kind::TopLevel)
@@ -132,13 +144,7 @@ void FRMNM::txtname_KeyPress(int& k)
         loadProduct();
         return;
     }
-    wlist->show();
-    if (key == vbKey::Back) {
-        typeAheadBackspace(product_);
-    } else if (key >= 32) {
-        typeAhead(wlist, MatchMode::Prefix, product_, QChar(key), &productMatch_);
-    }
-    txtname->setText(product_.text);
+    typeIntoList(txtname, wlist, product_, &productMatch_, key);
 }
 
 void FRMNM::txtname_KeyDown(int& k, int)
@@ -146,10 +152,7 @@ void FRMNM::txtname_KeyDown(int& k, int)
     if (k != vbKey::Down)
         return;
     k = 0;
-    if (productMatch_ + 1 < wlist->count())
-        selectEntry(wlist, productMatch_ + 1);
-    wlist->show();
-    wlist->setFocus();
+    downIntoList(wlist, productMatch_);
 }
 
 void FRMNM::wlist_KeyPress(int& k)
@@ -225,12 +228,7 @@ void FRMNM::TXTUN_KeyPress(int& k)
         }
         return;
     }
-    List2->show();
-    if (key == vbKey::Back)
-        typeAheadBackspace(unit_);
-    else if (key >= 32)
-        typeAhead(List2, MatchMode::Prefix, unit_, QChar(key), &unitMatch_);
-    TXTUN->setText(unit_.text);
+    typeIntoList(TXTUN, List2, unit_, &unitMatch_, key);
 }
 
 void FRMNM::TXTUN_KeyDown(int& k, int)
@@ -238,10 +236,7 @@ void FRMNM::TXTUN_KeyDown(int& k, int)
     if (k != vbKey::Down)
         return;
     k = 0;
-    if (unitMatch_ + 1 < List2->count())
-        selectEntry(List2, unitMatch_ + 1);
-    List2->show();
-    List2->setFocus();
+    downIntoList(List2, unitMatch_);
 }
 
 void FRMNM::List2_KeyPress(int& k)

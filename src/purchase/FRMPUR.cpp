@@ -42,11 +42,7 @@ QLineEdit* box(QWidget* parent, const char* name, int l, int t, int w, int h, do
 }
 
 // A bill number as typed: a positive whole number, or nothing.
-std::optional<qint64> typedBillNo(const QString& text)
-{
-    const auto v = toWhole(text, 1, std::numeric_limits<qint32>::max());
-    return v;
-}
+std::optional<qint64> typedBillNo(const QString& text) { return toWhole(text, 1, std::numeric_limits<qint32>::max()); }
 
 QString money(qint64 micro) { return Format(toDouble(micro), kAmountPattern); }
 
@@ -207,24 +203,20 @@ void FRMPUR::txtkot_LostFocus()
     const auto no = typedBillNo(txtkot->text());
     if (!no || (loaded_ && *loaded_ == *no))
         return;
-    const auto bill = loadPurchase(database(), *no, gstDefault_);
-    if (!bill) {
-        // The box keeps showing the number of the bill on screen.
+    // Without a bill to show, the box keeps showing the number of the bill on screen.
+    auto keepOwnNumber = [this] {
         if (loaded_)
             txtkot->setText(QString::number(*loaded_));
         else
             BILLGEON();
-        return;
-    }
+    };
+    const auto bill = loadPurchase(database(), *no, gstDefault_);
+    if (!bill)
+        return keepOwnNumber();
     // Lines typed for another bill are not thrown away unasked.
     if (!grid_->lines().isEmpty()
-        && !AskYesNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no))) {
-        if (loaded_)
-            txtkot->setText(QString::number(*loaded_));
-        else
-            BILLGEON();
-        return;
-    }
+        && !AskYesNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no)))
+        return keepOwnNumber();
     txtdt->setText(bill->date.isValid() ? dmyDash(bill->date) : QString());
     txtname->setText(bill->party);
     grid_->setLines(bill->lines);

@@ -332,10 +332,7 @@ void LineGrid::TEXT2_KeyDown(int& key, int)
     if (key != vbKey::Down || MF2->Col() != ColName)
         return;
     key = 0;
-    if (lastMatch_ + 1 < List1->count())
-        selectEntry(List1, lastMatch_ + 1);
-    List1->show();
-    List1->setFocus();
+    downIntoList(List1, lastMatch_);
 }
 
 void LineGrid::List1_KeyPress(int& key)
@@ -357,6 +354,14 @@ void LineGrid::List1_KeyPress(int& key)
     MF2->setCell(row, ColQty);
     closeEditor();
     MF2->setFocus();
+}
+
+void downIntoList(QListWidget* list, int lastMatch)
+{
+    if (lastMatch + 1 < list->count())
+        selectEntry(list, lastMatch + 1);
+    list->show();
+    list->setFocus();
 }
 
 void LineGrid::fillLine(int row, const RawMaterial& m)

@@ -23,6 +23,10 @@ class CellEditor;
 
 namespace kesta::purchase {
 
+// Down in a box with a pick list leads into the list, one entry below the one the box's
+// typing found.
+void downIntoList(QListWidget* list, int lastMatch);
+
 enum Column { ColName = 1, ColQty = 2, ColRate = 3, ColAmount = 4, ColUnit = 5 };
 constexpr int kLines = 104;
 

@@ -15,6 +15,15 @@ namespace {
 qint64 micro(const QVariant& v) { return v.isNull() ? 0 : fromDouble(v.toDouble()); }
 QString orBlank(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
 
+// The largest stored bill number plus one; empty when the lines cannot be read.
+std::optional<qint64> numberAfterLast(const QSqlDatabase& database, QString* error)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT MAX(BILL_NO) FROM PUR"), {}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    return (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
+}
+
 }  // namespace
 
 QStringList rawMaterialNames(const QSqlDatabase& database)
@@ -50,11 +59,7 @@ qint64 gstDefault(const QSqlDatabase& database)
     return q.next() ? micro(q.value(0)) : 0;
 }
 
-qint64 nextPurchaseNo(const QSqlDatabase& database)
-{
-    QSqlQuery q = db::exec(database, QStringLiteral("SELECT MAX(BILL_NO) FROM PUR"));
-    return (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
-}
+qint64 nextPurchaseNo(const QSqlDatabase& database) { return numberAfterLast(database, nullptr).value_or(1); }
 
 qint64 grossOf(const QList<PurchaseLine>& lines)
 {
@@ -142,13 +147,10 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
             || !run(QStringLiteral("DELETE FROM DPUR WHERE BILL_NO = ?"), {no}))
             return out;
     } else {
-        QString error;
-        QSqlQuery q = db::exec(database, QStringLiteral("SELECT MAX(BILL_NO) FROM PUR"), {}, &error);
-        if (!q.isActive()) {
-            out.error = error;
+        const auto next = numberAfterLast(database, &out.error);
+        if (!next)
             return out;
-        }
-        no = (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
+        no = *next;
     }
     const QString day = isoDate(bill.date);
     const QString time = bill.time.isEmpty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : bill.time;

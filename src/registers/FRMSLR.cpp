@@ -16,8 +16,6 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QDate>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,28 +27,6 @@ namespace kesta {
 
 namespace {
 
-// A box is red while it has the focus and white again when left.
-class FocusTint : public QObject {
-public:
-    explicit FocusTint(QWidget* w) : QObject(w)
-    {
-        w->installEventFilter(this);
-        setBackColor(w, Qt::white);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* w = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::FocusIn) {
-            setBackColor(w, kFocusRed);
-        } else if (e->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                setBackColor(w, Qt::white);
-        }
-        return false;
-    }
-};
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int t, int w)
 {
     auto* lb = addControl<QLabel>(parent, name, l, t, w, 330, sansFont(9.75, true));
@@ -61,7 +37,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int
 QLineEdit* box(QWidget* parent, const char* name, int l, int t, int w)
 {
     auto* e = addControl<QLineEdit>(parent, name, l, t, w, 375, sansFont(9.75, true));
-    new FocusTint(e);
+    useFocusColour(e);
     return e;
 }
 

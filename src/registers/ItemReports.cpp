@@ -1,7 +1,5 @@
 #include "registers/ItemReports.h"
 
-#include "common/Dates.h"
-
 namespace kesta::registers {
 
 namespace {
@@ -13,11 +11,6 @@ QString amountText(Paise p)
 }
 
 }  // namespace
-
-QString itemReportTitle(const Range& r)
-{
-    return QStringLiteral("ITEM WISE SALE DETAILS FROM ") + dmySlash(r.from) + QStringLiteral(" TO  ") + dmySlash(r.to);
-}
 
 ReportRows itemSummaryRows(const ItemSummary& sum)
 {

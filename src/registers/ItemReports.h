@@ -14,9 +14,6 @@ struct Letterhead {
     QString addressLines[3];  // the second to the fourth address line
 };
 
-// The heading both reports print under the laboratory's name.
-QString itemReportTitle(const Range& r);
-
 // The summary's rows as the layout reads them (ITEM, QTY, RATE, AMOUNT, all text): one per
 // test, then a rule and the total when the total is above nothing.
 ReportRows itemSummaryRows(const ItemSummary& sum);

@@ -4,11 +4,9 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "registers/QueryValues.h"
 
-#include <QSqlError>
 #include <QSet>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +14,6 @@
 namespace kesta::registers {
 
 namespace {
-
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-bool readFailed(const QSqlQuery& q, QString* error)
-{
-    if (!q.lastError().isValid())
-        return false;
-    if (error)
-        *error = q.lastError().text();
-    return true;
-}
 
 // The bills of the range that carry the cancellation mark on a line.
 const QString kNotCancelled = QStringLiteral(

@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "platform/forms/Prompter.h"
 #include "platform/grid/FlexGrid.h"
+#include "registers/SheetCells.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,18 +14,6 @@ namespace kesta::registers {
 
 namespace {
 
-const QString kArial = QStringLiteral("Arial");
-const CellFont kLabName{kArial, 14, true};
-const CellFont kTitle{kArial, 12, true};
-const CellFont kHeading{kArial, 10, true};
-const CellFont kData{kArial, 9, false};
-const CellFont kBillTotal{kArial, 9, true};
-const CellFont kGrand{kArial, 12, true};
-const QString kCancelled = QStringLiteral("CANCELLED");
-
-QVariant money(Paise p) { return rupees(p); }
-QVariant whole(qint64 v) { return QVariant(static_cast<qlonglong>(v)); }
-QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QString rangeText(const Range& r) { return dmySlash(r.from) + QStringLiteral(" TO ") + dmySlash(r.to); }
 
 class Writer {
@@ -78,8 +67,8 @@ RegisterSheet purchaseBillWiseSheet(const PurchaseRegister& reg, const Range& r,
         w.put(row, 4, b.name, kData);
         w.put(row, 5, money(b.total), kData);
     }
-    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
-    w.put(row + 2, 5, money(reg.total), kGrand);
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
+    w.put(row + 2, 5, money(reg.total), kGrandTotal);
     return rs;
 }
 
@@ -112,8 +101,8 @@ RegisterSheet purchaseItemWiseSheet(const PurchaseRegister& reg, const Range& r,
         ++row;
     }
     ++row;  // one blank row before the grand total
-    w.put(row, 4, QStringLiteral("GRAND TOTAL"), kGrand);
-    w.put(row, 6, money(reg.total), kGrand);
+    w.put(row, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
+    w.put(row, 6, money(reg.total), kGrandTotal);
     return rs;
 }
 
@@ -125,14 +114,14 @@ RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const 
     w.put(2, 3, QStringLiteral("PROFIT & LOSS STATEMENT FROM ") + rangeText(r), kTitle);
     const QString rule4(42, u'-');
     const QString rule5(19, u'-');
-    w.put(10, 4, QStringLiteral("TOTAL SALE "), kGrand);
-    w.put(10, 5, money(pl.sale), kGrand);
-    w.put(11, 4, QStringLiteral("TOTAL PURCHASE "), kGrand);
-    w.put(11, 5, money(pl.purchase), kGrand);
+    w.put(10, 4, QStringLiteral("TOTAL SALE "), kGrandTotal);
+    w.put(10, 5, money(pl.sale), kGrandTotal);
+    w.put(11, 4, QStringLiteral("TOTAL PURCHASE "), kGrandTotal);
+    w.put(11, 5, money(pl.purchase), kGrandTotal);
     w.put(12, 4, rule4, kData);
     w.put(12, 5, rule5, kData);
-    w.put(13, 4, QStringLiteral("DIFFRENCE"), kGrand);
-    w.put(13, 5, money(pl.difference()), kGrand);
+    w.put(13, 4, QStringLiteral("DIFFRENCE"), kGrandTotal);
+    w.put(13, 5, money(pl.difference()), kGrandTotal);
     w.put(14, 4, rule4, kData);
     w.put(14, 5, rule5, kData);
     return rs;
@@ -193,14 +182,14 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
         if (h.outsideColumn)
             w.put(row, 7, money(b.outside), kData);
     }
-    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
-    w.put(row + 2, 6, whole(reg.totals.net), kGrand);
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
+    w.put(row + 2, 6, whole(reg.totals.net), kGrandTotal);
     if (h.outsideColumn)
-        w.put(row + 2, 7, money(reg.totals.outside), kGrand);
+        w.put(row + 2, 7, money(reg.totals.outside), kGrandTotal);
     if (h.commissionRow) {
-        w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrand);
-        w.put(row + 4, 5, commissionPercentText(reg), kGrand);
-        w.put(row + 4, 6, money(reg.totals.commission), kGrand);
+        w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrandTotal);
+        w.put(row + 4, 5, commissionPercentText(reg), kGrandTotal);
+        w.put(row + 4, 6, money(reg.totals.commission), kGrandTotal);
     }
     return rs;
 }
@@ -234,24 +223,22 @@ RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const P
         else
             w.put(row, 6, whole(b.net), kData);
     }
-    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrand);
-    w.put(row + 2, 6, whole(reg.totals.net), kGrand);
+    w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
+    w.put(row + 2, 6, whole(reg.totals.net), kGrandTotal);
     return rs;
 }
 
-namespace {
-QString itemTitle(const Range& r)
+QString itemReportTitle(const Range& r)
 {
     return QStringLiteral("ITEM WISE SALE DETAILS FROM ") + dmySlash(r.from) + QStringLiteral(" TO  ") + dmySlash(r.to);
 }
-}  // namespace
 
 RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName)
 {
     RegisterSheet rs = start(QStringLiteral("ITEM_SUMMARY"), 4);
     Writer w(rs, QStringLiteral("ITEM SUMMARY"));
     w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemTitle(r), kTitle);
+    w.put(2, 1, itemReportTitle(r), kTitle);
     w.headings(4, {{QStringLiteral("TEST NAME"), 30},
                    {QStringLiteral("QTY"), 8},
                    {QStringLiteral("RATE"), 12},
@@ -264,8 +251,8 @@ RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QSt
         w.put(row, 3, money(s.rate), kData);
         w.put(row, 4, money(s.amount), kData);
     }
-    w.put(row + 2, 1, QStringLiteral("TOTAL"), kGrand);
-    w.put(row + 2, 4, money(sum.total), kGrand);
+    w.put(row + 2, 1, QStringLiteral("TOTAL"), kGrandTotal);
+    w.put(row + 2, 4, money(sum.total), kGrandTotal);
     return rs;
 }
 
@@ -274,7 +261,7 @@ RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range
     RegisterSheet rs = start(QStringLiteral("ITEM_DETAILS"), 4);
     Writer w(rs, QStringLiteral("ITEM DETAILS"));
     w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemTitle(r), kTitle);
+    w.put(2, 1, itemReportTitle(r), kTitle);
     w.headings(4, {{QStringLiteral("REF. NO"), 10},
                    {QStringLiteral("DATE"), 11},
                    {QStringLiteral("PATIENT NAME"), 30},
@@ -391,13 +378,13 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& rs)
         grid->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 }
 
-bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
+bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath)
 {
     QString error;
-    const QString path = newExportPath(rs.baseName, QStringLiteral(".xlsx"), &error);
-    if (path.isEmpty() || !rs.workbook.save(path, &error)) {
+    const QString path = newExportPath(baseName, QStringLiteral(".xlsx"), &error);
+    if (path.isEmpty() || !wb.save(path, &error)) {
         if (!path.isEmpty())
-            QFile::remove(path);
+            QFile::remove(path);  // the empty file that claimed the name
         MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
         return false;
     }
@@ -406,6 +393,11 @@ bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
     if (!openInSpreadsheetProgram(path))
         MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
     return true;
+}
+
+bool exportSheet(const RegisterSheet& rs, QString* writtenPath)
+{
+    return exportWorkbook(rs.workbook, rs.baseName, writtenPath);
 }
 
 }  // namespace kesta::registers

@@ -50,6 +50,8 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
 // One row per bill with its medical date and proposal number, and the grand total.
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
 
+// The heading of the item-wise sheets and of their printed reports.
+QString itemReportTitle(const Range& r);
 RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName);
 RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range& r, const QString& labName);
 // The sale lines in the grid's columns: the doctor on the first row, one row per line, the
@@ -65,9 +67,11 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& sheet);
 // The text a grid shows for a cell's value.
 QString cellText(const QVariant& value);
 
-// Writes the workbook under a new name in exports/ and opens it in the desktop's spreadsheet
-// program; without one the user is told where it is. A file that cannot be written is told
-// with the reason. True when written (its path in writtenPath).
+// Writes the workbook under a new name (baseName, the date and time) in exports/ and opens
+// it in the desktop's spreadsheet program; without one the user is told where it is. A file
+// that cannot be written is told with the reason. True when written (its path in writtenPath).
+bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath = nullptr);
+// The register's workbook under its base name, as exportWorkbook.
 bool exportSheet(const RegisterSheet& sheet, QString* writtenPath = nullptr);
 
 }  // namespace kesta::registers

@@ -3,30 +3,12 @@
 #include "billing/BillCancel.h"
 #include "common/Dates.h"
 #include "data/Database.h"
+#include "registers/QueryValues.h"
 
-#include <QSqlError>
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace kesta::registers {
-
-namespace {
-
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-bool readFailed(const QSqlQuery& q, QString* error)
-{
-    if (!q.lastError().isValid())
-        return false;
-    if (error)
-        *error = q.lastError().text();
-    return true;
-}
-
-}  // namespace
 
 std::optional<PurchaseRegister> readPurchaseRegister(const QSqlDatabase& db, const QDate& from, const QDate& to,
                                                      QString* error)

@@ -3,8 +3,8 @@
 #include "common/Dates.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
-
-#include <QFile>
+#include "registers/OtherSheets.h"
+#include "registers/SheetCells.h"
 
 namespace kesta::registers {
 
@@ -25,14 +25,6 @@ RegisterLayout RegisterLayout::fromSettings(const Settings& s)
 }
 
 namespace {
-
-const QString kArial = QStringLiteral("Arial");
-const CellFont kLabName{kArial, 14, true};
-const CellFont kTitle{kArial, 12, true};
-const CellFont kHeading{kArial, 10, true};
-const CellFont kData{kArial, 9, false};
-const CellFont kBillTotal{kArial, 9, true};
-const CellFont kGrandTotal{kArial, 12, true};
 
 // What a register column holds.
 enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Net, Cash, Dues,
@@ -91,9 +83,6 @@ private:
     const Columns& cols_;
 };
 
-QVariant money(Paise p) { return rupees(p); }
-QVariant whole(qint64 v) { return QVariant(static_cast<qlonglong>(v)); }
-QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 QString rangeText(const RegisterQuery& q) { return dmySlash(q.from) + QStringLiteral(" TO ") + dmySlash(q.to); }
 
 // The grand totals under the columns that carry them, the label under the patient's name.
@@ -132,8 +121,6 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
     w.put(total + 2, kLabelColumn, QStringLiteral("TOTAL CASH(SALE+DUE COLLECTION)"), kGrandTotal);
     w.put(total + 2, kAmountColumn, money(reg.totals.totalCash()), kGrandTotal);
 }
-
-const QString kCancelled = QStringLiteral("CANCELLED");
 
 }  // namespace
 
@@ -273,21 +260,9 @@ bool exportSalesRegister(RegisterKind kind, const QSqlDatabase& db, const Regist
         MsgBox(QStringLiteral("NO DATA FOUND"));
         return false;
     }
-    const bool items = kind == RegisterKind::BillAndItem;
-    const Workbook wb = items ? billAndItemWorkbook(*reg, query, layout) : billWiseWorkbook(*reg, query, layout);
-    const QString path = newExportPath(items ? QStringLiteral("SALES_BILL_ITEM") : QStringLiteral("SALES_BILL_WISE"),
-                                       QStringLiteral(".xlsx"), &error);
-    if (path.isEmpty() || !wb.save(path, &error)) {
-        if (!path.isEmpty())
-            QFile::remove(path);  // the empty file that claimed the name
-        MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
-        return false;
-    }
-    if (writtenPath)
-        *writtenPath = path;
-    if (!openInSpreadsheetProgram(path))
-        MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
-    return true;
+    if (kind == RegisterKind::BillAndItem)
+        return exportWorkbook(billAndItemWorkbook(*reg, query, layout), QStringLiteral("SALES_BILL_ITEM"), writtenPath);
+    return exportWorkbook(billWiseWorkbook(*reg, query, layout), QStringLiteral("SALES_BILL_WISE"), writtenPath);
 }
 
 }  // namespace kesta::registers

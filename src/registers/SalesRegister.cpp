@@ -5,11 +5,9 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "registers/QueryValues.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +43,6 @@ Filter filterOf(const RegisterQuery& q)
     add("USER_NAME", q.user);
     return f;
 }
-
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 bool isOutside(const QVariant& place) { return text(place).trimmed().compare(QStringLiteral("OUTSIDE"), Qt::CaseInsensitive) == 0; }
 
@@ -125,11 +120,8 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
                 b.outside += line.amount;
             b.lines.append(line);
         }
-        if (q.lastError().isValid()) {
-            if (error)
-                *error = q.lastError().text();
+        if (readFailed(q, error))
             return std::nullopt;
-        }
         for (int i = 0; i < reg.bills.size(); ++i) {
             RegisterBill& b = reg.bills[i];
             const Figures& f = figures[i];

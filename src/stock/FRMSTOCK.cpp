@@ -232,11 +232,7 @@ void FRMSTOCK::TXTRDTW_KeyPress(int& k)
     if (k == vbKey::Escape) {
         // Given up: the date box keeps its date.
         k = 0;
-        QLineEdit* box = editing_;
-        editing_ = nullptr;
-        TXTRDTW->hide();
-        box->show();
-        box->setFocus();
+        endQuickDate();
         return;
     }
     if (k != vbKey::Return)
@@ -248,9 +244,15 @@ void FRMSTOCK::TXTRDTW_KeyPress(int& k)
         TXTRDTW->setFocus();
         return;
     }
+    editing_->setText(dmySlash(*date));
+    endQuickDate();
+}
+
+// The quick date gives way to the date box it lay over.
+void FRMSTOCK::endQuickDate()
+{
     QLineEdit* box = editing_;
     editing_ = nullptr;
-    box->setText(dmySlash(*date));
     TXTRDTW->hide();
     box->show();
     box->setFocus();
@@ -265,9 +267,14 @@ bool FRMSTOCK::panelUnlocked() const { return Frame3->isVisibleTo(this) && !Comm
 void FRMSTOCK::lockPanel()
 {
     TXTPASS->clear();
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
-        w->hide();
+    showPanelControls(false);
+}
+
+// What the password unlocks: both buttons and the two percentages.
+void FRMSTOCK::showPanelControls(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command4, TXTDIS, lbldis, lblvat, TXTVAT})
+        w->setVisible(shown);
 }
 
 void FRMSTOCK::TXTDT1_KeyDown(int& code, int)
@@ -297,9 +304,7 @@ void FRMSTOCK::TXTPASS_KeyPress(int& k)
         TXTPASS->setFocus();
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command4), static_cast<QWidget*>(TXTDIS),
-                       static_cast<QWidget*>(lbldis), static_cast<QWidget*>(lblvat), static_cast<QWidget*>(TXTVAT)})
-        w->show();
+    showPanelControls(true);
     TXTDIS->setFocus();
     TXTDIS->selectAll();
 }

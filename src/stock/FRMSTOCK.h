@@ -68,11 +68,13 @@ private:
     void TXTDT_KeyPress(QLineEdit* box, int& k);
     void TXTDT1_KeyDown(int& code, int shift);
     void TXTRDTW_KeyPress(int& k);
+    void endQuickDate();
     void TXTPASS_KeyPress(int& k);
     void TXTDIS_KeyPress(int& k);
     void Option5_Click();
     void List1_Click();
     void lockPanel();
+    void showPanelControls(bool shown);
     std::optional<stock::RegisterRun> rangeOrTell();
     void showSheet(const stock::RegisterSheet& sheet);
 

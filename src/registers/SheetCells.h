@@ -1,0 +1,26 @@
+#pragma once
+// What the register sheets write their cells with: one set of fonts for every register, and
+// values as the cells take them (amounts as numbers of rupees, dates as dates, a missing
+// date as an empty cell).
+#include "platform/workbook/Workbook.h"
+#include "registers/SalesRegister.h"
+
+#include <QVariant>
+
+namespace kesta::registers {
+
+inline const CellFont kLabName{QStringLiteral("Arial"), 14, true};
+inline const CellFont kTitle{QStringLiteral("Arial"), 12, true};
+inline const CellFont kHeading{QStringLiteral("Arial"), 10, true};
+inline const CellFont kData{QStringLiteral("Arial"), 9, false};
+inline const CellFont kBillTotal{QStringLiteral("Arial"), 9, true};
+inline const CellFont kGrandTotal{QStringLiteral("Arial"), 12, true};
+
+// The mark a cancelled bill shows in its REMARK column.
+inline const QString kCancelled = QStringLiteral("CANCELLED");
+
+inline QVariant money(Paise p) { return rupees(p); }
+inline QVariant whole(qint64 v) { return QVariant(static_cast<qlonglong>(v)); }
+inline QVariant day(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+}  // namespace kesta::registers
