@@ -29,6 +29,9 @@ namespace kesta {
 
 class CellEditor;
 class FlexGrid;
+namespace billing {
+struct BillPrintResult;
+}
 
 struct BillScreenOptions {
     // Bill and reference numbers are drawn when the screen opens and after each bill
@@ -295,6 +298,8 @@ protected:
     void finishBill(PrintPath path);
     // The bill printout and the requisition slips of the bill just saved, as the user asks.
     void printSavedBill(PrintPath path);
+    // Tells the user what became of a print when it was not simply printed or shown.
+    static void tellPrintOutcome(const billing::BillPrintResult& r);
     // What the screen shows, as a bill to store.
     billing::BillDraft draft() const;
     // The screen's database connection, opened by the desk's connect convention; not open
