@@ -52,6 +52,13 @@ struct BillScreenOptions {
     // Every test is billed at its general price: the box beside the name holds the collection
     // centre the sample came from, not a patient type choosing a price column.
     bool generalPriceOnly = false;
+
+    // A screen that only shows a stored bill and acts on it (the delete and cancellation
+    // screens): no numbers drawn, no profile list, view only.
+    static BillScreenOptions viewingStoredBill();
+    // A screen that takes up a stored bill to change it (the modification screen and the bill
+    // edit form): no numbers drawn, and the bill keeps its own amounts when a party is taken.
+    static BillScreenOptions changingStoredBill();
 };
 
 class BillScreen : public VbForm {

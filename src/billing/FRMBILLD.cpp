@@ -19,21 +19,7 @@
 
 namespace kesta {
 
-namespace {
-
-BillScreenOptions deleteOptions()
-{
-    BillScreenOptions o;
-    o.drawsNumbers = false;
-    o.showsProfileList = false;
-    o.quitShows = forms::FRMUT;
-    o.viewOnly = true;
-    return o;
-}
-
-}  // namespace
-
-FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteOptions())
+FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, BillScreenOptions::viewingStoredBill())
 {
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
