@@ -63,6 +63,21 @@ bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QStri
 
 QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
+// ---- backup location
+
+std::optional<QString> readBackupLocation(QSqlDatabase database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT D_BKP_FL FROM RPTSS"));
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+bool saveBackupLocation(QSqlDatabase database, const QString& location, QString* error)
+{
+    return updateRow(database, QStringLiteral("D_BKP_FL = ?"), {location}, error);
+}
+
 // ---- access code
 
 namespace {
