@@ -14,28 +14,11 @@ namespace kesta::billing {
 
 namespace {
 
-// The bills a deletion covers, as a query giving their numbers. A bill counts when its
-// lines or its summary row match, so a summary left without lines goes too.
-struct BillSet {
-    QString select;
-    QVariantList values;
-};
-
 BillSet oneBill(qint64 billNo)
 {
     return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_NO = ? UNION SELECT BILL_NO FROM DSALE "
                            "WHERE BILL_NO = ?"),
             {billNo, billNo}};
-}
-
-// Dates are stored as ISO text, possibly followed by a time, so the last day is taken up to
-// (not including) the start of the next one.
-BillSet billsOfDays(const QDate& first, const QDate& last)
-{
-    const QString from = isoDate(first), until = isoDate(last.addDays(1));
-    return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
-                           "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?"),
-            {from, until, from, until}};
 }
 
 std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
@@ -113,6 +96,16 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, const QStri
 }
 
 }  // namespace
+
+// Dates are stored as ISO text, possibly followed by a time, so the last day is taken up to
+// (not including) the start of the next one.
+BillSet billsOfDays(const QDate& first, const QDate& last)
+{
+    const QString from = isoDate(first), until = isoDate(last.addDays(1));
+    return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
+                           "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?"),
+            {from, until, from, until}};
+}
 
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
 {

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace kesta::billing {
@@ -21,6 +22,16 @@ struct TableRows {
     QString table;
     int rows = 0;
 };
+
+// The bills a deletion covers, as a query giving their numbers, with its bound values. A
+// bill counts when its lines or its summary row match, so a summary left without lines goes too.
+struct BillSet {
+    QString select;
+    QVariantList values;
+};
+
+// The bills dated first to last, both whole days included.
+BillSet billsOfDays(const QDate& first, const QDate& last);
 
 struct DeleteResult {
     // Deleted: the bills are gone (bills > 0). NothingToDelete: no bill matched, nothing

@@ -86,16 +86,6 @@ void addRows(QCryptographicHash& h, QSqlQuery& q)
     }
 }
 
-bool billNoTaken(const QSqlDatabase& db, qint64 billNo, QString* error, bool* failed)
-{
-    QSqlQuery q = query(db,
-                        QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
-                                       "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
-                        {billNo, billNo}, error);
-    *failed = !q.isActive();
-    return q.isActive() && q.next();
-}
-
 // The column of a bill-keyed table that carries the bill's reference number, if any.
 std::optional<ColumnDef> refColumn(const TableDef& t)
 {
@@ -312,7 +302,7 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
 
     if (billNo != loaded.billNo) {
         bool failed = false;
-        const bool taken = billNoTaken(db, billNo, &error, &failed);
+        const bool taken = billNoInUse(db, billNo, &failed, &error);
         if (failed)
             return fail(error);
         if (taken)

@@ -44,22 +44,25 @@ BillPrintResult failed(const QString& why)
     return r;
 }
 
-BillPrintResult deliver(Report& rpt, bool preview)
+BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout, Edition edition)
 {
     BillPrintResult r;
-    if (preview) {
-        r.preview = rpt.show();
-        r.outcome = BillPrintResult::Outcome::Previewed;
+    const auto bill = billToPrint(database, billNo, r);
+    if (!bill)
         return r;
-    }
-    const reportoutput::ScopedPrinter billPrinter(S().G_D_BILL_PRINTER);
-    r.print = rpt.printReport();
-    r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
-    r.error = r.print.error;
-    return r;
+    auto rpt = fillBill(*bill, layout, edition);
+    if (!rpt)
+        return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout, edition)));
+    BillPrintResult out = deliverBillPrint(*rpt, on(S().G_D_BILL_PP));
+    if (layout == BillLayout::Letterhead && edition == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
+        out.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
+                                     "A BAR CODE CANNOT CARRY")
+                          .arg(Trim(bill->uhid));
+    return out;
 }
 
-// Reads the bill; nothing to print, a failure, or the bill.
+}  // namespace
+
 std::optional<StoredBill> billToPrint(QSqlDatabase database, qint64 billNo, BillPrintResult& outcome)
 {
     QString why;
@@ -73,24 +76,20 @@ std::optional<StoredBill> billToPrint(QSqlDatabase database, qint64 billNo, Bill
     return bill;
 }
 
-BillPrintResult printOn(QSqlDatabase database, qint64 billNo, BillLayout layout, Edition edition)
+BillPrintResult deliverBillPrint(Report& rpt, bool preview)
 {
     BillPrintResult r;
-    const auto bill = billToPrint(database, billNo, r);
-    if (!bill)
+    if (preview) {
+        r.preview = rpt.show();
+        r.outcome = BillPrintResult::Outcome::Previewed;
         return r;
-    auto rpt = fillBill(*bill, layout, edition);
-    if (!rpt)
-        return failed(QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(layout, edition)));
-    BillPrintResult out = deliver(*rpt, on(S().G_D_BILL_PP));
-    if (layout == BillLayout::Letterhead && edition == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
-        out.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
-                                     "A BAR CODE CANNOT CARRY")
-                          .arg(Trim(bill->uhid));
-    return out;
+    }
+    const reportoutput::ScopedPrinter billPrinter(S().G_D_BILL_PRINTER);
+    r.print = rpt.printReport();
+    r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
+    r.error = r.print.error;
+    return r;
 }
-
-}  // namespace
 
 std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error)
 {
@@ -236,7 +235,7 @@ BillPrintResult printRequisition(QSqlDatabase database, qint64 billNo, Requisiti
     auto rpt = fillRequisition(*bill, kind, QTime::currentTime());
     if (!rpt)
         return failed(QStringLiteral("the requisition layout could not be loaded"));
-    return deliver(*rpt, true);
+    return deliverBillPrint(*rpt, true);
 }
 
 }  // namespace kesta::billing

@@ -93,6 +93,14 @@ struct BillPrintResult {
     QPointer<ReportPreview> preview;    // Previewed: the window, modeless, deleting itself
 };
 
+// The stored bill to print: nullopt with outcome Failed when it cannot be read, or with
+// outcome left as it is (NothingToPrint) when no line is stored under the number.
+std::optional<StoredBill> billToPrint(QSqlDatabase database, qint64 billNo, BillPrintResult& outcome);
+
+// A filled bill print shown in a preview window, or printed at once on the bill printer
+// (D_BILL_PRINTER) without a dialog.
+BillPrintResult deliverBillPrint(Report& rpt, bool preview);
+
 // Whether a UHID prints as a bar code: an empty one needs none; one holding a character
 // outside ASCII cannot be a Code 128 symbol, and the bill then prints without bars.
 bool uhidPrintsAsBarcode(const QString& uhid);

@@ -40,15 +40,6 @@ std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString*
     return m;
 }
 
-bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed)
-{
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
-                                              "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
-                           {billNo, billNo});
-    *failed = !q.isActive();
-    return q.isActive() && q.next();
-}
-
 // The last grid row the save walks: the end marker's row, or the last row of the grid.
 QStringList lastRowWalked(const BillDraft& d)
 {
@@ -59,6 +50,15 @@ QStringList lastRowWalked(const BillDraft& d)
 }
 
 }  // namespace
+
+bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* error)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
+                                              "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
+                           {billNo, billNo}, error);
+    *failed = !q.isActive();
+    return q.isActive() && q.next();
+}
 
 std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
 {

@@ -15,6 +15,9 @@ namespace kesta::billing {
 
 // The next bill number: one more than the largest stored (1 on an empty file).
 std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error = nullptr);
+// Whether a bill's lines or summary are stored under the number; *failed when they cannot
+// be read (with the reason in error).
+bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* error = nullptr);
 // The next reference number: one more than the largest stored reference read as a number,
 // over all bills, or over the bills of billDate when the numbers restart each day.
 std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate& billDate, QString* error = nullptr);

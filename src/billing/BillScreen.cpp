@@ -38,6 +38,23 @@ const QColor kRedText(192, 0, 0);
 
 }  // namespace
 
+BillScreenOptions BillScreenOptions::viewingStoredBill()
+{
+    BillScreenOptions o;
+    o.drawsNumbers = false;
+    o.showsProfileList = false;
+    o.viewOnly = true;
+    return o;
+}
+
+BillScreenOptions BillScreenOptions::changingStoredBill()
+{
+    BillScreenOptions o;
+    o.drawsNumbers = false;
+    o.partyClearsAmounts = false;
+    return o;
+}
+
 BillScreen::BillScreen(const QString& name, const BillScreenOptions& options)
     : VbForm(name, Kind::TopLevel), opt_(options)
 {

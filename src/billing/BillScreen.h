@@ -29,6 +29,9 @@ namespace kesta {
 
 class CellEditor;
 class FlexGrid;
+namespace billing {
+struct BillPrintResult;
+}
 
 struct BillScreenOptions {
     // Bill and reference numbers are drawn when the screen opens and after each bill
@@ -49,6 +52,13 @@ struct BillScreenOptions {
     // Every test is billed at its general price: the box beside the name holds the collection
     // centre the sample came from, not a patient type choosing a price column.
     bool generalPriceOnly = false;
+
+    // A screen that only shows a stored bill and acts on it (the delete and cancellation
+    // screens): no numbers drawn, no profile list, view only.
+    static BillScreenOptions viewingStoredBill();
+    // A screen that takes up a stored bill to change it (the modification screen and the bill
+    // edit form): no numbers drawn, and the bill keeps its own amounts when a party is taken.
+    static BillScreenOptions changingStoredBill();
 };
 
 class BillScreen : public VbForm {
@@ -295,6 +305,8 @@ protected:
     void finishBill(PrintPath path);
     // The bill printout and the requisition slips of the bill just saved, as the user asks.
     void printSavedBill(PrintPath path);
+    // Tells the user what became of a print when it was not simply printed or shown.
+    static void tellPrintOutcome(const billing::BillPrintResult& r);
     // What the screen shows, as a bill to store.
     billing::BillDraft draft() const;
     // The screen's database connection, opened by the desk's connect convention; not open

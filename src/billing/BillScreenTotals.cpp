@@ -300,9 +300,7 @@ bool BillScreen::SAVE()
 
 // ---- finishing a bill ----------------------------------------------------------------------
 
-namespace {
-// Tells the user what became of a print when it was not simply printed or shown.
-void tellPrintOutcome(const BillPrintResult& r)
+void BillScreen::tellPrintOutcome(const BillPrintResult& r)
 {
     if (r.outcome == BillPrintResult::Outcome::Failed)
         MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
@@ -311,7 +309,6 @@ void tellPrintOutcome(const BillPrintResult& r)
     if (!r.warning.isEmpty())
         MsgBox(r.warning);
 }
-}  // namespace
 
 void BillScreen::printSavedBill(PrintPath path)
 {

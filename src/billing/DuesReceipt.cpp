@@ -1,8 +1,6 @@
 #include "billing/DuesReceipt.h"
 
 #include "common/Vb.h"
-#include "data/Settings.h"
-#include "platform/report/ReportOutput.h"
 
 namespace kesta::billing {
 
@@ -49,31 +47,17 @@ std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceip
 BillPrintResult printDuesReceipt(QSqlDatabase database, const DuesReceipt& receipt, bool preview, Edition edition)
 {
     BillPrintResult r;
-    QString why;
-    const auto bill = readStoredBill(database, receipt.billNo, &why);
-    if (!bill) {
-        r.outcome = BillPrintResult::Outcome::Failed;
-        r.error = why;
-        return r;
-    }
-    if (bill->lines.rowCount() == 0)
+    const auto bill = billToPrint(database, receipt.billNo, r);
+    if (!bill)
         return r;
     auto rpt = fillDuesReceipt(*bill, receipt, edition);
     if (!rpt) {
         r.outcome = BillPrintResult::Outcome::Failed;
-        r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition));
+        r.error = QStringLiteral("the bill layout %1 could not be loaded")
+                      .arg(billLayoutName(BillLayout::Letterhead, edition));
         return r;
     }
-    if (preview) {
-        r.preview = rpt->show();
-        r.outcome = BillPrintResult::Outcome::Previewed;
-        return r;
-    }
-    const reportoutput::ScopedPrinter billPrinter(S().G_D_BILL_PRINTER);
-    r.print = rpt->printReport();
-    r.outcome = r.print.ok ? BillPrintResult::Outcome::Printed : BillPrintResult::Outcome::Failed;
-    r.error = r.print.error;
-    return r;
+    return deliverBillPrint(*rpt, preview);
 }
 
 }  // namespace kesta::billing

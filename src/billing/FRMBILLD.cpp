@@ -19,21 +19,7 @@
 
 namespace kesta {
 
-namespace {
-
-BillScreenOptions deleteOptions()
-{
-    BillScreenOptions o;
-    o.drawsNumbers = false;
-    o.showsProfileList = false;
-    o.quitShows = forms::FRMUT;
-    o.viewOnly = true;
-    return o;
-}
-
-}  // namespace
-
-FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteOptions())
+FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, BillScreenOptions::viewingStoredBill())
 {
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
@@ -160,14 +146,11 @@ void FRMBILLD::Command6_Click()
         break;
     case billing::DeleteResult::Status::NothingToDelete:
         forget();
-        MsgBox(QStringLiteral("BILL NO %1 IS NO LONGER STORED: NOTHING DELETED").arg(billNo));
+        MsgBox(billing::deleteResultText(r, billNo));
         TXTREF->setFocus();
         break;
-    case billing::DeleteResult::Status::NotAllowed:
-        MsgBox(users::NOT_AUTHORISED);
-        break;
-    default:
-        MsgBox(QStringLiteral("THE BILL COULD NOT BE DELETED (NOTHING WAS DELETED): %1").arg(r.error));
+    default:  // refused or failed: the bill stays on the screen
+        MsgBox(billing::deleteResultText(r, billNo));
         break;
     }
 }

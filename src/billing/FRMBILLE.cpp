@@ -4,11 +4,7 @@ namespace kesta {
 
 static BillScreenOptions editFormOptions()
 {
-    BillScreenOptions o;
-    o.drawsNumbers = false;
-    o.showsProfileList = true;
-    o.quitShows = QStringLiteral("FRMUT");
-    o.partyClearsAmounts = false;
+    BillScreenOptions o = BillScreenOptions::changingStoredBill();
     o.generalPriceOnly = true;
     return o;
 }

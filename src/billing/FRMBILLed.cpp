@@ -5,16 +5,6 @@
 
 namespace kesta {
 
-static BillScreenOptions modifyScreenOptions()
-{
-    BillScreenOptions o;
-    o.drawsNumbers = false;
-    o.showsProfileList = true;
-    o.quitShows = QStringLiteral("FRMUT");
-    o.partyClearsAmounts = false;
-    return o;
-}
-
 static StoredBillScreenOptions modifyMode(Edition edition)
 {
     StoredBillScreenOptions m;
@@ -30,6 +20,9 @@ static StoredBillScreenOptions modifyMode(Edition edition)
 }
 
 // The form is built for the edition the registry runs, which is the one it reports as its own.
-FRMBILLed::FRMBILLed() : StoredBillScreen(Name, modifyScreenOptions(), modifyMode(Forms().edition())) {}
+FRMBILLed::FRMBILLed()
+    : StoredBillScreen(Name, BillScreenOptions::changingStoredBill(), modifyMode(Forms().edition()))
+{
+}
 
 }  // namespace kesta

@@ -39,14 +39,6 @@ BillScreenOptions duesOptions()
 
 QString money(double v) { return Format(v, QStringLiteral("######.00")); }
 
-void tellPrintOutcome(const BillPrintResult& r)
-{
-    if (r.outcome == BillPrintResult::Outcome::Failed)
-        MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
-    else if (r.outcome == BillPrintResult::Outcome::Printed && !r.print.pdfPath.isEmpty())
-        MsgBox(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + r.print.pdfPath);
-}
-
 }  // namespace
 
 FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())

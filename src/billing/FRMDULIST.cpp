@@ -26,6 +26,16 @@ const QString kBadDate = QStringLiteral("DATE IS NOT CORRECT");
 // The grid the form is designed with; a longer list makes it longer.
 constexpr int kGridRows = 6000;
 const QString kNoPrinterPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
+
+// The list on its layout for printing or the preview; nullptr after telling the user why not.
+std::unique_ptr<Report> listReport(const billing::DuesListing& listing)
+{
+    QString error;
+    auto rpt = billing::duesListReport(listing, &error);
+    if (!rpt)
+        MsgBox(QStringLiteral("COULD NOT PRINT: ") + error, Prompter::Icon::Critical);
+    return rpt;
+}
 }  // namespace
 
 FRMDULIST::FRMDULIST() : VbForm(Name, Kind::MdiChild)
@@ -236,12 +246,9 @@ void FRMDULIST::Command1_Click()
 {
     if (!listing_)
         return;
-    QString error;
-    auto rpt = billing::duesListReport(*listing_, &error);
-    if (!rpt) {
-        MsgBox(QStringLiteral("COULD NOT PRINT: ") + error, Prompter::Icon::Critical);
+    auto rpt = listReport(*listing_);
+    if (!rpt)
         return;
-    }
     const PrintResult r = rpt->printReport();
     if (!r.ok)
         MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error, Prompter::Icon::Critical);
@@ -260,12 +267,9 @@ void FRMDULIST::Command3_Click()
 {
     if (!listing_)
         return;
-    QString error;
-    auto rpt = billing::duesListReport(*listing_, &error);
-    if (!rpt) {
-        MsgBox(QStringLiteral("COULD NOT PRINT: ") + error, Prompter::Icon::Critical);
+    auto rpt = listReport(*listing_);
+    if (!rpt)
         return;
-    }
     rpt->show();
 }
 

@@ -19,21 +19,11 @@ namespace kesta {
 
 namespace {
 
-BillScreenOptions cancelOptions()
-{
-    BillScreenOptions o;
-    o.drawsNumbers = false;
-    o.showsProfileList = false;
-    o.quitShows = forms::FRMUT;
-    o.viewOnly = true;
-    return o;
-}
-
 const QColor kRemarkRed(192, 0, 0);
 
 }  // namespace
 
-rm::rm() : BillScreen(forms::rm, cancelOptions())
+rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
 {
     setWindowTitle(QStringLiteral("CANCELL"));
     Command6->setText(QStringLiteral("PRINT PREVIEW"));

@@ -1,6 +1,6 @@
 #include "config/DataClearing.h"
 
-#include "common/Dates.h"
+#include "billing/BillDelete.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Users.h"
@@ -33,20 +33,13 @@ QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")
 QList<Step> stepsFor(const ClearChoice& choice, Edition edition)
 {
     QList<Step> steps;
-    // The bills of the range: dates are stored as ISO text, possibly with a time after them,
-    // so the last day runs up to the start of the next one.
-    QString billSet;
-    QVariantList billValues;
-    if (choice.dateWise) {
-        const QString from = isoDate(choice.first), until = isoDate(choice.last.addDays(1));
-        billSet = QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
-                                 "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?");
-        billValues = {from, until, from, until};
-    }
+    // The bills of the range, chosen as the record purge chooses them.
+    const billing::BillSet range =
+        choice.dateWise ? billing::billsOfDays(choice.first, choice.last) : billing::BillSet{};
     auto billRows = [&](const TableDef& t) {
         if (!choice.dateWise)
             return Step{t.name, {}, {}};
-        return Step{t.name, QStringLiteral("%1 IN (%2)").arg(t.billKey, billSet), billValues};
+        return Step{t.name, QStringLiteral("%1 IN (%2)").arg(t.billKey, range.select), range.values};
     };
     const QList<TableDef> all = schema::tables(edition);
     if (choice.doctors)

@@ -73,14 +73,6 @@ private:
     QString error_;
 };
 
-bool looksLikeSqlite(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 // Copies every page of src's main database into a new file at path through the engine's
 // online backup, in the read snapshot src holds (if any).
 QString copyPages(sqlite3* src, const QString& path)
@@ -161,6 +153,14 @@ CopyResult failed(const QString& why)
 }
 
 }  // namespace
+
+bool looksLikeSqlite(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
 
 QString serverDataRefusal()
 {

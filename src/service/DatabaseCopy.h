@@ -22,6 +22,9 @@ namespace kesta::service {
 // PC's program folder would hold none of it. Empty when the data is a file.
 QString serverDataRefusal();
 
+// Whether the file starts as a database file of the embedded engine does.
+bool looksLikeSqlite(const QString& path);
+
 // The file name the folder list gives a backup.
 QString backupFileName();
 

@@ -10,6 +10,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "service/DatabaseCopy.h"
+#include "service/ServiceStore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -110,11 +110,9 @@ void FRMBCP::Form_Load()
 {
     fillDrives();
     FormDb db(DbRole::Data);
-    if (db.reconnect()) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT D_BKP_FL FROM RPTSS"));
-        if (q.next() && !q.value(0).isNull())
-            TXTPI->setText(q.value(0).toString());
-    }
+    if (db.reconnect())
+        if (const auto location = service::readBackupLocation(db.database()))
+            TXTPI->setText(*location);
     db.release(FormDb::Release::Always);
     const bool suadm = isSuadm();
     for (QWidget* w : std::initializer_list<QWidget*>{TXTPI, Drive1, Command2})
@@ -157,12 +155,8 @@ void FRMBCP::Command2_Click()
     FormDb db(DbRole::Data);
     QString why = QStringLiteral("the data file cannot be opened");
     bool saved = false;
-    if (db.reconnect()) {
-        QSqlQuery q = db.exec(QStringLiteral("UPDATE RPTSS SET D_BKP_FL = ?"), {value}, &why);
-        saved = q.isActive() && q.numRowsAffected() > 0;
-        if (q.isActive() && !saved)
-            why = QStringLiteral("the settings row is missing");
-    }
+    if (db.reconnect())
+        saved = service::saveBackupLocation(db.database(), value, &why);
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("LOCATION NOT SAVED: ") + why, Prompter::Icon::Critical);

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/FileLayout.h"
 #include "data/Passwords.h"
+#include "service/DatabaseCopy.h"
 
 #include <QFileInfo>
 #include <QPrinterInfo>
@@ -61,6 +62,21 @@ bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QStri
 }
 
 QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+// ---- backup location
+
+std::optional<QString> readBackupLocation(QSqlDatabase database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT D_BKP_FL FROM RPTSS"));
+    if (!q.next() || q.value(0).isNull())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+bool saveBackupLocation(QSqlDatabase database, const QString& location, QString* error)
+{
+    return updateRow(database, QStringLiteral("D_BKP_FL = ?"), {location}, error);
+}
 
 // ---- access code
 
@@ -187,8 +203,7 @@ QString panelValueProblem(const PanelField& f, const QString& value)
         const QFileInfo fi(v);
         if (v.isEmpty() || !fi.isFile())
             return QStringLiteral("%1: THE FILE \"%2\" DOES NOT EXIST").arg(f.caption, v);
-        QFile file(v);
-        if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16))
+        if (!looksLikeSqlite(v))
             return QStringLiteral("%1: \"%2\" IS NOT A DATABASE OF THIS PROGRAM").arg(f.caption, v);
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
-// What the service forms read and write, apart from their windows: the printer names of the
-// settings row, the service panel's access code and its settings, the bulk SMS recipients.
+// What the service forms read and write, apart from their windows: the printer names and the
+// backup location of the settings row, the service panel's access code and its settings, the bulk SMS recipients.
 #include "common/Edition.h"
 
 #include <QList>
@@ -26,6 +26,14 @@ std::optional<PrinterChoice> readPrinterChoice(QSqlDatabase database, QString* e
 bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QString* error = nullptr);
 // The printers the system has, by name.
 QStringList installedPrinters();
+
+// ---- the backup location (D_BKP_FL)
+
+// The folder or file backups go to, as stored; nothing when the row cannot be read or the
+// column is Null.
+std::optional<QString> readBackupLocation(QSqlDatabase database);
+// Stores it as given; false with the reason when the row was not written.
+bool saveBackupLocation(QSqlDatabase database, const QString& location, QString* error = nullptr);
 
 // ---- the service panel's access code, a salted hash in kesta.ini ([Service] AccessCode)
 

@@ -110,7 +110,7 @@ protected:
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
     // Columns 1 to 4 and the commission of a grid line, joined by "|".
-    static QString lineOf(FRMBILL* f, int row)
+    static QString lineOf(BillScreen* f, int row)
     {
         QStringList c;
         for (int col : {1, 2, 3, 4, 9})

@@ -82,14 +82,6 @@ protected:
         typeKeys(ref);
         pressKey(Qt::Key_Return);
     }
-    // Columns 1 to 4 and the commission of a grid line, joined by "|".
-    static QString lineOf(BillScreen* f, int row)
-    {
-        QStringList c;
-        for (int col : {1, 2, 3, 4, 9})
-            c << f->MF2->TextMatrix(row, col);
-        return c.join(QLatin1Char('|'));
-    }
     // Every column of every row of a table, one text per row, in stored order.
     QStringList everyRow(const QString& table)
     {
