@@ -305,7 +305,7 @@ void BillScreen::tellPrintOutcome(const BillPrintResult& r)
     if (r.outcome == BillPrintResult::Outcome::Failed)
         MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error);
     else if (r.outcome == BillPrintResult::Outcome::Printed && !r.print.pdfPath.isEmpty())
-        MsgBox(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + r.print.pdfPath);
+        MsgBox(r.print.savedAsPdfText());
     if (!r.warning.isEmpty())
         MsgBox(r.warning);
 }

@@ -25,7 +25,6 @@ const QColor kCellWhite(255, 255, 255);
 const QString kBadDate = QStringLiteral("DATE IS NOT CORRECT");
 // The grid the form is designed with; a longer list makes it longer.
 constexpr int kGridRows = 6000;
-const QString kNoPrinterPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
 
 // The list on its layout for printing or the preview; nullptr after telling the user why not.
 std::unique_ptr<Report> listReport(const billing::DuesListing& listing)
@@ -253,7 +252,7 @@ void FRMDULIST::Command1_Click()
     if (!r.ok)
         MsgBox(QStringLiteral("COULD NOT PRINT: ") + r.error, Prompter::Icon::Critical);
     else if (!r.pdfPath.isEmpty())
-        MsgBox(kNoPrinterPdf + r.pdfPath);
+        MsgBox(r.savedAsPdfText());
 }
 
 void FRMDULIST::Command2_Click()

@@ -39,7 +39,6 @@ namespace {
 
 
 inline const QString kDateNotCorrect = QStringLiteral("DATE IS NOT CORRECT");
-inline const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
 inline const QString kNoLayout = QStringLiteral("NO PRINT LAYOUT FITS THIS REPORT");
 inline const QString kNothingToPrint = QStringLiteral("NOTHING TO PRINT");
 
@@ -48,7 +47,7 @@ inline const QString kNothingToPrint = QStringLiteral("NOTHING TO PRINT");
 void tellPdf(const PrintResult& print)
 {
     if (!print.pdfPath.isEmpty())
-        MsgBox(kSavedAsPdf + print.pdfPath);
+        MsgBox(print.savedAsPdfText());
 }
 
 }  // namespace

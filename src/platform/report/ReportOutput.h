@@ -16,6 +16,8 @@ struct PrintResult {
     QString pdfPath;  // set when the output went to a PDF file
     QString printer;  // the printer that got the pages
     int pages = 0;
+    // What the desk is told when no printer was found and the pages went to a PDF file.
+    QString savedAsPdfText() const { return QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ") + pdfPath; }
 };
 
 namespace reportoutput {

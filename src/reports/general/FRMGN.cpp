@@ -30,7 +30,6 @@ using namespace reports::general;
 namespace {
 const QColor kFormBack(128, 128, 255);
 const QColor kButtonBack(255, 192, 128);
-const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
 const QString kNoDate = QStringLiteral("ENTER THE REPORT DATE AS DD/MM/YYYY");
 const QString kNoRoom = QStringLiteral("THE REPORT HAS NO ROOM FOR ANOTHER LINE: DELETE THE LAST LINE FIRST");
 const QString kSaved = QStringLiteral("REPORT SAVED");
@@ -880,7 +879,7 @@ void FRMGN::printReport(bool preview)
     case reports::LayoutPrintOutcome::Outcome::Printed:
         lastPdf = out.print.pdfPath;
         if (pdfOutput.isEmpty() && !out.print.pdfPath.isEmpty())
-            MsgBox(kSavedAsPdf + out.print.pdfPath);
+            MsgBox(out.print.savedAsPdfText());
         Command3->setFocus();
         return;
     case reports::LayoutPrintOutcome::Outcome::NothingToPrint:

@@ -40,7 +40,6 @@ const QColor kFormBack(128, 128, 255);
 const QColor kButtonBack(255, 192, 128);
 const QString kSelf = QStringLiteral(" SELF");
 const QString kRefNotFound = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
-const QString kSavedAsPdf = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
 const QStringList kNarrative{QStringLiteral("SHORT HISTORY & CLINICAL FINDINGS"), QStringLiteral("GROSS APPEARANCE"),
                              QStringLiteral("MICROSCOPIC APPEARANCE & DIGONOSIS")};
 
@@ -873,7 +872,7 @@ void FRMHIST::printOrPreview(bool preview)
         if (!r.ok)
             MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + r.error);
         else if (!r.pdfPath.isEmpty())
-            MsgBox(kSavedAsPdf + r.pdfPath);
+            MsgBox(r.savedAsPdfText());
     }
     next->setFocus();
 }
