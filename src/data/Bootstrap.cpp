@@ -249,12 +249,12 @@ bool beginWrite(QSqlDatabase& d)
     return begun;
 }
 
+}  // namespace
+
 QString programName(Edition edition)
 {
     return edition == Edition::Sms ? QStringLiteral("kesta_sms") : QStringLiteral("kesta_barcode");
 }
-
-}  // namespace
 
 std::optional<Edition> databaseLayout(const QSqlDatabase& d)
 {

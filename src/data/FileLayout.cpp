@@ -1,5 +1,6 @@
 #include "data/FileLayout.h"
 
+#include "data/Bootstrap.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 
@@ -13,8 +14,8 @@ Edition other(Edition e) { return e == Edition::Sms ? Edition::Barcode : Edition
 
 QString editionText(Edition e)
 {
-    return e == Edition::Sms ? QStringLiteral("THE OLDER EDITION, kesta_sms")
-                             : QStringLiteral("THE NEWER EDITION, kesta_barcode");
+    return (e == Edition::Sms ? QStringLiteral("THE OLDER EDITION, ") : QStringLiteral("THE NEWER EDITION, "))
+           + programName(e);
 }
 
 }  // namespace
