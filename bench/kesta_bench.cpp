@@ -87,6 +87,10 @@ Options parse(const QStringList& args)
     std::exit(1);
 }
 
+// A bill's rows into its two tables, every column by position.
+const QString kSalesInsert = QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?");
+const QString kDsaleInsert = QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?");
+
 QString testName(int i) { return QStringLiteral("TEST %1").arg(i, 3, 10, QLatin1Char('0')); }
 QString doctorName(int i) { return QStringLiteral("DOCTOR %1").arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -185,8 +189,8 @@ void insertBills(QSqlDatabase& db, int days, const QDate& lastDay)
 {
     QRandomGenerator rnd(20261217);
     QSqlQuery sales(db), dsale(db), result(db);
-    sales.prepare(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"));
-    dsale.prepare(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"));
+    sales.prepare(kSalesInsert);
+    dsale.prepare(kDsaleInsert);
     result.prepare(QStringLiteral("INSERT INTO PER_DT (REF_NO, REC_DT, P_NAME, DESCRIPTION, TEST_V, GRID_ROW, "
                                   "TEST_NAME, NORMAL_R, T_TYPE, T_CODE, TS_CODE, USER_NAME, USER_PASS, BILL_NO) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, '10 - 20', 'P', ?, ?, 'DESK', '', ?)"));
@@ -377,9 +381,16 @@ int main(int argc, char** argv)
 
     // Saving a bill, then drawing the numbers of the next one as the screen does.
     qint64 nextBill = lastBill + 1000;
+    // Each bill its number as its reference, as the generated ones have.
     auto freshBill = [&]() {
-        billing::BillDraft d = billOf(++nextBill, nextBill, today, rnd);
-        return d;
+        ++nextBill;
+        return billOf(nextBill, nextBill, today, rnd);
+    };
+    // The bill's rows written as they are, without the save's checks and numbering.
+    auto rawInsertBill = [&](const billing::BillDraft& d) {
+        for (const QVariantList& r : billing::salesRows(d))
+            rawExec(kSalesInsert, r);
+        rawExec(kDsaleInsert, billing::dsaleRow(d));
     };
     row("save a bill and draw the next numbers",
         timeIt(o.rounds,
@@ -391,11 +402,7 @@ int main(int argc, char** argv)
         timeIt(o.rounds, [&](int) {
             const billing::BillDraft d = freshBill();
             db.transaction();
-            for (const QVariantList& r : billing::salesRows(d))
-                rawExec(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"),
-                        r);
-            rawExec(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"),
-                    billing::dsaleRow(d));
+            rawInsertBill(d);
             db.commit();
             rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
@@ -411,11 +418,7 @@ int main(int argc, char** argv)
             db.transaction();
             rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
-            for (const QVariantList& r : billing::salesRows(d))
-                rawExec(QStringLiteral("INSERT INTO SALES VALUES (%1)").arg(QStringLiteral("?, ").repeated(40) + "?"),
-                        r);
-            rawExec(QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg(QStringLiteral("?, ").repeated(15) + "?"),
-                    billing::dsaleRow(d));
+            rawInsertBill(d);
             db.commit();
         }));
 

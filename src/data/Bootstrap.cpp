@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "data/Database.h"
+#include "data/FileLayout.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "common/Log.h"
@@ -248,32 +249,24 @@ bool beginWrite(QSqlDatabase& d)
     return begun;
 }
 
+}  // namespace
+
 QString programName(Edition edition)
 {
     return edition == Edition::Sms ? QStringLiteral("kesta_sms") : QStringLiteral("kesta_barcode");
 }
-
-}  // namespace
 
 std::optional<Edition> databaseLayout(const QSqlDatabase& d)
 {
     const QSqlRecord settings = db::tableRecord(d, QStringLiteral("RPTSS"));
     if (settings.isEmpty())
         return std::nullopt;
-    // The newer edition's settings row has columns the older one never has.
-    int newerColumns = 0, newerKnown = 0;
-    for (const SettingColumn& c : settingColumns(Edition::Barcode)) {
-        if (!c.newerOnly)
-            continue;
-        ++newerKnown;
-        if (settings.contains(c.column))
-            ++newerColumns;
-    }
-    if (newerColumns == 0)
-        return Edition::Sms;
-    if (newerColumns == newerKnown)
-        return Edition::Barcode;
-    return std::nullopt;  // a partial row: the start completes it for the running edition
+    // The newer edition's settings row has columns the older one never has. A partial row
+    // fits neither: the start completes it for the running edition.
+    for (const Edition e : {Edition::Sms, Edition::Barcode})
+        if (schema::fitsLayout(settings, e, QStringLiteral("RPTSS")))
+            return e;
+    return std::nullopt;
 }
 
 QString wrongLayoutText(Edition running, Edition layout, const QString& path)

@@ -23,6 +23,9 @@ bool startProgramFolder(const QString& home, Edition edition, QString* error);
 // a file whose first start broke off before these rows were written gets them now.
 bool ensureProgramDatabase(Edition edition, QString* error);
 
+// The program of an edition, as its users start it and as its data folder is named.
+QString programName(Edition edition);
+
 // Which edition's layout a database has, told by its settings row: the older edition's has
 // none of the newer edition's last settings columns, the newer's has them all. Nothing for a
 // file without a settings table, or with only some of those columns. A start refuses a file

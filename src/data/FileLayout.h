@@ -6,10 +6,17 @@
 #include "common/Edition.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
 namespace kesta::schema {
+
+// Whether a table's columns (as the engine reports them) fit the edition's layout: every
+// column that only the edition's table has is there, and none that only the other edition's
+// has. Only the columns in which the two editions differ count, so a table both lay out
+// alike fits either.
+bool fitsLayout(const QSqlRecord& columns, Edition edition, const QString& table);
 
 // Empty when every named table of the file has the edition's layout (or is absent, which the
 // caller's own statements report); otherwise the message telling the user whose file it is.

@@ -110,8 +110,7 @@ int runApplication(int argc, char** argv, Edition edition)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(edition == Edition::Barcode ? QStringLiteral("kesta_barcode")
-                                                                 : QStringLiteral("kesta_sms"));
+    QApplication::setApplicationName(programName(edition));
     QApplication::setApplicationDisplayName(QStringLiteral("KESTA"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     QString error;

@@ -3,6 +3,7 @@
 #include "support/TestServer.h"
 #include "masters/frmuna.h"
 #include "support/DeskTest.h"
+#include "support/Retype.h"
 
 #include "data/Database.h"
 #include "data/Settings.h"
@@ -56,16 +57,6 @@ protected:
         while (q.next())
             out << Centre{q.value(0).toLongLong(), q.value(1).toString()};
         return out;
-    }
-    // Replaces the text of a box the way a user does: select everything, type over it.
-    static void retype(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            typeInto(box, text);
     }
     FRMFIND* findPopup() { return Forms().form<FRMFIND>(FRMFIND::Name); }
     QStringList listed()
@@ -134,7 +125,7 @@ TEST_F(Centres, DeletingTheLargestCodeLetsItBeProposedAgain)
     EXPECT_EQ(f->TXTCODE->text(), QStringLiteral("5"));
 
     // Enter on a code shows that centre's name; DELETE removes it at once.
-    retype(f->TXTCODE, QStringLiteral("2"));
+    retypeBox(f->TXTCODE, QStringLiteral("2"));
     pressEnter(f->TXTCODE);
     EXPECT_EQ(f->TXTNAME->text(), QStringLiteral("C2"));
     EXPECT_EQ(QApplication::focusWidget(), f->TXTNAME);
@@ -144,7 +135,7 @@ TEST_F(Centres, DeletingTheLargestCodeLetsItBeProposedAgain)
     EXPECT_EQ(f->TXTCODE->text(), QStringLiteral("5"));
     EXPECT_TRUE(f->TXTNAME->text().isEmpty());
 
-    retype(f->TXTCODE, QStringLiteral("4"));
+    retypeBox(f->TXTCODE, QStringLiteral("4"));
     pressEnter(f->TXTCODE);
     prompts.expect(QStringLiteral("DATA DELETED"));
     QTest::mouseClick(f->Command3, Qt::LeftButton);
@@ -175,7 +166,7 @@ TEST_F(Centres, SavesByKeysAndRefusesANameThatExistsInAnyLetterCase)
 
     for (const QString& name : {QStringLiteral("RIVERSIDE"), QStringLiteral("city centre")}) {
         SCOPED_TRACE(name.toStdString());
-        retype(f->TXTNAME, name);
+        retypeBox(f->TXTNAME, name);
         pressEnter(f->TXTNAME);
         prompts.expect(QStringLiteral("UNIT NAME ALREADY EXSIST"));
         pressEnter(f->Command1);
@@ -226,10 +217,10 @@ TEST_F(Centres, UpdateRenamesAndACodeNoCentreHasIsTold)
     addCentre(2, QStringLiteral("TOWN"));
     frmuna* f = open();
     ASSERT_NE(f, nullptr);
-    retype(f->TXTCODE, QStringLiteral("2"));
+    retypeBox(f->TXTCODE, QStringLiteral("2"));
     pressEnter(f->TXTCODE);
     EXPECT_EQ(f->TXTNAME->text(), QStringLiteral("TOWN"));
-    retype(f->TXTNAME, QStringLiteral("TOWN HALL"));
+    retypeBox(f->TXTNAME, QStringLiteral("TOWN HALL"));
     prompts.expect(QStringLiteral("DATA UPDATED"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(centres(), (QList<Centre>{{1, QStringLiteral("CITY")}, {2, QStringLiteral("TOWN HALL")}}));
@@ -260,7 +251,7 @@ TEST_F(Centres, CodesThatAreNoWholeNumberAndFailedWritesAreReported)
     for (const QString& code : {QStringLiteral("abc"), QStringLiteral("2.5"), QStringLiteral(""),
                                 QStringLiteral("99999999999")}) {
         SCOPED_TRACE(code.toStdString());
-        retype(f->TXTCODE, code);
+        retypeBox(f->TXTCODE, code);
         prompts.expect(notWhole);
         pressEnter(f->TXTCODE);
         prompts.verifyDone();

@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/Retype.h"
 #include "support/Refusal.h"
 #include "support/TestServer.h"
 #include "support/RowText.h"
@@ -17,16 +18,6 @@
 
 using namespace kesta;
 using namespace kesta::test;
-
-namespace {
-void typeCell(FlexGrid* g, int row, int col, const QString& text)
-{
-    g->setCell(row, col);
-    QTest::keyClick(g, Qt::Key_F6);
-    typeKeys(text);
-    pressEnter(QApplication::focusWidget());
-}
-}  // namespace
 
 class Groups : public DeskTest {
 protected:
@@ -125,7 +116,7 @@ TEST_F(Groups, SaveKeepsWhatTheGridDoesNotShow)
     // Saved by another desk while the grid is open.
     addGroup(QStringLiteral("MEANWHILE"), 900, 1, QStringLiteral("M"));
 
-    typeCell(f->MF3, 1, 4, QStringLiteral("HAEMATOLOGY"));
+    retypeCell(f->MF3, 1, 4, QStringLiteral("HAEMATOLOGY"));
     f->MF3->setCell(2, 1);
     pressKey(Qt::Key_F9);  // G2 goes
     f->Command1->click();

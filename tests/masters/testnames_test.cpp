@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/Retype.h"
 #include "support/Refusal.h"
 #include "support/TestServer.h"
 #include "support/RowText.h"
@@ -20,19 +21,6 @@
 
 using namespace kesta;
 using namespace kesta::test;
-
-namespace {
-// Blanks a cell with F6 and types the text over it, as a user replaces a cell's text.
-void typeCell(FlexGrid* g, int row, int col, const QString& text)
-{
-    g->setCell(row, col);
-    QTest::keyClick(g, Qt::Key_F6);
-    if (text.isEmpty())
-        return;
-    typeKeys(text);
-    pressEnter(QApplication::focusWidget());
-}
-}  // namespace
 
 class TestNames : public DeskTest {
 protected:
@@ -131,7 +119,7 @@ TEST_F(TestNames, KeysEditMoveAndShiftLines)
 
     // F9 deletes the line: the lines below, the marker with them, move up with their own
     // values; the spare column stays; the last row is emptied, not doubled.
-    typeCell(g, 499, 2, QStringLiteral("BOTTOM"));
+    retypeCell(g, 499, 2, QStringLiteral("BOTTOM"));
     g->setCell(1, 4);
     pressKey(Qt::Key_F9);
     EXPECT_EQ(line(g, 1, 5), QStringLiteral("12|ESR|E|d2|p2"));
@@ -163,7 +151,7 @@ TEST_F(TestNames, KeysEditMoveAndShiftLines)
     pressKey(Qt::Key_F6);
     EXPECT_EQ(line(g, 4, 5), QStringLiteral("30|UREA|U|d3|"));
     // F9 on the last row only blanks it.
-    typeCell(g, 499, 2, QStringLiteral("BOTTOM"));
+    retypeCell(g, 499, 2, QStringLiteral("BOTTOM"));
     pressKey(Qt::Key_F9);
     EXPECT_EQ(g->TextMatrix(499, 2), QString());
     EXPECT_EQ(g->TextMatrix(498, 2), QString());
@@ -178,13 +166,13 @@ TEST_F(TestNames, SaveKeepsWhatTheGridDoesNotShow)
     // Added by the test master on another desk while the grid is open.
     sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, T_PRICE) VALUES ('LFT', 40, 900)"));
 
-    typeCell(f->MF3, 1, 2, QStringLiteral("COMPLETE BLOOD COUNT"));
-    typeCell(f->MF3, 1, 1, QStringLiteral("5"));
+    retypeCell(f->MF3, 1, 2, QStringLiteral("COMPLETE BLOOD COUNT"));
+    retypeCell(f->MF3, 1, 1, QStringLiteral("5"));
     f->MF3->setCell(2, 2);
     pressKey(Qt::Key_F9);  // ESR goes
-    typeCell(f->MF3, 2, 2, QStringLiteral("HBA1C"));  // over the marker, which moved up
-    typeCell(f->MF3, 2, 1, QStringLiteral("50"));
-    typeCell(f->MF3, 3, 2, QStringLiteral("END"));
+    retypeCell(f->MF3, 2, 2, QStringLiteral("HBA1C"));  // over the marker, which moved up
+    retypeCell(f->MF3, 2, 1, QStringLiteral("50"));
+    retypeCell(f->MF3, 3, 2, QStringLiteral("END"));
     pressKey(Qt::Key_F10);
     ASSERT_EQ(QApplication::focusWidget(), f->Command1);
     pressEnter(f->Command1);
@@ -224,8 +212,8 @@ TEST_F(TestNames, TestsBeyondTheGridSurviveASave)
     pressKey(Qt::Key_F4);
     pressKey(Qt::Key_F4);
     EXPECT_EQ(f->MF3->TextMatrix(499, 2), QStringLiteral("T497"));
-    typeCell(f->MF3, 1, 2, QStringLiteral("NEW"));
-    typeCell(f->MF3, 3, 2, QStringLiteral("FIRST"));
+    retypeCell(f->MF3, 1, 2, QStringLiteral("NEW"));
+    retypeCell(f->MF3, 3, 2, QStringLiteral("FIRST"));
     f->Command1->click();
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMTADD::Name));  // no marker left: the save closes the form
@@ -242,8 +230,8 @@ TEST_F(TestNames, FailedSaveChangesNothingAndSaysSo)
     FRMTADD* f = open();
     f->MF3->setCell(1, 2);
     pressKey(Qt::Key_F9);
-    typeCell(f->MF3, 2, 2, QStringLiteral("BAD"));
-    typeCell(f->MF3, 3, 2, QStringLiteral("END"));
+    retypeCell(f->MF3, 2, 2, QStringLiteral("BAD"));
+    retypeCell(f->MF3, 3, 2, QStringLiteral("END"));
     prompts.expect(QStringLiteral("COULD NOT SAVE: ") +
                    refusalOf(programDb(), QStringLiteral("INSERT INTO TNMK (TEST_NAME) VALUES ('BAD')"), QStringLiteral("refused")));
     f->Command1->click();
@@ -313,7 +301,7 @@ TEST_F(TestNames, SaveRulesOfEachMaster)
             sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         MasterGridForm* f = open(c.form);
         for (const Typed& t : c.typed)
-            typeCell(f->MF3, t.row, t.col, t.text);
+            retypeCell(f->MF3, t.row, t.col, t.text);
         pressKey(Qt::Key_F10);
         ASSERT_EQ(QApplication::focusWidget(), f->Command1);
         pressEnter(f->Command1);
@@ -354,7 +342,7 @@ TEST_F(TestNames, EmptyTablesAndLeavingWithoutSaving)
         sql(c.existing);
         const QStringList before = rows(c.select);
         f = open(c.form);
-        typeCell(f->MF3, 1, 1, QStringLiteral("CHANGED"));
+        retypeCell(f->MF3, 1, 1, QStringLiteral("CHANGED"));
         pressKey(Qt::Key_F10);
         ASSERT_EQ(QApplication::focusWidget(), f->Command1);
         typeKeys(QStringLiteral("q"));

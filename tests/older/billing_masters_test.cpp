@@ -2,6 +2,7 @@
 // test table has no report-name column, the test-name master offers no price list, and both
 // masters round-trip what the desk types.
 #include "support/DeskTest.h"
+#include "support/Retype.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -40,16 +41,6 @@ protected:
         }
         return f;
     }
-    // Blanks a cell with F6 and types the text over it, as a user replaces a cell's text.
-    static void typeCell(FlexGrid* g, int row, int col, const QString& text)
-    {
-        g->setCell(row, col);
-        QTest::keyClick(g, Qt::Key_F6);
-        if (text.isEmpty())
-            return;
-        typeKeys(text);
-        pressEnter(QApplication::focusWidget());
-    }
 };
 
 }  // namespace
@@ -74,13 +65,13 @@ TEST_F(OlderMasters, TestNamesRoundTripInFourteenColumnsWithoutAPriceList)
 
     // Over the marker: a test named "End" (no marker), a row without a name, a test without
     // an access key, then the marker.
-    typeCell(f->MF3, 2, 2, QStringLiteral("End"));
-    typeCell(f->MF3, 2, 1, QStringLiteral("7"));
-    typeCell(f->MF3, 3, 1, QStringLiteral("8"));
-    typeCell(f->MF3, 4, 2, QStringLiteral("ESR"));
-    typeCell(f->MF3, 4, 1, QStringLiteral("12"));
-    typeCell(f->MF3, 4, 4, QStringLiteral("mm"));
-    typeCell(f->MF3, 5, 2, QStringLiteral("END"));
+    retypeCell(f->MF3, 2, 2, QStringLiteral("End"));
+    retypeCell(f->MF3, 2, 1, QStringLiteral("7"));
+    retypeCell(f->MF3, 3, 1, QStringLiteral("8"));
+    retypeCell(f->MF3, 4, 2, QStringLiteral("ESR"));
+    retypeCell(f->MF3, 4, 1, QStringLiteral("12"));
+    retypeCell(f->MF3, 4, 4, QStringLiteral("mm"));
+    retypeCell(f->MF3, 5, 2, QStringLiteral("END"));
     pressKey(Qt::Key_F10);
     ASSERT_EQ(QApplication::focusWidget(), f->Command1);
     pressEnter(f->Command1);
@@ -111,7 +102,7 @@ TEST_F(OlderMasters, SpecimensLoadInNameOrderAndRoundTrip)
     EXPECT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("Blood"));
     EXPECT_EQ(f->MF3->TextMatrix(2, 1), QStringLiteral("Serum"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 1), QStringLiteral("urine"));
-    typeCell(f->MF3, 4, 1, QStringLiteral("Swab"));
+    retypeCell(f->MF3, 4, 1, QStringLiteral("Swab"));
     f->Command1->click();
     flushDeletes();
     EXPECT_EQ(column(QStringLiteral("SELECT DSP_NAME FROM DSPECIMAN ORDER BY DSP_NAME")),

@@ -2,6 +2,7 @@
 // and the service panel show and save only the columns the older row has, and either editor,
 // in either program, refuses a settings row of the other edition's layout with nothing saved.
 #include "support/DeskTest.h"
+#include "support/Retype.h"
 
 #include "common/FormNames.h"
 #include "config/FRM_CONFO.h"
@@ -57,14 +58,6 @@ protected:
                 Forms().unload(n);
         flushDeletes();
     }
-    // Types into a box as the user does: focus, select all, type.
-    void retype(QLineEdit* box, const QString& text)
-    {
-        ASSERT_NE(box, nullptr);
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
     QString rowText(const QString& column)
     {
         const QStringList v = this->column(QStringLiteral("SELECT \"%1\" FROM RPTSS").arg(column));
@@ -100,7 +93,7 @@ TEST_F(OlderSettingsEditors, TheConfigurationEditorShowsAndSavesTheOlderRow)
         EXPECT_FALSE(kNewerOnly.contains(field.column, Qt::CaseInsensitive)) << field.box.toStdString();
     EXPECT_EQ(f->box(QStringLiteral("TXT_HB_P")), nullptr);
 
-    retype(f->box(QStringLiteral("TXT_LINE_4")), QStringLiteral("1"));
+    retypeBox(f->box(QStringLiteral("TXT_LINE_4")), QStringLiteral("1"));
     prompts.expect(kSavedText);
     QTest::mouseClick(f->Command7, Qt::LeftButton);
     prompts.verifyDone();
@@ -121,8 +114,8 @@ TEST_F(OlderSettingsEditors, TheServicePanelShowsAndSavesTheOlderRow)
     EXPECT_EQ(f->box(QStringLiteral("TXT_CROM")), nullptr);
     EXPECT_EQ(f->boxes.size(), 19);
 
-    retype(f->box(QStringLiteral("TXT_OD_SLIP")), QStringLiteral("1"));
-    retype(f->box(QStringLiteral("TXT_SENDER")), QStringLiteral("KESLAB "));
+    retypeBox(f->box(QStringLiteral("TXT_OD_SLIP")), QStringLiteral("1"));
+    retypeBox(f->box(QStringLiteral("TXT_SENDER")), QStringLiteral("KESLAB "));
     prompts.expect(kSavedText);
     QTest::mouseClick(f->Command7, Qt::LeftButton);
     prompts.verifyDone();
@@ -157,7 +150,7 @@ TEST_P(SettingsOtherLayout, BothEditorsRefuseWithNothingSavedOrSet)
 
     FRM_CONFO* c = openConfig();
     ASSERT_NE(c, nullptr);
-    retype(c->box(QStringLiteral("TXT_LINE_4")), QStringLiteral("1"));
+    retypeBox(c->box(QStringLiteral("TXT_LINE_4")), QStringLiteral("1"));
     prompts.expect(message);
     QTest::mouseClick(c->Command7, Qt::LeftButton);
     prompts.verifyDone();
@@ -170,7 +163,7 @@ TEST_P(SettingsOtherLayout, BothEditorsRefuseWithNothingSavedOrSet)
     FRMSADM* p = openPanel();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->unlocked());
-    retype(p->box(QStringLiteral("TXT_BG")), QStringLiteral("1"));
+    retypeBox(p->box(QStringLiteral("TXT_BG")), QStringLiteral("1"));
     prompts.expect(QStringLiteral("DATA NOT UPDATED: ") + message);
     QTest::mouseClick(p->Command7, Qt::LeftButton);
     prompts.verifyDone();
