@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Both programs start on a new program folder: a user is added from the command line, then
-# each program runs its login window for a moment without failing.
+# each program runs its login window for a moment without failing; the copy command names a
+# program folder it cannot use.
 set -u
 bin="$1"
 status=0
@@ -19,6 +20,12 @@ for prog in kesta_barcode kesta_sms; do
     wait "$pid"; echo "$prog: ended early with status $?"; cat "$home/out.log"; status=1
   fi
   [ -f "$home/ZORIVA.db" ] || { echo "$prog: no database made"; status=1; }
+  # The copy command on a program folder that cannot be made says why.
+  out=$("$bin/$prog" --home "$home/ZORIVA.db/folder" --copy-to-server 2>&1)
+  case "$out" in
+    *"copy failed: the program folder "*"cannot be made"*) ;;
+    *) echo "$prog: copy command on a bad folder said: $out"; status=1 ;;
+  esac
   rm -rf "$home"
 done
 exit $status

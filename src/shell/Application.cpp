@@ -84,8 +84,10 @@ int runApplication(int argc, char** argv, Edition edition)
         QTextStream out(stdout), err(stderr);
         AppPaths::keepNewFilesPrivate();
         QString error;
-        if (!AppPaths::setHome(opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home)
-            || !db::copyProgramDatabase(opt.copyToServer, edition, &error)) {
+        const QString home = opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home;
+        if (!AppPaths::setHome(home))
+            error = QStringLiteral("the program folder %1 cannot be made or written").arg(home);
+        if (!error.isEmpty() || !db::copyProgramDatabase(opt.copyToServer, edition, &error)) {
             err << "copy failed: " << error << Qt::endl;
             db::closeAll();
             return 1;
