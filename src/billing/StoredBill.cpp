@@ -80,3 +80,51 @@ QString sharedRefText(const QString& ref, const QList<qint64>& billNos)
 }
 
 }  // namespace kesta::billing
+
+namespace kesta::billing {
+
+std::optional<LoadedBillKey> storedBillKey(const QSqlDatabase& db, qint64 billNo, QString* error)
+{
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DREF, BILL_DT FROM SALES WHERE BILL_NO = ? ORDER BY SL"),
+                           {billNo}, error);
+    if (!q.isActive() || !q.next())
+        return std::nullopt;
+    LoadedBillKey k;
+    k.billNo = billNo;
+    k.ref = q.value(0).toString();
+    k.billDate = readStoredDate(q.value(1).toString()).value_or(QDate());
+    return k;
+}
+
+BillStanding checkBillStands(const QSqlDatabase& db, const LoadedBillKey& loaded, bool allowCancelled)
+{
+    BillStanding out;
+    QString err;
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DREF, BILL_DT, RPT_REM FROM SALES WHERE BILL_NO = ?"),
+                           {loaded.billNo}, &err);
+    if (!q.isActive()) {
+        out.message = err;
+        return out;
+    }
+    bool any = false, allCancelled = true, same = true;
+    while (q.next()) {
+        any = true;
+        if (!sameRef(q.value(0).toString(), loaded.ref) ||
+            readStoredDate(q.value(1).toString()).value_or(QDate()) != loaded.billDate)
+            same = false;
+        if (!isCancelledRemark(q.value(2).toString()))
+            allCancelled = false;
+    }
+    out.status = BillStanding::Status::Changed;
+    if (!any)
+        out.message = kBillDeletedElsewhere;
+    else if (!same)
+        out.message = kBillChangedElsewhere;
+    else if (allCancelled && !allowCancelled)
+        out.message = kBillCancelledElsewhere;
+    else
+        out.status = BillStanding::Status::AsLoaded;
+    return out;
+}
+
+}  // namespace kesta::billing

@@ -46,3 +46,39 @@ BillMatch findBillByRef(const QSqlDatabase& db, const QString& ref, const FindOp
 QString sharedRefText(const QString& ref, const QList<qint64>& billNos);
 
 }  // namespace kesta::billing
+
+namespace kesta::billing {
+
+// The bill a screen loaded, by what keys its rows: a save on that screen acts on this bill,
+// never on one looked up afresh from what the boxes say when it saves.
+struct LoadedBillKey {
+    qint64 billNo = 0;
+    QString ref;      // DREF as stored
+    QDate billDate;   // BILL_DT
+    bool isSet() const { return billNo > 0; }
+};
+
+inline const QString kBillDeletedElsewhere =
+    QStringLiteral("THE BILL WAS DELETED OR RENUMBERED ON ANOTHER DESK - NOTHING WAS SAVED");
+inline const QString kBillChangedElsewhere =
+    QStringLiteral("THE BILL WAS CHANGED ON ANOTHER DESK - LOAD IT AGAIN");
+inline const QString kBillCancelledElsewhere =
+    QStringLiteral("THE BILL WAS CANCELLED ON ANOTHER DESK - NOTHING WAS SAVED");
+
+// The key of a stored bill as it stands now (its first line's reference and date); nothing
+// when the number has no lines, or when reading fails (the reason in *error).
+std::optional<LoadedBillKey> storedBillKey(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+struct BillStanding {
+    enum class Status { AsLoaded, Changed, Failed };
+    Status status = Status::Failed;
+    QString message;  // Changed: what changed, for the user; Failed: the database's reason
+    bool asLoaded() const { return status == Status::AsLoaded; }
+};
+// Whether the loaded bill still stands as it was loaded: its number still has lines, with
+// the same reference and bill date, and (unless cancelled bills are allowed) not every line
+// marked cancelled. Run inside the save's own write transaction, so nothing can change it
+// between the check and the writes.
+BillStanding checkBillStands(const QSqlDatabase& db, const LoadedBillKey& loaded, bool allowCancelled = false);
+
+}  // namespace kesta::billing

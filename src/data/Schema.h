@@ -37,6 +37,11 @@ struct TableDef {
     // every permanent table whose rows live and die with a bill, so deleting or renumbering
     // a bill reaches all of them from this one list, never from a name typed or stored.
     QString billKey;
+    // The columns of a bill-keyed table that repeat the bill's reference number and the bill's
+    // own date (empty when the table keeps none: a receipt's date is the day it was collected).
+    // A change of a bill's reference or date moves them with it.
+    QString billRefColumn;
+    QString billDateColumn;
     // A bill-keyed table holding the bill's reports (results, notes, narrative reports):
     // what deleting a bill's report data removes, leaving the bill and its receipts.
     bool holdsReport = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QSqlError>
+#include <QSqlDatabase>
+
+#include "data/Settings.h"
 #include <QSqlQuery>
 
 namespace kesta::test {
@@ -94,6 +97,28 @@ QString planOf(const QSqlDatabase& database, const QString& query, const QVarian
         QSqlQuery(database).exec(QStringLiteral("RESET enable_seqscan"));
     }
     return steps;
+}
+
+}  // namespace kesta::test
+
+namespace kesta::test {
+
+QSqlDatabase anotherDesk()
+{
+    if (const auto server = serverUnderTest()) {
+        QString error;
+        QSqlDatabase d = db::openServer(*server, &error);
+        EXPECT_TRUE(d.isOpen()) << "another desk: " << error.toStdString();
+        return d;
+    }
+    // Named like the program's connections, so closeAll() at the end of a test removes it.
+    const QString name = QStringLiteral("kesta:another-desk");
+    QSqlDatabase d = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(S().G_D_DATA_FL.isEmpty() ? db::programFolderFile() : db::pathFor(DbRole::Data));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(db::kBusyTimeoutMs));
+    EXPECT_TRUE(d.open()) << "another desk: " << d.lastError().text().toStdString();
+    return d;
 }
 
 }  // namespace kesta::test

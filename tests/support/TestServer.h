@@ -19,6 +19,11 @@ std::optional<db::ServerSettings> serverUnderTest();
 // named; a server that cannot be emptied fails the test.
 bool useServerUnderTest();
 
+// A second physical connection to the data database (the embedded file or the server under
+// test), standing for another desk that works on the same bills at the same time. It is
+// closed with the program's own connections at the end of the test.
+QSqlDatabase anotherDesk();
+
 // Makes the database refuse a row change with this message, as a full disk or a broken
 // file would: before every INSERT or DELETE (event) on the table, when the condition on
 // NEW (or OLD) holds (empty: always). The trigger is written in the engine's own dialect.

@@ -40,6 +40,10 @@ QList<TableDef> billTables(Edition)
                     num("D_OUT_AMT")}};
     sales.billKey = QStringLiteral("BILL_NO");
     dsale.billKey = QStringLiteral("BILL_NO");
+    for (TableDef* t : {&sales, &dsale}) {
+        t->billRefColumn = QStringLiteral("DREF");
+        t->billDateColumn = QStringLiteral("BILL_DT");
+    }
     // One summary row per bill: a second row with the number would make two bills of one.
     dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS DSALE_DATE ON DSALE (BILL_DT, DREF)");
@@ -52,6 +56,8 @@ QList<TableDef> billTables(Edition)
                      {day("BL_DT"), txt("NAME"), whole("BL_GROSS"), whole("BL_DISC"), whole("BL_NET"),
                       whole("DUES_RECE"), whole("DUES_BAL"), day("REC_DT"), whole("DREC_NO"), txt("DREF")}};
     receive.billKey = QStringLiteral("DREC_NO");
+    receive.billRefColumn = QStringLiteral("DREF");
+    receive.billDateColumn = QStringLiteral("BL_DT");
     receive.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_BILL ON RECEIVE (DREC_NO)")
                   << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_DATE ON RECEIVE (REC_DT)");
     return {sales, dsale, tempBill, receive};

@@ -26,6 +26,8 @@ QList<TableDef> generalReportTables(Edition)
 
     TableDef perg{QStringLiteral("PERG_DT"), saved};
     perg.billKey = QStringLiteral("BILL_NO");
+    perg.billRefColumn = QStringLiteral("REF_NO");
+    perg.billDateColumn = QStringLiteral("REC_DT");
     perg.holdsReport = true;
     perg.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS PERG_DT_REF ON PERG_DT (REF_NO, REC_DT, PAD)")
                << QStringLiteral("CREATE INDEX IF NOT EXISTS PERG_DT_BILL ON PERG_DT (BILL_NO)");

@@ -28,6 +28,8 @@ QList<TableDef> histoTables(Edition)
 {
     TableDef saved{QStringLiteral("PERH_DT"), histoColumns()};
     saved.billKey = QStringLiteral("BILL_NO");
+    saved.billRefColumn = QStringLiteral("REF_NO");
+    saved.billDateColumn = QStringLiteral("REC_DT");
     saved.holdsReport = true;
     saved.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS PERH_DT_REF ON PERH_DT (REF_NO, REC_DT)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS PERH_DT_BILL ON PERH_DT (BILL_NO)");

@@ -27,6 +27,8 @@ QList<TableDef> reportTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_NAME ON PER_DT (P_NAME)");
 
     perDt.billKey = QStringLiteral("BILL_NO");
+    perDt.billRefColumn = QStringLiteral("REF_NO");
+    perDt.billDateColumn = QStringLiteral("REC_DT");
     perDt.holdsReport = true;
 
     TableDef notes{QStringLiteral("DNOTE_PER"), {}};
@@ -34,6 +36,7 @@ QList<TableDef> reportTables(Edition)
         notes.columns << ColumnDef{QStringLiteral("DNT%1").arg(i), T::Text};
     notes.columns << txt("DREF") << whole("BILL_NO");
     notes.billKey = QStringLiteral("BILL_NO");
+    notes.billRefColumn = QStringLiteral("DREF");
     notes.holdsReport = true;
     notes.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS DNOTE_PER_BILL ON DNOTE_PER (BILL_NO)");
     return {perDt, notes};
