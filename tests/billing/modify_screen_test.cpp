@@ -359,3 +359,28 @@ TEST_F(StoredBillScreenTest, ANewBillDateTypedOnTheScreenTakesTheBillsResultsRep
     // The receipt carries the bill's new date; the day the money came in stays.
     EXPECT_EQ(column("SELECT BL_DT || '/' || REC_DT FROM RECEIVE"), QStringList{"2024-03-04/2024-03-06"});
 }
+
+TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAsStored)
+{
+    for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        storeBill();
+        auto* f = openModify(form);
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        ASSERT_EQ(focus(), f->MF2);
+        f->MF2->setCell(2, 1);
+        pressKey(Qt::Key_F12);
+        EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");
+        EXPECT_EQ(f->MF2->CellForeColor(2, 1), QColor(Qt::black));
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        f->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(column("SELECT ITEM || '|' || CPER FROM SALES WHERE BILL_NO = 57 ORDER BY SL"),
+                  (QStringList{"ALKALINE PHOSPHATASE|12", "BLOOD SUGAR|12"}));
+        Forms().unload(form);
+        flushDeletes();
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+    }
+}
