@@ -1,6 +1,7 @@
 // Taking up a stored bill and storing it again: what changes, what survives, the receipts,
 // results and notes of the bill, two desks on one bill, and every refusal.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "billing/BillCancel.h"
 #include "billing/BillLine.h"
@@ -374,6 +375,45 @@ TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
     ASSERT_TRUE(save(b, fresh).ok());
     EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || PAYMENT FROM SALES WHERE BILL_NO = 57"),
               QStringList{"FROM DESK ONE/340"});
+}
+
+// Another desk gives the bill a new date or number after this desk loaded it: this desk's
+// save is refused and neither the bill nor the rows that followed it go back to the old key.
+TEST_F(ModifyStore, ABillRedatedOrRenumberedOnAnotherDeskIsNotSavedOver)
+{
+    sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (17, '2024-03-05', 'BS', '95', 57)");
+    const QSqlDatabase other = anotherDesk();
+    struct Case {
+        const char* what;
+        std::function<void(BillDraft&)> change;
+        ModifyResult::Status status;
+        QString text;
+        QString perDt;  // the result row's number and date afterwards
+    };
+    const QList<Case> cases = {
+        {"new date", [](BillDraft& d) { d.billDate = "04/03/2024"; }, ModifyResult::Status::ChangedElsewhere,
+         modifyResultText(ModifyResult{ModifyResult::Status::ChangedElsewhere}), "57/2024-03-04"},
+        {"new number", [](BillDraft& d) { d.billNo = "60"; }, ModifyResult::Status::Gone, kBillDeletedElsewhere,
+         "60/2024-03-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadedBill mine = load();
+        const LoadResult theirs = loadStoredBill(other, "17", FindOptions{});
+        ASSERT_TRUE(theirs.ok());
+        BillDraft d = edited(theirs.bill);
+        c.change(d);
+        ASSERT_TRUE(saveStoredBill(other, d, theirs.bill, ModifyOptions{}).ok());
+
+        BillDraft late = edited(mine);
+        late.name = "FROM THE LATE DESK";
+        const ModifyResult r = save(late, mine);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(modifyResultText(r), c.text);
+        EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE WT_NAME = 'FROM THE LATE DESK'"), QStringList{"0"});
+        EXPECT_EQ(column("SELECT DISTINCT BILL_NO || '/' || BILL_DT FROM SALES"), QStringList{c.perDt});
+        EXPECT_EQ(column("SELECT BILL_NO || '/' || REC_DT FROM PER_DT"), QStringList{c.perDt});
+    }
 }
 
 TEST_F(ModifyStore, RefusalsLeaveTheStoredBillsAsTheyWere)
