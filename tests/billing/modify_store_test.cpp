@@ -278,7 +278,10 @@ TEST_F(ModifyStore, ANewBillNumberReferenceOrDateTakesEveryRowOfEveryBillKeyedTa
             QVariantList values{billNo};
             if (!t.billRefColumn.isEmpty()) {
                 names << t.billRefColumn;
-                values << QString::number(ref);
+                const bool whole = std::any_of(t.columns.cbegin(), t.columns.cend(), [&](const ColumnDef& c) {
+                    return c.name == t.billRefColumn && c.type == ColumnDef::Type::Integer;
+                });
+                values << (whole ? QVariant(ref) : QVariant(QString::number(ref)));
             }
             if (!t.billDateColumn.isEmpty()) {
                 names << t.billDateColumn;
