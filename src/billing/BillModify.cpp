@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace kesta::billing {
 
@@ -86,46 +87,76 @@ void addRows(QCryptographicHash& h, QSqlQuery& q)
     }
 }
 
-// The column of a bill-keyed table that carries the bill's reference number, if any.
-std::optional<ColumnDef> refColumn(const TableDef& t)
+// A reference the bill finders and the report desk can take: a whole number above 0.
+bool findableRef(const QString& ref)
 {
-    for (const ColumnDef& c : t.columns)
-        if (c.name == QLatin1String("DREF") || c.name == QLatin1String("REF_NO"))
-            return c;
-    return std::nullopt;
+    const auto n = toNumber(ref);
+    return n && *n > 0 && std::floor(*n) == *n;
 }
 
-// The bill's rows in every other bill-keyed table (receipts, results, notes...) follow a new
-// bill number and carry the new reference number. Walks the schema's list, so a table added
-// later is never left behind.
-std::optional<int> moveBillRows(const QSqlDatabase& db, Edition edition, qint64 from, qint64 to, const QString& ref,
-                                bool refChanged, QString* error)
+// The value a table's reference column takes for a (findable) reference: a whole-number
+// column keeps the reference's number, a text column the reference as the bill's lines
+// store it.
+QVariant refValue(const TableDef& t, const QString& ref)
 {
-    int moved = 0;
+    for (const ColumnDef& c : t.columns)
+        if (c.name == t.billRefColumn && c.type == ColumnDef::Type::Integer)
+            return static_cast<qint64>(toNumber(ref).value_or(0));
+    return ref;
+}
+
+// Whether any bill-keyed table holds a row under the number: a number whose results, notes
+// or receipts are still stored is another bill's, even when its lines are gone.
+std::optional<bool> billNoHeld(const QSqlDatabase& db, Edition edition, qint64 billNo, QString* error)
+{
     for (const TableDef& t : schema::billKeyedTables(edition)) {
-        if (t.name == QLatin1String("SALES") || t.name == QLatin1String("DSALE"))
-            continue;
-        if (from != to) {
-            QSqlQuery q = query(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(t.name, t.billKey),
-                                {to, from}, error);
-            if (!q.isActive())
-                return std::nullopt;
-            moved += q.numRowsAffected();
-        }
-        if (!refChanged)
-            continue;
-        const auto column = refColumn(t);
-        if (!column)
-            continue;
-        QVariant value = Trim(ref);
-        if (column->type == ColumnDef::Type::Integer)
-            value = toNumber(ref) ? QVariant(static_cast<qint64>(*toNumber(ref))) : QVariant();
-        QSqlQuery q = query(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(t.name, column->name, t.billKey),
-                            {value, to}, error);
+        QSqlQuery q = query(db, QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? LIMIT 1").arg(t.name, t.billKey),
+                            {billNo}, error);
         if (!q.isActive())
             return std::nullopt;
-        if (from == to)
-            moved += q.numRowsAffected();
+        if (q.next())
+            return true;
+    }
+    return false;
+}
+
+// Every row keyed by the bill, in every bill-keyed table, follows a new bill number,
+// reference or bill date: results, reports and notes are found by the bill's number,
+// reference and date together, so a row left with an old one is lost to the desks. The
+// schema's list drives it, so a table added later is never left behind. Returns the rows
+// moved.
+std::optional<int> moveBillRows(const QSqlDatabase& db, Edition edition, const LoadedBillKey& from,
+                                const LoadedBillKey& to, QString* error)
+{
+    const bool renumbered = from.billNo != to.billNo;
+    const bool newRef = Trim(from.ref) != Trim(to.ref);
+    const bool newDate = from.billDate != to.billDate;
+    int moved = 0;
+    for (const TableDef& t : schema::billKeyedTables(edition)) {
+        QStringList sets;
+        QVariantList values;
+        if (renumbered) {
+            sets << QStringLiteral("\"%1\" = ?").arg(t.billKey);
+            values << to.billNo;
+        }
+        if (newRef && !t.billRefColumn.isEmpty()) {
+            sets << QStringLiteral("\"%1\" = ?").arg(t.billRefColumn);
+            values << refValue(t, to.ref);
+        }
+        if (newDate && !t.billDateColumn.isEmpty()) {
+            sets << QStringLiteral("\"%1\" = ?").arg(t.billDateColumn);
+            values << isoDate(to.billDate);
+        }
+        if (sets.isEmpty())
+            continue;
+        values << from.billNo;
+        QSqlQuery q = query(db,
+                            QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" = ?")
+                                .arg(t.name, sets.join(QStringLiteral(", ")), t.billKey),
+                            values, error);
+        if (!q.isActive())
+            return std::nullopt;
+        moved += q.numRowsAffected();
     }
     return moved;
 }
@@ -279,6 +310,10 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
         return refuse(ModifyResult::Status::NoBillNo);
     if (Trim(draft.ref).isEmpty())
         return refuse(ModifyResult::Status::NoRef);
+    // The bill is found again, and its results kept, by a reference that is a whole number.
+    const bool refChanged = Trim(draft.ref) != Trim(loaded.ref);
+    if (refChanged && !findableRef(draft.ref))
+        return refuse(ModifyResult::Status::RefNotNumber);
 
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
@@ -301,11 +336,10 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
         return refuse(ModifyResult::Status::ChangedElsewhere);
 
     if (billNo != loaded.billNo) {
-        bool failed = false;
-        const bool taken = billNoInUse(db, billNo, &failed, &error);
-        if (failed)
+        const auto taken = billNoHeld(db, options.edition, billNo, &error);
+        if (!taken)
             return fail(error);
-        if (taken)
+        if (*taken)
             return refuse(ModifyResult::Status::BillNoTaken);
     }
     const QDate billDate = readBillDate(draft.billDate).value_or(draft.today);
@@ -365,16 +399,19 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     if (keepEmptyMedDate)
         summary[kDsaleMedDate] = QVariant();
 
+    // The bill's own lines and summary are written again whole; what remains under the loaded
+    // key elsewhere then moves to the bill's new key before the new lines go in.
     for (const char* table : {"SALES", "DSALE"})
         if (!query(db, QStringLiteral("DELETE FROM %1 WHERE BILL_NO = ?").arg(QLatin1String(table)), {loaded.billNo},
                    &error)
                  .isActive())
             return fail(error);
-    if (!insertBillRows(db, lines, summary, &error))
-        return fail(error);
-    const bool refChanged = Trim(draft.ref) != Trim(loaded.ref);
-    const auto moved = moveBillRows(db, options.edition, loaded.billNo, billNo, draft.ref, refChanged, &error);
+    const LoadedBillKey from{loaded.billNo, loaded.ref, loaded.billDate};
+    const LoadedBillKey to{billNo, draft.ref, billDate};
+    const auto moved = moveBillRows(db, options.edition, from, to, &error);
     if (!moved)
+        return fail(error);
+    if (!insertBillRows(db, lines, summary, &error))
         return fail(error);
     if (!tx.commit(&error))
         return fail(error);
@@ -416,7 +453,9 @@ QString modifyResultText(const ModifyResult& r)
         return QStringLiteral("THIS BILL WAS CHANGED ON ANOTHER DESK AFTER IT WAS LOADED: NOTHING IS SAVED. "
                               "LOAD THE BILL AGAIN AND MAKE YOUR CHANGES ON IT");
     case S::Gone:
-        return QStringLiteral("THIS BILL NO LONGER EXISTS (DELETED ON ANOTHER DESK): NOTHING IS SAVED");
+        return kBillDeletedElsewhere;
+    case S::RefNotNumber:
+        return QStringLiteral("REF NO MUST BE A WHOLE NUMBER: NOTHING IS SAVED");
     case S::Failed:
         break;
     }

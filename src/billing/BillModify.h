@@ -8,7 +8,8 @@
 //    that was not changed, the summary row's time, an empty medical date;
 //  - a cancelled bill stays cancelled;
 //  - the due counts every receipt collected after billing, read inside the save;
-//  - a new bill or reference number takes the bill's receipts, results and notes along.
+//  - a new bill number, reference or bill date takes every row keyed by the bill along
+//    (receipts, results, reports, notes), in the same transaction.
 #include "billing/BillRead.h"
 #include "billing/BillSave.h"
 #include "billing/StoredBill.h"
@@ -76,8 +77,9 @@ struct ModifyResult {
         NotLoaded,         // no bill was loaded
         NotAllowed,        // the user's type may not change bills
         NoBillNo, NoRef, NoLines, BadDate, TooLarge,
-        BillNoTaken,       // the new bill number is another bill's
+        BillNoTaken,       // the new bill number is another bill's (rows of any bill-keyed table carry it)
         RefTaken,          // the new reference number is another bill's of that date
+        RefNotNumber,      // the new reference is no whole number above 0: nothing could find the bill
         ChangedElsewhere,  // the stored bill was changed after the load
         Gone,              // the stored bill no longer exists
         Failed
@@ -87,7 +89,7 @@ struct ModifyResult {
     QString ref;
     qint64 due = 0;        // after every receipt
     qint64 refund = 0;
-    int movedRows = 0;     // rows of the bill's other tables renumbered or given the new reference
+    int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
     QString field;         // BadDate, TooLarge: as SaveResult names it
     QString error;
     bool ok() const { return status == Status::Saved; }

@@ -245,6 +245,7 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
         case ModifyResult::Status::NotLoaded:
         case ModifyResult::Status::NoRef:
         case ModifyResult::Status::RefTaken:
+        case ModifyResult::Status::RefNotNumber:
             TXTREF->setFocus();
             break;
         case ModifyResult::Status::BadDate:

@@ -52,6 +52,7 @@ BillScreenOptions BillScreenOptions::changingStoredBill()
     BillScreenOptions o;
     o.drawsNumbers = false;
     o.partyClearsAmounts = false;
+    o.f12MarksCommission = false;
     return o;
 }
 

@@ -52,12 +52,16 @@ struct BillScreenOptions {
     // Every test is billed at its general price: the box beside the name holds the collection
     // centre the sample came from, not a patient type choosing a price column.
     bool generalPriceOnly = false;
+    // F12 in the grid marks or clears a line's commission. A stored bill's lines keep the
+    // commission they were billed with: on the screens that change one, F12 does nothing.
+    bool f12MarksCommission = true;
 
     // A screen that only shows a stored bill and acts on it (the delete and cancellation
     // screens): no numbers drawn, no profile list, view only.
     static BillScreenOptions viewingStoredBill();
     // A screen that takes up a stored bill to change it (the modification screen and the bill
-    // edit form): no numbers drawn, and the bill keeps its own amounts when a party is taken.
+    // edit form): no numbers drawn, the bill keeps its own amounts when a party is taken, and
+    // F12 leaves its lines' commission alone.
     static BillScreenOptions changingStoredBill();
 };
 

@@ -421,6 +421,8 @@ void BillScreen::MF2_KeyDown(int& code, int)
     case vbKey::F12: {
         // The line's commission mark: "1" marks it (its name in red), "0" clears it.
         code = 0;
+        if (!opt_.f12MarksCommission)
+            break;
         const int r = MF2->Row();
         MF2->setCell(r, ColDrcp);
         const bool marked = Val(MF2->TextMatrix(r, ColDrcp)) == 1;

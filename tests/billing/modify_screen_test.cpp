@@ -331,3 +331,56 @@ TEST_F(StoredBillScreenTest, TakingAPartyKeepsTheStoredBillsPaymentAndDiscount)
     EXPECT_EQ(f->txtdisp->text(), "10");
     EXPECT_EQ(focus(), f->Command6);
 }
+
+TEST_F(StoredBillScreenTest, ANewBillDateTypedOnTheScreenTakesTheBillsResultsReportsAndReceiptsAlong)
+{
+    storeBill();
+    sql("INSERT INTO RECEIVE (BL_DT, DREC_NO, DREF, DUES_RECE, REC_DT) VALUES ('2024-03-05', 57, '17', 50, '2024-03-06')");
+    for (const char* table : {"PER_DT", "PERH_DT", "PERG_DT"})
+        sql(QStringLiteral("INSERT INTO %1 (REF_NO, REC_DT, TEST_NAME, BILL_NO) VALUES (17, '2024-03-05', 'BLOOD SUGAR', 57)")
+                .arg(table));
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    f->TXTRDT->setFocus();
+    f->TXTRDT->selectAll();
+    typeKeys(QStringLiteral("04032024"));
+    pressKey(Qt::Key_Return);
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command6->click();
+    prompts.verifyDone();
+
+    EXPECT_EQ(column("SELECT DISTINCT BILL_DT FROM SALES WHERE BILL_NO = 57"), QStringList{"2024-03-04"});
+    // The report desk finds results by reference and the bill's date: they are under the new one.
+    for (const char* table : {"PER_DT", "PERH_DT", "PERG_DT"})
+        EXPECT_EQ(column(QStringLiteral("SELECT REC_DT FROM %1 WHERE BILL_NO = 57").arg(table)),
+                  QStringList{"2024-03-04"})
+            << table;
+    // The receipt carries the bill's new date; the day the money came in stays.
+    EXPECT_EQ(column("SELECT BL_DT || '/' || REC_DT FROM RECEIVE"), QStringList{"2024-03-04/2024-03-06"});
+}
+
+TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAsStored)
+{
+    for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        storeBill();
+        auto* f = openModify(form);
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        ASSERT_EQ(focus(), f->MF2);
+        f->MF2->setCell(2, 1);
+        pressKey(Qt::Key_F12);
+        EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");
+        EXPECT_EQ(f->MF2->CellForeColor(2, 1), QColor(Qt::black));
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        f->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(column("SELECT ITEM || '|' || CPER FROM SALES WHERE BILL_NO = 57 ORDER BY SL"),
+                  (QStringList{"ALKALINE PHOSPHATASE|12", "BLOOD SUGAR|12"}));
+        Forms().unload(form);
+        flushDeletes();
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+    }
+}

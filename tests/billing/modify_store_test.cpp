@@ -1,6 +1,7 @@
 // Taking up a stored bill and storing it again: what changes, what survives, the receipts,
 // results and notes of the bill, two desks on one bill, and every refusal.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "billing/BillCancel.h"
 #include "billing/BillLine.h"
@@ -259,6 +260,103 @@ TEST_F(ModifyStore, NewReferenceOrBillNumberTakesReceiptsResultsAndNotesAlong)
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 58"), QStringList{"2"});
 }
 
+// Every table the schema names as keyed by a bill gets a row of bill 57 and of bill 58 holding
+// only the bill's number, reference and date, so a table added to the schema later is
+// covered without touching this test. Each key change must move every row of bill 57, in
+// every table, and leave bill 58's alone.
+TEST_F(ModifyStore, ANewBillNumberReferenceOrDateTakesEveryRowOfEveryBillKeyedTableAlong)
+{
+    store("58", "30");
+    const QList<TableDef> tables = schema::billKeyedTables(edition());
+    ASSERT_GE(tables.size(), 7);
+    auto fill = [&](qint64 billNo, qint64 ref) {
+        for (const TableDef& t : tables) {
+            if (column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.name, t.billKey), {billNo})
+                != QStringList{"0"})
+                continue;  // the bill's own lines and summary
+            QStringList names{t.billKey};
+            QVariantList values{billNo};
+            if (!t.billRefColumn.isEmpty()) {
+                names << t.billRefColumn;
+                const bool whole = std::any_of(t.columns.cbegin(), t.columns.cend(), [&](const ColumnDef& c) {
+                    return c.name == t.billRefColumn && c.type == ColumnDef::Type::Integer;
+                });
+                values << (whole ? QVariant(ref) : QVariant(QString::number(ref)));
+            }
+            if (!t.billDateColumn.isEmpty()) {
+                names << t.billDateColumn;
+                values << QStringLiteral("2024-03-05");
+            }
+            sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(t.name, names.join(','), QStringList(names.size(), "?").join(',')),
+                values);
+        }
+    };
+    fill(57, 17);
+    fill(58, 30);
+    // A receipt's own date is the day the money came in: it stays whatever the bill's date.
+    sql("UPDATE RECEIVE SET REC_DT = '2024-03-07'");
+
+    // Each row of a table as "number|reference|date", the reference by its number.
+    auto keysOf = [&](const TableDef& t, const QString& where, const QVariantList& values) {
+        const QString ref = t.billRefColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("CAST(%1 AS INTEGER)").arg(t.billRefColumn);
+        const QString date = t.billDateColumn.isEmpty() ? QStringLiteral("''") : t.billDateColumn;
+        return column(QStringLiteral("SELECT %1 || '|' || %2 || '|' || %3 FROM %4 WHERE %5")
+                          .arg(t.billKey, ref, date, t.name, where),
+                      values);
+    };
+    QMap<QString, QStringList> bystander;
+    for (const TableDef& t : tables)
+        bystander[t.name] = keysOf(t, t.billKey + " = 58", {});
+
+    struct Case {
+        const char* what;
+        const char* loadRef;
+        std::function<void(BillDraft&)> change;
+        qint64 billNo;
+        const char* ref;
+        const char* date;
+    };
+    const QList<Case> cases = {
+        {"bill date", "17", [](BillDraft& d) { d.billDate = "04/03/2024"; }, 57, "17", "2024-03-04"},
+        {"reference", "17", [](BillDraft& d) { d.ref = "18"; }, 57, "18", "2024-03-04"},
+        {"bill number", "18", [](BillDraft& d) { d.billNo = "60"; }, 60, "18", "2024-03-04"},
+        {"all three", "18",
+         [](BillDraft& d) {
+             d.billNo = "61";
+             d.ref = "19";
+             d.billDate = "06/03/2024";
+         },
+         61, "19", "2024-03-06"},
+    };
+    qint64 was = 57;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadedBill b = load(c.loadRef);
+        ASSERT_EQ(b.billNo, was);
+        BillDraft d = edited(b);
+        c.change(d);
+        const ModifyResult r = save(d, b);
+        ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+        for (const TableDef& t : tables) {
+            SCOPED_TRACE(t.name.toStdString());
+            const QStringList rows = keysOf(t, t.billKey + " IN (?, ?)", {was, c.billNo});
+            EXPECT_FALSE(rows.isEmpty());
+            for (const QString& row : rows) {
+                const QStringList k = row.split('|');
+                EXPECT_EQ(k[0], QString::number(c.billNo));
+                if (!t.billRefColumn.isEmpty())
+                    EXPECT_EQ(k[1], QLatin1String(c.ref));
+                if (!t.billDateColumn.isEmpty())
+                    EXPECT_EQ(k[2], QLatin1String(c.date));
+            }
+            EXPECT_EQ(keysOf(t, t.billKey + " = 58", {}), bystander[t.name]);
+        }
+        EXPECT_EQ(column("SELECT DISTINCT REC_DT FROM RECEIVE"), QStringList{"2024-03-07"});
+        was = c.billNo;
+    }
+}
+
 TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
 {
     const LoadedBill first = load();
@@ -282,6 +380,45 @@ TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
               QStringList{"FROM DESK ONE/340"});
 }
 
+// Another desk gives the bill a new date or number after this desk loaded it: this desk's
+// save is refused and neither the bill nor the rows that followed it go back to the old key.
+TEST_F(ModifyStore, ABillRedatedOrRenumberedOnAnotherDeskIsNotSavedOver)
+{
+    sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (17, '2024-03-05', 'BS', '95', 57)");
+    const QSqlDatabase other = anotherDesk();
+    struct Case {
+        const char* what;
+        std::function<void(BillDraft&)> change;
+        ModifyResult::Status status;
+        QString text;
+        QString perDt;  // the result row's number and date afterwards
+    };
+    const QList<Case> cases = {
+        {"new date", [](BillDraft& d) { d.billDate = "04/03/2024"; }, ModifyResult::Status::ChangedElsewhere,
+         modifyResultText(ModifyResult{ModifyResult::Status::ChangedElsewhere}), "57/2024-03-04"},
+        {"new number", [](BillDraft& d) { d.billNo = "60"; }, ModifyResult::Status::Gone, kBillDeletedElsewhere,
+         "60/2024-03-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadedBill mine = load();
+        const LoadResult theirs = loadStoredBill(other, "17", FindOptions{});
+        ASSERT_TRUE(theirs.ok());
+        BillDraft d = edited(theirs.bill);
+        c.change(d);
+        ASSERT_TRUE(saveStoredBill(other, d, theirs.bill, ModifyOptions{}).ok());
+
+        BillDraft late = edited(mine);
+        late.name = "FROM THE LATE DESK";
+        const ModifyResult r = save(late, mine);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(modifyResultText(r), c.text);
+        EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE WT_NAME = 'FROM THE LATE DESK'"), QStringList{"0"});
+        EXPECT_EQ(column("SELECT DISTINCT BILL_NO || '/' || BILL_DT FROM SALES"), QStringList{c.perDt});
+        EXPECT_EQ(column("SELECT BILL_NO || '/' || REC_DT FROM PER_DT"), QStringList{c.perDt});
+    }
+}
+
 TEST_F(ModifyStore, RefusalsLeaveTheStoredBillsAsTheyWere)
 {
     store("58", "30");
@@ -302,6 +439,16 @@ TEST_F(ModifyStore, RefusalsLeaveTheStoredBillsAsTheyWere)
          ModifyResult::Status::NoLines},
         {"bill number of another bill", [](BillDraft& d, LoadedBill&) { d.billNo = "58"; },
          ModifyResult::Status::BillNoTaken},
+        // Results still stored under a number belong to another patient: the bill would take them.
+        {"bill number with another bill's results",
+         [this](BillDraft& d, LoadedBill&) {
+             sql("INSERT INTO PER_DT (REF_NO, REC_DT, TEST_NAME, TEST_V, BILL_NO) VALUES (5, '2024-01-02', 'BS', '80', 62)");
+             d.billNo = "62";
+         },
+         ModifyResult::Status::BillNoTaken},
+        // Nothing finds a bill again, nor keeps its results, by a reference that is no number.
+        {"reference that is no number", [](BillDraft& d, LoadedBill&) { d.ref = "A17"; },
+         ModifyResult::Status::RefNotNumber},
         {"reference of another bill that day", [](BillDraft& d, LoadedBill&) { d.ref = "030"; },
          ModifyResult::Status::RefTaken},
         {"no reference", [](BillDraft& d, LoadedBill&) { d.ref = " "; }, ModifyResult::Status::NoRef},
