@@ -55,7 +55,7 @@ bool isEndMarker(const QString& description);
 // The report's header as the form shows it when it is saved or printed.
 struct HistoHeader {
     QString ref;            // TXTREF
-    QDate date;             // TXTRDT: the bill's date, part of the report's key
+    QDate date;             // TXTRDT as shown; the report is kept under the loaded bill's own date
     QString name;           // txtname
     QString age;            // txtage
     QString specimen;       // TXTSPECI
