@@ -4,6 +4,10 @@
 #include "load_fixture.h"
 
 #include "../platform/report/ReportTestSupport.h"
+#include "billing/BillCancel.h"
+#include "billing/StoredBill.h"
+#include "support/Retype.h"
+#include "support/TestServer.h"
 #include "common/FormNames.h"
 #include "reports/FRMRP_D.h"
 #include "reports/OpensOnBill.h"
@@ -60,6 +64,20 @@ protected:
         if (f)
             showActive(f);
         return f;
+    }
+    // Every saved line of every report, with the bill it is kept under.
+    QStringList allSaved()
+    {
+        return column(QStringLiteral(
+            "SELECT REF_NO || '|' || REC_DT || '|' || COALESCE(CAST(BILL_NO AS TEXT), 'NULL') || '|' || S_CODE || "
+            "'|' || TEST_V || '|' || P_NAME FROM PERG_DT ORDER BY REC_DT, PAD, REF_NO, S_CODE"));
+    }
+    // Types a value into line r's value cell through the cell editor.
+    static void typeValue(FRMGN* f, int r, const QString& text)
+    {
+        at(f, r, 2);
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
     }
     static QStringList row(FRMGN* f, int r) { return cellsOf(f->MF3, r).mid(1, kCols); }
     static void at(FRMGN* f, int r, int c)
@@ -314,6 +332,116 @@ TEST_F(GeneralForm, OpensFromTheLauncherAndOnABillFromTheReportDesk)
     EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
     EXPECT_EQ(f->TXTRDT->text(), QStringLiteral("05/03/2024"));
     EXPECT_EQ(f->loadedBill(), 11);
+}
+
+TEST_F(GeneralForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
+{
+    // Reference 5 again the next day: another patient, whose report is saved.
+    addSale({.billNo = 15, .date = {2024, 3, 6}, .ref = "5", .item = "GENERAL", .tCode = "7", .name = "GITA RANI",
+             .age = "50", .sex = "Yrs./F"});
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 6)));
+    typeValue(f, 4, QStringLiteral("normal study"));
+    prompts.expect(QStringLiteral("REPORT SAVED"));
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    const QStringList before = allSaved();
+    ASSERT_TRUE(before.join(',').contains(QStringLiteral("2024-03-06|15|4|normal study|GITA RANI"))) << before.join(QLatin1Char(',')).toStdString();
+
+    // Ravi's report is written, then the date box is typed over with the other day.
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    typeValue(f, 4, QStringLiteral("fatty liver"));
+    retypeBox(f->TXTRDT, QStringLiteral("06032024"));
+    prompts.expect(kBoxesChanged);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(allSaved(), before);
+    EXPECT_EQ(f->MF3->TextMatrix(4, 2), QStringLiteral("fatty liver"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+
+    // A reference that names no bill: nothing typed is saved under it either.
+    retypeBox(f->TXTRDT, QStringLiteral("05032024"));
+    retypeBox(f->TXTREF, QStringLiteral("99"));
+    prompts.expect(kTestNotFound);
+    prompts.expect(kNoBillLoaded);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(allSaved(), before);
+}
+
+TEST_F(GeneralForm, PrintAfterTheDateWasChangedKeepsWhatWasTyped)
+{
+    addSale({.billNo = 15, .date = {2024, 3, 6}, .ref = "5", .item = "GENERAL", .tCode = "7", .name = "GITA RANI"});
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    f->pdfOutput = home.filePath(QStringLiteral("changed.pdf"));
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    typeValue(f, 4, QStringLiteral("fatty liver"));
+    for (QPushButton* button : {f->Command1, f->Command6}) {
+        retypeBox(f->TXTRDT, QStringLiteral("06032024"));
+        prompts.expect(kBoxesChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        prompts.verifyDone();
+        EXPECT_EQ(f->MF3->TextMatrix(4, 2), QStringLiteral("fatty liver")) << button->text().toStdString();
+        EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR")) << button->text().toStdString();
+        EXPECT_EQ(f->loadedBill(), 11);
+        EXPECT_FALSE(QFileInfo::exists(f->pdfOutput)) << button->text().toStdString();
+        EXPECT_TRUE(allSaved().isEmpty()) << button->text().toStdString();
+    }
+
+    // With the date put back, PRINT saves and prints the report that was typed.
+    retypeBox(f->TXTRDT, QStringLiteral("05032024"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(f->pdfOutput));
+    EXPECT_TRUE(allSaved().contains(QStringLiteral("5|2024-03-05|11|4|fatty liver|RAVI KUMAR"))) << allSaved().join(',').toStdString();
+}
+
+TEST_F(GeneralForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        const char* change;  // run by the other desk: the value (when given), then the bill number
+        QVariant value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"renumbered", "UPDATE SALES SET BILL_NO = BILL_NO + 100 WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
+        {"re-dated", "UPDATE SALES SET BILL_DT = ? WHERE BILL_NO = ?", "2024-03-09", billing::kBillChangedElsewhere},
+        {"re-referenced", "UPDATE SALES SET DREF = ? WHERE BILL_NO = ?", "77", billing::kBillChangedElsewhere},
+        {"deleted", "DELETE FROM SALES WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
+        {"cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ?", billing::kCancelledRemark,
+         billing::kBillCancelledElsewhere},
+    };
+    QSqlDatabase other = anotherDesk();
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    f->pdfOutput = home.filePath(QStringLiteral("other-desk.pdf"));
+    int bill = 20;
+    for (const Case& c : cases) {
+        ++bill;
+        const QString ref = QString::number(30 + bill);
+        addSale({.billNo = bill, .date = {2024, 3, 5}, .ref = ref, .item = "GENERAL", .tCode = "7", .name = "PATIENT"});
+        ASSERT_TRUE(f->openOnBill(ref, QDate(2024, 3, 5))) << c.what;
+        typeValue(f, 4, QStringLiteral("first finding"));
+        prompts.expect(QStringLiteral("REPORT SAVED"));
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        prompts.verifyDone();
+        const QStringList before = allSaved();
+        ASSERT_TRUE(before.join(',').contains(QStringLiteral("first finding"))) << c.what;
+
+        QString why;
+        const QVariantList values = c.value.isValid() ? QVariantList{c.value, bill} : QVariantList{bill};
+        ASSERT_TRUE(db::exec(other, QString::fromLatin1(c.change), values, &why).isActive()) << why.toStdString();
+        for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
+            typeValue(f, 4, QStringLiteral(" changed"));
+            prompts.expect(c.message);
+            QTest::mouseClick(button, Qt::LeftButton);
+            prompts.verifyDone();
+            EXPECT_EQ(allSaved(), before) << c.what << " / " << button->text().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(f->pdfOutput)) << c.what;
+        }
+    }
 }
 
 }  // namespace

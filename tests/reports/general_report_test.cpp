@@ -186,9 +186,22 @@ protected:
         h.doctorName = QStringLiteral("SIGMA");
         return h;
     }
+    // The report of this reference and day as loaded: its bill, added when there is none.
+    LoadedReport loadedFor(const QString& ref, const QString& day)
+    {
+        const QDate d = reportDay(day).value();
+        const QStringList found =
+            column(QStringLiteral("SELECT BILL_NO FROM SALES WHERE DREF = ? AND BILL_DT = ?"), {ref, isoDate(d)});
+        int billNo = found.isEmpty() ? 0 : found.first().toInt();
+        if (found.isEmpty()) {
+            billNo = 100 + int(column(QStringLiteral("SELECT BILL_NO FROM SALES")).size());
+            addSale({.billNo = billNo, .date = d, .ref = ref, .item = "GENERAL", .tCode = "7"});
+        }
+        return {{billNo, ref, d}, d};
+    }
     SaveOutcome save(Header h, const Lines& l, const QString& test = QStringLiteral("GENERAL"))
     {
-        return saveReport(data(), h, l, test, 1);
+        return saveReport(data(), h, l, test, loadedFor(h.ref, h.reportDate));
     }
     QStringList stored(const QString& where = QStringLiteral("1=1"))
     {
@@ -263,24 +276,30 @@ TEST_F(GeneralSave, RefusalsLeaveTheStoredReport)
     Lines l = numbered(3);
     ASSERT_TRUE(save(header(QStringLiteral("5"), QStringLiteral("05/03/2024")), l).saved);
     const QStringList before = stored();
+    const LoadedReport loaded = loadedFor(QStringLiteral("5"), QStringLiteral("05/03/2024"));
     const struct {
         const char* ref;
         const char* day;
         const char* name;
+        bool billLoaded;
         QString message;
     } cases[] = {
-        {"", "05/03/2024", "X", kRefAndDateMust},
-        {"   ", "05/03/2024", "X", kRefAndDateMust},
-        {"5", "  /  /    ", "X", kRefAndDateMust},
-        {"5", "31/02/2024", "X", kRefAndDateMust},
-        {"5a", "05/03/2024", "X", kRefNotValid},
-        {"'5 OR 1=1", "05/03/2024", "X", kRefNotValid},
-        {"0", "05/03/2024", "X", kRefNotValid},
-        {"5", "05/03/2024", "  ", kNameMissing},
+        {"", "05/03/2024", "X", true, kRefAndDateMust},
+        {"   ", "05/03/2024", "X", true, kRefAndDateMust},
+        {"5", "  /  /    ", "X", true, kRefAndDateMust},
+        {"5", "31/02/2024", "X", true, kRefAndDateMust},
+        // Boxes that no longer name the loaded bill and day never choose where a report goes.
+        {"5a", "05/03/2024", "X", true, kBoxesChanged},
+        {"'5 OR 1=1", "05/03/2024", "X", true, kBoxesChanged},
+        {"6", "05/03/2024", "X", true, kBoxesChanged},
+        {"5", "06/03/2024", "X", true, kBoxesChanged},
+        {"5", "05/03/2024", "X", false, kNoBillLoaded},
+        {"005", "05/03/2024", "  ", true, kNameMissing},
     };
     for (const auto& c : cases) {
+        Header h = header(QString::fromLatin1(c.ref), QString::fromLatin1(c.day), QString::fromLatin1(c.name));
         const SaveOutcome o =
-            save(header(QString::fromLatin1(c.ref), QString::fromLatin1(c.day), QString::fromLatin1(c.name)), Lines{});
+            saveReport(data(), h, Lines{}, QStringLiteral("GENERAL"), c.billLoaded ? loaded : LoadedReport{});
         EXPECT_FALSE(o.saved) << c.ref << c.day;
         EXPECT_EQ(o.message, c.message) << c.ref << c.day;
         EXPECT_EQ(stored(), before) << c.ref << c.day;

@@ -2,9 +2,13 @@
 // bill by reference number and date, the grid's keys, saving, reopening and printing.
 #include "support/DeskTest.h"
 #include "support/RecordingPrompter.h"
+#include "support/Retype.h"
+#include "support/TestServer.h"
 
 #include "../billing/SampleDraft.h"
+#include "billing/BillCancel.h"
 #include "billing/BillSave.h"
+#include "billing/StoredBill.h"
 #include "common/AppPaths.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
@@ -107,6 +111,12 @@ protected:
         f->MF3->setCell(r, 2);
         typeKeys(text);
         pressKey(Qt::Key_Return);
+    }
+    // Every saved line of every report, with the bill it is kept under.
+    QStringList allSaved()
+    {
+        return column("SELECT REF_NO || '/' || REC_DT || '/' || COALESCE(CAST(BILL_NO AS TEXT), 'NULL') || '/' || "
+                      "S_CODE || '/' || TEST_V || '/' || P_NAME FROM PERH_DT ORDER BY REF_NO, REC_DT, S_CODE");
     }
     QStringList saved(const QString& date)
     {
@@ -492,4 +502,111 @@ TEST_F(HistoForm, PickListValueGoesOnceIntoTheRowTypedOn)
     f->TXTINV->setFocus();
     f->MF3->setFocus();
     EXPECT_EQ(cell(f, 2, 2), "");
+}
+
+TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
+{
+    store("18", "05/03/2024", "3", "MOHAN");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "18", "05/03/2024");
+    f->TXTSPECI->setText("SKIN");
+    typeValue(f, 2, "3 mm");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    const QStringList before = allSaved();
+    ASSERT_EQ(before, (QStringList{"18/2024-03-05/3/1/GROSS/Mr. MOHAN", "18/2024-03-05/3/2/3 mm/Mr. MOHAN",
+                                   "18/2024-03-05/3/3/greyish/Mr. MOHAN"}));
+
+    // Another patient is loaded and written, then the reference box is typed over with 18:
+    // no button saves RAVI's finding under 18 (or anywhere), and what was typed stays.
+    for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
+        findByKeys(f, "17", "05/03/2024");
+        ASSERT_EQ(f->txtname->text(), "Mr. RAVI");
+        f->TXTSPECI->setText("LIVER");
+        typeValue(f, 2, "malignant cells");
+        retypeBox(f->TXTREF, "18");
+        prompts.expect(reports::hist::kBoxesChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        prompts.verifyDone();
+        EXPECT_EQ(allSaved(), before) << button->text().toStdString();
+        EXPECT_EQ(f->lastPreview(), nullptr) << button->text().toStdString();
+        EXPECT_EQ(cell(f, 2, 2), "malignant cells") << button->text().toStdString();
+        EXPECT_EQ(f->txtname->text(), "Mr. RAVI") << button->text().toStdString();
+    }
+
+    // Loading the bill the boxes now name is the way to write its report.
+    findByKeys(f, "18", "05/03/2024");
+    EXPECT_EQ(cell(f, 2, 2), "3 mm");
+    EXPECT_EQ(f->billNo(), 3);
+}
+
+TEST_F(HistoForm, NothingIsSavedWithoutALoadedBill)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    f->TXTSPECI->setText("SKIN");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    const QStringList before = allSaved();
+    ASSERT_EQ(before.size(), 2);
+
+    // NEXT starts another patient; the reference and date boxes still read 17 of 05/03, but
+    // no bill is loaded, so what is typed for the next patient never lands on RAVI's bill.
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    typeInto(f->txtname, "GOPAL");
+    f->TXTSPECI->setText("SKIN");
+    typeValue(f, 2, "2 cm");
+    for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
+        prompts.expect(reports::hist::kNoBillLoaded);
+        QTest::mouseClick(button, Qt::LeftButton);
+        prompts.verifyDone();
+    }
+    EXPECT_EQ(allSaved(), before);
+    EXPECT_EQ(f->lastPreview(), nullptr);
+}
+
+TEST_F(HistoForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        const char* change;  // run by the other desk: the value (when given), then the bill number
+        QVariant value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"renumbered", "UPDATE SALES SET BILL_NO = BILL_NO + 100 WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
+        {"re-dated", "UPDATE SALES SET BILL_DT = ? WHERE BILL_NO = ?", "2024-03-09", billing::kBillChangedElsewhere},
+        {"re-referenced", "UPDATE SALES SET DREF = ? WHERE BILL_NO = ?", "77", billing::kBillChangedElsewhere},
+        {"deleted", "DELETE FROM SALES WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
+        {"cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ?", billing::kCancelledRemark,
+         billing::kBillCancelledElsewhere},
+    };
+    QSqlDatabase other = anotherDesk();
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    int bill = 10;
+    for (const Case& c : cases) {
+        ++bill;
+        const QString ref = QString::number(20 + bill);
+        store(ref, "05/03/2024", QString::number(bill), "PATIENT");
+        findByKeys(f, ref, "05/03/2024");
+        ASSERT_EQ(f->billNo(), bill) << c.what;
+        f->TXTSPECI->setText("SKIN");
+        typeValue(f, 2, "first finding");
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        const QStringList before = allSaved();
+        ASSERT_TRUE(before.join(',').contains("first finding")) << c.what;
+
+        QString why;
+        const QVariantList values = c.value.isValid() ? QVariantList{c.value, bill} : QVariantList{bill};
+        ASSERT_TRUE(db::exec(other, QString::fromLatin1(c.change), values, &why).isActive()) << why.toStdString();
+        for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
+            typeValue(f, 2, " changed");
+            prompts.expect(c.message);
+            QTest::mouseClick(button, Qt::LeftButton);
+            prompts.verifyDone();
+            EXPECT_EQ(allSaved(), before) << c.what << " / " << button->text().toStdString();
+            EXPECT_EQ(f->lastPreview(), nullptr) << c.what;
+        }
+    }
 }

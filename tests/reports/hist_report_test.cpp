@@ -4,6 +4,7 @@
 #include "support/DeskTest.h"
 #include "support/TestServer.h"
 
+#include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "reports/hist/HistoReport.h"
@@ -98,6 +99,25 @@ TEST(HistoChecks, SaveRefusalsComeInOrder)
         EXPECT_EQ(saveRefusal(c.ref, c.date, c.name, c.specimen), c.message) << c.ref << "|" << c.date;
 }
 
+TEST(HistoChecks, TheBoxesMustNameTheLoadedBill)
+{
+    const billing::LoadedBillKey loaded{3, "17", QDate(2024, 3, 5)};
+    struct Case {
+        const char *ref, *date;
+        billing::LoadedBillKey bill;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {"17", "05/03/2024", loaded, std::nullopt},
+        {" 017 ", "05/03/2024", loaded, std::nullopt},  // the same number, typed otherwise
+        {"18", "05/03/2024", loaded, kBoxesChanged},
+        {"17", "06/03/2024", loaded, kBoxesChanged},
+        {"17", "05/03/2024", {}, kNoBillLoaded},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(loadedBillRefusal(c.ref, c.date, c.bill), c.message) << c.ref << "|" << c.date;
+}
+
 TEST(HistoDates, TypedDateReadByPosition)
 {
     const QDate today(2026, 7, 20);
@@ -125,6 +145,20 @@ TEST(HistoHeading, ChosenByTheTestNameExactly)
 
 class HistoSave : public DeskTest {
 protected:
+    // A bill of one line, as the report is saved for a loaded bill.
+    billing::LoadedBillKey bill(qint64 no, const QString& ref, const QDate& date)
+    {
+        sql("INSERT INTO SALES (BILL_NO, BILL_DT, DREF, SL, RPT_REM) VALUES (?, ?, ?, 1, ' ')", {no, isoDate(date), ref});
+        return {no, ref, date};
+    }
+    bool save(const billing::LoadedBillKey& b, const QString& name, const QList<SavedLine>& lines,
+              const QTime& at = QTime(), QString* why = nullptr)
+    {
+        const SaveOutcome o = saveReport(programDb(), header(b.ref, b.billDate, name), b, lines, at);
+        if (why)
+            *why = o.message;
+        return o.saved;
+    }
     QStringList stored(const QString& where = "1 = 1")
     {
         return column(QStringLiteral("SELECT REF_NO || '/' || REC_DT || '/' || S_CODE || '/' || TEST_V || '/' || "
@@ -138,10 +172,11 @@ TEST_F(HistoSave, ReplacesOnlyThatDaysReportOfTheReference)
     QSqlDatabase db = programDb();
     const QDate d5(2024, 3, 5), d6(2024, 3, 6);
     const QList<SavedLine> first{{"GROSS", 1, "Y"}, {"2 cm", 2, "N"}};
-    ASSERT_TRUE(saveReport(db, header("17", d5, "RAVI"), 1, first, QTime(10, 0)));
-    ASSERT_TRUE(saveReport(db, header("17", d6, "SITA"), 2, {{"Benign", 3, "N"}}, QTime(11, 0)));
+    const auto ravi = bill(1, "17", d5), sita = bill(2, "17", d6);
+    ASSERT_TRUE(save(ravi, "RAVI", first, QTime(10, 0)));
+    ASSERT_TRUE(save(sita, "SITA", {{"Benign", 3, "N"}}, QTime(11, 0)));
     // Saving again replaces that day's report and never adds to it.
-    ASSERT_TRUE(saveReport(db, header("17", d6, "SITA"), 2, {{"Malignant", 3, "N"}}, QTime(11, 5)));
+    ASSERT_TRUE(save(sita, "SITA", {{"Malignant", 3, "N"}}, QTime(11, 5)));
     EXPECT_EQ(stored(), (QStringList{"17/2024-03-05/1/GROSS/RAVI", "17/2024-03-05/2/2 cm/RAVI",
                                      "17/2024-03-06/1/Malignant/SITA"}));
     EXPECT_EQ(column("SELECT DISTINCT BILL_NO || '/' || USER_PASS || '/' || SAVE_TIME FROM PERH_DT WHERE REC_DT = "
@@ -159,13 +194,12 @@ TEST_F(HistoSave, ReplacesOnlyThatDaysReportOfTheReference)
 
 TEST_F(HistoSave, AFailingInsertLeavesTheEarlierReportWhole)
 {
-    QSqlDatabase db = programDb();
-    const QDate d5(2024, 3, 5);
-    ASSERT_TRUE(saveReport(db, header("17", d5, "RAVI"), 1, {{"kept", 1, "N"}}, QTime(10, 0)));
+    const auto ravi = bill(1, "17", QDate(2024, 3, 5));
+    ASSERT_TRUE(save(ravi, "RAVI", {{"kept", 1, "N"}}, QTime(10, 0)));
     // A trigger refuses one line of the next save, as a full disk or a lock would.
     test::refuseRows(programDb(), "refuse", "INSERT", "PERH_DT", "NEW.TEST_V = 'bad'", "refused");
     QString why;
-    EXPECT_FALSE(saveReport(db, header("17", d5, "RAVI"), 1, {{"new", 1, "N"}, {"bad", 2, "N"}}, QTime(10, 1), &why));
+    EXPECT_FALSE(save(ravi, "RAVI", {{"new", 1, "N"}, {"bad", 2, "N"}}, QTime(10, 1), &why));
     EXPECT_TRUE(why.contains("refused")) << why.toStdString();
     EXPECT_EQ(stored(), QStringList{"17/2024-03-05/1/kept/RAVI"});
 }
@@ -180,7 +214,7 @@ TEST_F(HistoSave, SavedLinesGoBackOnTheirTemplateRows)
     typed[2].value = "";  // emptied by the user: must not come back as the default
     typed[4].value = "Benign";
     QSqlDatabase db = programDb();
-    ASSERT_TRUE(saveReport(db, header("9", QDate(2024, 3, 5), "RAVI"), 1, savedLines(typed), QTime(9, 0)));
+    ASSERT_TRUE(save(bill(1, "9", QDate(2024, 3, 5)), "RAVI", savedLines(typed), QTime(9, 0)));
     const auto back = readReport(db, 9, QDate(2024, 3, 5));
     ASSERT_TRUE(back);
     const QList<GridLine> shown = overlaySaved(templ, back->lines);
@@ -195,8 +229,8 @@ TEST_F(HistoSave, SavedLinesGoBackOnTheirTemplateRows)
 TEST_F(HistoSave, ThePrintRowsAreThisReportsOnly)
 {
     QSqlDatabase db = programDb();
-    ASSERT_TRUE(saveReport(db, header("17", QDate(2024, 3, 5), "RAVI"), 1, {{"a", 1, "N"}, {"b", 2, "N"}}, QTime()));
-    ASSERT_TRUE(saveReport(db, header("17", QDate(2024, 3, 6), "SITA"), 2, {{"other", 1, "N"}}, QTime()));
+    ASSERT_TRUE(save(bill(1, "17", QDate(2024, 3, 5)), "RAVI", {{"a", 1, "N"}, {"b", 2, "N"}}));
+    ASSERT_TRUE(save(bill(2, "17", QDate(2024, 3, 6)), "SITA", {{"other", 1, "N"}}));
     const auto rows = readPrintLines(db, 17, QDate(2024, 3, 5));
     ASSERT_TRUE(rows);
     EXPECT_EQ(texts(rows->lines), (QStringList{"a@1", "b@2"}));

@@ -236,8 +236,7 @@ void FRMGN::wireEvents()
         // nothing and keeps what was typed.
         if (quitting_ || isUnloading() || Trim(TXTREF->text()).isEmpty())
             return;
-        const auto day = reportDay(TXTRDT->text());
-        if (billNo_ != 0 && Trim(TXTREF->text()) == loadedRef_ && day && *day == loadedDay_)
+        if (!loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_))
             return;
         if (!loadReference())
             TXTREF->setFocus();
@@ -499,8 +498,7 @@ bool FRMGN::loadReference()
 {
     const QString ref = Trim(TXTREF->text());
     // Whatever the reference, nothing of the patient shown before stays on the form.
-    billNo_ = 0;
-    loadedRef_.clear();
+    loaded_ = {};
     for (QLineEdit* b : {txtmr, txtname, txtage, txtyfm, TXTDR, txtcdt})
         b->clear();
     doctorName_.clear();
@@ -535,9 +533,7 @@ bool FRMGN::loadReference()
         showHeader(saved->header);
         setLines(saved->lines);
     }
-    billNo_ = bill.billNo;
-    loadedRef_ = ref;
-    loadedDay_ = *day;
+    loaded_ = LoadedReport{{bill.billNo, ref, bill.billDate}, *day};
     RP().SEL_REF_NO = ref;
     MF2->hide();
     return true;
@@ -789,9 +785,8 @@ void FRMGN::TEXT2_KeyPress(int& keyAscii)
 bool FRMGN::savep()
 {
     Header h = header();
-    const bool sameBill = billNo_ != 0 && Trim(h.ref) == loadedRef_ && reportDay(h.reportDate) == loadedDay_;
     db_.reconnect();
-    const SaveOutcome o = saveReport(db_.database(), h, lines(), testName_, sameBill ? billNo_ : 0);
+    const SaveOutcome o = saveReport(db_.database(), h, lines(), testName_, loaded_);
     db_.release(FormDb::Release::Always);
     if (!o.saved) {
         MsgBox(o.message);
@@ -816,17 +811,14 @@ void FRMGN::Command6_Click() { printReport(true); }
 
 void FRMGN::printReport(bool preview)
 {
-    const auto day = reportDay(TXTRDT->text());
-    if (billNo_ == 0 || Trim(TXTREF->text()) != loadedRef_ || !day || *day != loadedDay_) {
-        // The boxes no longer name the bill shown: load it first, print nothing yet.
-        if (loadReference()) {
-            MF3->setCell(1, 1);
-            MF3->setFocus();
-        }
+    // The boxes no longer name the bill shown: nothing is printed, and nothing typed for the
+    // loaded bill is thrown away by loading another in its place.
+    if (const auto refusal = loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_)) {
+        MsgBox(*refusal);
         return;
     }
     db_.reconnect();
-    const auto dues = billing::storedDues(db_.database(), billNo_, S().G_D_DIS_PER >= 1);
+    const auto dues = billing::storedDues(db_.database(), loaded_.bill.billNo, S().G_D_DIS_PER >= 1);
     reports::Pathologists path;
     QString why;
     const bool pathOk = reports::readPathologists(db_.database(), path, &why);
@@ -844,7 +836,7 @@ void FRMGN::printReport(bool preview)
     GeneralPrintJob job;
     job.header = header();
     job.lines = lines();
-    job.billNo = billNo_;
+    job.billNo = loaded_.bill.billNo;
     job.pathologists = path;
     job.title = reportTitle(testName_, printValue_);
     job.layout = preview ? layoutFor(s.G_D_PRINT_MOD, s.G_D_RPT_TY, s.G_D_BG) : QStringLiteral("RPTGN");
@@ -903,8 +895,7 @@ void FRMGN::Command3_Click()
     for (QLineEdit* b : {TXTREF, txtname, txtage, TXTDR, txtmr, txtyfm, txtcdt})
         b->clear();
     doctorName_.clear();
-    billNo_ = 0;
-    loadedRef_.clear();
+    loaded_ = {};
     TXTREF->setFocus();
 }
 

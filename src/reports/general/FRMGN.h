@@ -56,7 +56,7 @@ public:
 
     // The test the form was opened for, captured when it loaded.
     const QString& testName() const { return testName_; }
-    qint64 loadedBill() const { return billNo_; }
+    qint64 loadedBill() const { return loaded_.bill.billNo; }
     reports::general::Lines lines() const;
     void setLines(const reports::general::Lines& lines);
     reports::general::Header header() const;
@@ -97,8 +97,8 @@ private:
     void TXTDR_KeyPress(int& keyAscii);
     void DLIST_KeyPress(int& keyAscii);
     void showDoctorList(int row);
-    // Prints what is saved: refused when the save is refused or the bill has dues or is
-    // not loaded.
+    // Prints what is saved: refused when the save is refused, the bill has dues, or the boxes
+    // no longer name the bill loaded (nothing typed is thrown away then).
     void printReport(bool preview);
 
     FormDb db_{DbRole::Data};
@@ -107,9 +107,8 @@ private:
     QString printValue_;
     QString labFolder_;
     reports::general::Lines template_;
-    qint64 billNo_ = 0;
-    QString loadedRef_;
-    QDate loadedDay_;
+    // The bill and report day the report was loaded for: saves and prints act on them alone.
+    reports::general::LoadedReport loaded_;
     QString doctorName_;  // the doctor master's name of the report's doctor
     int lastMatch_ = 0;   // the doctor list's last type-ahead match
     bool quitting_ = false;

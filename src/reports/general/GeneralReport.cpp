@@ -257,19 +257,34 @@ std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, c
     return s;
 }
 
-SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, const QString& testName, qint64 billNo)
+std::optional<QString> loadedBillRefusal(const QString& refText, const QString& dateBox, const LoadedReport& loaded)
+{
+    if (!loaded.isSet())
+        return kNoBillLoaded;
+    if (!billing::sameRef(refText, loaded.bill.ref) || reportDay(dateBox) != loaded.reportDay)
+        return kBoxesChanged;
+    return std::nullopt;
+}
+
+SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, const QString& testName,
+                       const LoadedReport& loaded)
 {
     SaveOutcome o;
-    const auto day = reportDay(h.reportDate);
-    if (Trim(h.ref).isEmpty() || !day) {
+    if (Trim(h.ref).isEmpty() || !reportDay(h.reportDate)) {
         o.message = kRefAndDateMust;
         return o;
     }
-    const auto ref = refNumber(h.ref);
+    if (const auto refusal = loadedBillRefusal(h.ref, h.reportDate, loaded)) {
+        o.message = *refusal;
+        return o;
+    }
+    // The key is the loaded bill's, whatever the boxes were typed as.
+    const auto ref = refNumber(loaded.bill.ref);
     if (!ref) {
         o.message = kRefNotValid;
         return o;
     }
+    const QDate day = loaded.reportDay;
     if (Trim(h.name).isEmpty()) {
         o.message = kNameMissing;
         return o;
@@ -279,7 +294,7 @@ SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, co
     h.specimen = blankIfEmpty(h.specimen);
     h.investigation = blankIfEmpty(h.investigation);
 
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Mode::Write);
     QString err;
     auto fail = [&](const QString& why) {
         tx.rollback();
@@ -288,8 +303,17 @@ SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, co
     };
     if (!tx.ok())
         return fail(tx.error());
+    // Under the write lock: what is checked here is what the rows are written for.
+    const billing::BillStanding standing = billing::checkBillStands(db, loaded.bill);
+    if (!standing.asLoaded()) {
+        if (standing.status == billing::BillStanding::Status::Failed)
+            return fail(standing.message);
+        tx.rollback();
+        o.message = standing.message;
+        return o;
+    }
     if (!db::exec(db, QStringLiteral("DELETE FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ?"),
-                  {*ref, testName, isoDate(*day)}, &err)
+                  {*ref, testName, isoDate(day)}, &err)
              .isActive())
         return fail(err);
     const QString insert = QStringLiteral(
@@ -302,12 +326,12 @@ SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, co
             break;
         const QString desc = l.c[Description].isEmpty() ? kBlank : RTrim(l.c[Description]);
         const QString value = l.c[Value].isEmpty() ? kBlank : blankIfEmpty(Trim(l.c[Value]));
-        const QVariantList values{*ref,          isoDate(*day),       h.name,          h.specimen,
+        const QVariantList values{*ref,          isoDate(day),        h.name,          h.specimen,
                                   h.investigation, h.doctor,          value,           i + 1,
                                   testName,      h.doctorName,        desc,            h.age,
                                   h.title,       h.unitSex,           codeNumber(l.c[Code]),
                                   l.c[NormalRange], l.c[LineType],    l.c[Format],     l.c[Code],
-                                  billNo > 0 ? QVariant(billNo) : QVariant(QMetaType(QMetaType::LongLong))};
+                                  loaded.bill.billNo};
         if (!db::exec(db, insert, values, &err).isActive())
             return fail(err);
         ++o.lines;

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "billing/StoredBill.h"
 #include "platform/report/ReportRows.h"
 
 namespace kesta::reports::general {
@@ -97,6 +98,10 @@ std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, c
 inline const QString kRefAndDateMust = QStringLiteral("REFERENCE NO AND DATE  IS MUST FOR SAVE DATA");
 inline const QString kNameMissing = QStringLiteral("NAME IS NOT MENTIONED ");
 inline const QString kRefNotValid = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
+inline const QString kBoxesChanged = QStringLiteral(
+    "THE REFERENCE NO OR REPORT DATE WAS CHANGED AFTER THE BILL WAS LOADED - LOAD THE BILL AGAIN; NOTHING WAS SAVED");
+inline const QString kNoBillLoaded =
+    QStringLiteral("NO BILL IS LOADED - LOAD THE BILL BY ITS REFERENCE NO FIRST; NOTHING WAS SAVED");
 
 struct SaveOutcome {
     bool saved = false;
@@ -104,13 +109,28 @@ struct SaveOutcome {
     int lines = 0;
 };
 
-// Replaces the stored report of (reference number, test, report day) by the lines before
-// the END marker, in one transaction: the report of the same number on another day and the
-// other tests' reports stay as they are. Refused with the form's messages when the
-// reference is empty or no whole number, the date is missing or the name is empty. Blank
-// title, specimen and investigation are stored as one blank (and the header is changed so).
+// The bill a report was loaded for, and the report day it was loaded on: the report's key.
+struct LoadedReport {
+    billing::LoadedBillKey bill;
+    QDate reportDay;
+    bool isSet() const { return bill.isSet(); }
+};
+
+// Why the boxes stop a save or print of the loaded report, or nothing: no bill is loaded, or
+// the reference or report date box no longer names the bill and day that were loaded (the
+// reference compared by value).
+std::optional<QString> loadedBillRefusal(const QString& refText, const QString& dateBox, const LoadedReport& loaded);
+
+// Replaces the stored report of the loaded bill (its reference number, this test and the
+// report day it was loaded on) by the lines before the END marker, in one transaction: the
+// report of the same number on another day and the other tests' reports stay as they are.
+// Refused with the form's messages when the reference is empty, the date is missing, the
+// boxes no longer name the loaded bill or the name is empty. Inside the transaction the bill
+// is first checked to stand as it was loaded: renumbered, re-dated, re-referenced, deleted or
+// cancelled since, nothing is written and the message says what changed. Blank title,
+// specimen and investigation are stored as one blank (and the header is changed so).
 SaveOutcome saveReport(const QSqlDatabase& db, Header& header, const Lines& lines, const QString& testName,
-                       qint64 billNo);
+                       const LoadedReport& loaded);
 
 // The report day of the date box's text, dd/mm/yyyy (also d/m/yyyy); nothing otherwise.
 std::optional<QDate> reportDay(const QString& dateBox);

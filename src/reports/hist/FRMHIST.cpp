@@ -285,7 +285,7 @@ void FRMHIST::showGrid(const QList<GridLine>& lines)
 // A fresh report: nothing of the previous patient stays on the form.
 void FRMHIST::resetPatient()
 {
-    billNo_ = 0;
+    loaded_ = {};
     for (QLineEdit* e : {txtname, txtage})
         e->clear();
     TXTSPECI->setText(testName_ == kHistoTest ? QString() : testName_);
@@ -365,7 +365,7 @@ bool FRMHIST::loadReport()
 
     // A new bill starts from the template: the lines of the report shown before never stay.
     resetPatient();
-    billNo_ = m.billNo;
+    loaded_ = billing::LoadedBillKey{m.billNo, Trim(TXTREF->text()), m.billDate};
     TXTRDT->setText(dmySlash(m.billDate));
     if (const auto bill = billing::readBill(db, m.billNo)) {
         const QString title = Trim(bill->title);
@@ -784,49 +784,27 @@ HistoHeader FRMHIST::header() const
     return h;
 }
 
-qint64 FRMHIST::billForSave()
-{
-    // The report belongs to the bill of exactly this reference number and date.
-    billing::FindOptions options;
-    options.refDaily = true;
-    options.billDate = readBillDate(TXTRDT->text()).value_or(QDate());
-    db_.reconnect();
-    const billing::BillMatch m = billing::findBillByRef(db_.database(), TXTREF->text(), options);
-    db_.release(FormDb::Release::Always);
-    if (m.status == billing::BillMatch::Status::Failed)
-        MsgBox(QStringLiteral("COULD NOT SAVE THE REPORT: ") + m.error);
-    else if (m.status == billing::BillMatch::Status::Shared)
-        MsgBox(billing::sharedRefText(Trim(TXTREF->text()), m.billNos));
-    else if (!m.found())
-        MsgBox(kRefNotFound);
-    else if (m.cancelled)
-        MsgBox(reports::kCancelledMessage);
-    else
-        return m.billNo;
-    return 0;
-}
-
 bool FRMHIST::savep()
 {
     if (const auto refusal = saveRefusal(TXTREF->text(), TXTRDT->text(), txtname->text(), TXTSPECI->text())) {
         MsgBox(*refusal);
         return false;
     }
-    const qint64 bill = billForSave();
-    if (bill == 0)
+    // The report is the loaded bill's: boxes typed over since never send it to another bill.
+    if (const auto refusal = loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_)) {
+        MsgBox(*refusal);
         return false;
+    }
     if (Trim(TXTINV->text()).isEmpty())
         TXTINV->setText(QStringLiteral(" "));
     db_.reconnect();
-    QString why;
-    const bool ok = saveReport(db_.database(), header(), bill, narrativeLines(narrative()) + savedLines(gridLines()),
-                               QTime::currentTime(), &why);
+    const SaveOutcome o = saveReport(db_.database(), header(), loaded_,
+                                     narrativeLines(narrative()) + savedLines(gridLines()), QTime::currentTime());
     db_.release(FormDb::Release::Always);
-    if (!ok) {
-        MsgBox(QStringLiteral("COULD NOT SAVE THE REPORT: ") + why);
+    if (!o.saved) {
+        MsgBox(o.message);
         return false;
     }
-    billNo_ = bill;
     return true;
 }
 
@@ -841,7 +819,7 @@ void FRMHIST::printOrPreview(bool preview)
     db_.reconnect();
     const QSqlDatabase db = db_.database();
     const reports::PrintChoiceSettings choice = reports::PrintChoiceSettings::fromSettings();
-    const auto dues = billing::storedDues(db, billNo_, on(S().G_D_DIS_PER));
+    const auto dues = billing::storedDues(db, loaded_.billNo, on(S().G_D_DIS_PER));
     if (const auto refusal = reports::duesRefusal(dues ? dues->due : 0, choice)) {
         db_.release(FormDb::Release::Always);
         MsgBox(*refusal);
@@ -849,7 +827,7 @@ void FRMHIST::printOrPreview(bool preview)
         return;
     }
     QString why;
-    const auto stored = readPrintLines(db, *refNumber(TXTREF->text()), readBillDate(TXTRDT->text()).value(), &why);
+    const auto stored = readPrintLines(db, refNumber(loaded_.ref).value_or(0), loaded_.billDate, &why);
     db_.release(FormDb::Release::Always);
     if (!stored) {
         MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + why);

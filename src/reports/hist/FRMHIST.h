@@ -5,6 +5,7 @@
 //
 // The form keeps what it reports on as its own: the test it was opened for, the bill found,
 // the doctor text of its doctor box. What the save and the print do is in HistoReport.h.
+#include "billing/StoredBill.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "reports/OpensOnBill.h"
@@ -71,7 +72,7 @@ public:
     // The narrative sections as the form shows them.
     QList<reports::hist::Narrative> narrative() const;
     // The bill the report belongs to (0 before one is found) and the doctor text of the box.
-    qint64 billNo() const { return billNo_; }
+    qint64 billNo() const { return loaded_.billNo; }
     const QString& doctorText() const { return selText_; }
     // The window of the last preview, for a look at it.
     QWidget* lastPreview() const { return lastPreview_; }
@@ -90,8 +91,6 @@ private:
     // Finds the bill of the boxes' reference number and date and shows it with its saved
     // report; false (the user told why, the focus back in TXTREF) when there is none.
     bool loadReport();
-    // The bill of (reference, date) for a save or print; 0 with the user told why.
-    qint64 billForSave();
     reports::hist::HistoHeader header() const;
     void printOrPreview(bool preview);
     void QUIT();
@@ -121,7 +120,8 @@ private:
     QString testName_;   // the test the form was opened for, taken at load
     QString invDefault_;
     QList<reports::hist::GridLine> template_;
-    qint64 billNo_ = 0;
+    // The bill the report was loaded for: saves and prints act on it alone.
+    billing::LoadedBillKey loaded_;
     QString selText_;    // what the doctor box shows
     QString selDoctor_;  // the doctor master's name of the doctor taken from the list
     int16_t dlistFlag_ = 0;

@@ -108,6 +108,16 @@ std::optional<QString> saveRefusal(const QString& ref, const QString& dateText, 
     return std::nullopt;
 }
 
+std::optional<QString> loadedBillRefusal(const QString& ref, const QString& dateText,
+                                         const billing::LoadedBillKey& loaded)
+{
+    if (!loaded.isSet())
+        return kNoBillLoaded;
+    if (!billing::sameRef(ref, loaded.ref) || readBillDate(dateText) != loaded.billDate)
+        return kBoxesChanged;
+    return std::nullopt;
+}
+
 namespace {
 
 const QString kColumns = QStringLiteral(
@@ -123,33 +133,56 @@ bool fail(QString* error, const QString& why)
 
 }  // namespace
 
-bool saveReport(QSqlDatabase db, const HistoHeader& h, qint64 billNo, const QList<SavedLine>& lines,
-                const QTime& at, QString* error)
+SaveOutcome saveReport(QSqlDatabase db, const HistoHeader& h, const billing::LoadedBillKey& bill,
+                       const QList<SavedLine>& lines, const QTime& at)
 {
-    const auto ref = refNumber(h.ref);
-    if (!ref || !h.date.isValid())
-        return fail(error, kRefAndDateMust);
+    SaveOutcome o;
+    const auto ref = refNumber(bill.ref);
+    if (!bill.isSet()) {
+        o.message = kNoBillLoaded;
+        return o;
+    }
+    if (!ref || !bill.billDate.isValid()) {
+        o.message = kRefAndDateMust;
+        return o;
+    }
+    auto failed = [&](const QString& why) {
+        o.message = QStringLiteral("COULD NOT SAVE THE REPORT: ") + why;
+        return o;
+    };
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
-        return fail(error, QStringLiteral("the database could not start the save"));
+        return failed(tx.failure(QStringLiteral("the database could not start the save")));
+    // Under the write lock: what is checked here is what the rows are written for.
+    const billing::BillStanding standing = billing::checkBillStands(db, bill);
+    if (!standing.asLoaded()) {
+        tx.rollback();
+        if (standing.status == billing::BillStanding::Status::Failed)
+            return failed(standing.message);
+        o.message = standing.message;
+        return o;
+    }
     QString why;
-    if (!db::exec(db, QStringLiteral("DELETE FROM PERH_DT WHERE REF_NO = ? AND REC_DT = ?"), {*ref, isoDate(h.date)},
-                  &why)
+    if (!db::exec(db, QStringLiteral("DELETE FROM PERH_DT WHERE REF_NO = ? AND REC_DT = ?"),
+                  {*ref, isoDate(bill.billDate)}, &why)
              .isActive())
-        return fail(error, why);
+        return failed(why);
     const QString insert = QStringLiteral("INSERT INTO PERH_DT (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(kColumns);
     const QString time = at.toString(QStringLiteral("HH:mm:ss"));
     int sCode = 0;
     for (const SavedLine& l : lines) {
-        const QVariantList values{*ref,       isoDate(h.date), h.name,        h.specimen, h.investigation,
-                                  h.doctor,   l.text,          ++sCode,       h.testName, h.selDoctor,
-                                  h.age,      h.userName,      QStringLiteral(""), h.userType, time,
-                                  billNo > 0 ? QVariant(billNo) : QVariant(), l.gridRow,  l.flag};
+        const QVariantList values{*ref,     isoDate(bill.billDate), h.name,        h.specimen, h.investigation,
+                                  h.doctor, l.text,                 ++sCode,       h.testName, h.selDoctor,
+                                  h.age,    h.userName,             QStringLiteral(""), h.userType, time,
+                                  bill.billNo, l.gridRow,           l.flag};
         if (!db::exec(db, insert, values, &why).isActive())
-            return fail(error, why);
+            return failed(why);
     }
-    return tx.commit(error);
+    if (!tx.commit(&why))
+        return failed(why);
+    o.saved = true;
+    return o;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "billing/StoredBill.h"
 #include "platform/report/Report.h"
 #include "reports/print/DesignerFill.h"
 
@@ -27,6 +28,10 @@ inline const QString kNoName = QStringLiteral("NAME IS NOT MENTIONED ");
 inline const QString kNoSpecimen = QStringLiteral("SPECIMEN IS NOT MENTIONED ");
 inline const QString kRefNotNumber = QStringLiteral("REFERENCE NO MUST BE A WHOLE NUMBER");
 inline const QString kDateNotCorrect = QStringLiteral("DATE IS NOT CORRECT");
+inline const QString kBoxesChanged = QStringLiteral(
+    "THE REFERENCE NO OR DATE WAS CHANGED AFTER THE BILL WAS LOADED - LOAD THE BILL AGAIN; NOTHING WAS SAVED");
+inline const QString kNoBillLoaded =
+    QStringLiteral("NO BILL IS LOADED - LOAD THE BILL BY ITS REFERENCE NO AND DATE FIRST; NOTHING WAS SAVED");
 
 // One row of the result grid, columns 1 to 6.
 struct GridLine {
@@ -50,7 +55,7 @@ bool isEndMarker(const QString& description);
 // The report's header as the form shows it when it is saved or printed.
 struct HistoHeader {
     QString ref;            // TXTREF
-    QDate date;             // TXTRDT: the bill's date, part of the report's key
+    QDate date;             // TXTRDT as shown; the report is kept under the loaded bill's own date
     QString name;           // txtname
     QString age;            // txtage
     QString specimen;       // TXTSPECI
@@ -99,12 +104,26 @@ std::optional<qint64> refNumber(const QString& ref);
 std::optional<QString> saveRefusal(const QString& ref, const QString& dateText, const QString& name,
                                    const QString& specimen);
 
-// Replaces the saved report of (reference number, date) by these lines in one transaction,
-// S_CODE numbering the lines 1, 2, 3... in print order. billNo is the bill the report
-// belongs to (0: none known). False, with the reason, when anything fails: then nothing
-// changed. Another day's report of the same reference number is never touched.
-bool saveReport(QSqlDatabase db, const HistoHeader& h, qint64 billNo, const QList<SavedLine>& lines,
-                const QTime& at, QString* error = nullptr);
+// Why a save of the loaded bill is refused because of the reference and date boxes, or
+// nothing: no bill is loaded, or the boxes no longer name the bill that was loaded (the
+// reference compared by value, the date as read from its box).
+std::optional<QString> loadedBillRefusal(const QString& ref, const QString& dateText,
+                                         const billing::LoadedBillKey& loaded);
+
+struct SaveOutcome {
+    bool saved = false;
+    QString message;  // why not, for the user
+};
+
+// Replaces the saved report of the loaded bill (its reference number and bill date) by these
+// lines in one transaction, S_CODE numbering the lines 1, 2, 3... in print order. The header
+// gives the patient and request values of every line; the report's key is the bill's, never
+// the header's reference or date. Inside the transaction the bill is first checked to stand
+// as it was loaded: renumbered, re-dated, re-referenced, deleted or cancelled since, nothing
+// is written and the message says what changed. Another day's report of the same reference
+// number is never touched.
+SaveOutcome saveReport(QSqlDatabase db, const HistoHeader& h, const billing::LoadedBillKey& bill,
+                       const QList<SavedLine>& lines, const QTime& at);
 
 struct StoredReport {
     HistoHeader header;       // from the first line
