@@ -270,6 +270,24 @@ TEST_F(ReportPrintChoice, AFailedSaveEndsThePrint)
     EXPECT_EQ(column(saved), QStringList{"HAEMOGLOBIN|13.5"});
 }
 
+TEST_F(ReportPrintChoice, PrintRowsThatCannotBeMadeEndThePrint)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    // The preview's group names cannot be read: its print rows are not what it would show.
+    sql("DROP TABLE TMGP");
+    RecordingPrompter log(true);
+    Prompter::install(&log);
+    pressKey(Qt::Key_F11);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command6);
+    f->Command6->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    EXPECT_TRUE(log.shown.at(0).contains("TMGP", Qt::CaseInsensitive)) << log.shown.at(0).toStdString();
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT"), QStringList{"0"});
+}
+
 TEST_F(ReportPrintChoice, ResultsAndPrintKeepTheLoadedBillsDayWhateverTheDateBoxShows)
 {
     FRMRP* f = openBill();
