@@ -497,7 +497,8 @@ int main(int argc, char** argv)
         timeIt(o.rounds,
                [&](int i) {
                    const reports::LoadedBill& b = loaded.at(i + 1);
-                   reports::saveResults(db, b.grid.rows, headerOf(i), b.grid.notes, reports::SaveContext{});
+                   reports::saveResults(db, {b.first.billNo, b.first.ref, b.first.billDate}, b.grid.rows,
+                                        headerOf(i), b.grid.notes, reports::SaveContext{});
                }),
         timeIt(o.rounds, [&](int i) {
             db.transaction();

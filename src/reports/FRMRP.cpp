@@ -446,8 +446,7 @@ void FRMRP::Command3_Click()
     NE();
     // A new patient has no bill yet: nothing of the bill shown before (its number, lines,
     // dues, mobile or notice) may stay for a save, print or notice to attach to.
-    loadedBillNo_ = 0;
-    loadedBillDay_ = {};
+    loaded_ = {};
     loadedLines_.clear();
     BILL_DUE = 0;
     RP_BILL_TIME.clear();

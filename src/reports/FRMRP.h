@@ -8,6 +8,7 @@
 // ASC_SEX_CALL, NE, ES_CALL2). The reading of the bill and the building of the grid rows
 // are plain functions (reports/ReportLoad.h); the form writes what they return.
 #include "billing/FRMDA.h"
+#include "billing/StoredBill.h"
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "reports/OpensOnBill.h"
@@ -125,7 +126,7 @@ public:
     QString SEL_TEXT;
     QString SEL_DOCTOR;
     // A bill is loaded and the form shows it: what a save or print may attach to.
-    bool billLoaded() const { return loadedBillNo_ != 0; }
+    bool billLoaded() const { return loaded_.isSet(); }
 
     // ---- events ---------------------------------------------------------------------
     void Form_Load() override;
@@ -292,7 +293,8 @@ private:
     void setNotes(const std::array<QString, 10>& lines);
     void placePrintChoice();
     void wirePrint();
-    // The header boxes and the grid as a save reads them.
+    // The header boxes and the grid as a save reads them; the day and bill number are the
+    // loaded bill's.
     reports::ReportHeaderValues headerValues() const;
     QList<reports::GridRow> gridRows() const;
     void writeHeaderBack(const reports::ReportHeaderValues& h);
@@ -306,9 +308,10 @@ private:
     void markWhenPreviewPrinted(ReportPreview* preview, const QStringList& testCodes);
 
     FormDb db_{DbRole::Data};
-    qint64 loadedBillNo_ = 0;
-    // The loaded bill's day and lines: what the print choice lists and marks.
-    QDate loadedBillDay_;
+    // The bill the form loaded (number, reference and bill date as stored): what a save acts
+    // on and checks, and what the print choice marks, whatever the boxes show by then.
+    billing::LoadedBillKey loaded_;
+    // The loaded bill's lines: what the print choice lists.
     QList<reports::BilledTest> loadedLines_;
     reports::calc::DifferentialState diff_;
     // Row on which the pick list was opened; -1 while it is not open for this grid.

@@ -278,8 +278,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     RLIST->clear();
     Frame1->hide();
     BILL_DUE = int32_t(std::clamp<qint64>(bill.due, INT32_MIN, INT32_MAX));
-    loadedBillNo_ = h.billNo;
-    loadedBillDay_ = h.billDate;
+    loaded_ = {h.billNo, h.ref, h.billDate};
     RP_BILL_TIME = h.time;
 
     TXTRDT->setText(h.billDate.isValid() ? dmySlash(h.billDate) : QString());
@@ -346,8 +345,7 @@ QString FRMRP::billDoctorName(const QString& billDoctor)
 void FRMRP::clearLoadedBill()
 {
     // Nothing of the bill shown before may stay under the new reference number.
-    loadedBillNo_ = 0;
-    loadedBillDay_ = {};
+    loaded_ = {};
     loadedLines_.clear();
     BILL_DUE = 0;
     RP_BILL_TIME.clear();

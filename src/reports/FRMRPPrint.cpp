@@ -80,10 +80,12 @@ ReportHeaderValues FRMRP::headerValues() const
     h.age = txtage->text();
     h.ageUnitSex = txtyfm->text();
     h.card = TXTCARD->text();
-    h.dateBox = TXTRDT->displayText();
+    // The report is the loaded bill's: its own day and number, also when the date box shows
+    // another day's list by now.
+    h.dateBox = dmySlash(loaded_.billDate);
     h.reportDate = txtcdt->displayText();
     h.ref = TXTREF->text();
-    h.billNo = TXTBILL->text();
+    h.billNo = QString::number(loaded_.billNo);
     h.specimen = TXTSPECI->text();
     h.investigation = TXTINV->text();
     h.doctor = TXTDR->text();
@@ -170,23 +172,29 @@ void FRMRP::saveAndChoose(bool preview)
     writeHeaderBack(work.header);
     NOTE_LINES() = work.notes;
 
+    // Whatever stops the save stops the print: a report is printed and marked printed only
+    // with its results stored, and never from print rows this save could not write.
+    const auto endPrint = [this](const QString& message) {
+        Frame1->hide();
+        MsgBox(message);
+    };
     db_.reconnect();
     const QSqlDatabase db = db_.database();
     QString error;
-    if (!writeWorkRows(db, work.rows, &error))
-        MsgBox(error);
-    else if (preview && !stampGroupNames(db, db, &error))
-        MsgBox(error);
+    if (!writeWorkRows(db, work.rows, &error) || (preview && !stampGroupNames(db, db, &error))) {
+        endPrint(error);
+        return;
+    }
 
-    const SaveOutcome saved = saveResults(db, grid, work.header, NOTE_LINES(),
+    const SaveOutcome saved = saveResults(db, loaded_, grid, work.header, NOTE_LINES(),
                                           SaveContext{G().CUR_TEST_NAME, SEL_DOCTOR, G().CUR_USER_NAME,
                                                       G().CUR_USER_TYPE});
     if (saved.status != SaveOutcome::Status::Saved) {
-        MsgBox(saved.message);
-    } else {
-        writeHeaderBack(saved.header);
-        resultsAtRest_ = typedResults();
+        endPrint(saved.message);
+        return;
     }
+    writeHeaderBack(saved.header);
+    resultsAtRest_ = typedResults();
 
     PREVIEW_FLAG = preview ? -1 : 0;
     // The load fills the list; a list emptied since is filled again from the bill's lines.
@@ -285,7 +293,7 @@ void FRMRP::printChosen(bool descriptive)
         e.specimen = TXTSPECI->text();
         e.patient = Trim(txtmr->text()) + QLatin1Char(' ') + Trim(txtname->text());
         e.age = Trim(txtage->text()) + QLatin1Char(' ') + Trim(txtyfm->text());
-        e.dateBox = TXTRDT->displayText();
+        e.dateBox = dmySlash(loaded_.billDate);
         e.ref = TXTREF->text();
         e.reportDate = txtcdt->displayText();
         e.doctor = TXTDR->text();
@@ -324,8 +332,8 @@ void FRMRP::printChosen(bool descriptive)
         report.testName = G().CUR_TEST_NAME;
         ReportHeader& h = report.header;
         h.refNo = TXTREF->text();
-        h.billNo = TXTBILL->text();
-        h.billDate = TXTRDT->displayText();
+        h.billNo = QString::number(loaded_.billNo);
+        h.billDate = dmySlash(loaded_.billDate);
         h.billTime = RP_BILL_TIME;
         h.reportDate = txtcdt->displayText();
         h.doctor = TXTDR->text();
@@ -342,7 +350,7 @@ void FRMRP::printChosen(bool descriptive)
         const ResultPrintOutcome out = printResultReportAsSet(report);
         switch (out.outcome) {
         case ResultPrintOutcome::Outcome::Printed:
-            if (!markPrinted(db, loadedBillNo_, loadedBillDay_, print->testCodes, &error))
+            if (!markPrinted(db, loaded_.billNo, loaded_.billDate, print->testCodes, &error))
                 MsgBox(error);
             tellPdf(out.print);
             break;
@@ -373,7 +381,7 @@ void FRMRP::printChosen(bool descriptive)
             request.margins = LayoutMargins::fromSettings(S().G_D_RPT_TY >= 1);
             request.preview = preview;
             const LayoutPrintOutcome out =
-                printChosenOnLayout(db, db, request, PrintedBill{loadedBillNo_, loadedBillDay_, print->testCodes});
+                printChosenOnLayout(db, db, request, PrintedBill{loaded_.billNo, loaded_.billDate, print->testCodes});
             switch (out.outcome) {
             case LayoutPrintOutcome::Outcome::Printed:
                 if (!out.error.isEmpty())
@@ -402,8 +410,8 @@ void FRMRP::markWhenPreviewPrinted(ReportPreview* preview, const QStringList& te
     // after another bill was loaded or the form was closed. A window closed unprinted marks
     // nothing.
     const QSqlDatabase db = db_.database();
-    const qint64 billNo = loadedBillNo_;
-    const QDate day = loadedBillDay_;
+    const qint64 billNo = loaded_.billNo;
+    const QDate day = loaded_.billDate;
     QObject::connect(preview, &ReportPreview::printed, preview, [db, billNo, day, testCodes](const PrintResult&) {
         QString error;
         if (!markPrinted(db, billNo, day, testCodes, &error))

@@ -64,6 +64,7 @@ BilledTest lineFrom(const QSqlQuery& q)
     auto v = [&](const char* name) { return q.value(r.indexOf(QLatin1String(name))); };
     BilledTest l;
     l.billNo = v("BILL_NO").toLongLong();
+    l.ref = textOf(v("DREF"));
     l.billDate = readStoredDate(textOf(v("BILL_DT"))).value_or(QDate());
     l.time = textOf(v("TIME"));
     l.patientName = textOf(v("WT_NAME"));

@@ -38,6 +38,7 @@ QList<DayBill> dayBills(const QSqlDatabase& db, const QDate& day);
 // one billed test with the bill's header.
 struct BilledTest {
     qint64 billNo = 0;
+    QString ref;  // DREF as stored
     QDate billDate;
     QString time;
     QString patientName;

@@ -2,8 +2,12 @@
 // notice buttons beside the grid.
 #include "reports/load_fixture.h"
 #include "support/RecordingPrompter.h"
+#include "support/Retype.h"
+#include "support/TestServer.h"
 
+#include "billing/BillCancel.h"
 #include "billing/FRMBILL.h"
+#include "billing/StoredBill.h"
 #include "common/AppPaths.h"
 #include "platform/forms/VbEvents.h"
 #include "reports/printlayout/PrintChoice.h"
@@ -221,7 +225,7 @@ TEST_F(ReportPrintChoice, PreviewStampsTheGroupNamesAndPrintDoesNot)
     EXPECT_EQ(column(groups), QStringList{" /1"});
 }
 
-TEST_F(ReportPrintChoice, RefusedSaveIsToldAndTheChoiceStillOpens)
+TEST_F(ReportPrintChoice, RefusedSaveIsToldAndEndsThePrint)
 {
     FRMRP* f = openBill();
     ASSERT_NE(f, nullptr);
@@ -231,8 +235,155 @@ TEST_F(ReportPrintChoice, RefusedSaveIsToldAndTheChoiceStillOpens)
     f->Command1->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT"), QStringList{"0"});
-    EXPECT_TRUE(f->Frame1->isVisible());
+    // No choice to print a report whose results are not stored.
+    EXPECT_FALSE(f->Frame1->isVisible());
 }
+
+TEST_F(ReportPrintChoice, AFailedSaveEndsThePrint)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    const QString saved = QStringLiteral("SELECT DESCRIPTION || '|' || TEST_V FROM PER_DT ORDER BY GRID_ROW");
+    ASSERT_EQ(column(saved), QStringList{"HAEMOGLOBIN|13.5"});
+
+    // A corrected result whose save the database refuses, with the choice still open from
+    // the print before.
+    test::refuseRows(programDb(), "no_results", "INSERT", "PER_DT", {}, "disk full");
+    f->MF3->setFocus();
+    retypeCell(f->MF3, kHaemoglobin, 3, "14.2");
+    ASSERT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "14.2");
+    RecordingPrompter log(true);
+    Prompter::install(&log);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    EXPECT_TRUE(log.shown.at(0).startsWith("COULD NOT SAVE: ")) << log.shown.at(0).toStdString();
+    EXPECT_TRUE(log.shown.at(0).contains("disk full")) << log.shown.at(0).toStdString();
+    // The print ends there: no choice to press OK on, nothing marked printed, and the stored
+    // result is the one saved before.
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    EXPECT_EQ(column(saved), QStringList{"HAEMOGLOBIN|13.5"});
+}
+
+TEST_F(ReportPrintChoice, PrintRowsThatCannotBeMadeEndThePrint)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    // The preview's group names cannot be read: its print rows are not what it would show.
+    sql("DROP TABLE TMGP");
+    RecordingPrompter log(true);
+    Prompter::install(&log);
+    pressKey(Qt::Key_F11);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command6);
+    f->Command6->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    EXPECT_TRUE(log.shown.at(0).contains("TMGP", Qt::CaseInsensitive)) << log.shown.at(0).toStdString();
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT"), QStringList{"0"});
+}
+
+TEST_F(ReportPrintChoice, ResultsAndPrintKeepTheLoadedBillsDayWhateverTheDateBoxShows)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    // Yesterday's list looked at while today's bill stays on the form with its result.
+    retypeBox(f->TXTRDT, "04032024");
+    ASSERT_EQ(f->TXTRDT->displayText(), "04/03/2024");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, 2), "04/03/2024");
+    EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "13.5");
+
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    EXPECT_EQ(column("SELECT DISTINCT BILL_NO || '|' || REC_DT FROM PER_DT"), QStringList{"4|2024-03-05"});
+    EXPECT_EQ(column("SELECT DISTINCT D_DATE FROM TEMP_DT"), QStringList{"05/03/2024"});
+
+    chooseAll(f);
+    RecordingPrompter log(true);
+    Prompter::install(&log);
+    pressOn(f->CMDOK, Qt::Key_Space);
+    Prompter::install(&prompts);
+    // The report carries the bill's own day as the day of collection.
+    EXPECT_EQ(column("SELECT DISTINCT D_DATE FROM TEMP_DT_PRINT"), QStringList{"05/03/2024"});
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, reports::kPrintedMark}));
+    EXPECT_EQ(marks(2), QStringList{" "});
+
+    // Loaded again on its day, the bill shows the result it was printed with.
+    loadBillByKeys(f, "05/03/2024", "17");
+    ASSERT_TRUE(f->billLoaded());
+    EXPECT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "13.5");
+}
+
+// ---- a bill changed by another desk while this one holds it -------------------------------
+
+namespace {
+
+struct ElsewhereCase {
+    const char* name;
+    const char* statement;  // run by the other desk on bill 4 (reference 17 of 05/03/2024)
+    QVariantList values;
+    QString message;
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+const ElsewhereCase kElsewhere[] = {
+    {"Renumbered", "UPDATE SALES SET BILL_NO = 40 WHERE BILL_NO = 4", {}, billing::kBillDeletedElsewhere},
+    {"Redated", "UPDATE SALES SET BILL_DT = '2024-03-06' WHERE BILL_NO = 4", {}, billing::kBillChangedElsewhere},
+    {"Rereferenced", "UPDATE SALES SET DREF = '18' WHERE BILL_NO = 4", {}, billing::kBillChangedElsewhere},
+    {"Deleted", "DELETE FROM SALES WHERE BILL_NO = 4", {}, billing::kBillDeletedElsewhere},
+    {"Cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = 4", {billing::kCancelledRemark},
+     billing::kBillCancelledElsewhere},
+};
+
+}  // namespace
+
+class ReportSaveOfABillChangedElsewhere : public ReportPrintChoice,
+                                          public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(ReportSaveOfABillChangedElsewhere, PrintIsRefusedAndNothingIsWritten)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    const QString results = QStringLiteral(
+        "SELECT BILL_NO || '|' || REF_NO || '|' || REC_DT || '|' || DESCRIPTION || '|' || TEST_V FROM PER_DT "
+        "ORDER BY BILL_NO, GRID_ROW");
+    const QString notes = QStringLiteral("SELECT BILL_NO || '|' || DREF FROM DNOTE_PER ORDER BY BILL_NO");
+    ASSERT_EQ(column(results), QStringList{"4|17|2024-03-05|HAEMOGLOBIN|13.5"});
+    ASSERT_EQ(column(notes), QStringList{"4|17"});
+
+    // A corrected result typed while the other desk changes the bill.
+    f->MF3->setFocus();
+    retypeCell(f->MF3, kHaemoglobin, 3, "14.2");
+    ASSERT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "14.2");
+    QString error;
+    ASSERT_TRUE(db::exec(anotherDesk(), QString::fromLatin1(GetParam().statement), GetParam().values, &error)
+                    .isActive())
+        << error.toStdString();
+
+    prompts.expect(GetParam().message);
+    pressKey(Qt::Key_F10);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_FALSE(f->Frame1->isVisible());
+    // Neither the earlier rows nor new ones under any bill number.
+    EXPECT_EQ(column(results), QStringList{"4|17|2024-03-05|HAEMOGLOBIN|13.5"});
+    EXPECT_EQ(column(notes), QStringList{"4|17"});
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReportSaveOfABillChangedElsewhere, ::testing::ValuesIn(kElsewhere),
+                         [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReportPrintChoice, BrowserButtonsOpenTheConfiguredAddresses)
 {

@@ -163,11 +163,13 @@ CalcResult CALLBILLRU(const QList<ResultRow>& rows, int row, const CalcSettings&
             direct = inputOf(rows[r]);
         } else if (isOneOf(c, {"NINDB", "nindb"})) {
             // Indirect = total - direct, from both values and only when direct does not
-            // exceed total; otherwise the row is emptied.
-            std::optional<double> indirect;
-            if (total && direct)
-                indirect = *total - *direct;
-            writeChecked(res, rows, r, resultText(indirect, QStringLiteral("####.0")), patient);
+            // exceed total; otherwise the row is emptied. All bilirubin direct (total equal
+            // to direct) is an indirect of 0, a result like any other.
+            const QString pattern = QStringLiteral("####.0");
+            QString indirect;
+            if (total && direct && *total - *direct >= 0)
+                indirect = roundedText(*total - *direct, pattern);
+            writeChecked(res, rows, r, indirect, patient);
             res.continueRow = clampRow(rows, total ? r + 1 : first + 3);
             break;
         }

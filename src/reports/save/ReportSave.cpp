@@ -329,23 +329,43 @@ struct Keys {
     QDate day;
 };
 
-// The checks every save of the bill makes before it touches a row.
-std::optional<QString> refusal(const ReportHeaderValues& h, Keys* keys)
+// The checks every save of the bill makes before it touches a row. The rows are keyed by the
+// bill as loaded: the boxes may show another day (the day's list looked at since) or nothing.
+std::optional<QString> refusal(const billing::LoadedBillKey& bill, const ReportHeaderValues& h, Keys* keys)
 {
+    if (!bill.isSet())
+        return kNoBillLoaded;
     if (isBlank(h.ref) || isBlank(h.dateBox))
         return kRefAndDateRequired;
     if (isBlank(h.name))
         return kNameRequired;
-    const auto ref = referenceNumber(h.ref);
+    const auto ref = referenceNumber(bill.ref);
     if (!ref)
         return kRefNotNumber;
-    const auto day = readReportBoxDate(h.dateBox);
-    if (!day)
+    if (!bill.billDate.isValid())
         return QStringLiteral("DATE IS NOT CORRECT");
     keys->ref = *ref;
-    keys->day = *day;
-    keys->billNo = toWhole(Trim(h.billNo), 0, std::numeric_limits<qint64>::max()).value_or(0);
+    keys->day = bill.billDate;
+    keys->billNo = bill.billNo;
     return std::nullopt;
+}
+
+// Inside the save's write transaction: the loaded bill still stands as it was loaded, or the
+// outcome that ends the save before anything is written.
+std::optional<SaveOutcome> billMoved(const QSqlDatabase& db, const billing::LoadedBillKey& bill)
+{
+    const billing::BillStanding standing = billing::checkBillStands(db, bill);
+    if (standing.asLoaded())
+        return std::nullopt;
+    SaveOutcome o;
+    if (standing.status == billing::BillStanding::Status::Changed) {
+        o.status = SaveOutcome::Status::Refused;
+        o.message = standing.message;
+    } else {
+        o.status = SaveOutcome::Status::Failed;
+        o.message = QStringLiteral("COULD NOT SAVE: ") + standing.message;
+    }
+    return o;
 }
 
 SaveOutcome failed(const QString& why)
@@ -378,14 +398,15 @@ bool deleteNotes(const QSqlDatabase& db, const Keys& k, QString* err)
 
 }  // namespace
 
-SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, const ReportHeaderValues& header,
-                        const std::array<QString, 10>& notes, const SaveContext& context)
+SaveOutcome saveResults(const QSqlDatabase& db, const billing::LoadedBillKey& bill, const QList<GridRow>& grid,
+                        const ReportHeaderValues& header, const std::array<QString, 10>& notes,
+                        const SaveContext& context)
 {
     ReportHeaderValues h = header;
     if (h.card.isEmpty())
         h.card = QStringLiteral(" ");
     Keys k;
-    if (const auto why = refusal(h, &k)) {
+    if (const auto why = refusal(bill, h, &k)) {
         SaveOutcome o;
         o.status = SaveOutcome::Status::Refused;
         o.message = *why;
@@ -399,6 +420,10 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
         return failed(tx.failure(QStringLiteral("the database is busy or cannot be written")));
+    if (auto moved = billMoved(db, bill)) {
+        moved->header = h;
+        return *moved;
+    }
     QString err;
     if (!db::exec(db, QStringLiteral("DELETE FROM PER_DT WHERE REF_NO = ? AND BILL_NO = ?"), {k.ref, k.billNo}, &err)
              .isActive() ||
@@ -514,12 +539,13 @@ SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, cons
     return o;
 }
 
-SaveOutcome saveNotes(const QSqlDatabase& db, const ReportHeaderValues& header, std::array<QString, 10>& notes)
+SaveOutcome saveNotes(const QSqlDatabase& db, const billing::LoadedBillKey& bill, const ReportHeaderValues& header,
+                      std::array<QString, 10>& notes)
 {
     Keys k;
     SaveOutcome o;
     o.header = header;
-    if (const auto why = refusal(header, &k)) {
+    if (const auto why = refusal(bill, header, &k)) {
         o.status = SaveOutcome::Status::Refused;
         o.message = *why;
         return o;
@@ -527,6 +553,10 @@ SaveOutcome saveNotes(const QSqlDatabase& db, const ReportHeaderValues& header, 
     Transaction tx(db, Transaction::Mode::Write);
     if (!tx.ok())
         return failed(tx.failure(QStringLiteral("the database is busy or cannot be written")));
+    if (auto moved = billMoved(db, bill)) {
+        moved->header = header;
+        return *moved;
+    }
     QString err;
     if (!deleteNotes(db, k, &err))
         return failed(err);

@@ -4,6 +4,7 @@
 // that the bill loader reads back. The report form FRMRP gathers its boxes into
 // ReportHeaderValues, its grid into GridRows, and calls these from its PRINT and PRINT
 // PREVIEW buttons.
+#include "billing/StoredBill.h"
 #include "common/Globals.h"
 #include "data/Schema.h"
 #include "platform/report/ReportRows.h"
@@ -111,15 +112,23 @@ struct SaveOutcome {
     ReportHeaderValues header; // the boxes as the save leaves them (blanks filled)
 };
 
-// Replaces the bill's saved results and note row in one transaction: the earlier rows of the
-// reference and bill number are deleted, the grid's filled result lines written (a sub-heading
-// just before its first saved parameter line) and, at the end marker, the note row. Refused
-// with a message when the reference, date or name is missing or the reference is no whole
-// number; on a database failure nothing changes and the message says why.
-SaveOutcome saveResults(const QSqlDatabase& db, const QList<GridRow>& grid, const ReportHeaderValues& header,
-                        const std::array<QString, 10>& notes, const SaveContext& context);
+// Replaces the saved results and note row of the loaded bill in one transaction: its earlier
+// rows (its reference and bill number) are deleted, the grid's filled result lines written
+// under its reference, number and own bill date (a sub-heading just before its first saved
+// parameter line) and, at the end marker, the note row. The bill is what was loaded, never
+// what the boxes say now; the header gives only the values the rows repeat. Refused with a
+// message when no bill is loaded, the reference box, date box or name is empty, the bill's
+// reference is no whole number, or the bill no longer stands as loaded (deleted, renumbered,
+// re-dated, given another reference or cancelled on another desk: checked inside the write
+// transaction, and nothing is written). On a database failure nothing changes and the message
+// says why.
+SaveOutcome saveResults(const QSqlDatabase& db, const billing::LoadedBillKey& bill, const QList<GridRow>& grid,
+                        const ReportHeaderValues& header, const std::array<QString, 10>& notes,
+                        const SaveContext& context);
 
-// Replaces only the bill's note row (no row when the first note line is empty).
-SaveOutcome saveNotes(const QSqlDatabase& db, const ReportHeaderValues& header, std::array<QString, 10>& notes);
+// Replaces only the loaded bill's note row (no row when the first note line is empty), with
+// the same refusals.
+SaveOutcome saveNotes(const QSqlDatabase& db, const billing::LoadedBillKey& bill, const ReportHeaderValues& header,
+                      std::array<QString, 10>& notes);
 
 }  // namespace kesta::reports

@@ -205,6 +205,11 @@ TEST(ResultCalc, IndirectBilirubin)
         {"1.25", "0.3", "1", 2, 8},      // rounded on the decimal value (was 0.9)
         {"2.35", "0.2", "2.2", 2, 8},
         {"1.2 mg/dl", "0.3 mg/dl", "0.9", 2, 8},
+        // Direct equal to total: an indirect of 0 is a result, written as the row's other
+        // values are (it was left empty while 0.84 - 0.8 showed "0").
+        {"0.8", "0.8", "0", 2, 8},
+        {"0.84", "0.8", "0", 2, 8},
+        {"1.25", "1.25", "0", 2, 8},
         // No value unless both inputs are numbers above 0 and direct is not above total.
         {"0.5", "0.8", "", 2, 8},        // was written -0.3
         {"1.2", "", "", 2, 8},           // was written 1.2, the total

@@ -56,6 +56,13 @@ ReportHeaderValues header()
     return h;
 }
 
+// The bill the saves act on: the fixture's default bill line (bill 1, reference 17 of
+// 05/03/2024), as the report form loaded it.
+billing::LoadedBillKey loadedBill()
+{
+    return {1, QStringLiteral("17"), QDate(2024, 3, 5)};
+}
+
 // DESCRIPTION, TEST_V, N_V, D_UNIT, S_TYPE, S_CODE and D_BL_YN of each print row.
 QStringList printed(const WorkRows& w)
 {
@@ -243,7 +250,7 @@ TEST_F(ReportSaveTest, SavedResultsLoadBackUnchanged)
                     .userType = QStringLiteral("SADM")};
     // Saved twice: the second save replaces the first.
     for (int i = 0; i < 2; ++i) {
-        const SaveOutcome o = saveResults(data(), grid, header(), notes, ctx);
+        const SaveOutcome o = saveResults(data(), loadedBill(), grid, header(), notes, ctx);
         ASSERT_EQ(o.status, SaveOutcome::Status::Saved) << o.message.toStdString();
         EXPECT_EQ(o.resultRows, 3);  // haemoglobin, the sub-heading, lymphocytes
         EXPECT_TRUE(o.noteRow);
@@ -297,7 +304,8 @@ TEST_F(ReportSaveTest, EachSavedRowCarriesItsOwnTest)
     grid.insert(grid.size() - 1, line(QStringLiteral("Typed"), QStringLiteral("1"), QStringLiteral("N"), {}, {},
                                       QStringLiteral(" "), QStringLiteral("9")));
 
-    const SaveOutcome o = saveResults(data(), grid, header(), {}, SaveContext{.testName = bill.grid.testName});
+    const SaveOutcome o =
+        saveResults(data(), loadedBill(), grid, header(), {}, SaveContext{.testName = bill.grid.testName});
     ASSERT_EQ(o.status, SaveOutcome::Status::Saved) << o.message.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT DESCRIPTION || '|' || TEST_NAME FROM PER_DT ORDER BY GRID_ROW")),
               (QStringList{"Haemoglobin|CBC", "SGPT|LIVER FUNCTION TEST", "Typed|LIVER FUNCTION TEST"}));
@@ -305,45 +313,83 @@ TEST_F(ReportSaveTest, EachSavedRowCarriesItsOwnTest)
 
 TEST_F(ReportSaveTest, RefusalsLeaveEarlierRowsAndSayWhy)
 {
+    addSale({.item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
     const QList<GridRow> grid{line(QStringLiteral("Hb"), QStringLiteral("13"), QStringLiteral("N"), {}, {},
                                    QStringLiteral("5"), QStringLiteral("1")),
                               endRow()};
-    ASSERT_EQ(saveResults(data(), grid, header(), {}, {}).status, SaveOutcome::Status::Saved);
+    ASSERT_EQ(saveResults(data(), loadedBill(), grid, header(), {}, {}).status, SaveOutcome::Status::Saved);
 
     const struct {
         const char* ref;
         const char* date;
         const char* name;
+        billing::LoadedBillKey bill;
         QString message;
     } cases[] = {
-        {"", "05/03/2024", "ASHA", kRefAndDateRequired},
-        {"17", "  ", "ASHA", kRefAndDateRequired},
-        {"17", "05/03/2024", " ", kNameRequired},
-        {"17A", "05/03/2024", "ASHA", kRefNotNumber},
-        {"17", "31/02/2024", "ASHA", QStringLiteral("DATE IS NOT CORRECT")},
+        {"", "05/03/2024", "ASHA", loadedBill(), kRefAndDateRequired},
+        {"17", "  ", "ASHA", loadedBill(), kRefAndDateRequired},
+        {"17", "05/03/2024", " ", loadedBill(), kNameRequired},
+        {"17", "05/03/2024", "ASHA", {}, kNoBillLoaded},
+        {"17A", "05/03/2024", "ASHA", {1, QStringLiteral("17A"), QDate(2024, 3, 5)}, kRefNotNumber},
+        {"17", "05/03/2024", "ASHA", {1, QStringLiteral("17"), QDate()}, QStringLiteral("DATE IS NOT CORRECT")},
     };
     for (const auto& c : cases) {
         ReportHeaderValues h = header();
         h.ref = QString::fromLatin1(c.ref);
         h.dateBox = QString::fromLatin1(c.date);
         h.name = QString::fromLatin1(c.name);
-        const SaveOutcome o = saveResults(data(), {endRow()}, h, {}, {});
-        EXPECT_EQ(o.status, SaveOutcome::Status::Refused) << c.ref;
+        const SaveOutcome o = saveResults(data(), c.bill, {endRow()}, h, {}, {});
+        EXPECT_EQ(o.status, SaveOutcome::Status::Refused) << c.message.toStdString();
         EXPECT_EQ(o.message, c.message);
+        std::array<QString, 10> notes{QStringLiteral("a note")};
+        EXPECT_EQ(saveNotes(data(), c.bill, h, notes).message, c.message);
     }
     EXPECT_EQ(column(QStringLiteral("SELECT TEST_V FROM PER_DT")), QStringList{"13"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNOTE_PER")), QStringList{"1"});
 }
 
+TEST_F(ReportSaveTest, TheLoadedBillIsCheckedAndItsOwnKeysWritten)
+{
+    addSale({.item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
+    const QList<GridRow> grid{line(QStringLiteral("Hb"), QStringLiteral("13"), QStringLiteral("N")), endRow()};
+    std::array<QString, 10> notes{QStringLiteral("a note")};
+
+    // The boxes show another day, bill and reference: the rows go under the bill loaded.
+    ReportHeaderValues shown = header();
+    shown.dateBox = QStringLiteral("04/03/2024");
+    shown.billNo = QStringLiteral("9");
+    shown.ref = QStringLiteral("18");
+    ASSERT_EQ(saveResults(data(), loadedBill(), grid, shown, notes, {}).status, SaveOutcome::Status::Saved);
+    const QString results = QStringLiteral("SELECT BILL_NO || '|' || REF_NO || '|' || REC_DT || '|' || TEST_V FROM PER_DT");
+    const QString noteRows = QStringLiteral("SELECT BILL_NO || '|' || DREF || '|' || DNT1 FROM DNOTE_PER");
+    EXPECT_EQ(column(results), QStringList{"1|17|2024-03-05|13"});
+    EXPECT_EQ(column(noteRows), QStringList{"1|17|a note"});
+
+    // Loaded before the bill was given another day: neither save writes anything.
+    sql(QStringLiteral("UPDATE SALES SET BILL_DT = '2024-03-06'"));
+    QList<GridRow> changed = grid;
+    changed[0].cells[3] = QStringLiteral("99");
+    SaveOutcome o = saveResults(data(), loadedBill(), changed, header(), notes, {});
+    EXPECT_EQ(o.status, SaveOutcome::Status::Refused);
+    EXPECT_EQ(o.message, billing::kBillChangedElsewhere);
+    notes[0] = QStringLiteral("another note");
+    o = saveNotes(data(), loadedBill(), header(), notes);
+    EXPECT_EQ(o.status, SaveOutcome::Status::Refused);
+    EXPECT_EQ(o.message, billing::kBillChangedElsewhere);
+    EXPECT_EQ(column(results), QStringList{"1|17|2024-03-05|13"});
+    EXPECT_EQ(column(noteRows), QStringList{"1|17|a note"});
+}
+
 TEST_F(ReportSaveTest, AFailedStatementRollsBackTheWholeSave)
 {
+    addSale({.item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
     const QList<GridRow> grid{line(QStringLiteral("Hb"), QStringLiteral("13"), QStringLiteral("N")), endRow()};
-    ASSERT_EQ(saveResults(data(), grid, header(), {}, {}).status, SaveOutcome::Status::Saved);
+    ASSERT_EQ(saveResults(data(), loadedBill(), grid, header(), {}, {}).status, SaveOutcome::Status::Saved);
     // The note table refuses rows: the results of the new save must not replace the old ones.
     test::refuseRows(programDb(), "no_notes", "INSERT", "DNOTE_PER", {}, "disk full");
     QList<GridRow> changed = grid;
     changed[0].cells[3] = QStringLiteral("99");
-    const SaveOutcome o = saveResults(data(), changed, header(), {}, {});
+    const SaveOutcome o = saveResults(data(), loadedBill(), changed, header(), {}, {});
     EXPECT_EQ(o.status, SaveOutcome::Status::Failed);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("COULD NOT SAVE: "))) << o.message.toStdString();
     EXPECT_TRUE(o.message.contains(QStringLiteral("disk full")));
@@ -353,14 +399,15 @@ TEST_F(ReportSaveTest, AFailedStatementRollsBackTheWholeSave)
 
 TEST_F(ReportSaveTest, NotesAloneNeedAFirstLine)
 {
+    addSale({.item = QStringLiteral("CBC"), .tsCode = QStringLiteral("5")});
     std::array<QString, 10> notes;
     notes[0] = QStringLiteral("Line one");
-    ASSERT_EQ(saveNotes(data(), header(), notes).status, SaveOutcome::Status::Saved);
+    ASSERT_EQ(saveNotes(data(), loadedBill(), header(), notes).status, SaveOutcome::Status::Saved);
     EXPECT_EQ(notes[5], QStringLiteral(" "));
     EXPECT_EQ(column(QStringLiteral("SELECT DNT1 || '|' || DNT2 || '|' || DREF FROM DNOTE_PER")),
               QStringList{"Line one| |17"});
     notes[0] = QStringLiteral("  ");
-    ASSERT_EQ(saveNotes(data(), header(), notes).status, SaveOutcome::Status::Saved);
+    ASSERT_EQ(saveNotes(data(), loadedBill(), header(), notes).status, SaveOutcome::Status::Saved);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNOTE_PER")), QStringList{"0"});
 }
 
