@@ -413,7 +413,7 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
     CopyResult r;
     r.rows = expected;
     QString why;
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+    if (rc != SQLITE_OK)
         why = QStringLiteral("the working database stayed busy (%1)").arg(QString::fromUtf8(sqlite3_errstr(rc)));
     if (why.isEmpty()) {
         const QString base = target + QStringLiteral(".replaced-")
