@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -193,7 +194,7 @@ bool insertTitles(QSqlDatabase& d, QString* error)
     return true;
 }
 
-bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& path, QString* error)
+bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataFile, QString* error)
 {
     if (!w.schema.isEmpty() && !schema::createMissing(d, edition, error))
         return false;
@@ -206,7 +207,7 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& path,
     if (w.settingsRow) {
         if (!w.isNew)
             logWarning(QStringLiteral("start: the settings row was missing; written with the defaults"));
-        if (!insertSettingsRow(d, edition, path, error))
+        if (!insertSettingsRow(d, edition, dataFile, error))
             return false;
         // A file without its settings row never finished its first start: it also lacks
         // the titles that start writes.
@@ -308,9 +309,11 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     }
     QString failure;
     const Work w = workFor(d, edition);
-    // On a server the data file setting names the server database.
+    // On a server the data file setting names the server database. On one PC it names the
+    // folder's own file by its bare name, so a copy of the folder works on its own copy.
     const db::ServerSettings server = db::serverSettings();
-    bool ok = !w.any() || write(d, edition, w, server.isServer() ? server.name : path, &failure);
+    const QString dataFile = server.isServer() ? server.name : QFileInfo(path).fileName();
+    bool ok = !w.any() || write(d, edition, w, dataFile, &failure);
     if (ok && !d.commit()) {
         failure = d.lastError().text();
         ok = false;

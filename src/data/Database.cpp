@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDriver>
@@ -285,11 +286,21 @@ QString pathFor(DbRole role, const QString& printPath)
 {
     switch (role) {
     case DbRole::ProgramFolder: return programFolderFile();
-    case DbRole::Data: return S().G_D_DATA_FL;
+    case DbRole::Data: return serverSettings().isServer() ? S().G_D_DATA_FL : dataFileOf(S().G_D_DATA_FL);
     case DbRole::OlderData: return olderDataFile();
     case DbRole::Print: return printPath;
     }
     return {};
+}
+
+QString dataFileOf(const QString& setting)
+{
+    const QString name = setting.trimmed();
+    if (name.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(name))
+        return QDir::cleanPath(name);
+    return QDir::cleanPath(AppPaths::file(name));
 }
 
 QSqlDatabase connectionFor(const QString& path)

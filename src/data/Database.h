@@ -73,7 +73,13 @@ constexpr int kBusyTimeoutMs = 8000;
 
 QString programFolderFile();
 QString olderDataFile();
-// The file of a role; for Print the caller gives the path.
+// The file a data-file setting (D_DATA_FL) names. A name without a folder, or with a folder
+// of the program folder, is a file of the program folder: a program folder copied for a trial
+// or moved to another PC works on its own copy, never on the folder it was copied from. A
+// full path names that file wherever it is; a blank names none.
+QString dataFileOf(const QString& setting);
+// The file of a role; for Print the caller gives the path. With a database server configured
+// the data's place is the server database, which D_DATA_FL names as it stands.
 QString pathFor(DbRole role, const QString& printPath = {});
 // The connection of a role: the server database for ProgramFolder and Data when a server
 // is configured, else the role's file.

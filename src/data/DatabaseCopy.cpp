@@ -105,13 +105,15 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
         return fail(error, QStringLiteral("cannot open %1").arg(file));
     if (!toServer) {
         CopyOptions back;
-        back.dataFile = file;
+        // The new file is the folder's own data file, named so that a copy of the folder
+        // works on its copy.
+        back.dataFile = QFileInfo(file).fileName();
         return copyDatabase(serverDb, fileDb, edition, error, back);
     }
     // The data file the desk's settings name, when it is not the program folder's file.
     QString dataFile;
     if (QSqlQuery q = exec(fileDb, QStringLiteral("SELECT D_DATA_FL FROM RPTSS")); q.next())
-        dataFile = q.value(0).toString().trimmed();
+        dataFile = dataFileOf(q.value(0).toString());
     if (dataFile.isEmpty() || QFileInfo(dataFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
         return copyDatabase(fileDb, serverDb, edition, error);
     if (!QFileInfo(dataFile).isFile())

@@ -42,7 +42,7 @@ bool FRMTEJE::copyLines(bool fromBox)
     if (!(older ? connect2() : connect())) {
         done();
         MsgBox(older ? QStringLiteral("OLDER DATA FILE CANNOT BE OPENED: ") + db::olderDataFile()
-                     : QStringLiteral("DATA FILE CANNOT BE OPENED: ") + S().G_D_DATA_FL);
+                     : QStringLiteral("DATA FILE CANNOT BE OPENED: ") + db::pathFor(DbRole::Data));
         return false;
     }
     const QListWidgetItem* item = List2->currentItem();

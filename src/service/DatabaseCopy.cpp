@@ -106,6 +106,37 @@ QString copyPages(sqlite3* src, const QString& path)
     return why;
 }
 
+int pageSize(sqlite3* d)
+{
+    sqlite3_stmt* st = nullptr;
+    int size = 0;
+    if (sqlite3_prepare_v2(d, "PRAGMA main.page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        size = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return size;
+}
+
+// A copy of the database of src at path in pages of this size: the engine writes into a
+// database in write-ahead mode only in the pages it already has.
+QString copyInPageSize(sqlite3* src, const QString& path, int size)
+{
+    if (const QString why = copyPages(src, path); !why.isEmpty())
+        return why;
+    sqlite3* d = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    QString why;
+    const QByteArray sql = QByteArrayLiteral("PRAGMA page_size=") + QByteArray::number(size) + QByteArrayLiteral("; VACUUM");
+    if (sqlite3_open_v2(p.constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(d, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        why = d ? QString::fromUtf8(sqlite3_errmsg(d)) : QStringLiteral("out of memory");
+    else if (pageSize(d) != size)
+        why = QStringLiteral("its pages cannot be brought to the working database's size");
+    sqlite3_close(d);
+    if (!why.isEmpty())
+        QFile::remove(path);
+    return why;
+}
+
 void removeSidecars(const QString& path)
 {
     QFile::remove(path + QStringLiteral("-wal"));
@@ -326,60 +357,99 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
     if (samePath(source, target))
         return failed(QStringLiteral("%1 is the working database itself").arg(source));
 
-    // A checked copy beside the working file first, so the step that replaces it is a rename.
-    const QString part = target + QStringLiteral(".restoring");
-    QString why;
-    {
-        sqlite3* src = nullptr;
-        const QByteArray p = QFile::encodeName(source);
-        if (sqlite3_open_v2(p.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
-        else
-            why = copyPages(src, part);
+    // The restore writes into the working database through its open connection, never by
+    // putting another file in its place: the other desks keep their connections to this file
+    // and go on with the restored data, instead of saving into a file that is then no longer
+    // the one in use.
+    QSqlDatabase live = db::connectionFor(target);
+    if (!live.isOpen())
+        return failed(QStringLiteral("nothing was replaced: the working database %1 cannot be opened").arg(target));
+    if (db::engineOf(live) != db::Engine::Sqlite) {
+        const QString why = serverDataRefusal();
+        return failed(why.isEmpty() ? QStringLiteral("the data is not in a file of this PC") : why);
+    }
+    sqlite3* dst = handleOf(live);
+    if (!dst)
+        return failed(QStringLiteral("nothing was replaced: the working database is not open"));
+
+    sqlite3* src = nullptr;
+    const QByteArray s = QFile::encodeName(source);
+    if (sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
         sqlite3_close(src);
+        return failed(QStringLiteral("nothing was replaced: %1 cannot be opened: %2").arg(source, why));
     }
-    if (why.isEmpty()) {
-        QMap<QString, qint64> copied;
-        if (const QString bad = checkBackupFile(part, &copied); !bad.isEmpty())
-            why = bad;
-        else if (const QString diff = differences(expected, copied); !diff.isEmpty())
-            why = QStringLiteral("the copy differs from the backup: %1").arg(diff);
+    // A file of another page size (not one of this program's backups) is first copied into
+    // the working database's page size beside it.
+    const QString converted = target + QStringLiteral(".restoring");
+    if (const int size = pageSize(dst); size > 0 && pageSize(src) != size) {
+        const QString why = copyInPageSize(src, converted, size);
+        sqlite3_close(src);
+        src = nullptr;
+        if (!why.isEmpty())
+            return failed(QStringLiteral("nothing was replaced: %1 cannot be read: %2").arg(source, why));
+        const QByteArray c = QFile::encodeName(converted);
+        if (sqlite3_open_v2(c.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const QString why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
+            sqlite3_close(src);
+            QFile::remove(converted);
+            return failed(QStringLiteral("nothing was replaced: %1").arg(why));
+        }
     }
-    if (!why.isEmpty()) {
-        QFile::remove(part);
-        removeSidecars(part);
+    const auto dropConverted = [&] {
+        sqlite3_close(src);
+        QFile::remove(converted);
+    };
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(dst));
+        dropConverted();
         return failed(QStringLiteral("nothing was replaced: %1").arg(why));
     }
-
-    db::closeAll();
+    // A first step that copies no page takes the working database's write lock (waiting for a
+    // desk that is saving) and holds it to the end: from here on the other desks' saves wait,
+    // so the data kept aside below is exactly the data that is replaced.
+    int rc = sqlite3_backup_step(b, 0);
     CopyResult r;
     r.rows = expected;
-    if (QFileInfo::exists(target)) {
+    QString why;
+    if (rc != SQLITE_OK)
+        why = QStringLiteral("the working database stayed busy (%1)").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    if (why.isEmpty()) {
         const QString base = target + QStringLiteral(".replaced-")
                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         r.keptAside = base;
         for (int n = 2; QFileInfo::exists(r.keptAside); ++n)
             r.keptAside = base + QStringLiteral("-%1").arg(n);
-        if (!replaceFile(target, r.keptAside)) {
-            QFile::remove(part);
-            return failed(QStringLiteral("nothing was replaced: %1 could not be moved aside").arg(target));
-        }
-        // A log of writes not yet folded into the file belongs with the file kept aside.
-        for (const char* side : {"-wal", "-shm"}) {
-            const QString s = target + QLatin1String(side);
-            if (QFileInfo::exists(s))
-                replaceFile(s, r.keptAside + QLatin1String(side));
+        // Read through a connection of its own: the restore's connection belongs to the
+        // backup until it ends. It sees the last saved state, which nobody can change now.
+        sqlite3* reader = nullptr;
+        const QByteArray t = QFile::encodeName(target);
+        if (sqlite3_open_v2(t.constData(), &reader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            why = reader ? QString::fromUtf8(sqlite3_errmsg(reader)) : QStringLiteral("out of memory");
+        else
+            why = copyPages(reader, r.keptAside);
+        sqlite3_close(reader);
+        if (!why.isEmpty()) {
+            why = QStringLiteral("the present data could not be kept aside: %1").arg(why);
+            r.keptAside.clear();
         }
     }
-    if (!replaceFile(part, target)) {
+    if (why.isEmpty()) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_DONE)
+            why = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    // Ends the write: committed when every page was copied, else rolled back whole.
+    sqlite3_backup_finish(b);
+    dropConverted();
+    if (!why.isEmpty()) {
         if (!r.keptAside.isEmpty())
-            replaceFile(r.keptAside, target);
-        QFile::remove(part);
-        return failed(QStringLiteral("the restored file could not be put in place; the working file is unchanged"));
+            QFile::remove(r.keptAside);
+        return failed(QStringLiteral("nothing was replaced: %1").arg(why));
     }
-    removeSidecars(part);
     r.ok = true;
-    logWarning(QStringLiteral("database %1 restored from %2; the replaced file is %3").arg(target, source, r.keptAside));
+    logWarning(QStringLiteral("database %1 restored from %2; the replaced data is kept as %3").arg(target, source, r.keptAside));
     return r;
 }
 

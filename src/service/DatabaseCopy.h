@@ -8,9 +8,11 @@
 // in the destination's place, so a failed backup never spoils the previous one.
 //
 // A restore checks the chosen file before anything is touched (it opens, is whole, holds this
-// program's tables, is no newer than this program), closes the program's connections, keeps
-// the replaced file aside under a dated name and puts a checked copy in its place; when the
-// new file cannot be put in place the kept file goes back.
+// program's tables, is no newer than this program), then writes it into the working database
+// through the engine's online backup, in one write transaction that the other desks wait for:
+// their connections stay open and go on with the restored data. Inside that transaction the
+// data it replaces is first copied aside under a dated name. No file is ever renamed or put in
+// the working file's place, so no desk is left saving into a file that is no longer in use.
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -44,8 +46,9 @@ CopyResult backupDatabase(QSqlDatabase live, const QString& target);
 // are given in rows.
 QString checkBackupFile(const QString& path, QMap<QString, qint64>* rows = nullptr);
 
-// Replaces the database file target with the file source. The caller has asked the user;
-// every connection of the program is closed here (the next statement opens them again).
+// Replaces the data of the database file target with that of the file source, keeping the
+// replaced data in a file beside target (keptAside). The caller has asked the user. All or
+// nothing: on failure the working data is unchanged and no kept file is left.
 CopyResult restoreDatabase(const QString& source, const QString& target);
 
 // Row counts of every table of a database file (or of a connection), by table name.

@@ -200,10 +200,11 @@ QString panelValueProblem(const PanelField& f, const QString& value)
             return QStringLiteral("%1: THE DATA IS ON THE DATABASE SERVER; \"%2\" IS NOT ITS DATABASE \"%3\"")
                 .arg(f.caption, v, server.name.trimmed());
         }
-        const QFileInfo fi(v);
-        if (v.isEmpty() || !fi.isFile())
+        // A name without a full path is a file of the program folder, as the desk reads it.
+        const QString file = db::dataFileOf(v);
+        if (file.isEmpty() || !QFileInfo(file).isFile())
             return QStringLiteral("%1: THE FILE \"%2\" DOES NOT EXIST").arg(f.caption, v);
-        if (!looksLikeSqlite(v))
+        if (!looksLikeSqlite(file))
             return QStringLiteral("%1: \"%2\" IS NOT A DATABASE OF THIS PROGRAM").arg(f.caption, v);
         return {};
     }

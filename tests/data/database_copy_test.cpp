@@ -131,7 +131,7 @@ TEST_F(DatabaseCopy, ADeskWithADataFileOfItsOwnMovesThatFileWithItsUsersAndSetti
     QSqlDatabase back = db::fileConnection(db::programFolderFile());
     QSqlQuery q = db::exec(back, QStringLiteral("SELECT D_DATA_FL, (SELECT COUNT(DISTINCT BILL_NO) FROM SALES) FROM RPTSS"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), db::programFolderFile());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ZORIVA.db"));
     EXPECT_EQ(q.value(1).toInt(), 2);
 
     // Settings that name a data file which is not there: nothing is copied.

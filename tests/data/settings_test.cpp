@@ -99,8 +99,9 @@ TEST_F(SettingsLoad, ReadsTheStoredRowAndMissingRowChangesNothing)
     EXPECT_EQ(s.G_D_FT_SZ, 12);
     EXPECT_EQ(s.G_D_COMP_NAME, QStringLiteral("CITY LAB"));
     EXPECT_EQ(s.G_D_FT_ST1, QStringLiteral(" "));
-    // The data's place: the program folder's file, or on a server its database.
-    EXPECT_EQ(s.G_D_DATA_FL, serverUnderTest() ? serverUnderTest()->name : db::programFolderFile());
+    // The data's place: the program folder's file by its bare name (a copy of the folder uses
+    // its copy), or on a server its database.
+    EXPECT_EQ(s.G_D_DATA_FL, serverUnderTest() ? serverUnderTest()->name : QStringLiteral("ZORIVA.db"));
     EXPECT_EQ(G().MENU_LEVEL, 15);
     EXPECT_EQ(G().CONN_OPEN, 0);
 

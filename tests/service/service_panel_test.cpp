@@ -75,9 +75,10 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
     typed = {QStringLiteral("s3rvice!")};
     FRMSADM* f = open();
     ASSERT_TRUE(f->unlocked());
-    // The data's place: the program folder's file, or with a server the server database.
+    // The data's place as stored: the program folder's file by its bare name, or with a server
+    // the server database. Saved unchanged below, it stays so.
     const auto server = test::serverUnderTest();
-    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), server ? server->name : db::programFolderFile());
+    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), server ? server->name : QStringLiteral("ZORIVA.db"));
 
     const struct {
         const char* box;
@@ -115,5 +116,7 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
         EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM RPTSS").arg(QLatin1String(c))), QStringList{"1"}) << c;
     EXPECT_EQ(column(QStringLiteral("SELECT DMSDR FROM RPTSS")), QStringList{" "});
     EXPECT_EQ(column(QStringLiteral("SELECT D_EXF FROM RPTSS")), QStringList{"O'BRIEN FIELD"});
+    EXPECT_EQ(column(QStringLiteral("SELECT D_DATA_FL FROM RPTSS")),
+              QStringList{server ? server->name : QStringLiteral("ZORIVA.db")});
     EXPECT_EQ(f->box(QStringLiteral("TXT_UHID_MRJ"))->text(), QStringLiteral("0"));
 }
