@@ -339,6 +339,9 @@ TEST_F(DeleteBills, NoNumberIsGivenThatARowOfAnyBillKeyedTableStillCarries)
         EXPECT_TRUE(billNoInUse(db, 50, &failed));
         EXPECT_FALSE(failed);
         EXPECT_FALSE(billNoInUse(db, 49, &failed));
+        // Each table's largest number comes from an index, quick at ten years of bills.
+        const QString steps = test::planOf(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
+        EXPECT_TRUE(steps.contains(QLatin1String("INDEX"), Qt::CaseInsensitive)) << steps.toStdString();
     }
 }
 
