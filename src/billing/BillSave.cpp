@@ -50,10 +50,6 @@ QStringList lastRowWalked(const BillDraft& d)
     return d.rows.isEmpty() ? QStringList() : d.rows.last();
 }
 
-}  // namespace
-
-namespace {
-
 // Every table whose rows carry a bill number. Rows of a deleted or purged bill may stay in
 // some of them (receipts, notes, narrative reports); a number any of them still carries is
 // never given to another bill, which would take those rows over. Both editions keep the same

@@ -328,6 +328,14 @@ TEST_F(DeleteBills, APurgedBillKeepsItsLaterReceiptsAndItsNumberIsNotGivenAgain)
 TEST_F(DeleteBills, NoNumberIsGivenThatARowOfAnyBillKeyedTableStillCarries)
 {
     QSqlDatabase db = programDb();
+    // Numbering reads one list of bill-keyed tables for both editions.
+    QStringList barcode, sms;
+    for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
+        barcode << t.name + ':' + t.billKey;
+    for (const TableDef& t : schema::billKeyedTables(Edition::Sms))
+        sms << t.name + ':' + t.billKey;
+    EXPECT_EQ(sms, barcode);
+
     addBill(7, "17", "05/03/2024");
     for (const TableDef& t : keyed()) {
         SCOPED_TRACE(t.name.toStdString());
