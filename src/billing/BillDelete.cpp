@@ -21,6 +21,20 @@ BillSet oneBill(qint64 billNo)
             {billNo, billNo}};
 }
 
+// What a purge removes of the bills of its days: their lines, summaries and saved results.
+// Their receipts stay, so money collected in a later month still shows in that month's
+// registers, and so do their notes and narrative reports; numbering never hands out a number
+// that such rows still carry.
+bool purgedTable(const TableDef& t)
+{
+    static const QStringList names{QStringLiteral("SALES"), QStringLiteral("DSALE"), QStringLiteral("PER_DT")};
+    return names.contains(t.name);
+}
+
+bool everyTable(const TableDef&) { return true; }
+
+using TableFilter = bool (*)(const TableDef&);
+
 std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
 {
     QSqlQuery q = db::exec(db, sql, values, error);
@@ -29,9 +43,11 @@ std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVa
     return q.value(0).toInt();
 }
 
-// Counts the bills and their rows per table; with remove, deletes them as well (the caller
-// holds the transaction). False with the reason on the first statement that fails.
-bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, bool remove, DeleteResult& out)
+// Counts the bills and their rows in the tables the filter takes; with remove, deletes them
+// as well (the caller holds the transaction). False with the reason on the first statement
+// that fails.
+bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilter filter, bool remove,
+          DeleteResult& out)
 {
     const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1) AS chosen").arg(set.select), set.values,
                                &out.error);
@@ -40,9 +56,12 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, bool remo
     out.bills = *bills;
     out.rows = 0;
     out.byTable.clear();
-    const QList<TableDef> tables = schema::billKeyedTables(edition);
-    for (const TableDef& t : tables)
-        out.byTable.append({t.name, 0});
+    QList<TableDef> tables;
+    for (const TableDef& t : schema::billKeyedTables(edition))
+        if (filter(t)) {
+            tables << t;
+            out.byTable.append({t.name, 0});
+        }
     // The bill's own lines and summary name the set, so the tables that hang on them go
     // first and SALES last (the schema lists SALES and DSALE first).
     for (int i = int(tables.size()) - 1; i >= 0; --i) {
@@ -67,7 +86,8 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, bool remo
     return true;
 }
 
-DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, const QString& userType, Edition edition)
+DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter filter, const QString& userType,
+                         Edition edition)
 {
     DeleteResult out;
     if (!mayCancelBills(userType)) {
@@ -79,7 +99,7 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, const QStri
         out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
-    if (!walk(db, set, edition, true, out)) {
+    if (!walk(db, set, edition, filter, true, out)) {
         out.status = DeleteResult::Status::Failed;
         out.bills = out.rows = 0;
         out.byTable.clear();
@@ -109,7 +129,7 @@ BillSet billsOfDays(const QDate& first, const QDate& last)
 
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
 {
-    return removeBills(db, oneBill(billNo), userType, edition);
+    return removeBills(db, oneBill(billNo), everyTable, userType, edition);
 }
 
 DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition)
@@ -119,7 +139,7 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    if (!walk(db, billsOfDays(first, last), edition, false, out))
+    if (!walk(db, billsOfDays(first, last), edition, purgedTable, false, out))
         out.status = DeleteResult::Status::Failed;
     return out;
 }
@@ -137,7 +157,16 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    return removeBills(db, billsOfDays(first, last), userType, edition);
+    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition);
+}
+
+QStringList purgeKeeps(Edition edition)
+{
+    QStringList names;
+    for (const TableDef& t : schema::billKeyedTables(edition))
+        if (!purgedTable(t))
+            names << t.name;
+    return names;
 }
 
 std::optional<QDate> readPurgeDate(const QString& typed) { return readBillDate(typed); }

@@ -1,17 +1,20 @@
 #pragma once
 // Taking bills out of the books: one bill by its number (the bill-delete screen), or every
-// bill of a range of days (the record purge). A bill goes with every row that belongs to it,
-// in every table the schema marks as holding a bill's rows (lines, summary, receipts, saved
-// results, notes, narrative reports), so a bill number handed out again never shows another
-// patient's results or receipts. Each deletion runs in one write transaction, checks the
-// user's right first and says how many bills and rows it removed; masters and settings are
-// never touched.
+// bill of a range of days (the record purge). A deleted bill goes with every row that
+// belongs to it, in every table the schema marks as holding a bill's rows (lines, summary,
+// receipts, saved results, notes, narrative reports). A purge removes the lines, summaries
+// and saved results of its bills and keeps their receipts (money collected later stays in
+// its month's registers), notes and narrative reports; numbering never hands out a number
+// that kept rows still carry. Each deletion runs in one write transaction, checks the user's
+// right first and says how many bills and rows it removed; masters and settings are never
+// touched.
 #include "common/Edition.h"
 
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -41,7 +44,7 @@ struct DeleteResult {
     Status status = Status::Failed;
     int bills = 0;
     int rows = 0;                // rows over every table
-    QList<TableRows> byTable;    // per bill-keyed table, in the schema's order
+    QList<TableRows> byTable;    // per bill-keyed table it covers, in the schema's order
     QString error;               // Failed: the database's reason
     bool ok() const { return status == Status::Deleted || status == Status::NothingToDelete; }
 };
@@ -55,10 +58,13 @@ DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& us
 // otherwise Deleted or NothingToDelete as the purge would end.
 DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition);
 
-// Deletes every bill whose lines or summary are dated first to last (both included) with
-// every row of those bills, in one write transaction. Reversed days delete nothing.
+// Deletes every bill whose lines or summary are dated first to last (both included): their
+// lines, summaries and saved results, in one write transaction. Reversed days delete nothing.
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
                         Edition edition);
+
+// The bill-keyed tables whose rows a purge keeps, in the schema's order.
+QStringList purgeKeeps(Edition edition);
 
 // A purge date as typed: DD-MM-YYYY (one-digit day or month, "/" or "." also taken);
 // empty when it is no calendar date.

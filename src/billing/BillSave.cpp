@@ -7,6 +7,7 @@
 #include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 
@@ -49,24 +50,39 @@ QStringList lastRowWalked(const BillDraft& d)
     return d.rows.isEmpty() ? QStringList() : d.rows.last();
 }
 
+// Every table whose rows carry a bill number. Rows of a deleted or purged bill may stay in
+// some of them (receipts, notes, narrative reports); a number any of them still carries is
+// never given to another bill, which would take those rows over. Both editions keep the same
+// bill-keyed tables.
+QList<TableDef> numberedTables() { return schema::billKeyedTables(Edition::Barcode); }
+
 }  // namespace
 
 bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* error)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT 1 FROM SALES WHERE BILL_NO = ? UNION ALL "
-                                              "SELECT 1 FROM DSALE WHERE BILL_NO = ? LIMIT 1"),
-                           {billNo, billNo}, error);
+    QStringList parts;
+    QVariantList values;
+    for (const TableDef& t : numberedTables()) {
+        parts << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t.name, t.billKey);
+        values << billNo;
+    }
+    QSqlQuery q = db::exec(db, parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), values, error);
     *failed = !q.isActive();
     return q.isActive() && q.next();
 }
 
 std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
 {
-    const auto a = maxOf(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"), error);
-    const auto b = maxOf(db, QStringLiteral("SELECT MAX(BILL_NO) FROM DSALE"), error);
-    if (!a || !b)
-        return std::nullopt;
-    return std::max(*a, *b) + 1;
+    // The largest number of each table comes from its bill-number index, so this stays quick
+    // however many years of bills the file holds.
+    qint64 largest = 0;
+    for (const TableDef& t : numberedTables()) {
+        const auto m = maxOf(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name), error);
+        if (!m)
+            return std::nullopt;
+        largest = std::max(largest, *m);
+    }
+    return largest + 1;
 }
 
 std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate& billDate, QString* error)

@@ -13,10 +13,12 @@
 
 namespace kesta::billing {
 
-// The next bill number: one more than the largest stored (1 on an empty file).
+// The next bill number: one more than the largest any bill-keyed table carries (1 on an
+// empty file), so a number whose receipts, notes or reports stay after its bill was purged
+// is not given again.
 std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error = nullptr);
-// Whether a bill's lines or summary are stored under the number; *failed when they cannot
-// be read (with the reason in error).
+// Whether any bill-keyed table (a bill's lines or summary, or rows its bill left behind)
+// carries the number; *failed when they cannot be read (with the reason in error).
 bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* error = nullptr);
 // The next reference number: one more than the largest stored reference read as a number,
 // over all bills, or over the bills of billDate when the numbers restart each day.

@@ -130,10 +130,12 @@ void FRMDELREC::Command1_Click()
             return;
         }
     }
-    const QString question = QStringLiteral("DELETE OLD RECORDS\n\n%1 %2 WITH ALL THEIR ROWS:\n%3\n\n"
-                                            "MASTERS AND SETTINGS ARE KEPT.")
-                                 .arg(billsText(counted.bills), range, billing::rowsText(counted));
-    if (!AskYesNo(question, Prompter::Icon::Question)) {
+    QStringList kept = billing::purgeKeeps(edition());
+    kept << QStringLiteral("MASTERS AND SETTINGS");
+    const QString question = QStringLiteral("DELETE OLD RECORDS\n\n%1 %2:\n%3\n\nKEPT: %4.")
+                                 .arg(billsText(counted.bills), range, billing::rowsText(counted),
+                                      kept.join(QStringLiteral(", ")));
+    if (!AskYesNoDefaultNo(question, Prompter::Icon::Question)) {
         db.release(FormDb::Release::Always);
         return;
     }

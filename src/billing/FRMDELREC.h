@@ -1,8 +1,9 @@
 #pragma once
-// The record purge: every bill dated between two typed days goes, with every row of it
-// (lines, summaries, receipts, results, notes, reports). The dates are checked first, the
-// question says how many bills and rows would go, a backup is offered first when the
-// program can take one, and the result names what was removed. Masters and settings stay.
+// The record purge: the lines, summaries and saved results of every bill dated between two
+// typed days go; their receipts, notes and narrative reports stay, as do masters and
+// settings. The dates are checked first, the question says how many bills and rows would go
+// and what is kept, a backup is offered first when the program can take one, and the result
+// names what was removed.
 #include "platform/forms/VbForm.h"
 
 class QLabel;

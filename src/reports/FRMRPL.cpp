@@ -1,6 +1,7 @@
 #include "reports/FRMRPL.h"
 
 #include "billing/BillCancel.h"
+#include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
@@ -323,25 +324,33 @@ void FRMRPL::Command2_Click()
         return;
     }
     const qint64 billNo = chosen->billNo;
+    // The bill as the list showed it, from its own lines where they are listed (a report line
+    // repeats the reference as a number).
+    billing::LoadedBillKey listed{billNo, chosen->ref, chosen->billDate};
     QString who = Trim(chosen->name);
-    if (who.isEmpty())
-        for (const auto& l : lines_)
-            if (l && l->billNo == billNo && !Trim(l->name).isEmpty()) {
-                who = Trim(l->name);
-                break;
-            }
-    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THE REPORT DATA OF BILL NO %1%2 ?")
+    for (const auto& l : lines_) {
+        if (!l || l->billNo != billNo)
+            continue;
+        if (l->kind == ListedLine::Kind::Bill && chosen->kind != ListedLine::Kind::Bill) {
+            listed.ref = l->ref;
+            listed.billDate = l->billDate;
+        }
+        if (who.isEmpty() && !Trim(l->name).isEmpty())
+            who = Trim(l->name);
+    }
+    const QString question = QStringLiteral("ARE YOU SURE TO DELETE BILL NO %1%2 WITH ITS RESULTS AND REPORTS?\n"
+                                            "ITS RECEIPTS ARE KEPT.")
                                  .arg(billNo)
                                  .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who));
-    if (!AskYesNo(question))
+    if (!AskYesNoDefaultNo(question))
         return;
     db_.reconnect();
-    const auto result =
-        reports::list::deleteReportData(db_.database(), edition(), billNo, G().LOGIN_USER_TYPE);
+    const auto result = reports::list::deleteBillData(db_.database(), edition(), listed, G().LOGIN_USER_TYPE);
     db_.release(FormDb::Release::Always);
     MsgBox(reports::list::deleteResultText(result, billNo));
-    // The list shows what is left.
-    if (result.status == reports::list::DeleteResult::Status::Deleted && lastSearch_) {
+    // The list shows what is left, or the bill as another desk left it.
+    using Status = reports::list::DeleteResult::Status;
+    if ((result.status == Status::Deleted || result.status == Status::Changed) && lastSearch_) {
         const auto [key, typed] = *lastSearch_;
         CLEAR_FIELDS();
         db_.reconnect();

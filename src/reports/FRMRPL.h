@@ -1,8 +1,8 @@
 #pragma once
 // The report list (caption "REPORT LIST"): the desk finds a patient's bills and saved
 // reports by reference number, bill number, name or mobile number, opens the report form
-// that fits a listed line on that line's own bill, and a supervisor deletes the report data
-// of a bill. The look-ups and the deletion are plain functions (reports/list/ReportList.h);
+// that fits a listed line on that line's own bill, and a supervisor deletes a listed bill with
+// its reports. The look-ups and the deletion are plain functions (reports/list/ReportList.h);
 // the form writes what they return and remembers, per grid row, the line it shows.
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"

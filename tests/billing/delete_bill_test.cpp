@@ -1,16 +1,20 @@
-// Deleting one bill and purging the bills of a range of days: every row of a deleted bill
-// goes (found through the schema's list of bill-keyed tables), nothing else does.
+// Deleting one bill and purging the bills of a range of days. A deleted bill goes with every
+// row of it (found through the schema's list of bill-keyed tables); a purge takes the bills'
+// lines, summaries and saved results and keeps their receipts, notes and narrative reports.
+// Either way no number is handed out again while any row still carries it.
 #include "support/DeskTest.h"
 #include "support/TestServer.h"
 
 #include "billing/BillDelete.h"
 #include "billing/BillRead.h"
 #include "billing/Dues.h"
+#include "billing/BillSave.h"
 #include "billing/SampleDraft.h"
 #include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Users.h"
+#include "registers/SalesRegister.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -23,6 +27,9 @@ namespace {
 
 QList<TableDef> keyed() { return schema::billKeyedTables(Edition::Barcode); }
 
+// What a purge removes of its bills; their rows in every other bill-keyed table stay.
+const QStringList kPurged{"SALES", "DSALE", "PER_DT"};
+
 int count(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery q = db::exec(db, sql, values);
@@ -30,12 +37,13 @@ int count(const QSqlDatabase& db, const QString& sql, const QVariantList& values
     return q.value(0).toInt();
 }
 
-// Rows of a bill-keyed table whose bill has no line left: what a deletion must never leave.
-QStringList orphans(const QSqlDatabase& db)
+// Rows of a bill-keyed table whose bill has no line left: what a deletion must never leave
+// (but in the tables named as kept).
+QStringList orphans(const QSqlDatabase& db, const QStringList& kept = {})
 {
     QStringList out;
     for (const TableDef& t : keyed()) {
-        if (t.name == "SALES")
+        if (t.name == "SALES" || kept.contains(t.name))
             continue;
         const int n = count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 NOT IN (SELECT BILL_NO FROM SALES)")
                                     .arg(t.name, t.billKey));
@@ -244,19 +252,105 @@ TEST_F(DeleteBills, APurgeRemovesExactlyTheBillsOfItsDays)
         EXPECT_EQ(counted.status, c.status);
         EXPECT_EQ(billsLeft(db).size(), 7);  // counting deletes nothing
 
+        QMap<qint64, QMap<QString, int>> before;
+        for (const Bill& b : bills)
+            before[b.no] = rowsOf(db, b.no);
+
         const DeleteResult r = purgeBills(db, c.first, c.last, users::SUADM, Edition::Barcode);
         EXPECT_EQ(r.status, c.status) << r.error.toStdString();
         EXPECT_EQ(billsLeft(db), c.left);
         EXPECT_EQ(r.bills, 7 - int(c.left.size()));
         EXPECT_EQ(counted.bills, r.bills);
         EXPECT_EQ(counted.rows, r.rows);
-        EXPECT_EQ(orphans(db), QStringList{});
+        for (const TableRows& t : r.byTable)
+            EXPECT_TRUE(kPurged.contains(t.table)) << t.table.toStdString();
+        // Only the kept tables hold rows of bills that are gone.
+        EXPECT_EQ(orphans(db, {"RECEIVE", "DNOTE_PER", "PERG_DT", "PERH_DT"}), QStringList{});
         EXPECT_EQ(untouchables(), masters);
-        for (qint64 b : c.left)
-            EXPECT_EQ(rowsOf(db, b)["RECEIVE"], 2);
+        for (const Bill& b : bills) {
+            SCOPED_TRACE(b.no);
+            QMap<QString, int> expected = before[b.no];
+            if (!c.left.contains(b.no))
+                for (const QString& t : kPurged)
+                    expected[t] = 0;
+            EXPECT_EQ(rowsOf(db, b.no), expected);
+        }
     }
     EXPECT_EQ(purgeBills(db, QDate(2024, 1, 1), QDate(2024, 12, 31), "ADM", Edition::Barcode).status,
               DeleteResult::Status::NotAllowed);
+}
+
+TEST_F(DeleteBills, APurgedBillKeepsItsLaterReceiptsAndItsNumberIsNotGivenAgain)
+{
+    QSqlDatabase db = programDb();
+    addBill(1, "11", "04/01/2024");
+    addBill(2, "12", "05/01/2024");  // the newest bill
+    sql("INSERT INTO RECEIVE (DREC_NO, DREF, NAME, BL_DT, REC_DT, DUES_RECE) "
+        "VALUES (2, '12', 'RAVI', '2024-01-05', '2024-02-10', 30)");
+
+    const DeleteResult r = purgeBills(db, QDate(2024, 1, 5), QDate(2024, 1, 5), users::SUADM, Edition::Barcode);
+    ASSERT_EQ(r.status, DeleteResult::Status::Deleted) << r.error.toStdString();
+    EXPECT_EQ(billsLeft(db), QList<qint64>{1});
+
+    // February's register still shows the money collected then.
+    registers::RegisterQuery february;
+    february.from = QDate(2024, 2, 1);
+    february.to = QDate(2024, 2, 29);
+    const auto reg = registers::readSalesRegister(db, february);
+    ASSERT_TRUE(reg);
+    ASSERT_EQ(reg->collections.size(), 1);
+    EXPECT_EQ(reg->collections[0].billNo, 2);
+    EXPECT_EQ(reg->collections[0].amount, registers::toPaise(30));
+    EXPECT_EQ(reg->totals.collected, registers::toPaise(30));
+
+    // Number 2 still has receipts, notes and reports: the next bill is 3, whether the number
+    // is drawn on the screen, typed, or drawn at saving.
+    EXPECT_EQ(nextBillNo(db), 3);
+    BillDraft typed = sampleDraft();
+    typed.billNo = "2";
+    typed.ref = "12";
+    typed.billDate = "05/01/2024";
+    const SaveResult kept = saveBill(db, typed, SaveOptions{});
+    ASSERT_TRUE(kept.ok()) << kept.error.toStdString();
+    EXPECT_EQ(kept.billNo, 3);
+    EXPECT_TRUE(kept.billNoRedrawn);
+    BillDraft drawn = sampleDraft();
+    SaveOptions network;
+    network.network = true;
+    const SaveResult atSaving = saveBill(db, drawn, network);
+    ASSERT_TRUE(atSaving.ok()) << atSaving.error.toStdString();
+    EXPECT_EQ(atSaving.billNo, 4);
+    EXPECT_EQ(receivedFor(db, 3), 0);
+    EXPECT_EQ(receivedFor(db, 4), 0);
+    EXPECT_EQ(rowsOf(db, 2)["RECEIVE"], 3);
+}
+
+TEST_F(DeleteBills, NoNumberIsGivenThatARowOfAnyBillKeyedTableStillCarries)
+{
+    QSqlDatabase db = programDb();
+    // Numbering reads one list of bill-keyed tables for both editions.
+    QStringList barcode, sms;
+    for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
+        barcode << t.name + ':' + t.billKey;
+    for (const TableDef& t : schema::billKeyedTables(Edition::Sms))
+        sms << t.name + ':' + t.billKey;
+    EXPECT_EQ(sms, barcode);
+
+    addBill(7, "17", "05/03/2024");
+    for (const TableDef& t : keyed()) {
+        SCOPED_TRACE(t.name.toStdString());
+        for (const TableDef& other : keyed())
+            sql(QStringLiteral("DELETE FROM %1 WHERE %2 <> 7").arg(other.name, other.billKey));
+        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (50)").arg(t.name, t.billKey));
+        EXPECT_EQ(nextBillNo(db), 51);
+        bool failed = true;
+        EXPECT_TRUE(billNoInUse(db, 50, &failed));
+        EXPECT_FALSE(failed);
+        EXPECT_FALSE(billNoInUse(db, 49, &failed));
+        // Each table's largest number comes from an index, quick at ten years of bills.
+        const QString steps = test::planOf(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
+        EXPECT_TRUE(steps.contains(QLatin1String("INDEX"), Qt::CaseInsensitive)) << steps.toStdString();
+    }
 }
 
 TEST(PurgeDate, IsReadDayFirstAndMustBeARealDay)

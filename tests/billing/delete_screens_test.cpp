@@ -195,21 +195,26 @@ TEST_F(DeleteScreens, PurgeRemovesTheBillsOfTheTypedDaysAfterSayingWhatGoes)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->Command1);
 
-    const QString question = "DELETE OLD RECORDS\n\n2 BILLS FROM 05-03-2024 TO 06-03-2024 WITH ALL THEIR ROWS:\n"
-                             "SALES: 4\nDSALE: 2\nRECEIVE: 2\nPER_DT: 4\nDNOTE_PER: 2\n\n"
-                             "MASTERS AND SETTINGS ARE KEPT.";
+    const QString question = "DELETE OLD RECORDS\n\n2 BILLS FROM 05-03-2024 TO 06-03-2024:\n"
+                             "SALES: 4\nDSALE: 2\nPER_DT: 4\n\n"
+                             "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.";
     prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", false);
     prompts.answer(question, false);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rowsOfBill(2) + rowsOfBill(3), 14);
     EXPECT_TRUE(Forms().isLoaded(forms::FRMDELREC));
+    EXPECT_TRUE(prompts.askedDefaultNo.contains(question));
 
     prompts.answer(question, true);
-    prompts.expect("RECORDS DELETED SUCESSFULLY\n\n2 BILLS, 14 ROWS:\nSALES: 4\nDSALE: 2\nRECEIVE: 2\nPER_DT: 4\n"
-                   "DNOTE_PER: 2");
+    prompts.expect("RECORDS DELETED SUCESSFULLY\n\n2 BILLS, 10 ROWS:\nSALES: 4\nDSALE: 2\nPER_DT: 4");
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
-    EXPECT_EQ(rowsOfBill(2) + rowsOfBill(3), 0);
+    // The receipts and notes of the purged bills stay.
+    for (qint64 bill : {2, 3}) {
+        EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE WHERE DREC_NO = ?", {bill}).value(0), "1");
+        EXPECT_EQ(column("SELECT COUNT(*) FROM DNOTE_PER WHERE BILL_NO = ?", {bill}).value(0), "1");
+        EXPECT_EQ(rowsOfBill(bill), 2);
+    }
     EXPECT_EQ(rowsOfBill(1), 7);
     EXPECT_FALSE(Forms().isLoaded(forms::FRMDELREC));
 }
@@ -262,8 +267,8 @@ TEST_F(DeleteScreens, PurgeOffersABackupFirstWhenTheProgramCanTakeOne)
     EXPECT_EQ(rowsOfBill(1), 7);
 
     // Back from the backup, the purge goes on to its question.
-    prompts.answer("DELETE OLD RECORDS\n\n1 BILL FROM 05-03-2024 TO 05-03-2024 WITH ALL THEIR ROWS:\n" + kBillRows +
-                       "\n\nMASTERS AND SETTINGS ARE KEPT.",
+    prompts.answer("DELETE OLD RECORDS\n\n1 BILL FROM 05-03-2024 TO 05-03-2024:\nSALES: 2\nDSALE: 1\nPER_DT: 2\n\n"
+                   "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.",
                    false);
     f->Command1->click();
     prompts.verifyDone();

@@ -1,9 +1,11 @@
 // The report list driven by keys: the look-ups of its four boxes, opening the report form
 // that fits a line on that line's bill, taking a line off the list, and the deletion of a
-// bill's report data with its question and its count.
+// listed bill with its reports, with its question and its count.
 #include "reports/report_list_fixture.h"
 
+#include "billing/StoredBill.h"
 #include "platform/forms/VbEvents.h"
+#include "support/TestServer.h"
 
 using namespace kesta;
 using namespace kesta::test;
@@ -172,8 +174,9 @@ TEST_F(ReportListForm, F9TakesALineOffTheListOnly)
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
 }
 
-TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItsReportsAndCountsThem)
+TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItWithItsReportsButNotItsReceipts)
 {
+    sql(QStringLiteral("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE) VALUES (1, '2024-04-02', 50)"));
     FRMRPL* f = openList();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->Command2->isVisible());
@@ -182,22 +185,49 @@ TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItsReportsAndCounts
     f->TXTKOT->setText(QStringLiteral("3"));
     f->MF3->setFocus();
     pressKey(Qt::Key_Down);
-    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THE REPORT DATA OF BILL NO 1 (ASHA RAO) ?");
+    const QString question = QStringLiteral(
+        "ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO) WITH ITS RESULTS AND REPORTS?\nITS RECEIPTS ARE KEPT.");
 
     prompts.answer(question, false);
-    f->Command2->click();
+    f->Command2->setFocus();
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    EXPECT_TRUE(prompts.askedDefaultNo.contains(question));
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
+    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 2);
 
     prompts.answer(question, true);
-    prompts.expect(QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - SAVED RESULT LINES: 3"));
-    f->Command2->click();
+    prompts.expect(QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - BILL LINES: 2, SAVED RESULT LINES: 3"));
+    pressKey(Qt::Key_Space);
     prompts.verifyDone();
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 0);
-    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 2);
+    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RECEIVE WHERE DREC_NO = 1")).value(0), QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("SALES"), 3), 1);
-    // The list shows what is left: the bills, no saved reports.
+    // The list shows what is left: the other bill.
     EXPECT_FALSE(col(f, 3).contains(QStringLiteral("REPORT DETAILS")));
-    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3"}));
+    EXPECT_EQ(col(f, 8), (QStringList{"", "3"}));
+}
+
+TEST_F(ReportListForm, DeleteDataDeletesNothingWhenTheBillChangedAfterItWasListed)
+{
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTKOT, QStringLiteral("1"));
+    f->MF3->setFocus();
+    pressKey(Qt::Key_Down);
+    // Another desk gives the bill another reference number after the list showed it.
+    ASSERT_TRUE(db::exec(anotherDesk(), QStringLiteral("UPDATE SALES SET DREF = '18' WHERE BILL_NO = 1")).isActive());
+
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO) WITH ITS RESULTS AND REPORTS?\n"
+                                  "ITS RECEIPTS ARE KEPT."),
+                   true);
+    prompts.expect(billing::kBillChangedElsewhere);
+    f->Command2->setFocus();
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    EXPECT_EQ(count(QStringLiteral("SALES"), 1), 2);
+    EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
 }
 
 TEST_F(ReportListForm, DeleteDataIsForSupervisorsOnly)

@@ -50,6 +50,12 @@ bool ScriptedPrompter::askYesNo(const QString& text, Icon icon)
     return s.yes;
 }
 
+bool ScriptedPrompter::askYesNoDefaultNo(const QString& text, Icon icon)
+{
+    askedDefaultNo << text;
+    return askYesNo(text, icon);
+}
+
 void ScriptedPrompter::verifyDone()
 {
     for (const Step& s : script_)

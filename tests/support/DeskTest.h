@@ -35,9 +35,12 @@ public:
     void answer(const QString& text, bool yes) { script_.push_back({text, true, yes}); }
     void info(const QString& text, Icon icon) override;
     bool askYesNo(const QString& text, Icon icon) override;
+    bool askYesNoDefaultNo(const QString& text, Icon icon) override;
     // Every scripted box was shown.
     void verifyDone();
     QStringList shown;
+    // The questions asked with No as their default button.
+    QStringList askedDefaultNo;
     QList<Icon> icons;
 
 private:

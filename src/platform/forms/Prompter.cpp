@@ -33,6 +33,14 @@ public:
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         return box.exec() == QMessageBox::Yes;
     }
+    bool askYesNoDefaultNo(const QString& text, Icon icon) override
+    {
+        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 BoxPrompter g_boxes;

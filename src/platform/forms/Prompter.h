@@ -13,6 +13,9 @@ public:
     virtual void info(const QString& text, Icon icon = Icon::None) = 0;
     // A question with Yes and No buttons; true for Yes.
     virtual bool askYesNo(const QString& text, Icon icon = Icon::Question) = 0;
+    // A question whose Yes removes data or adds a charge: No is the default button, so an
+    // Enter pressed out of habit keeps things as they are. True for Yes.
+    virtual bool askYesNoDefaultNo(const QString& text, Icon icon = Icon::Question) { return askYesNo(text, icon); }
 
     static Prompter& instance();
     // Installs another prompter (not owned); nullptr restores the message boxes.
@@ -26,6 +29,10 @@ inline void MsgBox(const QString& text, Prompter::Icon icon = Prompter::Icon::No
 inline bool AskYesNo(const QString& text, Prompter::Icon icon = Prompter::Icon::Question)
 {
     return Prompter::instance().askYesNo(text, icon);
+}
+inline bool AskYesNoDefaultNo(const QString& text, Prompter::Icon icon = Prompter::Icon::Question)
+{
+    return Prompter::instance().askYesNoDefaultNo(text, icon);
 }
 
 }  // namespace kesta

@@ -29,6 +29,8 @@ qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
 QString reportDataWords(const QString& table)
 {
     static const QHash<QString, QString> words{
+        {QStringLiteral("SALES"), QStringLiteral("BILL LINES")},
+        {QStringLiteral("DSALE"), QStringLiteral("BILL SUMMARY")},
         {QStringLiteral("PER_DT"), QStringLiteral("SAVED RESULT LINES")},
         {QStringLiteral("DNOTE_PER"), QStringLiteral("REPORT NOTES")},
         {QStringLiteral("PERG_DT"), QStringLiteral("GENERAL REPORT LINES")},
@@ -199,11 +201,18 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
     return out;
 }
 
-QStringList reportTables(Edition edition)
+namespace {
+
+// The bill's own rows, which name it; every other table of billDataTables hangs on them.
+bool isBillsOwn(const TableDef& t) { return t.name == QLatin1String("SALES") || t.name == QLatin1String("DSALE"); }
+
+}  // namespace
+
+QStringList billDataTables(Edition edition)
 {
     QStringList names;
     for (const TableDef& t : schema::billKeyedTables(edition))
-        if (t.holdsReport)
+        if (isBillsOwn(t) || t.holdsReport)
             names << t.name;
     return names;
 }
@@ -216,7 +225,8 @@ int DeleteResult::total() const
     return n;
 }
 
-DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 billNo, const QString& userType)
+DeleteResult deleteBillData(const QSqlDatabase& db, Edition edition, const billing::LoadedBillKey& listed,
+                            const QString& userType)
 {
     DeleteResult out;
     if (!billing::mayCancelBills(userType)) {
@@ -228,20 +238,30 @@ DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 bi
         out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
+    // The bill must still be the one the list showed: another desk may have deleted,
+    // renumbered or changed it since.
+    const billing::BillStanding standing = billing::checkBillStands(db, listed, true);
+    if (standing.status == billing::BillStanding::Status::Failed) {
+        out.error = standing.message;
+        return out;
+    }
+    if (!standing.asLoaded()) {
+        out.status = DeleteResult::Status::Changed;
+        out.message = standing.message;
+        return out;
+    }
     // Table and key column come from the schema's own list, never from a text.
     for (const TableDef& t : schema::billKeyedTables(edition)) {
-        if (!t.holdsReport)
+        if (!isBillsOwn(t) && !t.holdsReport)
             continue;
         QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(t.name, t.billKey),
-                               {billNo}, &out.error);
-        if (!q.isActive())
+                               {listed.billNo}, &out.error);
+        if (!q.isActive()) {
+            out.removed.clear();
             return out;  // rolled back: nothing of the bill is removed
+        }
         if (q.numRowsAffected() > 0)
             out.removed << qMakePair(t.name, q.numRowsAffected());
-    }
-    if (out.removed.isEmpty()) {
-        out.status = DeleteResult::Status::NothingFound;
-        return out;
     }
     if (!tx.commit(&out.error)) {
         out.removed.clear();
@@ -260,11 +280,10 @@ QString deleteResultText(const DeleteResult& r, qint64 billNo)
             parts << QStringLiteral("%1: %2").arg(reportDataWords(p.first)).arg(p.second);
         return QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO %1 - %2").arg(billNo).arg(parts.join(QStringLiteral(", ")));
     }
-    case DeleteResult::Status::NothingFound:
-        return QStringLiteral("NO REPORT DATA FOUND FOR BILL NO %1: NOTHING DELETED").arg(billNo);
+    case DeleteResult::Status::Changed: return r.message;
     case DeleteResult::Status::NotAllowed: return users::NOT_AUTHORISED;
     case DeleteResult::Status::Failed:
-        return QStringLiteral("could not delete the report data of bill no %1: %2\nNothing was deleted.")
+        return QStringLiteral("could not delete the data of bill no %1: %2\nNothing was deleted.")
             .arg(billNo)
             .arg(r.error);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The report list's look-ups and its deletion of a bill's report data, as plain functions
+// The report list's look-ups and its deletion of a listed bill with its reports, as plain functions
 // over the data file: the form (reports/FRMRPL) writes what they return into its grid.
 //
 // A look-up finds a patient's bill lines (SALES) and the tests whose results were saved
@@ -7,6 +7,7 @@
 // bill number, bill date), so whichever line the user picks, the report form opens on that
 // line's own bill. Bills come in date order, each bill's lines together and once; a saved
 // test is listed once per bill.
+#include "billing/StoredBill.h"
 #include "common/Edition.h"
 
 #include <QDate>
@@ -63,20 +64,27 @@ QString reportLinesQuery(SearchKey key);
 // The values find() binds for the typed text.
 QVariantList boundValues(SearchKey key, const QString& typed);
 
-// The tables holding a bill's report data: the bill-keyed tables flagged as report tables.
-QStringList reportTables(Edition edition);
+// The tables DELETE DATA empties of a bill: the bill's own lines and summary, and every
+// bill-keyed table holding its reports, so no report is left where no screen finds it. The
+// receipts are not among them: money collected stays in the registers.
+QStringList billDataTables(Edition edition);
 
 struct DeleteResult {
-    enum class Status { Deleted, NothingFound, NotAllowed, Failed };
+    // Changed: the bill no longer stands as the list showed it (message says how); nothing
+    // was deleted.
+    enum class Status { Deleted, Changed, NotAllowed, Failed };
     Status status = Status::Failed;
     QList<QPair<QString, int>> removed;  // table and rows removed, tables with rows only
+    QString message;                     // Changed: what changed, for the user
     QString error;
     int total() const;
 };
 
-// Removes every row of the bill from the report tables, in one write transaction, after
-// checking the user's right. The bill itself (its lines, summary and receipts) stays.
-DeleteResult deleteReportData(const QSqlDatabase& db, Edition edition, qint64 billNo, const QString& userType);
+// Deletes the listed bill with its reports (billDataTables), in one write transaction, after
+// checking the user's right and, inside the transaction, that the bill still has the number,
+// reference and date the list showed (a cancelled bill counts as standing).
+DeleteResult deleteBillData(const QSqlDatabase& db, Edition edition, const billing::LoadedBillKey& listed,
+                            const QString& userType);
 
 // What the desk tells the user about a deletion.
 QString deleteResultText(const DeleteResult& result, qint64 billNo);
