@@ -355,6 +355,12 @@ int main(int argc, char** argv)
         while (raw.next()) {
         }
     };
+    // A new bill number stays above every number a bill-keyed row still carries (a purge keeps
+    // receipts and notes): the least SQL is one indexed MAX per such table.
+    auto rawMaxBillNo = [&]() {
+        for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
+            rawExec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
+    };
 
     // Drawing the next bill and reference numbers.
     row("draw the next bill and reference numbers",
@@ -364,7 +370,7 @@ int main(int argc, char** argv)
                    billing::nextRefNo(db, false, today);
                }),
         timeIt(o.rounds, [&](int) {
-            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawMaxBillNo();
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
         }));
 
@@ -404,7 +410,7 @@ int main(int argc, char** argv)
             db.transaction();
             rawInsertBill(d);
             db.commit();
-            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawMaxBillNo();
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
         }));
 
@@ -416,7 +422,7 @@ int main(int argc, char** argv)
         timeIt(o.rounds, [&](int) {
             const billing::BillDraft d = freshBill();
             db.transaction();
-            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawMaxBillNo();
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
             rawInsertBill(d);
             db.commit();
@@ -437,7 +443,7 @@ int main(int argc, char** argv)
             rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
             rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
             rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
-            rawExec(QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
+            rawMaxBillNo();
             rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
         }));
 
