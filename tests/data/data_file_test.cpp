@@ -45,14 +45,6 @@ void copyFolder(const QString& from, const QString& to)
 
 class DataFile : public DeskTest {
 protected:
-    QStringList bills(const QSqlDatabase& d)
-    {
-        QStringList out;
-        QSqlQuery q = db::exec(d, QStringLiteral("SELECT DISTINCT BILL_NO FROM SALES ORDER BY BILL_NO"));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
     // Starts the programs on a folder as a desk does: the start-up, then the settings row.
     void startDesk(const QString& folder)
     {
@@ -78,15 +70,15 @@ TEST_F(DataFile, ACopiedProgramFolderWorksOnItsCopyAndLeavesTheOriginalAlone)
     startDesk(copy);
     EXPECT_EQ(db::pathFor(DbRole::Data), QDir(copy).filePath(QStringLiteral("ZORIVA.db")));
     ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), bill(2), {}).ok());
-    EXPECT_EQ(bills(db::connectionForRole(DbRole::Data)), (QStringList{"1", "2"}));
+    EXPECT_EQ(billNumbersIn(db::connectionForRole(DbRole::Data)), (QStringList{"1", "2"}));
 
     const QString original = QDir(home.path()).filePath(QStringLiteral("ZORIVA.db"));
-    EXPECT_EQ(bills(db::fileConnection(original)), QStringList{"1"});
+    EXPECT_EQ(billNumbersIn(db::fileConnection(original)), QStringList{"1"});
     // Moving the folder back does not matter either: the original still works on its own file.
     db::closeAll();
     startDesk(home.path());
     EXPECT_EQ(db::pathFor(DbRole::Data), original);
-    EXPECT_EQ(bills(db::connectionForRole(DbRole::Data)), QStringList{"1"});
+    EXPECT_EQ(billNumbersIn(db::connectionForRole(DbRole::Data)), QStringList{"1"});
 }
 
 TEST_F(DataFile, TheSettingNamesAFileOfTheFolderOrAnyFileByItsFullPath)
@@ -122,6 +114,6 @@ TEST_F(DataFile, TheSettingNamesAFileOfTheFolderOrAnyFileByItsFullPath)
     // Bills saved through a data file named by its full path go to that file alone.
     setSetting(QStringLiteral("D_DATA_FL"), shared);
     ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), bill(5), {}).ok());
-    EXPECT_EQ(bills(db::fileConnection(shared)), QStringList{"5"});
-    EXPECT_EQ(bills(programDb()), QStringList());
+    EXPECT_EQ(billNumbersIn(db::fileConnection(shared)), QStringList{"5"});
+    EXPECT_EQ(billNumbersIn(programDb()), QStringList());
 }

@@ -1,6 +1,7 @@
 // The report form's print choice on the named print layouts, its questions and keys, and the
 // notice buttons beside the grid.
 #include "reports/load_fixture.h"
+#include "support/BillChanges.h"
 #include "support/RecordingPrompter.h"
 #include "support/Retype.h"
 #include "support/TestServer.h"
@@ -324,30 +325,8 @@ TEST_F(ReportPrintChoice, ResultsAndPrintKeepTheLoadedBillsDayWhateverTheDateBox
 
 // ---- a bill changed by another desk while this one holds it -------------------------------
 
-namespace {
-
-struct ElsewhereCase {
-    const char* name;
-    const char* statement;  // run by the other desk on bill 4 (reference 17 of 05/03/2024)
-    QVariantList values;
-    QString message;
-};
-
-void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
-
-const ElsewhereCase kElsewhere[] = {
-    {"Renumbered", "UPDATE SALES SET BILL_NO = 40 WHERE BILL_NO = 4", {}, billing::kBillDeletedElsewhere},
-    {"Redated", "UPDATE SALES SET BILL_DT = '2024-03-06' WHERE BILL_NO = 4", {}, billing::kBillChangedElsewhere},
-    {"Rereferenced", "UPDATE SALES SET DREF = '18' WHERE BILL_NO = 4", {}, billing::kBillChangedElsewhere},
-    {"Deleted", "DELETE FROM SALES WHERE BILL_NO = 4", {}, billing::kBillDeletedElsewhere},
-    {"Cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = 4", {billing::kCancelledRemark},
-     billing::kBillCancelledElsewhere},
-};
-
-}  // namespace
-
 class ReportSaveOfABillChangedElsewhere : public ReportPrintChoice,
-                                          public ::testing::WithParamInterface<ElsewhereCase> {};
+                                          public ::testing::WithParamInterface<BillChangeElsewhere> {};
 
 TEST_P(ReportSaveOfABillChangedElsewhere, PrintIsRefusedAndNothingIsWritten)
 {
@@ -368,9 +347,7 @@ TEST_P(ReportSaveOfABillChangedElsewhere, PrintIsRefusedAndNothingIsWritten)
     retypeCell(f->MF3, kHaemoglobin, 3, "14.2");
     ASSERT_EQ(f->MF3->TextMatrix(kHaemoglobin, 3), "14.2");
     QString error;
-    ASSERT_TRUE(db::exec(anotherDesk(), QString::fromLatin1(GetParam().statement), GetParam().values, &error)
-                    .isActive())
-        << error.toStdString();
+    ASSERT_TRUE(changeBillElsewhere(anotherDesk(), GetParam(), 4, &error)) << error.toStdString();
 
     prompts.expect(GetParam().message);
     pressKey(Qt::Key_F10);
@@ -382,8 +359,10 @@ TEST_P(ReportSaveOfABillChangedElsewhere, PrintIsRefusedAndNothingIsWritten)
     EXPECT_EQ(column(notes), QStringList{"4|17"});
 }
 
-INSTANTIATE_TEST_SUITE_P(, ReportSaveOfABillChangedElsewhere, ::testing::ValuesIn(kElsewhere),
-                         [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, ReportSaveOfABillChangedElsewhere, ::testing::ValuesIn(billChangesElsewhere()),
+                         [](const ::testing::TestParamInfo<BillChangeElsewhere>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ReportPrintChoice, BrowserButtonsOpenTheConfiguredAddresses)
 {

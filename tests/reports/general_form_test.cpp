@@ -7,6 +7,7 @@
 #include "billing/BillCancel.h"
 #include "billing/StoredBill.h"
 #include "support/Retype.h"
+#include "support/BillChanges.h"
 #include "support/TestServer.h"
 #include "common/FormNames.h"
 #include "reports/FRMRP_D.h"
@@ -399,47 +400,32 @@ TEST_F(GeneralForm, PrintAfterTheDateWasChangedKeepsWhatWasTyped)
 
 TEST_F(GeneralForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
 {
-    struct Case {
-        const char* what;
-        const char* change;  // run by the other desk: the value (when given), then the bill number
-        QVariant value;
-        QString message;
-    };
-    const Case cases[] = {
-        {"renumbered", "UPDATE SALES SET BILL_NO = BILL_NO + 100 WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
-        {"re-dated", "UPDATE SALES SET BILL_DT = ? WHERE BILL_NO = ?", "2024-03-09", billing::kBillChangedElsewhere},
-        {"re-referenced", "UPDATE SALES SET DREF = ? WHERE BILL_NO = ?", "77", billing::kBillChangedElsewhere},
-        {"deleted", "DELETE FROM SALES WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
-        {"cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ?", billing::kCancelledRemark,
-         billing::kBillCancelledElsewhere},
-    };
     QSqlDatabase other = anotherDesk();
     FRMGN* f = open();
     ASSERT_NE(f, nullptr);
     f->pdfOutput = home.filePath(QStringLiteral("other-desk.pdf"));
     int bill = 20;
-    for (const Case& c : cases) {
+    for (const BillChangeElsewhere& c : billChangesElsewhere()) {
         ++bill;
         const QString ref = QString::number(30 + bill);
         addSale({.billNo = bill, .date = {2024, 3, 5}, .ref = ref, .item = "GENERAL", .tCode = "7", .name = "PATIENT"});
-        ASSERT_TRUE(f->openOnBill(ref, QDate(2024, 3, 5))) << c.what;
+        ASSERT_TRUE(f->openOnBill(ref, QDate(2024, 3, 5))) << c.name;
         typeValue(f, 4, QStringLiteral("first finding"));
         prompts.expect(QStringLiteral("REPORT SAVED"));
         QTest::mouseClick(f->Command2, Qt::LeftButton);
         prompts.verifyDone();
         const QStringList before = allSaved();
-        ASSERT_TRUE(before.join(',').contains(QStringLiteral("first finding"))) << c.what;
+        ASSERT_TRUE(before.join(',').contains(QStringLiteral("first finding"))) << c.name;
 
         QString why;
-        const QVariantList values = c.value.isValid() ? QVariantList{c.value, bill} : QVariantList{bill};
-        ASSERT_TRUE(db::exec(other, QString::fromLatin1(c.change), values, &why).isActive()) << why.toStdString();
+        ASSERT_TRUE(changeBillElsewhere(other, c, bill, &why)) << why.toStdString();
         for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
             typeValue(f, 4, QStringLiteral(" changed"));
             prompts.expect(c.message);
             QTest::mouseClick(button, Qt::LeftButton);
             prompts.verifyDone();
-            EXPECT_EQ(allSaved(), before) << c.what << " / " << button->text().toStdString();
-            EXPECT_FALSE(QFileInfo::exists(f->pdfOutput)) << c.what;
+            EXPECT_EQ(allSaved(), before) << c.name << " / " << button->text().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(f->pdfOutput)) << c.name;
         }
     }
 }

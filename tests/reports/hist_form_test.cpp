@@ -3,6 +3,7 @@
 #include "support/DeskTest.h"
 #include "support/RecordingPrompter.h"
 #include "support/Retype.h"
+#include "support/BillChanges.h"
 #include "support/TestServer.h"
 
 #include "../billing/SampleDraft.h"
@@ -567,46 +568,31 @@ TEST_F(HistoForm, NothingIsSavedWithoutALoadedBill)
 
 TEST_F(HistoForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
 {
-    struct Case {
-        const char* what;
-        const char* change;  // run by the other desk: the value (when given), then the bill number
-        QVariant value;
-        QString message;
-    };
-    const Case cases[] = {
-        {"renumbered", "UPDATE SALES SET BILL_NO = BILL_NO + 100 WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
-        {"re-dated", "UPDATE SALES SET BILL_DT = ? WHERE BILL_NO = ?", "2024-03-09", billing::kBillChangedElsewhere},
-        {"re-referenced", "UPDATE SALES SET DREF = ? WHERE BILL_NO = ?", "77", billing::kBillChangedElsewhere},
-        {"deleted", "DELETE FROM SALES WHERE BILL_NO = ?", {}, billing::kBillDeletedElsewhere},
-        {"cancelled", "UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ?", billing::kCancelledRemark,
-         billing::kBillCancelledElsewhere},
-    };
     QSqlDatabase other = anotherDesk();
     FRMHIST* f = open();
     ASSERT_NE(f, nullptr);
     int bill = 10;
-    for (const Case& c : cases) {
+    for (const BillChangeElsewhere& c : billChangesElsewhere()) {
         ++bill;
         const QString ref = QString::number(20 + bill);
         store(ref, "05/03/2024", QString::number(bill), "PATIENT");
         findByKeys(f, ref, "05/03/2024");
-        ASSERT_EQ(f->billNo(), bill) << c.what;
+        ASSERT_EQ(f->billNo(), bill) << c.name;
         f->TXTSPECI->setText("SKIN");
         typeValue(f, 2, "first finding");
         QTest::mouseClick(f->Command2, Qt::LeftButton);
         const QStringList before = allSaved();
-        ASSERT_TRUE(before.join(',').contains("first finding")) << c.what;
+        ASSERT_TRUE(before.join(',').contains("first finding")) << c.name;
 
         QString why;
-        const QVariantList values = c.value.isValid() ? QVariantList{c.value, bill} : QVariantList{bill};
-        ASSERT_TRUE(db::exec(other, QString::fromLatin1(c.change), values, &why).isActive()) << why.toStdString();
+        ASSERT_TRUE(changeBillElsewhere(other, c, bill, &why)) << why.toStdString();
         for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
             typeValue(f, 2, " changed");
             prompts.expect(c.message);
             QTest::mouseClick(button, Qt::LeftButton);
             prompts.verifyDone();
-            EXPECT_EQ(allSaved(), before) << c.what << " / " << button->text().toStdString();
-            EXPECT_EQ(f->lastPreview(), nullptr) << c.what;
+            EXPECT_EQ(allSaved(), before) << c.name << " / " << button->text().toStdString();
+            EXPECT_EQ(f->lastPreview(), nullptr) << c.name;
         }
     }
 }

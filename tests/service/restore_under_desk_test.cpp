@@ -85,14 +85,6 @@ struct YesToAll : Prompter {
 
 class RestoreUnderDesk : public DeskTest {
 protected:
-    QStringList bills(const QSqlDatabase& d)
-    {
-        QStringList out;
-        QSqlQuery q = db::exec(d, QStringLiteral("SELECT DISTINCT BILL_NO FROM SALES ORDER BY BILL_NO"));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
     int receipts(const QSqlDatabase& d)
     {
         QSqlQuery q = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM RECEIVE"));
@@ -179,13 +171,13 @@ TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreSavesIntoTheRestoredDataAndNot
     const int saved = out.section(QStringLiteral("saved "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
 
     const QSqlDatabase live = programDb();
-    EXPECT_EQ(bills(live), (QStringList{"1", "2"}));
+    EXPECT_EQ(billNumbersIn(live), (QStringList{"1", "2"}));
     const QStringList kept = QDir(home.path()).entryList({QStringLiteral("ZORIVA.db.replaced-*")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     const QString keptPath = QDir(home.path()).filePath(kept[0]);
     EXPECT_EQ(service::checkBackupFile(keptPath), QString());
     const QSqlDatabase before = db::fileConnection(keptPath);
-    EXPECT_EQ(bills(before), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(billNumbersIn(before), (QStringList{"1", "2", "3"}));
     // Every receipt the desk was told is saved is either in the replaced data (kept aside) or
     // in the restored live data: none went into a file nobody reads.
     EXPECT_GT(saved, 0);
@@ -219,8 +211,8 @@ TEST_F(RestoreUnderDesk, AFileOfAnotherPageSizeIsRestored)
 
     const service::CopyResult r = service::restoreDatabase(backup, db::programFolderFile());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(bills(programDb()), QStringList{"1"});
-    EXPECT_EQ(bills(db::fileConnection(r.keptAside)), (QStringList{"1", "2"}));
+    EXPECT_EQ(billNumbersIn(programDb()), QStringList{"1"});
+    EXPECT_EQ(billNumbersIn(db::fileConnection(r.keptAside)), (QStringList{"1", "2"}));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.restoring*")}, QDir::Files), QStringList());
     EXPECT_TRUE(billing::saveBill(programDb(), bill(3), {}).ok());
 }
@@ -247,7 +239,7 @@ TEST_F(RestoreUnderDesk, ARestoreThatCannotGetTheDatabaseReplacesNothing)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("nothing was replaced: the working database stayed busy")))
         << r.error.toStdString();
-    EXPECT_EQ(bills(programDb()), (QStringList{"1", "2"}));
+    EXPECT_EQ(billNumbersIn(programDb()), (QStringList{"1", "2"}));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("ZORIVA.db.*")}, QDir::Files), QStringList());
     EXPECT_TRUE(billing::saveBill(programDb(), bill(3), {}).ok());
 }

@@ -183,4 +183,16 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+QStringList billNumbersIn(const QSqlDatabase& database)
+{
+    QStringList out;
+    QString error;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT DISTINCT BILL_NO FROM SALES ORDER BY BILL_NO"), {}, &error);
+    EXPECT_TRUE(q.isActive()) << error.toStdString();
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 }  // namespace kesta::test

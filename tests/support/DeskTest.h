@@ -79,6 +79,9 @@ protected:
     QTemporaryDir home;
 };
 
+// The bill numbers stored in a database's bill lines, in number order.
+QStringList billNumbersIn(const QSqlDatabase& database);
+
 // Shows a top-level window and makes it the active window, so focus changes fire.
 void showActive(QWidget* w);
 void typeInto(QWidget* w, const QString& text);
