@@ -47,4 +47,14 @@ inline billing::BillDraft sampleDraft()
     return d;
 }
 
+// The sample bill under number and reference n, for patient "PATIENT n".
+inline billing::BillDraft numberedDraft(int n)
+{
+    billing::BillDraft d = sampleDraft();
+    d.billNo = QString::number(n);
+    d.ref = QString::number(n);
+    d.name = QStringLiteral("PATIENT %1").arg(n);
+    return d;
+}
+
 }  // namespace kesta::test

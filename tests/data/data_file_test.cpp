@@ -22,15 +22,6 @@ using namespace kesta::test;
 
 namespace {
 
-billing::BillDraft bill(int n)
-{
-    billing::BillDraft d = sampleDraft();
-    d.billNo = QString::number(n);
-    d.ref = QString::number(n);
-    d.name = QStringLiteral("PATIENT %1").arg(n);
-    return d;
-}
-
 // Copies every file of a folder, as a user copies a program folder to another place.
 void copyFolder(const QString& from, const QString& to)
 {
@@ -62,14 +53,14 @@ TEST_F(DataFile, ACopiedProgramFolderWorksOnItsCopyAndLeavesTheOriginalAlone)
     if (serverUnderTest())
         GTEST_SKIP() << "on a server the data is the server database, in no folder";
     startDesk(home.path());
-    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), bill(1), {}).ok());
+    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), numberedDraft(1), {}).ok());
     db::closeAll();
 
     const QString copy = QDir(elsewhere.path()).filePath(QStringLiteral("trial"));
     copyFolder(home.path(), copy);
     startDesk(copy);
     EXPECT_EQ(db::pathFor(DbRole::Data), QDir(copy).filePath(QStringLiteral("ZORIVA.db")));
-    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), bill(2), {}).ok());
+    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), numberedDraft(2), {}).ok());
     EXPECT_EQ(billNumbersIn(db::connectionForRole(DbRole::Data)), (QStringList{"1", "2"}));
 
     const QString original = QDir(home.path()).filePath(QStringLiteral("ZORIVA.db"));
@@ -113,7 +104,7 @@ TEST_F(DataFile, TheSettingNamesAFileOfTheFolderOrAnyFileByItsFullPath)
 
     // Bills saved through a data file named by its full path go to that file alone.
     setSetting(QStringLiteral("D_DATA_FL"), shared);
-    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), bill(5), {}).ok());
+    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), numberedDraft(5), {}).ok());
     EXPECT_EQ(billNumbersIn(db::fileConnection(shared)), QStringList{"5"});
     EXPECT_EQ(billNumbersIn(programDb()), QStringList());
 }

@@ -35,15 +35,6 @@ namespace {
 
 const QDate kBillDate(2024, 3, 5);
 
-billing::BillDraft bill(int n)
-{
-    billing::BillDraft d = sampleDraft();
-    d.billNo = QString::number(n);
-    d.ref = QString::number(n);
-    d.name = QStringLiteral("PATIENT %1").arg(n);
-    return d;
-}
-
 void touch(const QString& path)
 {
     QFile f(path);
@@ -133,11 +124,11 @@ TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreSavesIntoTheRestoredDataAndNot
     if (serverUnderTest())
         GTEST_SKIP() << "restores a database file; on a server the restore refuses";
     for (int n : {1, 2})
-        ASSERT_TRUE(billing::saveBill(programDb(), bill(n), {}).ok());
+        ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(n), {}).ok());
     const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
     const service::CopyResult taken = service::backupDatabase(programDb(), backup);
     ASSERT_TRUE(taken.ok) << taken.error.toStdString();
-    ASSERT_TRUE(billing::saveBill(programDb(), bill(3), {}).ok());
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(3), {}).ok());
 
     const QString ready = QDir(elsewhere.path()).filePath(QStringLiteral("ready"));
     const QString stop = QDir(elsewhere.path()).filePath(QStringLiteral("stop"));
@@ -191,7 +182,7 @@ TEST_F(RestoreUnderDesk, AFileOfAnotherPageSizeIsRestored)
 {
     if (serverUnderTest())
         GTEST_SKIP() << "restores a database file; on a server the restore refuses";
-    ASSERT_TRUE(billing::saveBill(programDb(), bill(1), {}).ok());
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(1), {}).ok());
     const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
     ASSERT_TRUE(service::backupDatabase(programDb(), backup).ok);
     {
@@ -207,14 +198,14 @@ TEST_F(RestoreUnderDesk, AFileOfAnotherPageSizeIsRestored)
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("repage"));
-    ASSERT_TRUE(billing::saveBill(programDb(), bill(2), {}).ok());
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(2), {}).ok());
 
     const service::CopyResult r = service::restoreDatabase(backup, db::programFolderFile());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(billNumbersIn(programDb()), QStringList{"1"});
     EXPECT_EQ(billNumbersIn(db::fileConnection(r.keptAside)), (QStringList{"1", "2"}));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.restoring*")}, QDir::Files), QStringList());
-    EXPECT_TRUE(billing::saveBill(programDb(), bill(3), {}).ok());
+    EXPECT_TRUE(billing::saveBill(programDb(), numberedDraft(3), {}).ok());
 }
 
 // While another desk holds the write lock longer than a save waits, the restore replaces
@@ -223,10 +214,10 @@ TEST_F(RestoreUnderDesk, ARestoreThatCannotGetTheDatabaseReplacesNothing)
 {
     if (serverUnderTest())
         GTEST_SKIP() << "restores a database file; on a server the restore refuses";
-    ASSERT_TRUE(billing::saveBill(programDb(), bill(1), {}).ok());
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(1), {}).ok());
     const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
     ASSERT_TRUE(service::backupDatabase(programDb(), backup).ok);
-    ASSERT_TRUE(billing::saveBill(programDb(), bill(2), {}).ok());
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(2), {}).ok());
 
     QSqlDatabase other = anotherDesk();
     ASSERT_TRUE(db::exec(other, QStringLiteral("BEGIN IMMEDIATE")).isActive());
@@ -241,5 +232,5 @@ TEST_F(RestoreUnderDesk, ARestoreThatCannotGetTheDatabaseReplacesNothing)
         << r.error.toStdString();
     EXPECT_EQ(billNumbersIn(programDb()), (QStringList{"1", "2"}));
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("ZORIVA.db.*")}, QDir::Files), QStringList());
-    EXPECT_TRUE(billing::saveBill(programDb(), bill(3), {}).ok());
+    EXPECT_TRUE(billing::saveBill(programDb(), numberedDraft(3), {}).ok());
 }
