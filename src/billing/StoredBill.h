@@ -69,6 +69,12 @@ inline const QString kBillCancelledElsewhere =
 // when the number has no lines, or when reading fails (the reason in *error).
 std::optional<LoadedBillKey> storedBillKey(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
 
+// The rows of a report table keyed by reference number and day that belong to the bill whose
+// number is bound in its place. Rows saved before reports carried their bill still count; a
+// kept row of a bill taken out by the purge never attaches to a new bill that reuses its
+// reference on that day, since bill numbers are never given out again.
+inline const QString kRowsOfBill = QStringLiteral("(BILL_NO = ? OR BILL_NO IS NULL OR BILL_NO = 0)");
+
 struct BillStanding {
     enum class Status { AsLoaded, Changed, Failed };
     Status status = Status::Failed;

@@ -4,6 +4,7 @@
 #include "load_fixture.h"
 #include "support/TestServer.h"
 
+#include "billing/BillDelete.h"
 #include "reports/calc/ResultCalc.h"
 #include "reports/general/GeneralPrint.h"
 #include "reports/general/GeneralReport.h"
@@ -227,7 +228,8 @@ TEST_F(GeneralSave, RoundTripKeepsEveryColumnOfEveryLine)
     ASSERT_TRUE(o.saved) << o.message.toStdString();
     EXPECT_EQ(o.lines, 4);
 
-    const auto back = readSavedReport(data(), 5, QDate(2024, 3, 5), QStringLiteral("GENERAL"), templ);
+    const auto back = readSavedReport(data(), 5, QDate(2024, 3, 5), loadedFor("5", "05/03/2024").bill.billNo,
+                                      QStringLiteral("GENERAL"), templ);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->header.name, QStringLiteral("RAVI"));
     EXPECT_EQ(back->header.doctor, QStringLiteral("Dr. SIGMA"));
@@ -266,7 +268,8 @@ TEST_F(GeneralSave, OtherDaysAndTestsWithTheSameNumberStayUntouched)
     EXPECT_EQ(stored(QStringLiteral("REC_DT = '2024-03-04'")), before.mid(0, 2));
     EXPECT_EQ(stored(QStringLiteral("PAD = 'WIDAL'")), before.mid(2, 2));
     EXPECT_EQ(stored(QStringLiteral("REC_DT = '2024-03-05' AND PAD = 'GENERAL'")).size(), 1);
-    const auto first = readSavedReport(data(), 5, QDate(2024, 3, 4), QStringLiteral("GENERAL"), blankLines());
+    const auto first = readSavedReport(data(), 5, QDate(2024, 3, 4), loadedFor("5", "04/03/2024").bill.billNo,
+                                       QStringLiteral("GENERAL"), blankLines());
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->header.name, QStringLiteral("FIRST DAY"));
 }
@@ -366,6 +369,26 @@ TEST_F(GeneralSave, BillOfTheReportByReferenceDayAndTest)
         if (c.outcome == BillOfReport::Outcome::Cancelled)
             EXPECT_EQ(b.message, QStringLiteral("THIS BILL IS CANCELLED , YOU CAN NOT PRINT REPORT"));
     }
+}
+
+TEST_F(GeneralSave, AKeptReportOfAPurgedBillNeverShowsOnANewBillOfItsReferenceAndDay)
+{
+    const QDate d5(2024, 3, 5);
+    Lines a = numbered(1);
+    a[1] = line(QStringLiteral("END"));
+    ASSERT_TRUE(save(header(QStringLiteral("5"), QStringLiteral("05/03/2024"), QStringLiteral("FIRST")), a).saved);
+    const qint64 first = loadedFor("5", "05/03/2024").bill.billNo;
+    // The purge takes the bill out and keeps its report in the books.
+    ASSERT_TRUE(billing::purgeBills(data(), d5, d5, QStringLiteral("SUADM"), edition()).ok());
+    const QStringList kept = stored();
+    ASSERT_EQ(kept.size(), 1);
+
+    // A new bill of that day given the same reference number starts from the template.
+    addSale({.billNo = 900, .date = d5, .ref = "5", .item = "GENERAL", .tCode = "7"});
+    EXPECT_FALSE(readSavedReport(data(), 5, d5, 900, QStringLiteral("GENERAL"), blankLines()).has_value());
+    ASSERT_TRUE(save(header(QStringLiteral("5"), QStringLiteral("05/03/2024"), QStringLiteral("SECOND")), a).saved);
+    EXPECT_EQ(column(QStringLiteral("SELECT BILL_NO || '|' || P_NAME FROM PERG_DT ORDER BY BILL_NO")),
+              (QStringList{QStringLiteral("%1|FIRST").arg(first), QStringLiteral("900|SECOND")}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/DeskTest.h"
 #include "support/TestServer.h"
 
+#include "billing/BillDelete.h"
 #include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -183,7 +184,7 @@ TEST_F(HistoSave, ReplacesOnlyThatDaysReportOfTheReference)
                      "'2024-03-05'"),
               QStringList{"1//10:00:00"});
 
-    const auto back = readReport(db, 17, d5);
+    const auto back = readReport(db, 17, d5, ravi.billNo);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->lines, first);
     EXPECT_EQ(back->header.name, "RAVI");
@@ -215,7 +216,7 @@ TEST_F(HistoSave, SavedLinesGoBackOnTheirTemplateRows)
     typed[4].value = "Benign";
     QSqlDatabase db = programDb();
     ASSERT_TRUE(save(bill(1, "9", QDate(2024, 3, 5)), "RAVI", savedLines(typed), QTime(9, 0)));
-    const auto back = readReport(db, 9, QDate(2024, 3, 5));
+    const auto back = readReport(db, 9, QDate(2024, 3, 5), 1);
     ASSERT_TRUE(back);
     const QList<GridLine> shown = overlaySaved(templ, back->lines);
     // The heading of an empty group is not saved, so it shows the template's text.
@@ -231,7 +232,7 @@ TEST_F(HistoSave, ThePrintRowsAreThisReportsOnly)
     QSqlDatabase db = programDb();
     ASSERT_TRUE(save(bill(1, "17", QDate(2024, 3, 5)), "RAVI", {{"a", 1, "N"}, {"b", 2, "N"}}));
     ASSERT_TRUE(save(bill(2, "17", QDate(2024, 3, 6)), "SITA", {{"other", 1, "N"}}));
-    const auto rows = readPrintLines(db, 17, QDate(2024, 3, 5));
+    const auto rows = readPrintLines(db, 17, QDate(2024, 3, 5), 1);
     ASSERT_TRUE(rows);
     EXPECT_EQ(texts(rows->lines), (QStringList{"a@1", "b@2"}));
     EXPECT_EQ(column("SELECT COUNT(*) FROM TEMPH_DT"), QStringList{"2"});
@@ -327,4 +328,26 @@ TEST(HistoNarrative, SectionsWithABodyPrintAheadAndComeBack)
     EXPECT_EQ(savedNarrative(defaults, {}), defaults);
     // The grid's template ignores them.
     EXPECT_EQ(overlaySaved({line("A", "")}, lines), (QList<GridLine>{line("A", "")}));
+}
+
+TEST_F(HistoSave, AKeptReportOfAPurgedBillNeverShowsOnANewBillOfItsReferenceAndDay)
+{
+    QSqlDatabase db = programDb();
+    const QDate d5(2024, 3, 5);
+    ASSERT_TRUE(save(bill(1, "17", d5), "RAVI", {{"old finding", 1, "N"}}));
+    // The purge takes the bill out and keeps its narrative report in the books.
+    ASSERT_TRUE(billing::purgeBills(db, d5, d5, QStringLiteral("SUADM"), edition()).ok());
+    ASSERT_EQ(stored(), QStringList{"17/2024-03-05/1/old finding/RAVI"});
+
+    // A new bill of that day given the same reference number starts with no report.
+    const auto fresh = bill(2, "17", d5);
+    const auto shown = readReport(db, 17, d5, fresh.billNo);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->lines.isEmpty());
+    ASSERT_TRUE(save(fresh, "SITA", {{"new finding", 1, "N"}}));
+    EXPECT_EQ(stored("BILL_NO = 1"), QStringList{"17/2024-03-05/1/old finding/RAVI"});
+    EXPECT_EQ(stored("BILL_NO = 2"), QStringList{"17/2024-03-05/1/new finding/SITA"});
+    const auto printed = readPrintLines(db, 17, d5, fresh.billNo);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(texts(printed->lines), QStringList{"new finding@1"});
 }

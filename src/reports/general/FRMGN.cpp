@@ -525,7 +525,7 @@ bool FRMGN::loadReference()
     }
     showBill(bill);
     QString err;
-    const auto saved = readSavedReport(db_.database(), *refNumber(ref), *day, testName_, template_, &err);
+    const auto saved = readSavedReport(db_.database(), *refNumber(ref), *day, bill.billNo, testName_, template_, &err);
     db_.release(FormDb::Release::Always);
     if (!err.isEmpty())
         MsgBox(QStringLiteral("THE SAVED REPORT CANNOT BE READ: ") + err);

@@ -197,15 +197,16 @@ BillOfReport findBill(const QSqlDatabase& db, const QString& refText, const QDat
     return b;
 }
 
-std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, const QDate& day,
+std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, const QDate& day, qint64 billNo,
                                            const QString& testName, const Lines& templ, QString* error)
 {
     QString err;
     QSqlQuery q = db::exec(db,
                            QStringLiteral("SELECT S_NAME, P_NAME, AGE, L_AGE, SPECI, Dr_NAME, INV, DR_NAME2, S_CODE, "
                                           "TEST_NAME, TEST_V, NORMAL_R, T_TYPE, F_TYPE, LINE_CODE, S_TYPE "
-                                          "FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ? ORDER BY S_CODE"),
-                           {ref, testName, isoDate(day)}, &err);
+                                          "FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ? AND ") +
+                               billing::kRowsOfBill + QStringLiteral(" ORDER BY S_CODE"),
+                           {ref, testName, isoDate(day), billNo}, &err);
     if (!q.isActive()) {
         if (error)
             *error = err;
@@ -312,8 +313,9 @@ SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, co
         o.message = standing.message;
         return o;
     }
-    if (!db::exec(db, QStringLiteral("DELETE FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ?"),
-                  {*ref, testName, isoDate(day)}, &err)
+    if (!db::exec(db, QStringLiteral("DELETE FROM PERG_DT WHERE REF_NO = ? AND PAD = ? AND REC_DT = ? AND ") +
+                          billing::kRowsOfBill,
+                  {*ref, testName, isoDate(day), loaded.bill.billNo}, &err)
              .isActive())
         return fail(err);
     const QString insert = QStringLiteral(

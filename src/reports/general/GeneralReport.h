@@ -88,11 +88,11 @@ struct SavedReport {
     int savedLines = 0;
 };
 
-// The report saved for this reference number, test and report day laid over the template:
+// The report saved for the bill (its number), reference number, test and report day laid over the template:
 // the saved lines replace the template's from line 1, an END line follows them when the
 // report ended before the grid's last line, and nothing of another report stays below.
 // Nothing when none is saved; an error text when it cannot be read.
-std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, const QDate& day,
+std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, const QDate& day, qint64 billNo,
                                            const QString& testName, const Lines& templ, QString* error = nullptr);
 
 inline const QString kRefAndDateMust = QStringLiteral("REFERENCE NO AND DATE  IS MUST FOR SAVE DATA");

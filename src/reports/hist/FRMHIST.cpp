@@ -382,7 +382,7 @@ bool FRMHIST::loadReport()
         }
     }
     QString why;
-    const auto saved = readReport(db, *refNumber(TXTREF->text()), m.billDate, &why);
+    const auto saved = readReport(db, *refNumber(TXTREF->text()), m.billDate, m.billNo, &why);
     db_.release(FormDb::Release::Always);
     if (!saved)
         return refuse(QStringLiteral("THE SAVED REPORT COULD NOT BE READ: ") + why);
@@ -827,7 +827,7 @@ void FRMHIST::printOrPreview(bool preview)
         return;
     }
     QString why;
-    const auto stored = readPrintLines(db, refNumber(loaded_.ref).value_or(0), loaded_.billDate, &why);
+    const auto stored = readPrintLines(db, refNumber(loaded_.ref).value_or(0), loaded_.billDate, loaded_.billNo, &why);
     db_.release(FormDb::Release::Always);
     if (!stored) {
         MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + why);

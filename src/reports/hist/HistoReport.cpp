@@ -163,8 +163,8 @@ SaveOutcome saveReport(QSqlDatabase db, const HistoHeader& h, const billing::Loa
         return o;
     }
     QString why;
-    if (!db::exec(db, QStringLiteral("DELETE FROM PERH_DT WHERE REF_NO = ? AND REC_DT = ?"),
-                  {*ref, isoDate(bill.billDate)}, &why)
+    if (!db::exec(db, QStringLiteral("DELETE FROM PERH_DT WHERE REF_NO = ? AND REC_DT = ? AND ") + billing::kRowsOfBill,
+                  {*ref, isoDate(bill.billDate), bill.billNo}, &why)
              .isActive())
         return failed(why);
     const QString insert = QStringLiteral("INSERT INTO PERH_DT (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -188,13 +188,13 @@ SaveOutcome saveReport(QSqlDatabase db, const HistoHeader& h, const billing::Loa
 namespace {
 
 std::optional<StoredReport> readFrom(const QSqlDatabase& db, const char* table, qint64 ref, const QDate& date,
-                                     QString* error)
+                                     qint64 billNo, QString* error)
 {
     QString why;
     QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT %1 FROM %2 WHERE REF_NO = ? AND REC_DT = ? ORDER BY S_CODE, rowid")
-                               .arg(kColumns, QLatin1String(table)),
-                           {ref, isoDate(date)}, &why);
+                           QStringLiteral("SELECT %1 FROM %2 WHERE REF_NO = ? AND REC_DT = ? AND %3 ORDER BY S_CODE, rowid")
+                               .arg(kColumns, QLatin1String(table), billing::kRowsOfBill),
+                           {ref, isoDate(date), billNo}, &why);
     if (!q.isActive()) {
         fail(error, why);
         return std::nullopt;
@@ -213,25 +213,27 @@ std::optional<StoredReport> readFrom(const QSqlDatabase& db, const char* table, 
 
 }  // namespace
 
-std::optional<StoredReport> readReport(const QSqlDatabase& db, qint64 ref, const QDate& date, QString* error)
+std::optional<StoredReport> readReport(const QSqlDatabase& db, qint64 ref, const QDate& date, qint64 billNo,
+                                       QString* error)
 {
-    return readFrom(db, "PERH_DT", ref, date, error);
+    return readFrom(db, "PERH_DT", ref, date, billNo, error);
 }
 
-std::optional<StoredReport> readPrintLines(const QSqlDatabase& db, qint64 ref, const QDate& date, QString* error)
+std::optional<StoredReport> readPrintLines(const QSqlDatabase& db, qint64 ref, const QDate& date, qint64 billNo,
+                                           QString* error)
 {
     QString why;
     if (!db::exec(db, QStringLiteral("DELETE FROM TEMPH_DT"), {}, &why).isActive() ||
         !db::exec(db,
                   QStringLiteral("INSERT INTO TEMPH_DT (%1) SELECT %1 FROM PERH_DT WHERE REF_NO = ? AND REC_DT = ? "
-                                 "ORDER BY S_CODE, rowid")
-                      .arg(kColumns),
-                  {ref, isoDate(date)}, &why)
+                                 "AND %2 ORDER BY S_CODE, rowid")
+                      .arg(kColumns, billing::kRowsOfBill),
+                  {ref, isoDate(date), billNo}, &why)
              .isActive()) {
         fail(error, why);
         return std::nullopt;
     }
-    return readFrom(db, "TEMPH_DT", ref, date, error);
+    return readFrom(db, "TEMPH_DT", ref, date, billNo, error);
 }
 
 QList<GridLine> overlaySaved(QList<GridLine> templ, const QList<SavedLine>& saved)

@@ -130,12 +130,12 @@ struct StoredReport {
     QList<SavedLine> lines;   // in print order; empty when nothing is saved
 };
 // The saved report of (reference number, date); nothing with the reason when it cannot be read.
-std::optional<StoredReport> readReport(const QSqlDatabase& db, qint64 ref, const QDate& date,
+std::optional<StoredReport> readReport(const QSqlDatabase& db, qint64 ref, const QDate& date, qint64 billNo,
                                        QString* error = nullptr);
 
 // The print rows of the saved report of (reference number, date): copied into this desk's
 // TEMPH_DT and read back from it in print order.
-std::optional<StoredReport> readPrintLines(const QSqlDatabase& db, qint64 ref, const QDate& date,
+std::optional<StoredReport> readPrintLines(const QSqlDatabase& db, qint64 ref, const QDate& date, qint64 billNo,
                                            QString* error = nullptr);
 
 // The grid of a saved report: the test's template with every line's value emptied, then
