@@ -132,9 +132,34 @@ struct Work {
     bool settingsRow = false;
     bool rptRow = false;
     QStringList nullTexts;
+    // The data-file setting names this folder's own file by its full path, as folders made
+    // before kept it: stored again by the bare name it stands for, so a copy of the folder
+    // made from now on works on its own copy. The value it replaces.
+    QString ownFileByFullPath;
 
-    bool any() const { return !schema.isEmpty() || settingsRow || rptRow || !nullTexts.isEmpty(); }
+    bool any() const
+    {
+        return !schema.isEmpty() || settingsRow || rptRow || !nullTexts.isEmpty() || !ownFileByFullPath.isEmpty();
+    }
 };
+
+// The data-file setting when it is the full path of this folder's own file; empty otherwise
+// (a bare name, another file, a server database).
+QString ownFileByFullPath(const QSqlDatabase& d)
+{
+    if (db::serverSettings().isServer())
+        return {};
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT D_DATA_FL FROM RPTSS"));
+    if (!q.next())
+        return {};
+    const QString stored = q.value(0).toString();
+    if (!QDir::isAbsolutePath(stored.trimmed()))
+        return {};
+    const QFileInfo named(stored.trimmed()), own(db::programFolderFile());
+    const bool same = named.exists() ? named.canonicalFilePath() == own.canonicalFilePath()
+                                     : QDir::cleanPath(named.absoluteFilePath()) == QDir::cleanPath(own.absoluteFilePath());
+    return same ? stored : QString();
+}
 
 Work workFor(const QSqlDatabase& d, Edition edition)
 {
@@ -145,8 +170,10 @@ Work workFor(const QSqlDatabase& d, Edition edition)
     auto lacksRow = [&](const QString& table) { return w.schema.contains(table) || !hasRow(d, table); };
     w.settingsRow = lacksRow(QStringLiteral("RPTSS"));
     w.rptRow = lacksRow(QStringLiteral("RPT"));
-    if (!w.settingsRow)
+    if (!w.settingsRow) {
         w.nullTexts = nullTextSettings(d, edition);
+        w.ownFileByFullPath = ownFileByFullPath(d);
+    }
     return w;
 }
 
@@ -226,6 +253,13 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataF
             return false;
     if (!w.nullTexts.isEmpty())
         logWarning(QStringLiteral("start: empty settings stored as empty texts: %1").arg(w.nullTexts.join(", ")));
+    if (!w.ownFileByFullPath.isEmpty()) {
+        if (!db::exec(d, QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ? WHERE D_DATA_FL = ?"),
+                      {dataFile, w.ownFileByFullPath}, error)
+                 .isActive())
+            return false;
+        logWarning(QStringLiteral("start: the data file %1 is named %2, this folder's own file").arg(w.ownFileByFullPath, dataFile));
+    }
     return true;
 }
 

@@ -108,3 +108,45 @@ TEST_F(DataFile, TheSettingNamesAFileOfTheFolderOrAnyFileByItsFullPath)
     EXPECT_EQ(billNumbersIn(db::fileConnection(shared)), QStringList{"5"});
     EXPECT_EQ(billNumbersIn(programDb()), QStringList());
 }
+
+TEST_F(DataFile, AFolderThatNamesItsOwnFileByFullPathIsStoredByTheBareNameAtItsNextStart)
+{
+    if (serverUnderTest())
+        GTEST_SKIP() << "on a server the setting names the server database";
+    const QString own = QDir(home.path()).filePath(QStringLiteral("ZORIVA.db"));
+    const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("OTHER.db"));
+    const struct {
+        const char* what;
+        QString stored;
+        QString after;
+    } cases[] = {
+        // What folders made by earlier versions hold: a copy of such a folder would work on
+        // the original's file.
+        {"its own file by full path", own, QStringLiteral("ZORIVA.db")},
+        {"its own file by a path with a detour", QDir(home.path()).filePath(QStringLiteral("lab/../ZORIVA.db")),
+         QStringLiteral("ZORIVA.db")},
+        // A file set on purpose elsewhere stays as it was set.
+        {"another file by full path", other, other},
+        {"the bare name", QStringLiteral("ZORIVA.db"), QStringLiteral("ZORIVA.db")},
+    };
+    QDir(home.path()).mkdir(QStringLiteral("lab"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSetting(QStringLiteral("D_DATA_FL"), c.stored);
+        db::closeAll();
+        startDesk(home.path());
+        EXPECT_EQ(S().G_D_DATA_FL, c.after);
+    }
+
+    // The folder, upgraded, copied: the copy works on its copy.
+    setSetting(QStringLiteral("D_DATA_FL"), own);
+    db::closeAll();
+    startDesk(home.path());
+    db::closeAll();
+    const QString copy = QDir(elsewhere.path()).filePath(QStringLiteral("laptop"));
+    copyFolder(home.path(), copy);
+    startDesk(copy);
+    ASSERT_TRUE(billing::saveBill(db::connectionForRole(DbRole::Data), numberedDraft(7), {}).ok());
+    EXPECT_EQ(billNumbersIn(db::fileConnection(own)), QStringList());
+    EXPECT_EQ(billNumbersIn(db::connectionForRole(DbRole::Data)), QStringList{"7"});
+}
