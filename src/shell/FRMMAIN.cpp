@@ -37,8 +37,10 @@ void FRMMAIN::Form_Load()
 
 void FRMMAIN::Form_Activate()
 {
-    // Coming back to the frame from a top-level form brings the main screen back.
-    if (!Forms().isLoaded(QStringLiteral("FRMI")))
+    // Coming back to the frame from a top-level form brings the main screen back, unless
+    // that form left for the utility menu (a master's QUIT): the menu stays in front, and
+    // closing it shows the main screen.
+    if (!Forms().isLoaded(QStringLiteral("FRMI")) && !Forms().isLoaded(QStringLiteral("FRMUT")))
         Forms().show(QStringLiteral("FRMI"));
     if (VbForm* main = Forms().form(QStringLiteral("FRMI")))
         main->setFormPosition(1, 1);

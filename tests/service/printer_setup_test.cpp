@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
+        reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{"BILL-Q", "REPORT-Q"}, "BILL-Q"});
         reportoutput::setPrintSink([this](const PageModel& m, const QString& printer) {
             asked << printer;
             PrintResult r;
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         reportoutput::setPrintSink({});
+        reportoutput::setSystemPrinters(std::nullopt);
         DeskTest::TearDown();
     }
     FRMPRINTER* open() { return qobject_cast<FRMPRINTER*>(Forms().show(forms::FRMPRINTER)); }

@@ -21,6 +21,7 @@ namespace {
 
 QString g_printerName;
 PrintSink g_sink;
+std::optional<SystemPrinters> g_printers;
 
 // Widest module a bar code is drawn with (about half a millimetre): a short text in a wide
 // box stays a compact symbol placed by the box's alignment.
@@ -95,6 +96,34 @@ void paintBarcode(QPainter& p, const PageItem& it, double barDpi)
 void setPrinterName(const QString& name) { g_printerName = name.trimmed(); }
 QString printerName() { return g_printerName; }
 void setPrintSink(PrintSink sink) { g_sink = std::move(sink); }
+void setSystemPrinters(std::optional<SystemPrinters> printers) { g_printers = std::move(printers); }
+
+SystemPrinters systemPrinters()
+{
+    if (g_printers)
+        return *g_printers;
+    return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+}
+
+PrinterChoice choosePrinter(const QString& requested, const SystemPrinters& printers)
+{
+    PrinterChoice c;
+    if (printers.names.isEmpty()) {
+        c.toPdf = true;
+        return c;
+    }
+    const QString name = requested.trimmed();
+    if (name.isEmpty()) {
+        c.printer = printers.names.contains(printers.defaultName) ? printers.defaultName : printers.names.first();
+        return c;
+    }
+    if (!printers.names.contains(name)) {
+        c.error = QStringLiteral("The printer \"%1\" is not installed.").arg(name);
+        return c;
+    }
+    c.printer = name;
+    return c;
+}
 
 void paintPage(QPainter& p, const Page& page, double barDpi)
 {
@@ -207,19 +236,20 @@ QString newPrintPdfPath(const QString& reportName)
 
 PrintResult print(const PageModel& m)
 {
-    if (g_sink)
-        return g_sink(m, g_printerName);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        PrintResult r = writePdf(m, newPrintPdfPath(m.name));
+    const PrinterChoice choice = choosePrinter(g_printerName, systemPrinters());
+    if (!choice.error.isEmpty()) {
+        PrintResult r;
+        r.error = choice.error;
         return r;
     }
-    QPrinterInfo info = g_printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                : QPrinterInfo::printerInfo(g_printerName);
-    if (info.isNull() && g_printerName.isEmpty())
-        info = QPrinterInfo::availablePrinters().first();
+    if (choice.toPdf)
+        return writePdf(m, newPrintPdfPath(m.name));
+    if (g_sink)
+        return g_sink(m, choice.printer);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(choice.printer);
     if (info.isNull()) {
         PrintResult r;
-        r.error = QStringLiteral("The printer \"%1\" is not installed.").arg(g_printerName);
+        r.error = QStringLiteral("The printer \"%1\" is not installed.").arg(choice.printer);
         return r;
     }
     QPrinter printer(info, QPrinter::HighResolution);

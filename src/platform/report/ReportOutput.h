@@ -2,7 +2,9 @@
 // Output of a page model: one QPainter backend for the preview window, the printer and
 // PDF files. Nothing here shows a message box; callers get a result to tell the user.
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "platform/report/PageModel.h"
 
@@ -40,10 +42,32 @@ private:
     QString previous_;
 };
 
-// Where print() sends its pages instead of a printer, given the printer name it was asked
-// for (tests see which printer a print path chose); an empty function restores the printers.
+// The printers of the system, by name, and the one the system takes by default (empty when
+// none is set).
+struct SystemPrinters {
+    QStringList names;
+    QString defaultName;
+};
+SystemPrinters systemPrinters();
+
+// Which printer a print asked for `requested` goes to, among these printers: a blank name is
+// the system's default printer (the first one when no default is set); a name is that
+// printer, case counting, and one that is not among them is an error. With no printers at
+// all the pages go to a PDF file instead. Every print, of whatever path, chooses here.
+struct PrinterChoice {
+    QString printer;     // the printer that gets the pages
+    bool toPdf = false;  // no printer at all: the pages go to a PDF file in prints/
+    QString error;       // set: nothing is printed
+};
+PrinterChoice choosePrinter(const QString& requested, const SystemPrinters& printers);
+
+// Where print() sends its pages instead of a printer, given the printer it chose (tests see
+// which printer a print path chose); an empty function restores the printers.
 using PrintSink = std::function<PrintResult(const PageModel& model, const QString& printer)>;
 void setPrintSink(PrintSink sink);
+// The printers print() chooses among instead of the system's (tests stand in for a desk with
+// printers); nothing restores the system's.
+void setSystemPrinters(std::optional<SystemPrinters> printers);
 
 // The dots per inch a PDF's bar codes are drawn for.
 inline constexpr double kPdfBarcodeDpi = 203;
@@ -56,9 +80,9 @@ void paintPage(QPainter& painter, const Page& page, double barDpi = 0);
 // Writes every page into a PDF file.
 PrintResult writePdf(const PageModel& model, const QString& path);
 
-// Prints every page on the current printer without a dialog. With no printer installed
-// the pages go to a new PDF file in the program folder's prints/ folder instead, and the
-// result names it. A chosen printer that is not installed is an error.
+// Prints every page on the current printer (see choosePrinter) without a dialog. With no
+// printer installed the pages go to a new PDF file in the program folder's prints/ folder
+// instead, and the result names it. A chosen printer that is not installed is an error.
 PrintResult print(const PageModel& model);
 
 // A fresh file name in prints/ for a report of this name.

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QSqlQuery>
 
 namespace kesta::reports {
@@ -158,11 +157,8 @@ LayoutPrintOutcome printOnLayout(const LayoutPrintRequest& request, const Report
         o.outcome = LayoutPrintOutcome::Outcome::Previewed;
         return o;
     } else {
-        // The report printer is chosen by its name; one that is not installed prints nothing.
-        if (QPrinterInfo::printerInfo(request.printer).isNull() && !QPrinterInfo::availablePrinterNames().isEmpty()) {
-            o.error = QStringLiteral("THE REPORT PRINTER \"%1\" IS NOT INSTALLED").arg(request.printer);
-            return o;
-        }
+        // The report printer is chosen as for every print: blank is the system's default
+        // printer, and a name that is not installed is an error that prints nothing.
         const reportoutput::ScopedPrinter reportPrinter(request.printer);
         o.print = report->printReport();
     }

@@ -58,7 +58,7 @@ std::optional<ReportRows> readPrintRows(const QSqlDatabase& printDb, QString* er
 struct LayoutPrintRequest {
     QString layout;
     QString labFolder;     // D_PRINT_FL
-    QString printer;       // D_KOT_PRINTER
+    QString printer;       // D_KOT_PRINTER; blank: the system's default printer
     LayoutMargins margins;
     bool preview = false;
     QString pdfPath;       // set: the pages go to this PDF instead of a printer
