@@ -301,8 +301,8 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     for (int r = 1; r < MF2->Rows(); ++r) {
         if (r == row || MF2->TextMatrix(r, ColName) != test->TEST_NAME)
             continue;
-        if (!AskYesNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),
-                      Prompter::Icon::Question)) {
+        if (!AskYesNoDefaultNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),
+                               Prompter::Icon::Question)) {
             TEXT2->hide();
             TEXT2->clear();
             List1->hide();
