@@ -138,8 +138,7 @@ void BillScreen::TEXT2_KeyDown(int& code, int)
     if (code != vbKey::Down || BILL_COL != ColName || !List1->isVisible())
         return;
     code = 0;
-    if (I1 + 1 < List1->count())
-        selectEntry(List1, I1 + 1);
+    selectEntry(List1, entryForDown(List1));
     List1->setFocus();
 }
 
@@ -494,8 +493,7 @@ void BillScreen::TXTGP_KeyDown(int& code, int)
     if (code != vbKey::Down)
         return;
     code = 0;
-    if (I1 + 1 < List6->count())
-        selectEntry(List6, I1 + 1);
+    selectEntry(List6, entryForDown(List6));
     if (List6->isVisible())
         List6->setFocus();
 }
