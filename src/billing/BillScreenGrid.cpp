@@ -197,11 +197,11 @@ void BillScreen::TEXT2_KeyPress(int& k)
         MF2->setText(TEXT2->text());
         if (c == ColQty || c == ColRate) {
             MF2->setTextMatrix(r, ColAmount, lineAmount(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
-            TOTCAL();
+            totalLines();
             MF2->setCell(r, ColQty);
         } else if (c == ColAmount) {
             // A typed amount counts at once, so the total always matches the lines.
-            TOTCAL();
+            totalLines();
             MF2->setCell(r, c);
         }
         moveOn();
@@ -319,7 +319,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     TEXT2->hide();
     TEXT2->clear();
     List1->hide();
-    TOTCAL();
+    totalLines();
     if (row < kLastLine) {
         gotoLine(row + 1);
     } else {
@@ -386,7 +386,7 @@ void BillScreen::MF2_KeyPress(int& k)
             MF2->setCell(BILL_ROW, BILL_COL);
         } else {
             // The end of a line's walk: total, then the next line's test name.
-            TOTCAL();
+            totalLines();
             BILL_ROW = static_cast<int16_t>(std::min(BILL_ROW + 1, MF2->Rows() - 1));
             BILL_COL = ColName;
             MF2->setCell(BILL_ROW, ColName);
@@ -466,7 +466,7 @@ void BillScreen::ROWDEL()
     for (int c = ColName; c <= BillLineCols; ++c)
         MF2->setTextMatrix(last, c, QString());
     MF2->setCellForeColor(last, ColName, Qt::black);
-    TOTCAL();
+    totalLines();
     // The notice names only the tests still on the bill.
     rebuildNotice();
 }

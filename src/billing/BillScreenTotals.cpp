@@ -80,6 +80,13 @@ void BillScreen::SUNCAL()
     lblrefund->setText(s.lblrefund);
 }
 
+void BillScreen::totalLines()
+{
+    TOTCAL();
+    if (opt_.totalsFollowLines)
+        SUNCAL();
+}
+
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
