@@ -356,6 +356,9 @@ void BillScreen::Command6_Click() { finishBill(PrintPath::Preview); }
 
 void BillScreen::Command2_Click()
 {
+    // A half-typed bill is dropped only when the user says so, as closing the window asks.
+    if (!Form_QueryUnload())
+        return;
     db_.release();
     const QString next = opt_.quitShows;
     Unload();
