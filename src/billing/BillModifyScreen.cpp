@@ -309,7 +309,7 @@ void StoredBillScreen::CMDDEL_Click()
 
 void StoredBillScreen::deleteLoaded()
 {
-    if (!AskYesNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
         return;
     // The bill goes with its results, notes and receipts in one transaction, so that a bill
     // number drawn again never finds another patient's rows.

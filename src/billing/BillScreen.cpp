@@ -53,6 +53,7 @@ BillScreenOptions BillScreenOptions::changingStoredBill()
     o.drawsNumbers = false;
     o.partyClearsAmounts = false;
     o.f12MarksCommission = false;
+    o.totalsFollowLines = true;
     return o;
 }
 

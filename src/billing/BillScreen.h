@@ -55,6 +55,10 @@ struct BillScreenOptions {
     // F12 in the grid marks or clears a line's commission. A stored bill's lines keep the
     // commission they were billed with: on the screens that change one, F12 does nothing.
     bool f12MarksCommission = true;
+    // The net total and the due or refund follow every change of a line, not only the
+    // passing of the discount box: a stored bill was paid for already, so what it now
+    // costs and what goes back must show at once.
+    bool totalsFollowLines = false;
 
     // A screen that only shows a stored bill and acts on it (the delete and cancellation
     // screens): no numbers drawn, no profile list, view only.
@@ -159,6 +163,8 @@ public:
     bool escapes(int& k);
     void TOTCAL();
     void SUNCAL();
+    // The totals after a line was added, removed or changed.
+    void totalLines();
     // Whether a line may be typed on the row being edited (never below an empty row).
     bool ROWCH();
     void ROWDEL();

@@ -60,10 +60,9 @@ void BillScreen::TXTINV_KeyDown(int& code, int)
     if (code == vbKey::Down) {
         code = 0;
         SALES_PER_SEL = QStringLiteral("DOCTOR");
+        selectEntry(DLIST, entryForDown(DLIST));
         DLIST->show();
         DLIST->raise();
-        if (I1 + 1 < DLIST->count())
-            selectEntry(DLIST, I1 + 1);
         DLIST->setFocus();
     } else if (code == vbKey::F3) {
         // The hint "F3 TO ADD" stands beside the box: F3 here adds a doctor as in the list.
@@ -243,9 +242,9 @@ void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
         return;
     code = 0;
     SALES_PER_SEL = kSale;
+    selectEntry(DLIST, entryForDown(DLIST));
     DLIST->show();
     DLIST->raise();
-    selectEntry(DLIST, I1 < 1 ? 0 : std::min(I1 + 1, DLIST->count() - 1));
     DLIST->setFocus();
 }
 

@@ -138,8 +138,7 @@ void BillScreen::TEXT2_KeyDown(int& code, int)
     if (code != vbKey::Down || BILL_COL != ColName || !List1->isVisible())
         return;
     code = 0;
-    if (I1 + 1 < List1->count())
-        selectEntry(List1, I1 + 1);
+    selectEntry(List1, entryForDown(List1));
     List1->setFocus();
 }
 
@@ -198,11 +197,11 @@ void BillScreen::TEXT2_KeyPress(int& k)
         MF2->setText(TEXT2->text());
         if (c == ColQty || c == ColRate) {
             MF2->setTextMatrix(r, ColAmount, lineAmount(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
-            TOTCAL();
+            totalLines();
             MF2->setCell(r, ColQty);
         } else if (c == ColAmount) {
             // A typed amount counts at once, so the total always matches the lines.
-            TOTCAL();
+            totalLines();
             MF2->setCell(r, c);
         }
         moveOn();
@@ -301,8 +300,8 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     for (int r = 1; r < MF2->Rows(); ++r) {
         if (r == row || MF2->TextMatrix(r, ColName) != test->TEST_NAME)
             continue;
-        if (!AskYesNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),
-                      Prompter::Icon::Question)) {
+        if (!AskYesNoDefaultNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),
+                               Prompter::Icon::Question)) {
             TEXT2->hide();
             TEXT2->clear();
             List1->hide();
@@ -320,7 +319,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     TEXT2->hide();
     TEXT2->clear();
     List1->hide();
-    TOTCAL();
+    totalLines();
     if (row < kLastLine) {
         gotoLine(row + 1);
     } else {
@@ -387,7 +386,7 @@ void BillScreen::MF2_KeyPress(int& k)
             MF2->setCell(BILL_ROW, BILL_COL);
         } else {
             // The end of a line's walk: total, then the next line's test name.
-            TOTCAL();
+            totalLines();
             BILL_ROW = static_cast<int16_t>(std::min(BILL_ROW + 1, MF2->Rows() - 1));
             BILL_COL = ColName;
             MF2->setCell(BILL_ROW, ColName);
@@ -467,7 +466,7 @@ void BillScreen::ROWDEL()
     for (int c = ColName; c <= BillLineCols; ++c)
         MF2->setTextMatrix(last, c, QString());
     MF2->setCellForeColor(last, ColName, Qt::black);
-    TOTCAL();
+    totalLines();
     // The notice names only the tests still on the bill.
     rebuildNotice();
 }
@@ -494,8 +493,7 @@ void BillScreen::TXTGP_KeyDown(int& code, int)
     if (code != vbKey::Down)
         return;
     code = 0;
-    if (I1 + 1 < List6->count())
-        selectEntry(List6, I1 + 1);
+    selectEntry(List6, entryForDown(List6));
     if (List6->isVisible())
         List6->setFocus();
 }

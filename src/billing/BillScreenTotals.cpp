@@ -80,6 +80,13 @@ void BillScreen::SUNCAL()
     lblrefund->setText(s.lblrefund);
 }
 
+void BillScreen::totalLines()
+{
+    TOTCAL();
+    if (opt_.totalsFollowLines)
+        SUNCAL();
+}
+
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
@@ -349,6 +356,9 @@ void BillScreen::Command6_Click() { finishBill(PrintPath::Preview); }
 
 void BillScreen::Command2_Click()
 {
+    // A half-typed bill is dropped only when the user says so, as closing the window asks.
+    if (!Form_QueryUnload())
+        return;
     db_.release();
     const QString next = opt_.quitShows;
     Unload();

@@ -132,7 +132,8 @@ void FRMBILLD::Command6_Click()
                                             "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.")
                                  .arg(loaded_.billNo)
                                  .arg(Trim(loaded_.ref), loaded_.date, loaded_.name);
-    if (!AskYesNo(question, Prompter::Icon::Question))
+    // Enter walks from the amount paid onto this button: one Enter more must not delete.
+    if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
         return;
     const billing::DeleteResult r =
         billing::deleteBill(data(), loaded_.billNo, G().LOGIN_USER_TYPE, edition());

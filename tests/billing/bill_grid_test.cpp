@@ -33,10 +33,10 @@ TEST_F(BillFormTest, TestTypeAheadMatchesRefusesAndBacksUp)
     ASSERT_EQ(focus(), f->MF2);
     typeKeys(QStringLiteral("hor"));
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("phor"));
-    // Down goes into the list, whose Enter adds the test and moves to the next line.
+    // Down goes into the list on the test it highlights; Enter there adds it and moves to
+    // the next line.
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->List1);
-    pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("PHOSPHORUS|1|200|200|0"));
     EXPECT_EQ(f->MF2->Row(), 2);
@@ -271,7 +271,6 @@ TEST_F(BillFormTest, EnterAddsTheHighlightedTest)
     typeKeys(QStringLiteral("bili"));
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->List1);
-    pressKey(Qt::Key_Up);
     prompts.answer(QStringLiteral("BILIRUBIN IS ALREADY ON THE BILL (LINE 1). ADD IT AGAIN"), true);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 3), QStringLiteral("BILIRUBIN|1|90|90|0"));

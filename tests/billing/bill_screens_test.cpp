@@ -62,7 +62,6 @@ TEST_F(BillFormTest, TwoBillScreensKeepTheirOwnValues)
     readyForTests(f);
     typeKeys(QStringLiteral("phor"));
     pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(lineOf(f, 1), QStringLiteral("PHOSPHORUS|1|200|200|0"));
     typeKeys(QStringLiteral("bl"));
@@ -92,7 +91,6 @@ TEST_F(BillFormTest, TwoBillScreensKeepTheirOwnValues)
     typeKeys(QStringLiteral("haem"));
     EXPECT_EQ(s->SEARCH_TEXT, QStringLiteral("haem"));
     pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(s->MF2->TextMatrix(3, 1), QStringLiteral("HAEMOGLOBIN"));
     EXPECT_EQ((QStringList{QString::number(s->BILL_ROW), QString::number(s->BILL_GROSS), s->SALES_PER_TXT}),

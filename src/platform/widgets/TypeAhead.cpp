@@ -51,6 +51,14 @@ QString currentEntry(const QListWidget* list)
     return it ? it->text() : QString();
 }
 
+int entryForDown(const QListWidget* list)
+{
+    if (list->count() == 0)
+        return -1;
+    const int shown = list->isVisible() ? list->currentRow() : -1;
+    return shown >= 0 && list->item(shown)->isSelected() ? shown : 0;
+}
+
 bool typeAhead(QListWidget* list, MatchMode mode, TypeAheadText& t, QChar c, int* lastMatch,
                const std::function<bool(const QString&)>& alsoAccept)
 {

@@ -5,8 +5,8 @@
 // holds a text that some entry answers to. Letter case is ignored and trailing blanks of
 // the text do not count (leading ones do). An empty search text matches the first entry.
 //
-// Several boxes of one screen may share the position of the entry matched last (the Down
-// key of a box moves into the list just after it), so the caller keeps the position.
+// Several boxes of one screen may share the position of the entry matched last, so the
+// caller keeps the position.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +27,10 @@ QStringList listEntries(const QListWidget* list);
 void selectEntry(QListWidget* list, int i);
 // The text of the list's current entry; empty when none is current.
 QString currentEntry(const QListWidget* list);
+// The entry the Down key of a box enters its list on: the one the list shows highlighted,
+// or the first when the list is closed or highlights none. What the user sees is where the
+// focus lands, so no entry is ever passed over on the way in (-1: the list is empty).
+int entryForDown(const QListWidget* list);
 
 struct TypeAheadText {
     QString text;     // the search text, which the box shows
