@@ -316,7 +316,9 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtmob->setText(LTrim(h.mobile));
     TXTBILL->setText(QString::number(h.billNo));
     TXT_MSG->setPlainText(reports::reportReadyMessage(txtname->text(), TXTREF->text()));
-    txtdue->setText(QString::number(BILL_DUE));
+    // The box shows what the patient still owes; a bill paid beyond its amount owes nothing
+    // (the refund is the bill desk's and the dues form's to show, not a negative due here).
+    txtdue->setText(QString::number(std::max<int32_t>(BILL_DUE, 0)));
     TXTBILL->setEnabled(false);
     FCLEAN();
     diff_ = {};
