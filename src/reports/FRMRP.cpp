@@ -432,12 +432,14 @@ QStringList FRMRP::typedResults() const
     return values;
 }
 
-bool FRMRP::Form_QueryUnload()
+bool FRMRP::mayDropTypedResults()
 {
     if (!billLoaded() || typedResults() == resultsAtRest_)
         return true;
     return AskYesNo(QStringLiteral("DO WANT TO QUIT "));
 }
+
+bool FRMRP::Form_QueryUnload() { return mayDropTypedResults(); }
 
 bool FRMRP::connect() { return db_.connect(); }
 

@@ -337,6 +337,9 @@ private:
     // The result column as the load or the last save left it, and as it stands now.
     QStringList resultsAtRest_;
     QStringList typedResults() const;
+    // Results typed since the load or the last save would be lost (the window closes or
+    // another load replaces the grid): asks as Esc does; true when they may go.
+    bool mayDropTypedResults();
 };
 
 }  // namespace kesta

@@ -235,9 +235,18 @@ void FRMRP::TXTREF_KeyPress(int& keyAscii)
 
 void FRMRP::TXTREF_LostFocus()
 {
+    setBackColor(TXTREF, kWhite);
+    // A load replaces the grid: results typed and not yet saved are given up only when the
+    // user says so (also when the same bill is loaded again after CHANGE).
+    if (!quitting_ && !openingOnBill_ && Val(TXTREF->text()) > 0 && !mayDropTypedResults()) {
+        // The results stay with the bill they were typed for, and the boxes name that bill.
+        TXTREF->setText(loaded_.ref);
+        TXTRDT->setText(dmySlash(loaded_.billDate));
+        MF2->hide();
+        return;
+    }
     if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
         notes->setTexts({});
-    setBackColor(TXTREF, kWhite);
     if (quitting_ || openingOnBill_)
         return;
     loadReference();
