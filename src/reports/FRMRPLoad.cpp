@@ -36,6 +36,7 @@ void FRMRP::datamf2()
     MF2->show();
     const std::optional<QDate> day = readReportBoxDate(TXTRDT->displayText());
     db_.reconnect();
+    billListLineChosen_ = false;
     MF2->clearData();
     for (int c = 1; c < MF2->Cols(); ++c)
         MF2->setTextMatrix(0, c, QString());
@@ -120,6 +121,21 @@ void FRMRP::MF2_LeaveCell()
     }
 }
 
+void FRMRP::MF2_KeyDown(int& keyCode, int)
+{
+    switch (keyCode) {
+    case vbKey::Up:
+    case vbKey::Down:
+    case vbKey::Left:
+    case vbKey::Right:
+    case vbKey::PageUp:
+    case vbKey::PageDown:
+    case vbKey::Home:
+    case vbKey::End: billListLineChosen_ = true; break;
+    default: break;
+    }
+}
+
 void FRMRP::MF2_KeyPress(int& keyAscii)
 {
     if (keyAscii >= '0' && keyAscii <= '9') {
@@ -137,7 +153,10 @@ void FRMRP::MF2_KeyPress(int& keyAscii)
     } else if (keyAscii == vbKey::Return) {
         keyAscii = 0;
         MF2->setCol(1);
-        RP().SEL_REF_NO = MF2->Text();
+        // Enter on a list nobody has moved in names no bill: the reference box is left empty,
+        // as by an empty line, so that the Enter that follows there loads nothing rather than
+        // the first bill of the day or a reference left over from before.
+        RP().SEL_REF_NO = billListLineChosen_ ? MF2->Text() : QString();
         TXTREF->setText(RP().SEL_REF_NO);
         TXTREF->setFocus();
     }
@@ -216,9 +235,18 @@ void FRMRP::TXTREF_KeyPress(int& keyAscii)
 
 void FRMRP::TXTREF_LostFocus()
 {
+    setBackColor(TXTREF, kWhite);
+    // A load replaces the grid: results typed and not yet saved are given up only when the
+    // user says so (also when the same bill is loaded again after CHANGE).
+    if (!quitting_ && !openingOnBill_ && Val(TXTREF->text()) > 0 && !mayDropTypedResults()) {
+        // The results stay with the bill they were typed for, and the boxes name that bill.
+        TXTREF->setText(loaded_.ref);
+        TXTRDT->setText(dmySlash(loaded_.billDate));
+        MF2->hide();
+        return;
+    }
     if (FRMNT* notes = Forms().form<FRMNT>(FRMNT::Name))
         notes->setTexts({});
-    setBackColor(TXTREF, kWhite);
     if (quitting_ || openingOnBill_)
         return;
     loadReference();
@@ -297,7 +325,9 @@ void FRMRP::showBill(const LoadedBill& bill)
     txtmob->setText(LTrim(h.mobile));
     TXTBILL->setText(QString::number(h.billNo));
     TXT_MSG->setPlainText(reports::reportReadyMessage(txtname->text(), TXTREF->text()));
-    txtdue->setText(QString::number(BILL_DUE));
+    // The box shows what the patient still owes; a bill paid beyond its amount owes nothing
+    // (the refund is the bill desk's and the dues form's to show, not a negative due here).
+    txtdue->setText(QString::number(std::max<int32_t>(BILL_DUE, 0)));
     TXTBILL->setEnabled(false);
     FCLEAN();
     diff_ = {};

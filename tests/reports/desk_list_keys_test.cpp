@@ -1,8 +1,11 @@
 // The report desk's day list driven from the keyboard: a reference number typed on the list
-// loads that bill, never the line that happened to be highlighted.
+// loads that bill, never the line that happened to be highlighted; Enter takes a line only
+// once the user has moved to it.
 #include "reports/load_fixture.h"
 
 #include "platform/forms/VbEvents.h"
+
+#include <functional>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -20,8 +23,9 @@ protected:
     }
 
     // Date typed and Enter: the day's list has the focus, its first line highlighted.
-    FRMRP* openOnList()
+    FRMRP* openOnList(const QString& refInBox = {})
     {
+        RP().SEL_REF_NO = refInBox;
         auto* f = qobject_cast<FRMRP*>(Forms().show(FRMRP::Name));
         if (!f)
             return nullptr;
@@ -68,4 +72,80 @@ TEST_F(ReportDayListKeys, EnterOnTheListStillTakesTheLineChosenWithTheArrows)
     EXPECT_EQ(f->txtname->text(), "");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtname->text(), "SECOND");
+}
+
+// Enter, Enter, Enter from the date box: the highlighted first line was never chosen, so
+// nothing is loaded, also when the reference box still holds the last reference of a
+// previous session.
+TEST_F(ReportDayListKeys, EnterWithoutAChoiceOnTheListLoadsNothing)
+{
+    for (const QString refInBox : {QString(), QStringLiteral("2")}) {
+        SCOPED_TRACE(refInBox.toStdString());
+        FRMRP* f = openOnList(refInBox);
+        ASSERT_NE(f, nullptr);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+        EXPECT_EQ(f->TXTREF->text(), "");
+        EXPECT_EQ(RP().SEL_REF_NO, "");
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(f->billLoaded());
+        EXPECT_EQ(f->txtname->text(), "");
+        EXPECT_EQ(f->TXTBILL->text(), "");
+        Forms().unload(FRMRP::Name);
+        flushDeletes();
+    }
+}
+
+// The first line is as much a choice as any other once the user has gone to it: by the
+// arrows (away and back) or by a click.
+TEST_F(ReportDayListKeys, TheFirstLineChosenByArrowsOrClickIsLoaded)
+{
+    const struct {
+        const char* how;
+        std::function<void(FRMRP*)> choose;
+    } cases[] = {
+        {"arrows",
+         [](FRMRP*) {
+             pressKey(Qt::Key_Down);
+             pressKey(Qt::Key_Up);
+         }},
+        {"click",
+         [](FRMRP* f) {
+             const QRect cell = f->MF2->visualRect(f->MF2->model()->index(0, 2));
+             QTest::mouseClick(f->MF2->viewport(), Qt::LeftButton, {}, cell.center());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        FRMRP* f = openOnList();
+        ASSERT_NE(f, nullptr);
+        c.choose(f);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+        EXPECT_EQ(f->TXTREF->text(), "1");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->txtname->text(), "FIRST");
+        Forms().unload(FRMRP::Name);
+        flushDeletes();
+    }
+}
+
+// A fresh list is a fresh choice: the line chosen on the day before does not carry over to
+// the bills of the next date typed.
+TEST_F(ReportDayListKeys, ANewDateForgetsTheLineChosenBefore)
+{
+    addSale({.billNo = 40, .date = QDate(2024, 3, 6), .ref = "1", .item = "ESR", .tsCode = "12", .name = "NEXT DAY"});
+    FRMRP* f = openOnList();
+    ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_Down);
+    f->TXTRDT->setFocus();
+    pressKey(Qt::Key_Home);
+    typeKeys("06032024");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    EXPECT_EQ(f->MF2->TextMatrix(1, 3), "NEXT DAY");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTREF->text(), "");
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->billLoaded());
 }

@@ -415,7 +415,8 @@ TEST_F(ReportLoadForm, DuesShownAsAWholeNumber)
 
 // The due is what the bill's figures and every receipt make it, not the figure written on
 // its lines at billing: dues collected since are counted, the collection charge is added
-// and a per-cent discount is taken as stored.
+// and a per-cent discount is taken as stored. More collected than owed is no due: the DUES
+// box shows 0, not the refund as a negative due.
 TEST_F(ReportLoadForm, DueCountsTheReceiptsCollectedSinceBilling)
 {
     addPrintValue("ESR", "HAEMATOLOGY");
@@ -427,11 +428,13 @@ TEST_F(ReportLoadForm, DueCountsTheReceiptsCollectedSinceBilling)
         double discountAmount, collection, payment;
         QVariantList receipts;
         int due;
+        const char* shown;
     } cases[] = {
-        {"nothing paid", 0, 0, 0, {}, 300},
-        {"paid at billing and twice since", 0, 0, 100, {50, 70}, 80},
-        {"a charge and a discount", 30, 20, 0, {}, 290},
-        {"more collected than owed", 0, 0, 200, {150}, -50},
+        {"nothing paid", 0, 0, 0, {}, 300, "300"},
+        {"paid at billing and twice since", 0, 0, 100, {50, 70}, 80, "80"},
+        {"a charge and a discount", 30, 20, 0, {}, 290, "290"},
+        {"paid in full", 0, 0, 300, {}, 0, "0"},
+        {"more collected than owed", 0, 0, 200, {150}, -50, "0"},
     };
     for (const auto& c : cases) {
         sql("DELETE FROM RECEIVE");
@@ -441,6 +444,7 @@ TEST_F(ReportLoadForm, DueCountsTheReceiptsCollectedSinceBilling)
             sql("INSERT INTO RECEIVE (DREC_NO, DUES_RECE, DREF) VALUES (1, ?, '17')", {r});
         loadByKeys(f, "05/03/2024", "17");
         EXPECT_EQ(f->BILL_DUE, c.due) << c.what;
+        EXPECT_EQ(f->txtdue->text(), c.shown) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
-// Closing the report form's window while results are typed: asked as Esc asks.
+// Closing the report form's window, or loading a bill over it, while results are typed:
+// asked as Esc asks.
 #include "reports/load_fixture.h"
 
 #include "platform/forms/VbEvents.h"
@@ -15,6 +16,41 @@ protected:
             return nullptr;
         EXPECT_TRUE(f->billLoaded());
         return f;
+    }
+
+    void addHaemoglobinBill(int billNo, const QString& ref, const QString& name)
+    {
+        addSale({.billNo = billNo, .ref = ref, .item = QStringLiteral("HB"), .tsCode = QStringLiteral("41"),
+                 .name = name});
+    }
+
+    void addHaemoglobin()
+    {
+        addPrintValue(QStringLiteral("HB"), QStringLiteral("PATHOLOGY"));
+        addTemplate({.test = QStringLiteral("HB"), .tsCode = QStringLiteral("41"), .tCode = 1,
+                     .description = QStringLiteral("HAEMOGLOBIN"), .normal = QStringLiteral("12-15"),
+                     .type = QStringLiteral(" "), .unit = QStringLiteral("g/dl"), .style = QStringLiteral("N"),
+                     .reportName = QStringLiteral("PATHOLOGY REPORT")});
+    }
+
+    static int haemoglobinRow(FRMRP* f)
+    {
+        for (int r = 1; r < f->MF3->Rows(); ++r)
+            if (f->MF3->TextMatrix(r, 1) == QLatin1String("HAEMOGLOBIN"))
+                return r;
+        return 0;
+    }
+
+    // CHANGE, the reference typed over the box's text (none: the box as it stands), Enter.
+    static void changeTo(FRMRP* f, const QString& ref = {})
+    {
+        f->Command5->click();
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+        if (!ref.isEmpty()) {
+            f->TXTREF->selectAll();
+            typeKeys(ref);
+        }
+        pressKey(Qt::Key_Return);
     }
 };
 
@@ -55,4 +91,59 @@ TEST_F(ReportClosing, TheWindowAsksOnlyWhileResultsAreTyped)
     EXPECT_TRUE(f->outerWindow()->close());
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+}
+
+// CHANGE and Enter load the bill of the reference box again. Over results typed since the
+// load that is asked first, with the closing question: No keeps the results and the bill
+// they belong to, the boxes naming it again (also when another day or reference was typed); Yes loads afresh. Without typed
+// results nothing is asked.
+TEST_F(ReportClosing, LoadingOverTypedResultsAsksFirst)
+{
+    addHaemoglobin();
+    addHaemoglobinBill(7, QStringLiteral("17"), QStringLiteral("ASHA RAO"));
+    addHaemoglobinBill(8, QStringLiteral("18"), QStringLiteral("RAVI KUMAR"));
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    const int row = haemoglobinRow(f);
+    ASSERT_GT(row, 0);
+
+    changeTo(f);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(f->TXTBILL->text(), QStringLiteral("7"));
+
+    f->MF3->setFocus();
+    f->MF3->setCell(row, 3);
+    typeKeys(QStringLiteral("13"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
+
+    const struct {
+        QString day, ref;
+    } refused[] = {{{}, {}}, {{}, QStringLiteral("18")}, {QStringLiteral("06/03/2024"), QStringLiteral("18")}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE((c.day + QLatin1Char(' ') + c.ref).toStdString());
+        if (!c.day.isEmpty()) {
+            f->TXTRDT->setFocus();
+            f->TXTRDT->setText(c.day);
+            pressKey(Qt::Key_Return);
+        }
+        prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+        changeTo(f, c.ref);
+        prompts.verifyDone();
+        EXPECT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
+        EXPECT_EQ(f->TXTREF->text(), QStringLiteral("17"));
+        EXPECT_EQ(f->TXTBILL->text(), QStringLiteral("7"));
+        EXPECT_EQ(f->txtname->text(), QStringLiteral("ASHA RAO"));
+        EXPECT_EQ(f->TXTRDT->displayText(), QStringLiteral("05/03/2024"));
+        EXPECT_FALSE(f->MF2->isVisibleTo(f));
+    }
+
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    changeTo(f);
+    prompts.verifyDone();
+    EXPECT_EQ(f->TXTBILL->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->MF3->TextMatrix(haemoglobinRow(f), 3), QString());
+    // Freshly loaded: nothing typed, so the next CHANGE and Enter asks nothing.
+    changeTo(f, QStringLiteral("18"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
 }

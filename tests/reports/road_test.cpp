@@ -179,8 +179,10 @@ TEST_F(ReportRoad, BillToPrintedReportByKeys)
     EXPECT_FALSE(f->Frame1->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
 
-    // Loaded again, the saved results come back and the print choice shows the mark.
+    // Loaded again, the saved results come back and the print choice shows the mark. The grid
+    // emptied since the save is a change the reload gives up, so it is asked first.
     f->FCLEAN();
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     findByReference(f);
     EXPECT_EQ(f->MF3->TextMatrix(IndirectBili, 3), "1.1");
     ASSERT_EQ(f->RLIST->count(), 2);
