@@ -13,35 +13,20 @@
 #include "platform/report/ReportOutput.h"
 #include "reports/print/PrintTestSupport.h"
 #include "service/FRMPRINTER.h"
-#include "support/DeskTest.h"
+#include "support/PrintCapture.h"
 
 using namespace kesta;
 
 namespace {
 
-class PrinterSetupTest : public kesta::test::DeskTest {
+class PrinterSetupTest : public kesta::test::PrintCaptureTest {
 protected:
     void SetUp() override
     {
-        DeskTest::SetUp();
+        PrintCaptureTest::SetUp();
         reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{"BILL-Q", "REPORT-Q"}, "BILL-Q"});
-        reportoutput::setPrintSink([this](const PageModel& m, const QString& printer) {
-            asked << printer;
-            PrintResult r;
-            r.ok = !m.pages.isEmpty();
-            r.printer = printer;
-            r.pages = int(m.pages.size());
-            return r;
-        });
-    }
-    void TearDown() override
-    {
-        reportoutput::setPrintSink({});
-        reportoutput::setSystemPrinters(std::nullopt);
-        DeskTest::TearDown();
     }
     FRMPRINTER* open() { return qobject_cast<FRMPRINTER*>(Forms().show(forms::FRMPRINTER)); }
-    QStringList asked;  // the printer each print asked for
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Which printer a report goes to: the named-layout path and the designer path choose the
 // report printer alike, a blank name meaning the system's default printer.
-#include "support/DeskTest.h"
+#include "support/PrintCapture.h"
 
 #include "data/Settings.h"
 #include "platform/report/ReportOutput.h"
@@ -22,26 +22,8 @@ struct Went {
 
 void PrintTo(const Went& w, std::ostream* os) { *os << '"' << w.to.toStdString() << '"'; }
 
-class ReportPrinterChoice : public kesta::test::DeskTest {
+class ReportPrinterChoice : public kesta::test::PrintCaptureTest {
 protected:
-    void SetUp() override
-    {
-        DeskTest::SetUp();
-        reportoutput::setPrintSink([this](const PageModel& m, const QString& printer) {
-            asked << printer;
-            PrintResult r;
-            r.ok = !m.pages.isEmpty();
-            r.printer = printer;
-            r.pages = int(m.pages.size());
-            return r;
-        });
-    }
-    void TearDown() override
-    {
-        reportoutput::setPrintSink({});
-        reportoutput::setSystemPrinters(std::nullopt);
-        DeskTest::TearDown();
-    }
     Went wentTo(const PrintResult& r, const QString& error)
     {
         if (!error.isEmpty())
@@ -71,7 +53,6 @@ protected:
         EXPECT_EQ(o.outcome == ResultPrintOutcome::Outcome::Printed, o.error.isEmpty()) << o.error.toStdString();
         return wentTo(o.print, o.error);
     }
-    QStringList asked;  // the printer each print went to
 };
 
 }  // namespace
