@@ -1,6 +1,7 @@
 #include "support/DeskTest.h"
 #include "support/RowText.h"
 #include "support/RecordingPrompter.h"
+#include "support/Retype.h"
 
 #include "data/Database.h"
 #include "masters/FRMFIND.h"
@@ -45,15 +46,6 @@ protected:
             f->TXTCODE->setFocus();
         }
         return f;
-    }
-    static void retype(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        else
-            typeInto(box, text);
     }
     QStringList rows()
     {
@@ -111,20 +103,20 @@ TEST_F(RawMaterialMaster, RoundTripThroughTheBoxes)
     EXPECT_EQ(f->TXTUN->text(), QStringLiteral("KG")) << "unit and minimum stock stay for the next one";
 
     // The same name in other letters is refused; so is a code already saved.
-    retype(f->txtname, QStringLiteral("sugar"));
+    retypeBox(f->txtname, QStringLiteral("sugar"));
     prompts.expect(QStringLiteral("RAW MATERIAL NAME ALREADY EXSIST"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
-    retype(f->TXTCODE, QStringLiteral("1"));
+    retypeBox(f->TXTCODE, QStringLiteral("1"));
     f->txtname->setFocus();  // leaving the code box loads SUGAR
     EXPECT_EQ(f->txtname->text(), QStringLiteral("SUGAR"));
     EXPECT_EQ(f->txtpr->text(), QStringLiteral("12.5"));
-    retype(f->txtname, QStringLiteral("SALT"));
+    retypeBox(f->txtname, QStringLiteral("SALT"));
     prompts.expect(QStringLiteral("THIS CODE IS ALREADY SAVED: USE UPDATE TO CHANGE IT"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0|5"}) << "a saved raw material is never replaced by SAVE";
 
     // A figure that is no number is told and nothing is written.
-    retype(f->txtpr, QStringLiteral("12,5"));
+    retypeBox(f->txtpr, QStringLiteral("12,5"));
     prompts.expect(QStringLiteral("ERROR PRICE IS NOT A NUMBER"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     prompts.verifyDone();
@@ -174,16 +166,16 @@ TEST_F(RawMaterialMaster, RenameAndDeleteAskWhenLinesStillNameIt)
     sql(QStringLiteral("INSERT INTO PUR (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-01', 'SUGAR', 10, 120)"));
     FRMRMA* f = open();
     ASSERT_NE(f, nullptr);
-    retype(f->TXTCODE, QStringLiteral("1"));
+    retypeBox(f->TXTCODE, QStringLiteral("1"));
     f->txtname->setFocus();
 
     // Another raw material's name is refused.
-    retype(f->txtname, QStringLiteral("salt"));
+    retypeBox(f->txtname, QStringLiteral("salt"));
     prompts.expect(QStringLiteral("RAW MATERIAL NAME ALREADY EXSIST"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
 
     // A rename that purchase lines would no longer follow asks first; No changes nothing.
-    retype(f->txtname, QStringLiteral("CANE SUGAR"));
+    retypeBox(f->txtname, QStringLiteral("CANE SUGAR"));
     prompts.answer(QStringLiteral("1 PURCHASE, FORMULATION OR ISSUE LINES NAME \"SUGAR\" AND KEEP THAT NAME.\n"
                                   "RENAME IT ALL THE SAME?"),
                    false);
@@ -191,27 +183,27 @@ TEST_F(RawMaterialMaster, RenameAndDeleteAskWhenLinesStillNameIt)
     EXPECT_EQ(column(QStringLiteral("SELECT SG_NAME FROM SCHEEMR WHERE SG_CODE = '1'")), QStringList{"SUGAR"});
 
     // A price change keeps the name and asks nothing.
-    retype(f->txtname, QStringLiteral("SUGAR"));
-    retype(f->txtpr, QStringLiteral("13"));
+    retypeBox(f->txtname, QStringLiteral("SUGAR"));
+    retypeBox(f->txtpr, QStringLiteral("13"));
     prompts.expect(QStringLiteral("DATA UPDATED"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT PRICE FROM SCHEEMR WHERE SG_CODE = '1'")), QStringList{"13"});
 
     // UPDATE of a code no row has is told.
-    retype(f->TXTCODE, QStringLiteral("77"));
-    retype(f->txtname, QStringLiteral("NEW"));
+    retypeBox(f->TXTCODE, QStringLiteral("77"));
+    retypeBox(f->txtname, QStringLiteral("NEW"));
     prompts.expect(QStringLiteral("NO RAW MATERIAL HAS THIS CODE"));
     QTest::mouseClick(f->Command2, Qt::LeftButton);
 
     // DELETE names what goes and what still names it; No keeps it, Yes removes it.
-    retype(f->TXTCODE, QStringLiteral("1"));
+    retypeBox(f->TXTCODE, QStringLiteral("1"));
     f->txtname->setFocus();
     const QString question =
         QStringLiteral("DELETE RAW MATERIAL 1 \"SUGAR\"?\n1 PURCHASE, FORMULATION OR ISSUE LINES STILL NAME IT.");
     prompts.answer(question, false);
     QTest::mouseClick(f->Command3, Qt::LeftButton);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SCHEEMR")), QStringList{"2"});
-    retype(f->TXTCODE, QStringLiteral("1"));
+    retypeBox(f->TXTCODE, QStringLiteral("1"));
     f->txtname->setFocus();
     prompts.answer(question, true);
     prompts.expect(QStringLiteral("DATA DELETED"));
