@@ -37,8 +37,10 @@ struct BillScreenOptions {
     // Bill and reference numbers are drawn when the screen opens and after each bill
     // (never in network mode, where the save draws them).
     bool drawsNumbers = true;
-    // The profile list stands at the right of the grid; Tab in the grid leads into it.
-    bool showsProfileList = true;
+    // The profile list stands at the right of the grid; Tab in the grid leads into it. The
+    // new-bill and modification screens keep it hidden: their pick list is narrowed by a test
+    // group only.
+    bool showsProfileList = false;
     // The form QUIT shows after closing the screen.
     QString quitShows = QStringLiteral("FRMUT");
     // The screen only shows a stored bill (delete and cancellation screens): no box, list
@@ -356,6 +358,8 @@ private:
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
     void showCodedTest();
+    QList<int> listedTestsOfCode(const QString& text, bool whole);
+    bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.
     bool billBeingTyped() const;
 

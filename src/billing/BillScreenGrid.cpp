@@ -152,11 +152,11 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
         typeAheadBackspace(t);
         if (Trim(t.text).isEmpty())
             testCodeTyped_ = false;
-    } else if (testCodeTyped_ && isTestCodePrefix(data(), t.text + c)) {
+    } else if (testCodeTyped_ && isListedTestCodePrefix(t.text + c)) {
         // A code being typed or scanned stays a code: its digits are not looked for in
         // the names (a code 12 is no VITAMIN B12).
         t.text += c;
-    } else if (typeAhead(List1, mode, t, c, &I1, [this](const QString& s) { return isTestCodePrefix(data(), s); })) {
+    } else if (typeAhead(List1, mode, t, c, &I1, [this](const QString& s) { return isListedTestCodePrefix(s); })) {
         // Taken without a name matching: the beginning of a code.
         testCodeTyped_ = t.matched != t.text;
     }
@@ -167,12 +167,34 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
     db_.release();
 }
 
+// The pick-list entries of the tests whose code is, or begins with, the text: a code only
+// counts for a test the list offers, so a narrowed list never bills a test it does not show.
+QList<int> BillScreen::listedTestsOfCode(const QString& text, bool whole)
+{
+    QList<int> rows;
+    const QString t = Trim(text);
+    if (t.isEmpty())
+        return rows;
+    QSqlQuery q = whole ? db::exec(data(), QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE TRIM(TEST_CODE) = ?"), {t})
+                        : db::exec(data(), QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE substr(TRIM(TEST_CODE), 1, ?) = ?"),
+                                   {int(t.size()), t});
+    while (q.isActive() && q.next()) {
+        const auto found = List1->findItems(q.value(0).toString(), Qt::MatchExactly);
+        for (const QListWidgetItem* it : found)
+            rows << List1->row(it);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool BillScreen::isListedTestCodePrefix(const QString& text) { return !listedTestsOfCode(text, false).isEmpty(); }
+
 // While a code is typed the list highlights the test of that code, or nothing until the
 // code is whole: the highlight is always what Enter takes.
 void BillScreen::showCodedTest()
 {
-    const auto test = findTestByCode(data(), Trim(CUR_TEST_NAME));
-    const int i = test ? listEntries(List1).indexOf(test->TEST_NAME) : -1;
+    const QList<int> rows = listedTestsOfCode(CUR_TEST_NAME, true);
+    const int i = rows.isEmpty() ? -1 : rows.first();
     selectEntry(List1, i);
     if (i < 0)
         List1->clearSelection();
@@ -216,14 +238,14 @@ void BillScreen::TEXT2_KeyPress(int& k)
         return;
     }
 
-    // Enter takes what the list highlights; a code typed or scanned takes its test.
+    // Enter takes what the list highlights; a code typed or scanned has highlighted its test.
     k = 0;
-    const QString typed = Trim(CUR_TEST_NAME);
     std::optional<PriceRow> test;
+    const QString entry = highlightedEntry(List1);
     if (testCodeTyped_) {
-        test = findTestByCode(data(), typed);
+        test = entry.isEmpty() ? std::nullopt : findTestByName(data(), entry);
         if (!test) {
-            // The beginning of a code that no test has in full.
+            // The beginning of a code that no test of the list has in full.
             db_.release();
             MsgBox(QStringLiteral("BARCODE NOT FOUND"));
             CUR_TEST_NAME.clear();
@@ -234,7 +256,6 @@ void BillScreen::TEXT2_KeyPress(int& k)
             return;
         }
     } else {
-        const QString entry = currentEntry(List1);
         test = entry.isEmpty() ? std::nullopt : findTestByName(data(), entry);
         if (test && entry == QLatin1String("NO")) {
             MF2->setText(QStringLiteral("NO"));

@@ -6,7 +6,6 @@ static BillScreenOptions newBillOptions()
 {
     BillScreenOptions o;
     o.drawsNumbers = true;
-    o.showsProfileList = true;
     o.quitShows = QStringLiteral("FRMUT");
     return o;
 }

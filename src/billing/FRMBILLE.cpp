@@ -6,6 +6,7 @@ static BillScreenOptions editFormOptions()
 {
     BillScreenOptions o = BillScreenOptions::changingStoredBill();
     o.generalPriceOnly = true;
+    o.showsProfileList = true;
     return o;
 }
 

@@ -30,8 +30,9 @@ TEST_F(BillFormTest, OpensWithTheNextNumbersTheListsAndAnEmptyGrid)
     for (QWidget* w : std::initializer_list<QWidget*>{f->SAMPLIST, f->List4, f->List3, f->DLIST, f->List1, f->TEXT2,
                                                       f->Frame1, f->TXTUHID})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    // The profile list stands beside the grid, where Tab from the grid leads.
-    EXPECT_TRUE(f->List5->isVisible());
+    // The new-bill screen narrows its pick list by test group only: the profile list stays
+    // hidden.
+    EXPECT_FALSE(f->List5->isVisible());
 
     EXPECT_EQ(f->MF2->Rows(), 105);
     EXPECT_EQ(f->MF2->TextMatrix(104, 0), QStringLiteral(" 104"));
@@ -150,16 +151,20 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_EQ(f->MF2->Row(), 5);
     typeKeys(QStringLiteral("t"));
     pressKey(Qt::Key_Return);
-    // A profile from the list beside the grid: its lines become the pick list.
+    // Another group; Tab from the grid never reaches the hidden profile list.
     pressKey(Qt::Key_Tab);
-    ASSERT_EQ(focus(), f->List5);
-    pressKey(Qt::Key_End);
+    EXPECT_NE(focus(), f->List5);
+    f->MF2->setFocus();
+    QTest::keyClick(f->MF2, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), f->TXTGP);
+    typeKeys(QStringLiteral("b"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
+    EXPECT_EQ(entries(f->List1), (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "CHOLESTEROL", "PHOSPHORUS",
+                                              "TRIGLYCERIDES"}));
     ASSERT_EQ(focus(), f->MF2);
-    pressKey(Qt::Key_Return);  // the pick list opens on its first entry
-    EXPECT_TRUE(f->List1->isVisible());
-    pressKey(Qt::Key_Return);  // and Enter takes it
+    EXPECT_EQ(f->MF2->Row(), 6);
+    typeKeys(QStringLiteral("chol"));
+    pressKey(Qt::Key_Return);
     typeKeys(QStringLiteral("tri"));
     pressKey(Qt::Key_Return);
 

@@ -3,6 +3,7 @@
 #include "billing/BillFormFixture.h"
 
 #include "platform/forms/VbEvents.h"
+#include "platform/widgets/TypeAhead.h"
 
 using namespace kesta;
 using namespace kesta::test;
@@ -226,13 +227,55 @@ TEST_F(BillFormTest, GroupBoxAndProfileList)
     typeKeys(QStringLiteral("x"));
     EXPECT_EQ(f->TXTGP->text(), QStringLiteral("ho"));
 
-    // A name in the profile list that the test master does not hold.
-    sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = 'TSH'"));
-    f->List5->setFocus();
-    f->List5->setCurrentRow(4);
-    prompts.expect(QStringLiteral("NO TEST FOUND FOR THIS GROUP"));
+    // No profile narrows the new bill's pick list: the profile list is never shown.
+    EXPECT_FALSE(f->List5->isVisible());
+}
+
+// After a group has narrowed the pick list, a letter or a code of a test the list does not
+// offer bills nothing: Enter takes only what the list shows highlighted.
+TEST_F(BillFormTest, ANarrowedListBillsOnlyWhatItShows)
+{
+    setSetting(QStringLiteral("D_TEST_GP"), 1);
+    price("BILIRUBIN", "111", 90, 80, 70, "6", "BIOCHEMISTRY", "2", "BIL");
+    price("BLOOD SUGAR FASTING", "B", 70, 60, 50, "7", "BIOCHEMISTRY", "2", "FBS");
+    price("VITAMIN B12", "401", 900, 800, 700, "8", "HORMONES", "4", "B12");
+    price("FERRITIN", "40", 500, 450, 400, "9", "BIOCHEMISTRY", "2", "FER");
+    FRMBILL* f = open();
+    readyForTests(f);
+    f->TXTGP->setFocus();
+    typeKeys(QStringLiteral("ho"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->List1->count(), 5);
+    ASSERT_EQ(entries(f->List1), (QStringList{"TSH", "VITAMIN B12"}));
+    ASSERT_EQ(focus(), f->MF2);
+
+    // "B" is the code of a test outside the group: it is refused like any letter that
+    // matches nothing, and Enter adds the entry the list highlights.
+    typeKeys(QStringLiteral("BILI"));
+    EXPECT_FALSE(f->CUR_TEST_NAME.startsWith(QLatin1Char('B'))) << f->CUR_TEST_NAME.toStdString();
+    const QListWidgetItem* shown = f->List1->currentItem();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isSelected());
+    const QString highlighted = shown->text();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, 1), highlighted);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_NE(f->MF2->TextMatrix(r, 1), QStringLiteral("BLOOD SUGAR FASTING")) << r;
+
+    // "40" begins the code of VITAMIN B12 but is whole only for FERRITIN, which the list
+    // does not offer: nothing is highlighted and Enter adds nothing.
+    ASSERT_EQ(f->MF2->TextMatrix(1, 1), QStringLiteral("VITAMIN B12"));
+    const int row = f->MF2->Row();
+    typeKeys(QStringLiteral("40"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("40"));
+    EXPECT_TRUE(highlightedEntry(f->List1).isEmpty());
+    prompts.expect(QStringLiteral("BARCODE NOT FOUND"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->MF2->TextMatrix(row, 1).isEmpty());
+    // The whole code of a test the list offers highlights it, and Enter bills it.
+    typeKeys(QStringLiteral("301"));
+    EXPECT_EQ(highlightedEntry(f->List1), QStringLiteral("TSH"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, row), QStringLiteral("TSH|1|400|400|0"));
 }
 
 // What the pick list highlights is what Enter puts on the bill: a name typed wins over a

@@ -291,3 +291,31 @@ TEST_F(StoredBillScreenTest, TheEditFormsSampleBoxListsTheCentresAndTestsAreBill
     EXPECT_EQ(column("SELECT DISTINCT DSAMP FROM SALES WHERE BILL_NO = 57"), QStringList{"CITY CENTRE"});
     EXPECT_EQ(column("SELECT CAST(RATE AS INTEGER) FROM SALES WHERE BILL_NO = 57 AND ITEM = 'TSH'"), QStringList{"400"});
 }
+
+// The edit form keeps the profile list beside the grid: a profile's priced lines become the
+// pick list, and a name the test master no longer holds is told.
+TEST_F(StoredBillScreenTest, TheEditFormsProfileListNarrowsThePickList)
+{
+    storeBill();
+    auto* f = openModify(FRMBILLE::Name);
+    EXPECT_TRUE(f->List5->isVisible());
+    loadByKeys(f, QStringLiteral("17"));
+    f->List5->setFocus();
+    ASSERT_EQ(focus(), f->List5);
+    pressKey(Qt::Key_End);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
+    ASSERT_EQ(focus(), f->MF2);
+    const int row = f->MF2->Row();
+    pressKey(Qt::Key_Return);  // the pick list opens on its first entry
+    EXPECT_TRUE(f->List1->isVisible());
+    pressKey(Qt::Key_Return);  // and Enter takes it
+    EXPECT_EQ(f->MF2->TextMatrix(row, 1), QStringLiteral("CHOLESTEROL"));
+
+    sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = 'TSH'"));
+    f->List5->setFocus();
+    f->List5->setCurrentRow(4);
+    prompts.expect(QStringLiteral("NO TEST FOUND FOR THIS GROUP"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
+}

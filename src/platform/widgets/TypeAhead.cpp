@@ -51,6 +51,12 @@ QString currentEntry(const QListWidget* list)
     return it ? it->text() : QString();
 }
 
+QString highlightedEntry(const QListWidget* list)
+{
+    const QListWidgetItem* it = list->currentItem();
+    return it && it->isSelected() ? it->text() : QString();
+}
+
 int entryForDown(const QListWidget* list)
 {
     if (list->count() == 0)

@@ -27,6 +27,8 @@ QStringList listEntries(const QListWidget* list);
 void selectEntry(QListWidget* list, int i);
 // The text of the list's current entry; empty when none is current.
 QString currentEntry(const QListWidget* list);
+// The entry the list shows highlighted: its current entry when that is selected, else none.
+QString highlightedEntry(const QListWidget* list);
 // The entry the Down key of a box enters its list on: the one the list shows highlighted,
 // or the first when the list is closed or highlights none. What the user sees is where the
 // focus lands, so no entry is ever passed over on the way in (-1: the list is empty).
