@@ -202,6 +202,11 @@ void FRMRP::saveAndChoose(bool preview)
         fillPrintChoice();
     Frame1->show();
     Frame1->raise();
+    // The choice is worked from the keys: the list takes the focus on its first test, Space
+    // ticks or unticks the test under the cursor, Enter prints what is ticked.
+    RLIST->setFocus();
+    if (RLIST->count() > 0 && RLIST->currentRow() < 0)
+        RLIST->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void FRMRP::Command1_Click() { saveAndChoose(false); }
@@ -239,6 +244,9 @@ void FRMRP::RLIST_KeyPress(int& keyAscii)
     if (keyAscii == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
+    } else if (keyAscii == vbKey::Return) {
+        keyAscii = 0;
+        CMDOK_Click();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DatabaseCopy.h"
 #include "data/Users.h"
+#include "platform/forms/DeskStyle.h"
 #include "platform/forms/VbForm.h"
 #include "shell/FirstUser.h"
 #include "shell/ShellForms.h"
@@ -114,7 +115,7 @@ int runApplication(int argc, char** argv, Edition edition)
     QApplication app(argc, argv);
     QApplication::setApplicationName(programName(edition));
     QApplication::setApplicationDisplayName(QStringLiteral("KESTA"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    applyDeskStyle();
     QString error;
     if (!prepareFolderAndDatabase(opt.home, edition, &error)) {
         QMessageBox::critical(nullptr, QStringLiteral("KESTA"), QStringLiteral("could not start: ") + error);

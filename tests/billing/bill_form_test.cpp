@@ -235,3 +235,32 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
     EXPECT_EQ(focus(), f->TXTRDT);
 }
+
+// A desk worked from the keys must show where the next key goes: every button of the bill
+// screen, whatever its colour, draws a frame when it has the focus and none without it.
+TEST_F(BillFormTest, TheButtonWithTheFocusShowsIt)
+{
+    FRMBILL* f = open();
+    const auto framePixels = [](QPushButton* b) {
+        const QImage img = b->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(0, 0, 128))
+                    ++n;
+        return n;
+    };
+    int buttons = 0;
+    for (QPushButton* b : f->findChildren<QPushButton*>()) {
+        if (!b->isVisible() || b->focusPolicy() == Qt::NoFocus)
+            continue;
+        ++buttons;
+        f->TXTRDT->setFocus();
+        const int unfocused = framePixels(b);
+        b->setFocus();
+        ASSERT_EQ(focus(), b) << b->objectName().toStdString();
+        // A frame all round the button: at least its perimeter less the corners.
+        EXPECT_GE(framePixels(b) - unfocused, b->width() + b->height()) << b->objectName().toStdString();
+    }
+    EXPECT_GE(buttons, 3);
+}

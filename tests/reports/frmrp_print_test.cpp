@@ -470,6 +470,8 @@ TEST_F(ReportPrintChoice, TabbingAcrossQuitReachesThePrintList)
     pressKey(Qt::Key_F10);
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(f->Frame1->isVisible());
+    // From the print button, past QUIT, back to the list.
+    f->Command1->setFocus();
     bool passedQuit = false;
     for (int i = 0; i < 30 && QApplication::focusWidget() != f->RLIST; ++i) {
         pressKey(Qt::Key_Tab);
@@ -591,4 +593,38 @@ TEST_F(ReportPrintChoice, AfterNextNoSaveOrPrintReachesTheEarlierBill)
     pressEnter(f->TXTREF);
     EXPECT_TRUE(f->billLoaded());
     EXPECT_EQ(f->txtname->text(), "ROHAN DAS");
+}
+
+// The choice is worked from the keys: the list takes the focus on its first test, Space ticks
+// and unticks the test under the cursor, Enter prints what is ticked.
+TEST_F(ReportPrintChoice, TheChoiceIsWorkedWithTheKeys)
+{
+    FRMRP* f = openBill();
+    ASSERT_NE(f, nullptr);
+    f->MF3->setFocus();
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), f->RLIST);
+    ASSERT_EQ(f->RLIST->count(), 2);
+    EXPECT_EQ(f->RLIST->currentRow(), 0);
+    EXPECT_TRUE(f->RLIST->selectedItems().isEmpty());
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Space);
+    pressKey(Qt::Key_Space);  // unticked again
+    EXPECT_TRUE(f->RLIST->item(0)->isSelected());
+    EXPECT_FALSE(f->RLIST->item(1)->isSelected());
+    EXPECT_TRUE(f->Frame1->isVisible());
+
+    RecordingPrompter log(true);
+    Prompter::install(&log);
+    pressKey(Qt::Key_Return);
+    Prompter::install(&prompts);
+    ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+    EXPECT_TRUE(log.shown.at(0).startsWith(QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ")));
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, " "}));
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/AppPaths.h"
+#include "platform/forms/DeskStyle.h"
 
 int main(int argc, char** argv)
 {
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", platform);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    kesta::applyDeskStyle();
     QTemporaryDir home;
     kesta::AppPaths::setHome(home.path());
     return RUN_ALL_TESTS();
