@@ -292,7 +292,7 @@ void StoredBillScreen::CMDDEL_Click()
     }
     if (mode_.deletes)
         return deleteLoaded();
-    if (!AskYesNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), Prompter::Icon::Question))
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), Prompter::Icon::Question))
         return;
     const qint64 billNo = loaded_.billNo;
     const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);

@@ -521,7 +521,8 @@ bool BillScreen::Form_QueryUnload()
 {
     if (opt_.viewOnly || !billBeingTyped())
         return true;
-    return AskYesNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question);
+    // Yes throws the typed bill away: a stray Enter must keep it.
+    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question);
 }
 
 QSqlDatabase BillScreen::data()
@@ -563,7 +564,9 @@ void BillScreen::ES_CALL2()
             break;
         }
     }
-    if (!AskYesNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    const bool dropsTyping = !opt_.viewOnly && billBeingTyped();
+    if (!(dropsTyping ? AskYesNoDefaultNo(quit, Prompter::Icon::Question) : AskYesNo(quit, Prompter::Icon::Question)))
         return;
     db_.release();
     Unload();

@@ -161,7 +161,7 @@ void rm::Command3_Click()
     const QString question = QStringLiteral("CANCELLATION CONFIRMED\n\nBILL NO %1, REF. NO %2 OF %3\n%4")
                                  .arg(loaded_.billNo)
                                  .arg(loaded_.ref, loaded_.date, loaded_.name);
-    if (!AskYesNo(question, Prompter::Icon::Question))
+    if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
         return;
     const billing::CancelResult r = billing::cancelBill(data(), loaded_.billNo, G().LOGIN_USER_TYPE);
     db_.release(FormDb::Release::Always);

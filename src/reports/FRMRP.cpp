@@ -436,7 +436,8 @@ bool FRMRP::mayDropTypedResults()
 {
     if (!billLoaded() || typedResults() == resultsAtRest_)
         return true;
-    return AskYesNo(QStringLiteral("DO WANT TO QUIT "));
+    // Yes throws the typed results away: a stray Enter must keep them.
+    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "));
 }
 
 bool FRMRP::Form_QueryUnload() { return mayDropTypedResults(); }
@@ -482,7 +483,9 @@ void FRMRP::QUIT()
 
 void FRMRP::ES_CALL2()
 {
-    if (!AskYesNo(QStringLiteral("DO WANT TO QUIT ")))
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    const bool dropsResults = billLoaded() && typedResults() != resultsAtRest_;
+    if (!(dropsResults ? AskYesNoDefaultNo(quit) : AskYesNo(quit)))
         return;
     quitting_ = true;
     setBackColor(Command4, kFocusRed);

@@ -101,6 +101,8 @@ TEST_F(BillFormTest, QuitAsksBeforeDroppingABillBeingTyped)
     prompts.answer(kQuit, false);
     pressKey(Qt::Key_Space);
     prompts.verifyDone();
+    // Yes throws the bill away: Enter alone keeps it.
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{kQuit});
     flushDeletes();
     ASSERT_TRUE(Forms().isLoaded(FRMBILL::Name));
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));

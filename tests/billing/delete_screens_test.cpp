@@ -296,6 +296,7 @@ TEST_F(DeleteScreens, CancellationMarksTheBillShownAndPrintsItWithItsRemark)
     const QString question = "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI";
     prompts.answer(question, false);
     f->Command3->click();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
     prompts.answer(question, true);
     prompts.expect("BILL NO 1 IS CANCELLED (2 LINES)");
     f->Command3->click();

@@ -155,6 +155,7 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
     prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), false);
     f->CMDDEL->click();
     prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{"ARE YOU SURE TO CANCEL THIS BILL"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
 
     // A user without the right is told so, and nothing is marked.

@@ -581,10 +581,12 @@ TEST_F(ReportLoadForm, EscapeAndQuitCloseToTheMainScreen)
     loadByKeys(f, "05/03/2024", "17");
     EXPECT_EQ(G().CONN_OPEN, -1);
 
-    // Esc answered No changes nothing.
+    // Esc answered No changes nothing. With no result typed since the load, leaving loses
+    // nothing and Yes stays the default.
     f->Command5->click();
     prompts.answer("DO WANT TO QUIT ", false);
     pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(prompts.askedDefaultNo.isEmpty());
     EXPECT_TRUE(Forms().isLoaded(FRMRP::Name));
     EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
 

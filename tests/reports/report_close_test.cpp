@@ -84,6 +84,8 @@ TEST_F(ReportClosing, TheWindowAsksOnlyWhileResultsAreTyped)
     ASSERT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
     prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
     EXPECT_FALSE(f->outerWindow()->close());
+    // Yes throws the typed result away: Enter alone keeps it.
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{"DO WANT TO QUIT "});
     flushDeletes();
     ASSERT_TRUE(Forms().isLoaded(FRMRP::Name));
     EXPECT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
