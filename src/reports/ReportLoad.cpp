@@ -180,9 +180,14 @@ std::optional<RowBuilder::Saved> RowBuilder::savedResult(const QString& tsCode, 
         return std::nullopt;
     // Saved results belong to one bill: the reference number alone would also find those of
     // another bill of the day whose number reads the same ("017" and "17").
+    // A sub-heading is saved as a row of its own just before the first line under it that has
+    // a value, numbered one below that line and carrying that line's method and mark, with a
+    // blank value. It is no result of any template line: a result line is saved only with a
+    // value, so a row without one is passed over.
     QSqlQuery q = db::exec(db_,
                            QStringLiteral("SELECT REC_DT, TEST_V, DMETHOD, D_BL_YN, DCARD FROM PER_DT WHERE REF_NO = ? "
-                                          "AND TS_CODE = ? AND T_CODE = ? AND REC_DT = ? AND BILL_NO = ?"),
+                                          "AND TS_CODE = ? AND T_CODE = ? AND REC_DT = ? AND BILL_NO = ? "
+                                          "AND TEST_V IS NOT NULL AND TEST_V <> '' AND TEST_V <> ' '"),
                            {refNo_, tsCode, tCode, isoDate(keys_.billDate), keys_.billNo});
     if (!q.next())
         return std::nullopt;
@@ -254,7 +259,10 @@ std::optional<QVariant> RowBuilder::printValueOf(const QString& testName)
 
 void RowBuilder::writeTemplateRow(const TemplateLine& t, const QString& tsCode, bool single, const QString& dline)
 {
-    const std::optional<Saved> saved = savedResult(tsCode, t.tCode);
+    // A sub-heading (a line coded Y) takes no result: it shows its template line as it is.
+    const QString style = Trim(textOf(t.style));
+    const bool subHeading = style == QLatin1String("Y") || style == QLatin1String("y");
+    const std::optional<Saved> saved = subHeading ? std::nullopt : savedResult(tsCode, t.tCode);
     // A template line that marks the end of the test keeps its description out of the grid,
     // where "END" in the first column would end the report.
     if (!gridlines::isEndLine(textOf(t.description), gridlines::kStoredTemplateEnd))

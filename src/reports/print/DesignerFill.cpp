@@ -121,6 +121,34 @@ void fillHeading(Report& rpt, const ReportPrintSettings& s)
     const int alignment = on(s.headingCentred) ? AlignCentre : AlignRight;
     for (int i = 0; i < 5; ++i)
         label(i).setAlignment(alignment);
+
+    // The heading lines span the page, and so does the logo's height of them: a line beside
+    // the logo keeps clear of it, a centred line by the same room on both sides so that it
+    // stays centred on the page.
+    const ReportControl* logo = head.controls(QStringLiteral("IMG3")).get();
+    if (!logo || !logo->visible || logo->picture.isNull() || logo->width <= 0 || logo->height <= 0)
+        return;
+    constexpr int kRoomBesideLogo = 120;
+    for (int i = 0; i < 5; ++i) {
+        auto line = label(i);
+        const ReportControl* c = line.get();
+        if (!c || c->top >= logo->top + logo->height || logo->top >= c->top + c->height)
+            continue;
+        const int left = c->left, right = c->left + c->width;
+        if (logo->left >= right || left >= logo->left + logo->width)
+            continue;
+        const bool logoOnTheLeft = logo->left + logo->width / 2 < left + c->width / 2;
+        const int inset = logoOnTheLeft ? logo->left + logo->width + kRoomBesideLogo - left
+                                        : right - (logo->left - kRoomBesideLogo);
+        const int width = c->width - (alignment == AlignCentre ? 2 * inset : inset);
+        if (inset <= 0 || width < c->width / 3)
+            continue;
+        if (logoOnTheLeft || alignment == AlignCentre)
+            line.setLeft(left + inset);
+        line.setWidth(width);
+        // A line that no longer fits beside the logo wraps and moves the lines below down.
+        line.setCanGrow(true);
+    }
 }
 
 void fillPatientBlock(Report& rpt, const ReportHeader& h, const ReportPrintSettings& s,

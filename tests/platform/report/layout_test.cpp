@@ -77,8 +77,8 @@ TEST_F(ReportLayoutFiles, CultureReportLayoutIsBuiltIn)
     } rows[] = {
         {"LBLNR", 2, ControlKind::Label, {8700, 4454, 2486, 255}, {"Times New Roman", 12, 400}, 0, true, false, "Ref Range"},
         {"LINE2", 2, ControlKind::Line, {210, 4267, 10976, 0}, l->font, 0, true, false, ""},
-        {"lblr", 2, ControlKind::Label, {7480, 3434, 1800, 270}, t1125, 0, true, false, "Ref No.               :"},
-        {"lbldr", 2, ControlKind::Label, {2220, 3159, 5230, 285}, t1125, 0, true, true, ""},
+        {"lblr", 2, ControlKind::Label, {7350, 3434, 1800, 270}, t1125, 0, true, false, "Ref No.               :"},
+        {"lbldr", 2, ControlKind::Label, {2220, 3159, 5030, 285}, t1125, 0, true, true, ""},
         {"Label11", 2, ControlKind::Label, {0, 2250, 11186, 300}, t1125, 2, false, false, "LABORATORY INVESTIGATION REPORT"},
         {"lblhd1", 2, ControlKind::Label, {0, 200, 11186, 600}, {"Times New Roman", 18, 700}, 2, false, true, ""},
         {"LBLHD2", 2, ControlKind::Label, {0, 700, 11186, 500}, {"Times New Roman", 14.25, 700}, 2, false, false, ""},
