@@ -172,7 +172,7 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
 void StoredBillScreen::loadByRef()
 {
     setBackColor(TXTREF, QColor(255, 255, 255));
-    if (changedSinceLoad() && !AskYesNo(kDiscardChanges, Prompter::Icon::Question)) {
+    if (changedSinceLoad() && !AskYesNoDefaultNo(kDiscardChanges, Prompter::Icon::Question)) {
         TXTREF->setFocus();
         return;
     }

@@ -51,6 +51,7 @@ public:
     bool billLoaded() const;
     // Whether the bill on the screen differs from the bill as loaded.
     bool changedSinceLoad() const;
+    bool quitDropsTyping() const override { return changedSinceLoad(); }
 
 protected:
     void loadBill() override;

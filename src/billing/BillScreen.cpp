@@ -521,8 +521,13 @@ bool BillScreen::Form_QueryUnload()
 {
     if (opt_.viewOnly || !billBeingTyped())
         return true;
-    // Yes throws the typed bill away: a stray Enter must keep it.
-    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question);
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    return quitDropsTyping() ? AskYesNoDefaultNo(quit, Prompter::Icon::Question) : AskYesNo(quit, Prompter::Icon::Question);
+}
+
+bool BillScreen::quitDropsTyping() const
+{
+    return !opt_.viewOnly && opt_.drawsNumbers && billBeingTyped();
 }
 
 QSqlDatabase BillScreen::data()
@@ -565,8 +570,7 @@ void BillScreen::ES_CALL2()
         }
     }
     const QString quit = QStringLiteral("DO WANT TO QUIT ");
-    const bool dropsTyping = !opt_.viewOnly && billBeingTyped();
-    if (!(dropsTyping ? AskYesNoDefaultNo(quit, Prompter::Icon::Question) : AskYesNo(quit, Prompter::Icon::Question)))
+    if (!(quitDropsTyping() ? AskYesNoDefaultNo(quit, Prompter::Icon::Question) : AskYesNo(quit, Prompter::Icon::Question)))
         return;
     db_.release();
     Unload();

@@ -362,6 +362,9 @@ private:
     bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.
     bool billBeingTyped() const;
+    // Whether leaving the screen now throws away typing no save has kept: then the quit
+    // question has No as its default. A new bill counts as soon as it is begun.
+    virtual bool quitDropsTyping() const;
 
     // Grid and tests.
     void showTestPickList();

@@ -204,6 +204,8 @@ void FRMRP::buildControls()
     Frame1 = new QGroupBox(QStringLiteral("CHOOSE TO PRINT"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(caption);
+    // The choice opens over the grid: it hides what lies under it.
+    setFormColour(Frame1, kFormBack);
     setTwipsGeometry(Frame1, 15000, older ? 120 : 240, 4935, 6255);
     RLIST = new QListWidget(Frame1);
     RLIST->setObjectName(QStringLiteral("RLIST"));

@@ -163,11 +163,16 @@ TEST_F(StoredBillScreenTest, LoadingAnotherBillAsksBeforeLeavingUnsavedChanges)
     EXPECT_FALSE(f->changedSinceLoad());
     f->txtname->setText(QStringLiteral("CHANGED"));
     EXPECT_TRUE(f->changedSinceLoad());
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    EXPECT_FALSE(f->close());
+    prompts.verifyDone();
     const QString ask =
         QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
     prompts.answer(ask, false);
     loadByKeys(f, QStringLiteral("30"));
     prompts.verifyDone();
+    // Yes throws the changes away: Enter alone keeps them, and so does closing's question.
+    EXPECT_EQ(prompts.askedDefaultNo, (QStringList{QStringLiteral("DO WANT TO QUIT "), ask}));
     EXPECT_EQ(f->txtkot->text(), "57");
     EXPECT_EQ(f->txtname->text(), "CHANGED");
     EXPECT_EQ(focus(), f->TXTREF);
