@@ -7,9 +7,15 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
+#include "platform/report/ReportFonts.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPages.h"
 
+#include <QFontMetricsF>
+#include <QList>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace kesta::billing {
 
@@ -34,6 +40,40 @@ void placePicture(ReportControlRef image, const QString& file, int top, int left
     image.setWidth(width);
     image.setHeight(height);
     image.setPicture(Trim(file));
+}
+
+// The letterhead lines are centred across the page and the logo and the second picture
+// stand at their sides. A line that shares height with a shown picture is narrowed on both
+// sides by as much as the picture reaches into it: a short line prints where it always did,
+// and a long one wraps between the pictures instead of running over them.
+void keepLetterheadClearOfPictures(ReportSectionRef head)
+{
+    struct Box {
+        int left, top, right, bottom;
+    };
+    QList<Box> pictures;
+    for (const char* name : {"IMG1", "IMG2"}) {
+        const ReportControl* c = head.controls(QLatin1String(name)).get();
+        if (c && c->visible && !c->picture.isNull() && c->width > 0 && c->height > 0)
+            pictures << Box{c->left, c->top, c->left + c->width, c->top + c->height};
+    }
+    for (int i = 1; i <= 4; ++i) {
+        auto line = head.controls(QStringLiteral("LBLHD%1").arg(i));
+        const ReportControl* c = line.get();
+        if (!c)
+            continue;
+        const int left = c->left, right = c->left + c->width, middle = c->left + c->width / 2;
+        int inset = 0;
+        for (const Box& p : pictures) {
+            if (p.top >= c->top + c->height || c->top >= p.bottom || p.left >= right || left >= p.right)
+                continue;
+            inset = std::max(inset, (p.left + p.right) / 2 < middle ? p.right - left : right - p.left);
+        }
+        if (inset > 0 && 2 * inset < c->width) {
+            line.setLeft(left + inset);
+            line.setWidth(c->width - 2 * inset);
+        }
+    }
 }
 
 BillPrintResult failed(const QString& why)
@@ -157,6 +197,7 @@ std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edit
             hd.setCaption(lines[i]);
             hd.setFontSize(sizes[i]);
         }
+        keepLetterheadClearOfPictures(head);
         if (edition == Edition::Barcode)
             head.controls(QStringLiteral("LBL_BARCODE")).setCaption(Trim(bill.uhid));
     }
@@ -190,7 +231,39 @@ std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edit
     if (bill.collectionCharge > 0)
         foot.controls(QStringLiteral("LBL_COL_CH_AMT")).setCaption(plainNumber(bill.collectionCharge));
     foot.controls(QStringLiteral("LBLFOR")).setCaption(QStringLiteral("For ") + LTrim(s.G_D_COMP_NAME));
+    keepOneLineTextsInPlace(*rpt);
     return rpt;
+}
+
+void keepOneLineTextsInPlace(Report& rpt)
+{
+    // Whether a box grows is decided afresh from the layout as designed each time, so a
+    // caption set after an earlier call (a remark, a receipt's number) is weighed too.
+    const auto designed = Report::open(rpt.name());
+    if (!designed)
+        return;
+    const ReportLayout& l = designed->layout();
+    for (const int item : {int(ReportLayout::PageHeader), int(ReportLayout::ReportFooter)}) {
+        const ReportSection* section = l.section(item);
+        const ReportSection* filled = rpt.layout().section(item);
+        if (!section || !filled)
+            continue;
+        QList<std::pair<QString, bool>> grows;
+        for (const ReportControl& c : section->controls) {
+            if (!c.isText() || !c.canGrow || !c.field.isEmpty())
+                continue;
+            const auto at = std::find_if(filled->controls.begin(), filled->controls.end(), [&](const ReportControl& f) {
+                return f.name.compare(c.name, Qt::CaseInsensitive) == 0;
+            });
+            if (at == filled->controls.end())
+                continue;
+            const FontSpec font = rpt.layout().fontOf(*at);
+            const int line = int(std::ceil(QFontMetricsF(reportfonts::twipsFont(font)).lineSpacing()));
+            grows.append({c.name, wrappedTextHeight(font, at->width, at->caption) > line});
+        }
+        for (const auto& [name, grow] : grows)
+            rpt.sections(item).controls(name).setCanGrow(grow);
+    }
 }
 
 std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt)

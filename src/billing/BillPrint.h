@@ -76,6 +76,13 @@ QString billLayoutName(BillLayout layout, Edition edition);
 // nullptr when the layout cannot be loaded (logged).
 std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edition edition);
 
+// The texts the desk types (name, doctor, remark, letterhead lines, closing line) grow in the
+// bill layouts: a box whose text takes more than one line of its width grows downward and
+// pushes what lies below it down. A filled text that fits its one line is made not to grow,
+// so an everyday bill prints exactly where the layout puts everything. Every print on a bill
+// layout calls this once its captions are set.
+void keepOneLineTextsInPlace(Report& rpt);
+
 // A requisition slip filled from the stored bill, printedAt being the time it shows.
 std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt);
 

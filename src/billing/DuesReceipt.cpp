@@ -41,6 +41,7 @@ std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceip
         caption.setCaption(QString());
         amount.setCaption(QString());
     }
+    keepOneLineTextsInPlace(*rpt);
     return rpt;
 }
 

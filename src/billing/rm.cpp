@@ -124,6 +124,7 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
     if (!rpt || bill.lines.rowCount() == 0)
         return rpt;
     rpt->sections(2).controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
+    billing::keepOneLineTextsInPlace(*rpt);
     return rpt;
 }
 

@@ -272,10 +272,16 @@ TEST_F(BillPrintTest, SettingsPlaceTheLetterheadThePicturesAndTheMargin)
     ASSERT_TRUE(p.item("LBLHD1"));
     EXPECT_EQ(p.item("LBLHD1")->font.size, 20);
     EXPECT_EQ(p.item("LBLHD1")->rect.top(), top + 100);
-    EXPECT_EQ(p.item("LBLHD1")->rect.height(), 700);
+    // The name in 20 points is wider than the room between the two pictures: it wraps there,
+    // and its second line takes the lines under it down with it.
+    const int grown = p.item("LBLHD1")->rect.height() - 700;
+    EXPECT_GT(grown, 0);
+    EXPECT_GE(p.item("LBLHD1")->rect.left(), 500 + 80 + 1000);
+    EXPECT_LE(p.item("LBLHD1")->rect.left() + p.item("LBLHD1")->rect.width(), 500 + 6900);
     EXPECT_EQ(p.item("LBLHD2")->font.size, 12);
     EXPECT_EQ(p.item("LBLHD3")->font.size, 11.25);
-    EXPECT_EQ(p.item("LBLHD3")->rect.top(), top + 1200);  // only the first line moves
+    EXPECT_EQ(p.item("LBLHD3")->rect.top() - p.item("LBLHD2")->rect.top(), 500);  // only the first line moves
+    EXPECT_GE(p.item("LBLHD3")->rect.top(), top + 1200 + grown);
     ASSERT_TRUE(p.item("IMG1"));
     EXPECT_EQ(p.item("IMG1")->rect, QRect(500 + 80, top + 50, 1000, 600));
     ASSERT_TRUE(p.item("IMG2"));
