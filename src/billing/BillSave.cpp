@@ -71,8 +71,23 @@ bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* e
     return q.isActive() && q.next();
 }
 
-std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
+QString billNosUsedUpText()
 {
+    return QStringLiteral("THE BILL NUMBERS ARE USED UP: BILL NO %1 IS THE LAST ONE AND NO FURTHER BILL CAN BE SAVED")
+        .arg(kLastBillNo);
+}
+
+QString billNoTooLargeText(const QString& typed)
+{
+    return QStringLiteral("BILL NO %1 IS TOO LARGE: IT WOULD LEAVE NO NUMBER FOR THE NEXT BILL. THE LAST BILL NO IS %2")
+        .arg(Trim(typed))
+        .arg(kLastBillNo);
+}
+
+std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error, bool* usedUp)
+{
+    if (usedUp)
+        *usedUp = false;
     // The largest number of each table comes from its bill-number index, so this stays quick
     // however many years of bills the file holds.
     qint64 largest = 0;
@@ -81,6 +96,13 @@ std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error)
         if (!m)
             return std::nullopt;
         largest = std::max(largest, *m);
+    }
+    if (largest >= kLastBillNo) {
+        if (usedUp)
+            *usedUp = true;
+        if (error)
+            *error = billNosUsedUpText();
+        return std::nullopt;
     }
     return largest + 1;
 }
@@ -285,9 +307,17 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
         return *refused;
     qint64 billNo = 0;
     if (!options.network) {
-        billNo = toWhole(Val(draft.billNo), 1, INT32_MAX).value_or(0);
+        // A number above the last is refused as such, before it could be taken for none.
+        if (Val(draft.billNo) > kLastBillNo) {
+            res.status = SaveResult::Status::BillNoTooLarge;
+            return res;
+        }
+        billNo = toWhole(Val(draft.billNo), 1, kLastBillNo).value_or(0);
         if (billNo <= 0) {
-            res.status = SaveResult::Status::NoBillNo;
+            // The box is empty when no number was left to offer: say so, not that it is wrong.
+            bool noneLeft = false;
+            nextBillNo(db, nullptr, &noneLeft);
+            res.status = noneLeft ? SaveResult::Status::BillNosUsedUp : SaveResult::Status::NoBillNo;
             return res;
         }
         if (Trim(draft.ref).isEmpty()) {
@@ -300,6 +330,11 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
         res.error = why;
         return res;
     };
+    auto usedUp = [&res] {
+        res.status = SaveResult::Status::BillNosUsedUp;
+        return res;
+    };
+    bool noneLeft = false;
 
     // The write lock is taken at once, so the numbers drawn and checked below stay this
     // desk's until the bill is in.
@@ -312,7 +347,9 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     const QString draftBillNo = Trim(draft.billNo);
     const QString draftRef = draft.ref;
     if (options.network) {
-        const auto b = nextBillNo(db, &error);
+        const auto b = nextBillNo(db, &error, &noneLeft);
+        if (noneLeft)
+            return usedUp();
         const auto r = nextRefNo(db, options.refDaily, billDate, &error);
         if (!b || !r)
             return fail(error);
@@ -325,7 +362,9 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
             if (failed)
                 return fail(QStringLiteral("the stored bills cannot be read"));
             if (taken) {
-                const auto b = nextBillNo(db, &error);
+                const auto b = nextBillNo(db, &error, &noneLeft);
+                if (noneLeft)
+                    return usedUp();
                 if (!b)
                     return fail(error);
                 billNo = *b;

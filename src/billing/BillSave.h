@@ -9,14 +9,24 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariantList>
+#include <cstdint>
 #include <optional>
 
 namespace kesta::billing {
 
+// The largest number a bill takes. One more still fits the bill-number columns, so every
+// number a bill is saved under leaves the next bill a number it can be saved under.
+constexpr qint64 kLastBillNo = INT32_MAX - 1;
+// Told when the last bill number is taken and no further bill can be numbered.
+QString billNosUsedUpText();
+// Told when a bill number typed is above the last one.
+QString billNoTooLargeText(const QString& typed);
+
 // The next bill number: one more than the largest any bill-keyed table carries (1 on an
 // empty file), so a number whose receipts, notes or reports stay after its bill was purged
-// is not given again.
-std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error = nullptr);
+// is not given again. None when the tables cannot be read, or when the last bill number is
+// taken (*usedUp set, billNosUsedUpText() as the reason).
+std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error = nullptr, bool* usedUp = nullptr);
 // Whether any bill-keyed table (a bill's lines or summary, or rows its bill left behind)
 // carries the number; *failed when they cannot be read (with the reason in error).
 bool billNoInUse(const QSqlDatabase& db, qint64 billNo, bool* failed, QString* error = nullptr);
@@ -95,7 +105,10 @@ struct SaveOptions {
 struct SaveResult {
     // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
     // amount that its whole-number column cannot hold. Both name the box in `field`.
-    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, Failed };
+    // BillNoTooLarge: the number typed is above kLastBillNo; BillNosUsedUp: a number had to
+    // be drawn and the last one is taken.
+    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, BillNoTooLarge, BillNosUsedUp,
+                        Failed };
     Status status = Status::Failed;
     qint64 billNo = 0;       // the number saved under
     QString ref;             // the reference number saved under

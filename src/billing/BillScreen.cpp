@@ -58,7 +58,9 @@ BillScreenOptions BillScreenOptions::changingStoredBill()
 }
 
 BillScreen::BillScreen(const QString& name, const BillScreenOptions& options)
-    : VbForm(name, Kind::TopLevel), opt_(options)
+    : VbForm(name, Kind::TopLevel),
+      SALES_PER_TXT(options.sharesSalesPerson ? G().SALES_PER_TXT : ownSalesPerson_),
+      opt_(options)
 {
     buildControls();
     wireEvents();

@@ -61,6 +61,9 @@ struct BillScreenOptions {
     // passing of the discount box: a stored bill was paid for already, so what it now
     // costs and what goes back must show at once.
     bool totalsFollowLines = false;
+    // The sales person is the desk's (kept for the whole run, whichever screen took it),
+    // not only this screen's: a screen of a stored bill shows its bill's own.
+    bool sharesSalesPerson = false;
 
     // A screen that only shows a stored bill and acts on it (the delete and cancellation
     // screens): no numbers drawn, no profile list, view only.
@@ -273,9 +276,10 @@ public:
     QString SEL_DOCTOR;
     // -1: a doctor has been handed to the doctor box, whose next Enter moves on to the grid.
     int16_t DLIST_FLAG = 0;
-    // "SALE" while the doctor list serves the sales-person box; the sales person as shown.
+    // "SALE" while the doctor list serves the sales-person box; the sales person as shown
+    // (the desk's own when the screen shares it, see BillScreenOptions).
     QString SALES_PER_SEL;
-    QString SALES_PER_TXT;
+    QString& SALES_PER_TXT;
     // The age unit last taken from the age-unit list.
     QString PICK_LIST2;
     // The test name (or code) being typed into the grid's name cell, and the part of it
@@ -393,6 +397,7 @@ private:
     QString titleMatched_;
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
+    QString ownSalesPerson_;      // the sales person of a screen that does not share it
     QString noticeAmount_;        // the amount sentence last added to the notice
     QString noticeGreeting_;      // the notice's opening, before the tests
     QString uhidComposed_;        // the UHID text the reference check composed

@@ -218,12 +218,8 @@ void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
     // A new doctor has no commission yet.
     BILL_DRCP = 0;
     TXTINV->setText(shown);
-    // The new doctor is listed at once, in name order after " SELF".
-    const QString entry = RTrim(name);
-    int at = 1;
-    while (at < DLIST->count() && DLIST->item(at)->text().compare(entry, Qt::CaseInsensitive) < 0)
-        ++at;
-    DLIST->insertItem(at, entry);
+    // The list keeps the entries it was loaded with: the new doctor is in the box already,
+    // and the list names it from the next opening of the screen on.
     activateWindow();
     TXTINV->setFocus();
 }

@@ -358,16 +358,36 @@ void BillScreen::MF2_KeyPress(int& k)
 {
     BILL_ROW = static_cast<int16_t>(MF2->Row());
     BILL_COL = static_cast<int16_t>(MF2->Col());
-    if (escapes(k))
-        return;
+    const bool esc = k == 27;
+    if (escapes(k)) {
+        // Staying on the screen, Esc in the test name goes back to the search as it stood;
+        // in any other cell it only asked.
+        if (isUnloading() || BILL_COL != ColName)
+            return;
+    }
     const int key = k;
     k = 0;
     if (BILL_COL == ColName) {
         const bool mayType = ROWCH();
-        if (MF2->Text() == QLatin1String("NO"))
+        if (MF2->Text() == QLatin1String("NO")) {
+            MsgBox(QStringLiteral("MF2 KEYPRESS"));
             LBLTOT->setFocus();
+        }
         if (!mayType) {
             MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
+            return;
+        }
+        if (esc) {
+            showTestPickList();
+            if (testCodeTyped_)
+                showCodedTest();
+            else
+                selectEntry(List1, I1);
+            placeEditor();
+            TEXT2->show();
+            TEXT2->raise();
+            TEXT2->setFocus();
+            TEXT2_GotFocus();
             return;
         }
         if (key == 13) {

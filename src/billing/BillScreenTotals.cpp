@@ -265,6 +265,12 @@ bool BillScreen::SAVE()
     case SaveResult::Status::NoBillNo:
         MsgBox(QStringLiteral("CHECK BILL NO, DATE, NAME,TOTAL AMOUNT"));
         return false;
+    case SaveResult::Status::BillNoTooLarge:
+        MsgBox(billNoTooLargeText(askedBillNo));
+        return false;
+    case SaveResult::Status::BillNosUsedUp:
+        MsgBox(billNosUsedUpText());
+        return false;
     case SaveResult::Status::NoRef:
         MsgBox(QStringLiteral("REF NO SHOULD NOT EMPTY"));
         TXTREF->setFocus();
@@ -485,10 +491,16 @@ void BillScreen::BILLGEON()
     if (opt_.drawsNumbers && !on(S().G_D_BILL_NETWORK)) {
         QSqlDatabase d = data();
         const QDate billDate = readBillDate(TXTRDT->displayText()).value_or(QDate::currentDate());
-        const auto bill = nextBillNo(d);
+        bool usedUp = false;
+        const auto bill = nextBillNo(d, nullptr, &usedUp);
         const auto ref = nextRefNo(d, on(S().G_D_REF_DT), billDate);
         if (bill)
             txtkot->setText(QString::number(*bill));
+        if (usedUp) {
+            // No number is left to offer: the box is not left holding the last bill's.
+            txtkot->clear();
+            MsgBox(billNosUsedUpText());
+        }
         if (ref)
             TXTREF->setText(QString::number(*ref));
     }

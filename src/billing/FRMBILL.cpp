@@ -7,6 +7,7 @@ static BillScreenOptions newBillOptions()
     BillScreenOptions o;
     o.drawsNumbers = true;
     o.quitShows = QStringLiteral("FRMUT");
+    o.sharesSalesPerson = true;
     return o;
 }
 

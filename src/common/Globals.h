@@ -33,6 +33,9 @@ struct Globals {
     // The bill forms' centre (patient-type) box: the prefix typed so far, then the entry chosen;
     // the collection-centre master sets it to the centre it saved.
     QString SAMPLE_TXT;
+    // The sales person or party the new-bill screen took last: it stays for every later bill
+    // of the run, also when the screen is closed and opened again, until another is taken.
+    QString SALES_PER_TXT;
 };
 
 Globals& G();

@@ -48,15 +48,21 @@ bool FRMAUTOENT::load(const QString& stockTable, const QString& testName)
 {
     connect();
     QString error;
-    const int lines =
-        db_.isOpen() ? labtests::loadStockTemplate(db_.database(), stockTable, testName, &error) : -1;
+    // A file that cannot be opened cannot be read either.
+    bool readFailed = !db_.isOpen();
+    const int lines = readFailed
+                          ? -1
+                          : labtests::loadStockTemplate(db_.database(), stockTable, testName, &error, &readFailed);
     db_.release(FormDb::Release::Always);
-    if (lines < 0) {
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+    if (lines >= 0)
+        return true;
+    if (readFailed)
+        MsgBox(QStringLiteral("COULD NOT READ THE STOCK TEMPLATE %1: %2")
+                   .arg(stockTable, error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
                Prompter::Icon::Critical);
-        return false;
-    }
-    return true;
+    else
+        MsgBox(saveFailedText(error), Prompter::Icon::Critical);
+    return false;
 }
 
 void FRMAUTOENT::Command1_Click()

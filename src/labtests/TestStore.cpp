@@ -577,8 +577,15 @@ int deleteTest(const QSqlDatabase& database, qint32 code, Edition, QString* erro
 }
 
 int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, const QString& testName,
-                      QString* error)
+                      QString* error, bool* readFailed)
 {
+    if (readFailed)
+        *readFailed = false;
+    auto unreadable = [readFailed] {
+        if (readFailed)
+            *readFailed = true;
+        return -1;
+    };
     Transaction tx(database);
     if (!tx.ok()) {
         if (error)
@@ -590,11 +597,11 @@ int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, c
     if (db::tableRecord(database, stockTable).isEmpty()) {
         if (error)
             *error = QStringLiteral("no such table: %1").arg(stockTable);
-        return -1;
+        return unreadable();
     }
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT * FROM %1").arg(stockTable), {}, error);
     if (!q.isActive())
-        return -1;
+        return unreadable();
     struct Line {
         QVariantList values;
     };

@@ -184,8 +184,9 @@ int deleteTest(const QSqlDatabase& database, qint32 code, Edition edition, QStri
 
 // Loads the lines of a stock template table into TSDT under a test name, numbered from 1,
 // replacing the lines that name had. Returns the number of lines, -1 with the reason when
-// the stock table cannot be read or a line cannot be written (nothing changed).
+// the stock table cannot be read (*readFailed set) or a line cannot be written (nothing
+// changed either way).
 int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, const QString& testName,
-                      QString* error);
+                      QString* error, bool* readFailed = nullptr);
 
 }  // namespace kesta::labtests

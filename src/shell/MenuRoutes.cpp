@@ -51,9 +51,6 @@ QList<MenuRoute> buildUtilityRoutes(Edition edition)
          .refusal = QStringLiteral(" YOU ARE NOT AUTHORISED")});
     add({.name = "PURCHASE", .listed = "  PURCHASE", .form = FRMPUR});
     add({.name = "PRODUCT MASTER", .listed = "  PRODUCT MASTER", .form = FRMRMA});
-    // Listed so that the raw materials each test consumes can be kept: the stock reports
-    // work from them.
-    add({.name = "FORMULATION", .listed = "  FORMULATION", .form = FRMNM});
     add({.name = "PRINTER SETUP", .listed = "6-PRINTER SETUP", .form = FRMPRINTER, .types = suadm,
          .refusal = refuse, .listTypes = suadm});
     add({.name = "DATA CLEAR", .listed = "4-DATA CLEAR", .form = FRMCLEAN, .types = sadm, .refusal = refuse,
@@ -69,6 +66,7 @@ QList<MenuRoute> buildUtilityRoutes(Edition edition)
     add({.name = "UTILITY", .form = FRMUT});
     add({.name = "EXIT", .form = FRMI});
     add({.name = "STOCK", .form = FRMSTOCK});
+    add({.name = "FORMULATION", .form = FRMNM});
     add({.name = "DUES LIST", .form = FRMDULIST});
     add({.name = "COLLECTION CENTER", .form = frmuna});
     // These delete or cancel bills, so they need the supervisor type.

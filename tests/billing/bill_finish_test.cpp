@@ -194,6 +194,54 @@ TEST_F(BillFormTest, ARefusedSaveKeepsTheBillOnTheScreen)
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("11"));
 }
 
+// Bill numbers end where their columns do: a number typed above the last one is refused as
+// such, the last one may be taken, and after it every bill is told that the numbers are used
+// up instead of being refused as a wrong bill number.
+TEST_F(BillFormTest, TheLastBillNumberIsToldAndNoneIsTypedPastIt)
+{
+    const QString last = QString::number(billing::kLastBillNo);
+    FRMBILL* f = open();
+    twoTests(f);
+    f->txtname->setText(QStringLiteral("RAVI"));
+    for (const QString& typed : {QString::number(qint64(INT32_MAX)), QStringLiteral("99999999999")}) {
+        f->txtkot->setText(typed);
+        prompts.expect(QStringLiteral("BILL NO %1 IS TOO LARGE: IT WOULD LEAVE NO NUMBER FOR THE NEXT BILL. THE LAST "
+                                      "BILL NO IS %2")
+                           .arg(typed, last));
+        f->Command3->click();
+        prompts.verifyDone();
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"}) << typed.toStdString();
+        EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
+    }
+
+    // The last number is saved; the next bill has none and is told so, at once and at saving.
+    f->txtkot->setText(last);
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    const QString usedUp =
+        QStringLiteral("THE BILL NUMBERS ARE USED UP: BILL NO %1 IS THE LAST ONE AND NO FURTHER BILL CAN BE SAVED")
+            .arg(last);
+    prompts.expect(usedUp);
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT BILL_NO FROM DSALE")), QStringList{last});
+    EXPECT_TRUE(f->txtkot->text().isEmpty());
+
+    twoTests(f);
+    f->txtname->setText(QStringLiteral("ASHA"));
+    prompts.expect(usedUp);
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("ASHA"));
+
+    // Opening the screen again tells it before anything is typed.
+    Forms().unload(FRMBILL::Name);
+    flushDeletes();
+    prompts.expect(usedUp);
+    open();
+    prompts.verifyDone();
+}
+
 TEST_F(BillFormTest, SaveKeyInTheDiscountBox)
 {
     setSetting(QStringLiteral("D_REQ_P"), 1);

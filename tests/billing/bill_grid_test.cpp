@@ -319,3 +319,78 @@ TEST_F(BillFormTest, EnterAddsTheHighlightedTest)
     EXPECT_EQ(lineOf(f, 3), QStringLiteral("BILIRUBIN|1|90|90|0"));
     EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("680.00"));
 }
+
+// A name cell holding "NO" says so at every key, and the total box takes the focus.
+TEST_F(BillFormTest, AKeyOnANameCellHoldingNoIsReported)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    f->MF2->setTextMatrix(1, 1, QStringLiteral("NO"));
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        QWidget* focusAfter;
+    };
+    // Enter leaves the focus on the total box; a letter opens the search over the cell.
+    for (const Case& c : {Case{"Enter", Qt::Key_Return, f->LBLTOT}, Case{"a letter", Qt::Key_A, f->TEXT2}}) {
+        f->MF2->setFocus();
+        f->MF2->setCell(1, 1);
+        prompts.expect(QStringLiteral("MF2 KEYPRESS"));
+        pressKey(c.key);
+        prompts.verifyDone();
+        EXPECT_EQ(focus(), c.focusAfter) << c.what;
+    }
+    EXPECT_EQ(f->MF2->Col(), 1);
+    // Any other name gives no message.
+    f->MF2->setTextMatrix(1, 1, QStringLiteral("NOT"));
+    f->MF2->setFocus();
+    f->MF2->setCell(1, 1);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Col(), 2);
+}
+
+// Esc in the grid asks whether to leave; staying, the test name search comes back as it was.
+TEST_F(BillFormTest, EscAnsweredNoInTheTestNameReopensTheSearch)
+{
+    FRMBILL* f = open();
+    readyForTests(f);
+    typeKeys(QStringLiteral("phor"));
+    ASSERT_EQ(f->List1->currentItem()->text(), QStringLiteral("PHOSPHORUS"));
+    pressKey(Qt::Key_Escape);  // closes the editor and the list
+    ASSERT_EQ(focus(), f->MF2);
+    ASSERT_FALSE(f->List1->isVisible());
+
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    EXPECT_TRUE(f->List1->isVisible());
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    EXPECT_EQ(focus(), f->TEXT2);
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("phor"));
+    EXPECT_EQ(f->CUR_TEST_NAME, QStringLiteral("phor"));
+    EXPECT_EQ(f->SEARCH_TEXT, QStringLiteral("phor"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("PHOSPHORUS"));
+    // The search goes on from there and bills the test.
+    typeKeys(QStringLiteral("u"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("phoru"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("PHOSPHORUS|1|200|200|0"));
+
+    // In another column Esc only asks: nothing opens and the cell keeps its text.
+    f->MF2->setFocus();
+    f->MF2->setCell(1, 2);
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_EQ(f->MF2->TextMatrix(1, 2), QStringLiteral("1"));
+
+    // Answered Yes, the screen closes and nothing more happens.
+    f->MF2->setCell(2, 1);
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+}

@@ -252,6 +252,37 @@ TEST_F(BillFormTest, SalesPersonIsPickedFromTheSameList)
     EXPECT_EQ(focus(), f->Command6);
 }
 
+// The sales person taken on the bill screen stays for the rest of the run, also when the
+// screen is closed and opened again; a stored bill's screen shows its own and leaves it.
+TEST_F(BillFormTest, SalesPersonStaysWhenTheScreenIsOpenedAgain)
+{
+    FRMBILL* f = open();
+    f->TXT_SALES_PER->setFocus();
+    typeKeys(QStringLiteral("ani"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
+
+    Forms().unload(FRMBILL::Name);
+    flushDeletes();
+    f = open();
+    EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
+    f->txtname->setFocus();
+    f->TXT_SALES_PER->setFocus();
+    EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
+    EXPECT_EQ(f->SALES_PER_TXT, QStringLiteral("Dr. ANIL KUMAR"));
+
+    // Another one taken replaces it for the next opening.
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->DLIST);
+    f->DLIST->setCurrentRow(2);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. RAMAN"));
+    Forms().unload(FRMBILL::Name);
+    flushDeletes();
+    f = open();
+    EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. RAMAN"));
+}
+
 TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
 {
     G().CUR_USER_TYPE = QStringLiteral("ADM");
@@ -292,13 +323,19 @@ TEST_F(BillFormTest, AddDoctorDialogHandsTheNewDoctorToTheBill)
     EXPECT_EQ(row, QStringList{"VIKRAM|Dr.|DESK||ADM|0.0"});
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. VIKRAM"));
     EXPECT_FALSE(f->DLIST->isVisible());
-    EXPECT_TRUE(entries(f->DLIST).contains(QStringLiteral("VIKRAM")));
+    // The open list keeps the entries it was loaded with.
+    EXPECT_EQ(entries(f->DLIST), (QStringList{" SELF", "ANIL KUMAR", "RAMAN", "SEEMA"}));
     // The new doctor has no commission; the one taken before does not carry over.
     EXPECT_EQ(f->BILL_DRCP, 0);
     showActive(f);
     f->TXTINV->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(focus(), f->MF2);
+    // Opened again, the screen lists the new doctor in name order.
+    Forms().unload(FRMBILL::Name);
+    flushDeletes();
+    f = open();
+    EXPECT_EQ(entries(f->DLIST), (QStringList{" SELF", "ANIL KUMAR", "RAMAN", "SEEMA", "VIKRAM"}));
 }
 
 TEST_F(BillFormTest, AddDoctorDialogLeavesWithoutWriting)

@@ -131,6 +131,55 @@ TEST_F(BillSave, NumbersFollowTheStoredBills)
     EXPECT_EQ(nextRefNo(db(), true, QDate(2024, 3, 6)), 1);
 }
 
+// No bill is saved under a number that leaves none for the next bill, and once the last one
+// is taken every way of numbering a bill says the numbers are used up.
+TEST_F(BillSave, BillNumbersEndAtTheLastOne)
+{
+    const qint64 last = kLastBillNo;
+    ASSERT_LT(last, qint64(INT32_MAX));  // the number after it still fits the columns
+    struct Case {
+        const char* what;
+        qint64 largestStored;  // 0: no bill yet
+        const char* typed;
+        bool network;
+        SaveResult::Status status;
+    };
+    const Case cases[] = {
+        {"no number typed, numbers left", 6, "", false, SaveResult::Status::NoBillNo},
+        {"the last number typed", 0, "2147483646", false, SaveResult::Status::Saved},
+        {"the column's own last number typed", 0, "2147483647", false, SaveResult::Status::BillNoTooLarge},
+        {"a number past the column typed", 0, "99999999999", false, SaveResult::Status::BillNoTooLarge},
+        {"the number before the last drawn", 2147483645, "", true, SaveResult::Status::Saved},
+        {"nothing left to draw", 2147483646, "", true, SaveResult::Status::BillNosUsedUp},
+        {"a taken number typed, nothing left", 2147483646, "5", false, SaveResult::Status::BillNosUsedUp},
+        {"no number typed, nothing left", 2147483646, "", false, SaveResult::Status::BillNosUsedUp},
+    };
+    for (const Case& c : cases) {
+        sql(QStringLiteral("DELETE FROM SALES"));
+        sql(QStringLiteral("DELETE FROM DSALE"));
+        if (c.largestStored > 0) {
+            sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, DREF) VALUES (5, '2020-01-01', '1')"));
+            sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, DREF) VALUES (?, '2020-01-01', '2')"),
+                {c.largestStored});
+        }
+        BillDraft d = sampleDraft();
+        d.billNo = QString::fromLatin1(c.typed);
+        SaveOptions o;
+        o.network = c.network;
+        const SaveResult r = saveBill(db(), d, o);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        if (r.ok())
+            EXPECT_LE(r.billNo, last) << c.what;
+        else
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES")), 0) << c.what;
+    }
+    bool usedUp = false;
+    QString why;
+    EXPECT_FALSE(nextBillNo(db(), &why, &usedUp));
+    EXPECT_TRUE(usedUp);
+    EXPECT_EQ(why, billNosUsedUpText());
+}
+
 TEST_F(BillSave, NextReferenceReadsEveryReferenceByItsLeadingNumberFromTheIndex)
 {
     struct Case {

@@ -13,6 +13,7 @@
 #include "common/AppPaths.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/DeskTest.h"
 
@@ -462,6 +463,32 @@ TEST_F(BillPrintTest, RequisitionSlipsNameThePatientTheTimeOfPrintingAndTheTests
     EXPECT_EQ(s.item("LBL_TEST_D")->rect.height(), f.item("LBL_TEST_D")->rect.height());
     EXPECT_EQ(s.item("Line3")->rect.top(), f.item("Line3")->rect.top());
     EXPECT_EQ(s.bands.size(), f.bands.size());
+}
+
+// The captions of the slips' header print whole on their one line: none wraps into a second
+// line that its box cuts off.
+TEST_F(BillPrintTest, RequisitionCaptionsFitTheirBoxes)
+{
+    SavedBill b;
+    save(b);
+    const StoredBill bill = stored(b.billNo);
+    for (Requisition kind : {Requisition::Long, Requisition::Short}) {
+        auto slip = fillRequisition(bill, kind, QTime(10, 41, 7));
+        ASSERT_TRUE(slip);
+        const Page page = slip->pages().pages.first();
+        for (const char* caption : {"LBLBN", "Label12", "Label9", "Label3", "Label6"}) {
+            const PageItem* it = page.item(QString::fromLatin1(caption));
+            if (!it) {
+                EXPECT_EQ(kind, Requisition::Short) << caption;  // the short slip has no test heading
+                continue;
+            }
+            const int oneLine = wrappedTextHeight(it->font, 100000, it->text);
+            EXPECT_EQ(wrappedTextHeight(it->font, it->rect.width(), it->text), oneLine)
+                << caption << " \"" << it->text.toStdString() << "\" in " << it->rect.width() << " twips";
+            EXPECT_GE(it->rect.height(), oneLine) << caption;
+        }
+        EXPECT_EQ(page.item(QStringLiteral("Label3"))->text, QStringLiteral("Time :"));
+    }
 }
 
 namespace {

@@ -79,15 +79,16 @@ TEST_F(TestTemplateRestore, SpareLinesReplaceTheCodesLinesOnce)
 
 TEST_F(TestTemplateRestore, StockTemplatesLoadUnderTheirTestNames)
 {
-    // A stock table of an older file may hold any text in REM: the embedded file keeps a text
-    // in a number column, a server table holding one declares the column as text.
+    // A stock table of an older file may hold any text in REM and columns of its own: the
+    // embedded file keeps a text in a number column, a server table holding one declares the
+    // column as text.
     const bool server = db::engineOf(programDb()) == db::Engine::Postgres;
+    sql(QStringLiteral("DROP TABLE BIOENT"));
     sql(QStringLiteral("CREATE TABLE BIOENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM %1, EXTRA TEXT)")
             .arg(server ? QStringLiteral("TEXT") : QStringLiteral("REAL")));
     sql(QStringLiteral("INSERT INTO BIOENT (DES, RES, NORMAL, HLP, UNIT, REM) VALUES "
                        "('GLUCOSE', '90', '70-110', 'H', 'mg/dl', 2.50), (NULL, NULL, NULL, NULL, NULL, NULL), "
                        "('UREA', '20', '15-40', ' ', 'mg/dl', 'x')"));
-    sql(QStringLiteral("CREATE TABLE WIDENT (DES TEXT, RES TEXT, NORMAL TEXT, HLP TEXT, UNIT TEXT, REM REAL)"));
     sql(QStringLiteral("INSERT INTO WIDENT (DES, REM) VALUES ('TO', 1), ('TH', 2)"));
     addLine("TSDT", QStringLiteral("BIOCHEM"), QStringLiteral("80"), 1, QStringLiteral("OLD LINE"));
     addLine("TSDT", QStringLiteral("C.S.F"), QStringLiteral("81"), 1, QStringLiteral("CSF LINE"));
@@ -121,9 +122,10 @@ TEST_F(TestTemplateRestore, StockTemplatesLoadUnderTheirTestNames)
         f->Command10->click();
         EXPECT_EQ(read(QStringLiteral("WIDAL TEST")).size(), 2);
     }
-    // A stock table the file lacks is reported and the test keeps its lines.
+    // A stock table the file lacks is reported as unreadable and the test keeps its lines.
+    sql(QStringLiteral("DROP TABLE CSFENT"));
     const auto before = snapshot();
-    prompts.expect(QStringLiteral("COULD NOT SAVE: no such table: CSFENT"));
+    prompts.expect(QStringLiteral("COULD NOT READ THE STOCK TEMPLATE CSFENT: no such table: CSFENT"));
     f->Command4->click();
     EXPECT_EQ(snapshot(), before);
     // Two buttons have no table at all.
@@ -135,6 +137,75 @@ TEST_F(TestTemplateRestore, StockTemplatesLoadUnderTheirTestNames)
     prompts.expect(QStringLiteral("DATA IS TRANSFERED"));
     f->Command1->click();
     EXPECT_TRUE(read(QStringLiteral("BIOCHEM")).isEmpty());
+}
+
+// A new file has every stock table, so each button loads the lines put into its table.
+TEST_F(TestTemplateRestore, EveryButtonLoadsItsStockTableOfANewFile)
+{
+    auto* f = qobject_cast<FRMAUTOENT*>(Forms().show(FRMAUTOENT::Name));
+    ASSERT_NE(f, nullptr);
+    const struct {
+        QPushButton* button;
+        const char* table;
+        const char* testName;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {f->Command1, "BIOENT", "BIOCHEM", "DATA IS TRANSFERED"},
+        {f->Command3, "BONENT", "BONE MARROW", nullptr},
+        {f->Command4, "CSFENT", "C.S.F", nullptr},
+        {f->Command5, "CULENT", "CULTURE", nullptr},
+        {f->Command7, "SEMENT", "SEMINAL FLUID", nullptr},
+        {f->Command8, "STLENT", "STOOL", nullptr},
+        {f->Command9, "URENT", "URINE", nullptr},
+        {f->Command10, "WIDENT", "WIDAL TEST", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        // The columns the loader reads, in the order the stock tables keep them.
+        const QSqlRecord columns = db::tableRecord(programDb(), table);
+        QStringList names;
+        for (int i = 0; i < columns.count(); ++i)
+            names << schema::fieldName(columns, i);
+        EXPECT_EQ(names, (QStringList{"DES", "RES", "NORMAL", "HLP", "UNIT", "REM"})) << c.table;
+        sql(QStringLiteral("INSERT INTO %1 (DES, RES, NORMAL, HLP, UNIT, REM) VALUES ('%1 ONE', 'R', 'N', 'H', 'U', 1.5), "
+                           "('%1 TWO', NULL, NULL, NULL, NULL, 2)")
+                .arg(table));
+        if (c.message)
+            prompts.expect(QString::fromLatin1(c.message));
+        c.button->click();
+        prompts.verifyDone();
+        QStringList lines;
+        QSqlQuery q = db::exec(programDb(),
+                               QStringLiteral("SELECT T_CODE, DESCRIPTION, TEST_V, f_type, S_TYPE FROM TSDT WHERE "
+                                              "TEST_NAME = ? ORDER BY T_CODE"),
+                               {QString::fromLatin1(c.testName)});
+        while (q.next())
+            lines << QStringLiteral("%1|%2|%3|%4|%5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                          q.value(2).toString(), q.value(3).toString(),
+                                                          q.value(4).toString());
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("1|%1 ONE|R|U|1.5").arg(table),
+                                      QStringLiteral("2|%1 TWO| | |2").arg(table)}))
+            << c.table;
+    }
+}
+
+// A file made before the stock tables were part of it gets them when it is brought up to date.
+TEST_F(TestTemplateRestore, AnOlderFileGetsTheStockTables)
+{
+    if (db::engineOf(programDb()) != db::Engine::Sqlite)
+        GTEST_SKIP() << "the older file is an embedded one";
+    const QStringList stock{"BIOENT", "WIDENT", "BONENT", "CSFENT", "CULENT", "SEMENT", "STLENT", "URENT"};
+    for (const QString& t : stock)
+        sql(QStringLiteral("DROP TABLE %1").arg(t));
+    sql(QStringLiteral("PRAGMA user_version = 1"));
+    QStringList lacking = schema::missing(programDb(), Edition::Barcode);
+    EXPECT_EQ(lacking, stock + QStringList{"version"});
+    QString error;
+    ASSERT_TRUE(schema::apply(programDb(), Edition::Barcode, &error)) << error.toStdString();
+    EXPECT_TRUE(schema::missing(programDb(), Edition::Barcode).isEmpty());
+    EXPECT_EQ(schema::version(programDb()), schema::kVersion);
+    for (const QString& t : stock)
+        EXPECT_FALSE(db::tableRecord(programDb(), t).isEmpty()) << t.toStdString();
 }
 
 class TestMasterDelete : public TestMasterFixture {};

@@ -85,7 +85,7 @@ TEST_F(UtilityMenu, EntriesFollowTheUserTypeAndTheSwitches)
                                      "-ESR", "D-DOCTOR DETAILS", "P-PATHOLOGIST DETAILS", " -SPECI MEN",
                                      " -GENDER ADD", " -TEST GROUP ADD", "U-USER MASTER", "3-USER CHECK LIST",
                                      "A-ADD TEST NAME", "2-SALE REGISTER", "  PURCHASE", "  PRODUCT MASTER",
-                                     "  FORMULATION", "6-PRINTER SETUP", "4-DATA CLEAR", "5-CONFIGURATION", "6-BACKUP DATA",
+                                     "6-PRINTER SETUP", "4-DATA CLEAR", "5-CONFIGURATION", "6-BACKUP DATA",
                                      "7-RESTORE DATA"}));
     EXPECT_EQ(m->List1->currentRow(), 0);
     EXPECT_EQ(G().CONN_OPEN, 0);
@@ -220,6 +220,28 @@ TEST_F(UtilityMenu, TestNamesAreHandedOverWhole)
     enterOn(m, QStringLiteral("-ESR"));
     EXPECT_EQ(G().CUR_TEST_NAME, QStringLiteral("ESR"));
     EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMTEJE")});
+}
+
+TEST_F(UtilityMenu, TheFormulationIsReachedThroughATestOfThatNameOnly)
+{
+    FRMUT* m = openMenu(users::SUADM);
+    for (const QString& t : texts(m))
+        EXPECT_FALSE(t.contains(QStringLiteral("FORMULATION"))) << t.toStdString();
+    Forms().unload(FRMUT::Name);
+    flushDeletes();
+
+    // A test row of that name lists it, and choosing it, by Enter or by its key, opens the
+    // formulation form instead of the test master.
+    addTest(9, QStringLiteral("F"), QStringLiteral("FORMULATION"));
+    m = openMenu(users::ADM);
+    enterOn(m, QStringLiteral("F-FORMULATION"));
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMNM")});
+    Forms().unload(QStringLiteral("FRMNM"));
+    flushDeletes();
+    m = openMenu(users::ADM);
+    QTest::keyClicks(m->List1, QStringLiteral("f"));
+    flushDeletes();
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMNM")});
 }
 
 TEST(MenuEntries, AccessKeySearchSkipsTheFirstEntryAndBlanks)

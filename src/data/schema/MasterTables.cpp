@@ -72,7 +72,13 @@ QList<TableDef> testTables(Edition edition)
                << QStringLiteral("CREATE INDEX IF NOT EXISTS TSDT_CODE ON TSDT (TS_CODE)");
     tsdt1.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS TSDT1_NAME ON TSDT1 (TEST_NAME, T_CODE)");
     dnote.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS DNOTE_CODE ON DNOTE (TS_CODE)");
-    return {tnmk, bnmk, tsdt, tsdt1, dnote};
+    QList<TableDef> tables{tnmk, bnmk, tsdt, tsdt1, dnote};
+    // Ready-made result templates, one table per kind of examination; the template loader
+    // copies their lines into TSDT and nothing writes them.
+    for (const char* stock : {"BIOENT", "WIDENT", "BONENT", "CSFENT", "CULENT", "SEMENT", "STLENT", "URENT"})
+        tables << TableDef{QString::fromLatin1(stock),
+                           {txt("DES"), txt("RES"), txt("NORMAL"), txt("HLP"), txt("UNIT"), num("REM")}};
+    return tables;
 }
 
 }  // namespace kesta::schema
