@@ -202,6 +202,8 @@ void FRMBILLD::MF2_KeyPress(int& k)
 void FRMBILLD::showFound(const billing::BillDraft& bill, qint64 billNo)
 {
     showBill(bill);
+    // The patient-type box, entered, shows the type taken: the bill's own.
+    G().SAMPLE_TXT = TXTSAMP->text();
     // The end marker follows the bill's last line.
     const int after = static_cast<int>(bill.rows.size()) + 1;
     if (after < MF2->Rows())

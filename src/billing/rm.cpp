@@ -140,6 +140,9 @@ void rm::txtkot_LostFocus()
 {
     // Leaving the box shows the bill of the number in it, as Enter does. A number already
     // looked up, or tried in vain, is not looked up again, and an empty box names no bill.
+    // Nor when the focus left with the screen itself (QUIT, Esc).
+    if (!isVisible())
+        return;
     const QString typed = Trim(txtkot->text());
     if (typed.isEmpty() || typed == QString::number(loaded_.billNo) || typed == tried_)
         return;

@@ -256,6 +256,27 @@ TEST_F(StoredBillKeys, DeleteScreenDoctorBoxAndEscape)
     EXPECT_EQ(f->BILL_DRCP, 14);
     EXPECT_EQ(focus(), f->MF2);
 
+    // Entered again, the patient-type box shows the bill's type, and a test typed is priced
+    // by it.
+    f->TXTSAMP->setFocus();
+    EXPECT_EQ(f->TXTSAMP->text(), "CGS");
+    // F3 there opens the collection-centre master for an ADM user only.
+    struct Case {
+        const char* type;
+        bool opens;
+    };
+    for (const Case& c : {Case{"SADM", false}, Case{"ADM", true}}) {
+        SCOPED_TRACE(c.type);
+        G().CUR_USER_TYPE = QString::fromLatin1(c.type);
+        f->TXTSAMP->setFocus();
+        if (!c.opens)
+            prompts.expect("You  are not Authorised");
+        pressKey(Qt::Key_F3);
+        prompts.verifyDone();
+        EXPECT_EQ(Forms().isLoaded(QStringLiteral("frmuna")), c.opens);
+    }
+    showActive(f);
+
     // Esc in the name box leaves at once, with no question, for the main screen.
     f->txtname->setFocus();
     pressKey(Qt::Key_Escape);
@@ -305,6 +326,15 @@ TEST_F(StoredBillKeys, CancelScreenLoadsTheBillWhenTheNumberBoxIsLeftWithLinesIn
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->loadedBillNo(), 2);
     EXPECT_EQ(focus(), f->Command6);
+
+    // Esc leaves with a number typed and not looked up: nothing is looked up on the way out.
+    f->txtkot->setFocus();
+    f->txtkot->selectAll();
+    typeKeys("77");
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::rm));
+    EXPECT_TRUE(Forms().isLoaded(forms::FRMUT));
 }
 
 TEST_F(StoredBillKeys, CancelScreenDateBoxTakesATypedDate)
