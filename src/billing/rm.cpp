@@ -46,7 +46,8 @@ rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
     setWindowTitle(QStringLiteral("CANCELL"));
     Command6->setText(QStringLiteral("PRINT PREVIEW"));
     Command3->setText(QStringLiteral("CANCEL"));
-    for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label24})
+    // The doctor list adds no doctor here, so the "F3 TO ADD" hint goes too.
+    for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label24, Label20})
         w->hide();
     // The hint line above the buttons says what the bill on the screen carries.
     QPalette p = Label23->palette();
