@@ -44,6 +44,7 @@ BillScreenOptions BillScreenOptions::viewingStoredBill()
     o.drawsNumbers = false;
     o.showsProfileList = false;
     o.viewOnly = true;
+    o.f12MarksCommission = false;
     return o;
 }
 
@@ -384,24 +385,7 @@ void BillScreen::wireEvents()
     VbEvents::on(SEND).Click = [this] { SEND_Click(); };
 
     if (opt_.viewOnly) {
-        for (QLineEdit* e : findChildren<QLineEdit*>()) {
-            e->setReadOnly(true);
-            VbEvents& ev = VbEvents::on(e);
-            ev.KeyPress = nullptr;
-            ev.KeyDown = nullptr;
-            ev.KeyUp = nullptr;
-            ev.Change = nullptr;
-            ev.GotFocus = nullptr;
-            ev.LostFocus = nullptr;
-        }
         TXT_MSG->setReadOnly(true);
-        for (QListWidget* l : {List1, List2, List3, List4, List6, DLIST, SAMPLIST})
-            l->hide();
-        // The arrows still move over the grid; no key edits, deletes or opens a list.
-        VbEvents::on(MF2).KeyPress = [](int& k) { k = 0; };
-        VbEvents::on(MF2).KeyDown = nullptr;
-        VbEvents::on(MF2).GotFocus = nullptr;
-        VbEvents::on(MF2).LostFocus = nullptr;
         VbEvents::on(Command3).Click = nullptr;
         VbEvents::on(Command6).Click = nullptr;
     }

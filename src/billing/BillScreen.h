@@ -43,10 +43,10 @@ struct BillScreenOptions {
     bool showsProfileList = false;
     // The form QUIT shows after closing the screen.
     QString quitShows = QStringLiteral("FRMUT");
-    // The screen only shows a stored bill (delete and cancellation screens): no box, list
-    // or grid cell takes typing, the grid keeps its lines, nothing saves, and PRINT and
-    // PRINT PREVIEW do nothing until the screen built on it gives them their work. That
-    // screen opens the boxes it reads again (setReadOnly(false)) with handlers of its own.
+    // The screen shows a stored bill and acts on it only by its own buttons (delete and
+    // cancellation screens): the boxes, lists and grid take their keys as on every bill
+    // screen, but what is typed changes only the screen. Nothing saves the bill, and PRINT
+    // and PRINT PREVIEW do nothing until the screen built on it gives them their work.
     bool viewOnly = false;
     // With the party setting (D_P_P), taking a sales person or party empties the discount,
     // collection charge and payment for the party's bill. A stored bill keeps its own.

@@ -241,6 +241,9 @@ BillDraft BillScreen::draft() const
 
 bool BillScreen::SAVE()
 {
+    // A screen that only shows a stored bill never stores what was typed over it.
+    if (opt_.viewOnly)
+        return false;
     // The net total, due and refund are saved as shown: bring them up to the lines first.
     SUNCAL();
     SaveOptions o;
@@ -342,6 +345,8 @@ void BillScreen::printSavedBill(PrintPath path)
 
 void BillScreen::finishBill(PrintPath path)
 {
+    if (opt_.viewOnly)
+        return;
     if (!readBillDate(TXTRDT->displayText())) {
         MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
         TXTRDT->setFocus();

@@ -3,6 +3,7 @@
 #include "billing/BillCancel.h"
 #include "billing/BillDelete.h"
 #include "billing/BillRead.h"
+#include "billing/BillTotals.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
@@ -11,15 +12,44 @@
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/OpensOnBill.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace kesta {
 
-FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, BillScreenOptions::viewingStoredBill())
+namespace {
+
+// The delete screen keeps the group list beside the grid: a group narrows the test list.
+BillScreenOptions deleteScreenOptions()
+{
+    BillScreenOptions o = BillScreenOptions::viewingStoredBill();
+    o.showsProfileList = true;
+    return o;
+}
+
+// A box the screen shows from the stored bill but that takes no typing here.
+void showOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    VbEvents& ev = VbEvents::on(box);
+    ev.KeyPress = nullptr;
+    ev.KeyDown = nullptr;
+    ev.KeyUp = nullptr;
+    ev.Change = nullptr;
+    ev.LostFocus = nullptr;
+}
+
+const QString kEndMarker = QStringLiteral("NO");
+
+}  // namespace
+
+FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
 {
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
@@ -27,8 +57,6 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, BillScreenOptions::viewingSto
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label23, Label24})
         w->hide();
     for (QLineEdit* e : {TXTRDT, TXTREF}) {
-        e->setReadOnly(false);
-        useFocusColour(e, true);
         // Entered again after a look-up, the box is typed over, not added to.
         VbEvents::on(e).GotFocus = [e] { e->selectAll(); };
         // Another date or reference names another bill: DELETE waits for its look-up.
@@ -39,7 +67,36 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, BillScreenOptions::viewingSto
     }
     VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
     VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };
+    // The reference is only the key of the look-up here: leaving the box checks nothing.
+    VbEvents::on(TXTREF).LostFocus = nullptr;
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+
+    // The bill number takes typing only after the supervisor password; a number typed there
+    // is shown by Enter before DELETE can act on it.
+    txtkot->setReadOnly(true);
+    useFocusColour(txtkot, true);
+    VbEvents::on(txtkot).KeyPress = [this](int& k) { txtkot_KeyPress(k); };
+    VbEvents::on(txtkot).Change = [this] {
+        if (loaded_.billNo != 0 && Trim(txtkot->text()) != QString::number(loaded_.billNo))
+            Command6->setEnabled(false);
+    };
+    VbEvents::on(TXTPASS).KeyPress = [this](int& k) {
+        BillScreen::TXTPASS_KeyPress(k);
+        if (txtkot->isEnabled() && txtkot->hasFocus()) {
+            txtkot->setReadOnly(false);
+            txtkot->setFocusPolicy(Qt::StrongFocus);
+            txtkot->selectAll();
+        }
+    };
+
+    // Boxes of the stored bill that the delete screen shows but does not take typing in.
+    for (QLineEdit* e : {TXTMDT, txtmob, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD})
+        showOnly(e);
+    // Enter in the discount goes on to the amount paid, as the screen has no collection charge
+    // to type.
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
+    VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
 }
 
 void FRMBILLD::Form_Load()
@@ -48,9 +105,12 @@ void FRMBILLD::Form_Load()
     // The reference box is the key of the look-up, also where bills are numbered at saving.
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(true);
-    // Shown plainly, but it takes no typing, so the keys pass it by.
+    // Shown plainly, but it takes no typing until the supervisor password, so the keys pass
+    // it by.
     txtkot->setEnabled(true);
+    txtkot->setReadOnly(true);
     txtkot->setFocusPolicy(Qt::ClickFocus);
+    List2->hide();
     forget();
     TXTRDT->setFocus();
 }
@@ -85,6 +145,100 @@ void FRMBILLD::TXTREF_KeyPress(int& k)
     }
 }
 
+void FRMBILLD::txtkot_KeyPress(int& k)
+{
+    if (txtkot->isReadOnly())
+        return;
+    if (k == 13) {
+        k = 0;
+        lookUpNumber();
+    } else if (k >= 32 && !QChar(k).isDigit()) {
+        k = 0;  // a bill number is digits only
+    }
+}
+
+void FRMBILLD::txtdisp_KeyPress(int& k)
+{
+    setBackColor(txtdisp, kWhite);
+    if (k != 13)
+        return;
+    k = 0;
+    if (!(billing::amountOf(txtdisp->text()) > 0))
+        txtdisp->setText(QStringLiteral("0"));
+    SUNCAL();
+    txtpay->setFocus();
+}
+
+void FRMBILLD::txtname_KeyPress(int& k)
+{
+    // Esc leaves at once: nothing typed on this screen waits to be saved.
+    if (k == 27) {
+        k = 0;
+        leaveReportForm(*this);
+        return;
+    }
+    BillScreen::txtname_KeyPress(k);
+}
+
+void FRMBILLD::MF2_KeyPress(int& k)
+{
+    // Esc in the grid is no key that leaves the screen.
+    if (k == 27) {
+        k = 0;
+        return;
+    }
+    // The line after the bill's last line holds the end marker; no key types over it.
+    if (MF2->Col() == billing::ColName && MF2->Text() == kEndMarker) {
+        k = 0;
+        MsgBox(QStringLiteral("MF2 KEYPRESS"));
+        List1->hide();
+        TEXT2->hide();
+        LBLTOT->setFocus();
+        return;
+    }
+    BillScreen::MF2_KeyPress(k);
+}
+
+void FRMBILLD::showFound(const billing::BillDraft& bill, qint64 billNo)
+{
+    showBill(bill);
+    // The patient-type box, entered, shows the type taken: the bill's own.
+    G().SAMPLE_TXT = TXTSAMP->text();
+    // The end marker follows the bill's last line.
+    const int after = static_cast<int>(bill.rows.size()) + 1;
+    if (after < MF2->Rows())
+        MF2->setTextMatrix(after, billing::ColName, kEndMarker);
+    loaded_ = Loaded{billNo, TXTREF->text(), TXTRDT->text(), Trim(bill.name)};
+    // The look-up leaves the bill number locked again.
+    txtkot->setReadOnly(true);
+    txtkot->setFocusPolicy(Qt::ClickFocus);
+    DLIST_FLAG = -1;
+    Command6->setEnabled(true);
+    Command6->setFocus();
+}
+
+void FRMBILLD::lookUpNumber()
+{
+    const QString typed = Trim(txtkot->text());
+    const qint64 billNo = typed.toLongLong();
+    QString error;
+    std::optional<billing::BillDraft> bill;
+    if (billNo > 0) {
+        bill = billing::readBill(data(), billNo, &error);
+        db_.release(FormDb::Release::Always);
+    }
+    if (!bill || bill->rows.isEmpty()) {
+        forget();
+        txtkot->setText(typed);
+        MsgBox(bill || billNo <= 0 ? QStringLiteral("BILL/REG. NO NOT FOUND")
+                                   : QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        txtkot->setFocus();
+        txtkot->selectAll();
+        return;
+    }
+    showFound(*bill, billNo);
+}
+
 void FRMBILLD::lookUp()
 {
     const QString date = TXTRDT->text();
@@ -114,10 +268,7 @@ void FRMBILLD::lookUp()
         TXTREF->setFocus();
         return;
     }
-    showBill(*bill);
-    loaded_ = Loaded{m.billNo, TXTREF->text(), TXTRDT->text(), Trim(bill->name)};
-    Command6->setEnabled(true);
-    Command6->setFocus();
+    showFound(*bill, m.billNo);
 }
 
 void FRMBILLD::Command6_Click()

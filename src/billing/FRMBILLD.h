@@ -1,9 +1,10 @@
 #pragma once
 // The bill-delete screen: the desk gives the bill date and the reference number, Enter in the
 // reference box shows that bill on the bill screen, and DELETE, after a question naming the
-// bill, takes it out of the books with every row of it. The screen only shows the bill:
-// nothing typed on it is saved, and the deletion acts on the bill the look-up found, never
-// on a number typed or left in a box.
+// bill, takes it out of the books with every row of it. The header, the grid and the pick
+// lists take their keys as on the other bill screens, but what is typed changes only the
+// screen: nothing typed on it is saved, and the deletion acts on the bill a look-up found,
+// never on a number typed or left in a box.
 #include "billing/BillScreen.h"
 
 namespace kesta {
@@ -20,11 +21,19 @@ public:
 
     void TXTRDT_KeyPress(int& k);
     void TXTREF_KeyPress(int& k);
+    void txtkot_KeyPress(int& k);
+    void txtdisp_KeyPress(int& k);
+    void txtname_KeyPress(int& k);
+    void MF2_KeyPress(int& k);
     void Command6_Click();  // DELETE
 
 private:
     // Finds the bill of the reference number and date in the boxes and shows it.
     void lookUp();
+    // Finds the bill of the number typed in the unlocked bill-number box and shows it.
+    void lookUpNumber();
+    // Shows the bill found and makes it the one DELETE acts on.
+    void showFound(const billing::BillDraft& bill, qint64 billNo);
     // Empties the screen and forgets the bill, so DELETE has nothing to act on.
     void forget();
 

@@ -2,16 +2,22 @@
 
 #include "billing/BillCancel.h"
 #include "billing/BillRead.h"
+#include "billing/BillTotals.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/OpensOnBill.h"
 #include "platform/report/Report.h"
+
+#include <algorithm>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -21,6 +27,18 @@ namespace {
 
 const QColor kRemarkRed(192, 0, 0);
 
+// A box the screen shows from the stored bill but that takes no typing here.
+void showOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    VbEvents& ev = VbEvents::on(box);
+    ev.KeyPress = nullptr;
+    ev.KeyDown = nullptr;
+    ev.KeyUp = nullptr;
+    ev.Change = nullptr;
+    ev.LostFocus = nullptr;
+}
+
 }  // namespace
 
 rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
@@ -28,24 +46,50 @@ rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
     setWindowTitle(QStringLiteral("CANCELL"));
     Command6->setText(QStringLiteral("PRINT PREVIEW"));
     Command3->setText(QStringLiteral("CANCEL"));
-    for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label24})
+    // The doctor list adds no doctor here, so the "F3 TO ADD" hint goes too.
+    for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label24, Label20})
         w->hide();
     // The hint line above the buttons says what the bill on the screen carries.
     QPalette p = Label23->palette();
     p.setColor(QPalette::WindowText, kRemarkRed);
     Label23->setPalette(p);
-    txtkot->setReadOnly(false);
-    useFocusColour(txtkot, true);
     VbEvents::on(txtkot).KeyPress = [this](int& k) { txtkot_KeyPress(k); };
+    VbEvents::on(txtkot).LostFocus = [this] { txtkot_LostFocus(); };
     // Another number names another bill: CANCEL and PRINT PREVIEW wait for its look-up.
     VbEvents::on(txtkot).Change = [this] {
-        if (loaded_.billNo != 0 && Trim(txtkot->text()) != QString::number(loaded_.billNo)) {
-            Command3->setEnabled(false);
-            Command6->setEnabled(false);
-        }
+        const bool shown = loaded_.billNo != 0 && Trim(txtkot->text()) == QString::number(loaded_.billNo);
+        Command3->setEnabled(shown);
+        Command6->setEnabled(shown);
     };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+
+    // The header of this screen: date, name, sample, doctor, discount and payment take
+    // typing; the other boxes show the stored bill only.
+    for (QLineEdit* e : {TXTREF, TXTMDT, txtmob, txtmr, txtage, txtyfm, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD,
+                         TXTGP, LBLTOT})
+        showOnly(e);
+    VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
+    VbEvents::on(TXTRDT).KeyUp = nullptr;
+    VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
+    VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
+    VbEvents::on(TXTSAMP).KeyDown = nullptr;
+    VbEvents::on(TXTSAMP).GotFocus = nullptr;
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    VbEvents::on(MF2).KeyPress = [this](int& k) {
+        // Esc in the grid is no key that leaves the screen.
+        if (k == 27) {
+            k = 0;
+            return;
+        }
+        MF2_KeyPress(k);
+    };
+    // The doctor list adds no doctor here: the screen changes no master.
+    VbEvents::on(DLIST).KeyDown = nullptr;
+    VbEvents::on(TXTINV).KeyDown = [this](int& code, int shift) {
+        if (code != vbKey::F3)
+            TXTINV_KeyDown(code, shift);
+    };
 }
 
 void rm::Form_Load()
@@ -53,6 +97,7 @@ void rm::Form_Load()
     BillScreen::Form_Load();
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
+    List2->hide();
     forget();
     txtkot->setEnabled(true);
     txtkot->setFocus();
@@ -82,13 +127,31 @@ void rm::txtkot_KeyPress(int& k)
         Command2_Click();
     } else if (k == 13) {
         k = 0;
-        lookUp();
+        if (loaded_.billNo == 0 || Trim(txtkot->text()) != QString::number(loaded_.billNo)) {
+            if (!lookUp())
+                return;
+        }
+        Command6->setFocus();
     } else if (k >= 32 && !QChar(k).isDigit()) {
         k = 0;  // a bill number is digits only
     }
 }
 
-void rm::lookUp()
+void rm::txtkot_LostFocus()
+{
+    // Leaving the box shows the bill of the number in it, as Enter does. A number already
+    // looked up, or tried in vain, is not looked up again, and an empty box names no bill.
+    // Nor when the focus left with the screen itself (QUIT, Esc).
+    if (!isVisible())
+        return;
+    const QString typed = Trim(txtkot->text());
+    if (typed.isEmpty() || typed == QString::number(loaded_.billNo) || typed == tried_)
+        return;
+    if (lookUp())
+        Command6->setFocus();
+}
+
+bool rm::lookUp()
 {
     const QString typed = Trim(txtkot->text());
     const qint64 billNo = typed.toLongLong();
@@ -101,21 +164,84 @@ void rm::lookUp()
     if (!rows || rows->lines.rowCount() == 0) {
         forget();
         txtkot->setText(typed);
+        tried_ = typed;
         if (rows || billNo <= 0)
             MsgBox(QStringLiteral("BILL/REG. NO NOT FOUND"));
         else
             MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
         txtkot->setFocus();
         txtkot->selectAll();
-        return;
+        return false;
     }
-    const billing::BillDraft bill = billing::billFromRows(*rows);
+    tried_.clear();
+    billing::BillDraft bill = billing::billFromRows(*rows);
+    // The lines stand in the order of their tests' codes.
+    std::stable_sort(bill.rows.begin(), bill.rows.end(), [](const QStringList& a, const QStringList& b) {
+        return Val(a.value(billing::ColTCode - 1)) < Val(b.value(billing::ColTCode - 1));
+    });
     showBill(bill);
     loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name)};
     showRemark(rows->lines.value(0, QStringLiteral("RPT_REM")).toString());
     Command3->setEnabled(true);
     Command6->setEnabled(true);
-    Command6->setFocus();
+    return true;
+}
+
+void rm::TXTRDT_KeyPress(int& k)
+{
+    if (k == 13) {
+        k = 0;
+        txtname->setFocus();
+        return;
+    }
+    // Any other key starts a date in the typing box laid over the date box.
+    const QString typed = QString(QChar(k));
+    k = 0;
+    TXTRDT->hide();
+    TXTRDTW->setGeometry(TXTRDT->geometry());
+    TXTRDTW->setText(typed);
+    TXTRDTW->show();
+    TXTRDTW->raise();
+    TXTRDTW->setFocus();
+    TXTRDTW->setCursorPosition(typed.size());
+}
+
+void rm::txtname_KeyPress(int& k)
+{
+    setBackColor(txtname, kWhite);
+    // Esc leaves at once: nothing typed on this screen waits to be saved.
+    if (k == 27) {
+        k = 0;
+        leaveReportForm(*this);
+    } else if (k == 13) {
+        k = 0;
+        TXTSAMP->setFocus();
+    }
+}
+
+void rm::TXTSAMP_KeyPress(int& k)
+{
+    setBackColor(TXTSAMP, kWhite);
+    if (k != 13)
+        return;
+    k = 0;
+    DLIST->show();
+    DLIST->raise();
+    if (DLIST->count() > 0)
+        DLIST->setCurrentRow(0);
+    DLIST->setFocus();
+}
+
+void rm::txtdisp_KeyPress(int& k)
+{
+    setBackColor(txtdisp, kWhite);
+    if (k != 13)
+        return;
+    k = 0;
+    if (!(billing::amountOf(txtdisp->text()) > 0))
+        txtdisp->setText(QStringLiteral("0"));
+    SUNCAL();
+    txtpay->setFocus();
 }
 
 std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bill, Edition edition)

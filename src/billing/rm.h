@@ -1,9 +1,11 @@
 #pragma once
-// The bill-cancellation screen: the desk types a bill number, Enter shows that bill, CANCEL
-// (after a question naming the bill) marks it cancelled by the one cancellation rule, and
-// PRINT PREVIEW prints the stored bill with its remark. The screen only shows the bill:
-// nothing typed on it is saved, and CANCEL acts on the bill shown, never on a number left in
-// the box after a look-up that found nothing.
+// The bill-cancellation screen: the desk types a bill number, Enter or leaving the box shows
+// that bill with its lines in the order of their tests' codes, CANCEL (after a question
+// naming the bill) marks it cancelled by the one cancellation rule, and PRINT PREVIEW prints
+// the stored bill with its remark. The header and the grid take their keys as on the other
+// bill screens, but what is typed changes only the screen: nothing typed on it is saved, and
+// CANCEL acts on the bill shown, never on a number left in the box after a look-up that found
+// nothing.
 #include "billing/BillPrint.h"
 #include "billing/BillScreen.h"
 
@@ -28,11 +30,18 @@ public:
     static std::unique_ptr<Report> fillCancellationPrint(const billing::StoredBill& bill, Edition edition);
 
     void txtkot_KeyPress(int& k);
+    void txtkot_LostFocus();
+    void TXTRDT_KeyPress(int& k);
+    void txtname_KeyPress(int& k);
+    void TXTSAMP_KeyPress(int& k);
+    void txtdisp_KeyPress(int& k);
     void Command6_Click();  // PRINT PREVIEW
     void Command3_Click();  // CANCEL
 
 private:
-    void lookUp();
+    // Shows the bill of the number in the bill-number box; false (the user told) when there
+    // is none.
+    bool lookUp();
     void forget();
     void showRemark(const QString& remark);
 
@@ -42,6 +51,7 @@ private:
         QString date;
         QString name;
     } loaded_;
+    QString tried_;  // the number last looked up in vain
 };
 
 }  // namespace kesta

@@ -100,15 +100,14 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItWithEverythingOfIt)
     EXPECT_EQ(focus(), f->Command6);
     ASSERT_TRUE(f->Command6->isEnabled());
 
-    // Nothing on the screen takes typing: not the header, not the grid (no F7, no editor).
-    EXPECT_TRUE(f->txtname->isReadOnly());
+    // The bill number takes no typing without the supervisor password. A line taken off the
+    // grid is taken off the screen only: DELETE acts on the bill as stored.
     EXPECT_TRUE(f->txtkot->isReadOnly());
     f->MF2->setFocus();
     f->MF2->setCell(1, 1);
-    typeKeys("x");
     pressKey(Qt::Key_F7);
-    EXPECT_EQ(f->MF2->TextMatrix(1, 1), "ALP");
-    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
+    EXPECT_EQ(rowsOfBill(2), 7);
 
     const QString question = "DELETE BILL\n\nBILL NO 2, REF. NO 17 OF 06/03/2024\nSITA\n\n"
                              "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.";
