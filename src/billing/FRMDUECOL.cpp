@@ -156,9 +156,9 @@ void FRMDUECOL::LOAD_BILL()
 
 // ---- the figures ------------------------------------------------------------------------------
 
-// The lines typed here before a bill is loaded are never stored (the loaded bill replaces
-// them), so their amount keeps the desk's old rule: quantity times rate plus a tenth, made
-// whole with a half going to the even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
+// A line typed here before a bill is loaded is never stored (loading a bill replaces the
+// lines). Its amount is quantity times rate plus a tenth, made whole with a half going to the
+// even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
 QString FRMDUECOL::lineAmountOf(const QString& quantity, const QString& rate) const
 {
     const float product = static_cast<float>(Val(rate)) * static_cast<float>(Val(quantity));
