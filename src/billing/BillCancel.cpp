@@ -10,7 +10,9 @@ namespace kesta::billing {
 
 bool isCancelledRemark(const QString& remark) { return Trim(remark) == kCancelledRemark; }
 
-bool mayCancelBills(const QString& userType) { return userType == users::SUADM || userType == users::SADM; }
+bool mayCancelBills(const QString& userType) { return userType == users::SADM; }
+
+bool mayDeleteBillData(const QString& userType) { return userType == users::SUADM || userType == users::SADM; }
 
 CancelResult cancelBill(const QSqlDatabase& db, qint64 billNo, const QString& userType)
 {

@@ -14,8 +14,12 @@ inline const QString kCancelledRemark = QStringLiteral("CANCELLED");
 // Whether a line remark marks its bill cancelled (blanks around it ignored).
 bool isCancelledRemark(const QString& remark);
 
-// The user types that may cancel or delete a bill.
+// Whether a user may cancel, delete or purge bills: only the type the utility menu opens
+// the bill modification, cancellation, bill delete and record purge screens for (no type
+// includes another), so no screen or path grants more than the menu does.
 bool mayCancelBills(const QString& userType);
+// Whether a user may delete a bill's data from the report list: either supervisor type.
+bool mayDeleteBillData(const QString& userType);
 
 struct CancelResult {
     enum class Status { Cancelled, AlreadyCancelled, NotAllowed, NoBill, Failed };

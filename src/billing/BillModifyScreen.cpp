@@ -2,6 +2,7 @@
 
 #include "billing/BillCancel.h"
 #include "billing/BillDelete.h"
+#include "billing/BillPrint.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -66,6 +67,9 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         }
     };
     VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_Leave(); };
+    VbEvents::on(Command3).Click = [this] { printAtOnce(); };
+    if (mode_.previewAsksNothing)
+        VbEvents::on(Command6).Click = [this] { previewAtOnce(); };
     if (!mode_.caption.isEmpty())
         setWindowTitle(mode_.caption);
 }
@@ -88,15 +92,6 @@ void StoredBillScreen::loadBill()
     if (!mode_.showsGroupBox) {
         TXTGP->hide();
         lbl_ts_gp->hide();
-    }
-    if (mode_.sampleFromCentres) {
-        Label16->setText(QStringLiteral("Sample From"));
-        SAMPLIST->clear();
-        SAMPLIST->addItem(QStringLiteral(" "));
-        QSqlQuery q = db::exec(data(), QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"));
-        while (q.isActive() && q.next())
-            SAMPLIST->addItem(RTrim(q.value(0).toString()));
-        db_.release();
     }
     if (mode_.cancelOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
@@ -144,6 +139,8 @@ void StoredBillScreen::afterClear()
 void StoredBillScreen::showLoaded(const LoadedBill& bill)
 {
     showBill(bill.draft);  // clears the screen first, and with it the bill loaded before
+    // A print leaves the grid locked on the printed bill; the next bill is editable again.
+    MF2->setEnabled(!mode_.cancelOnly);
     loaded_ = bill;
     // The patient type box shows its search text when entered: the bill's own type.
     G().SAMPLE_TXT = bill.draft.patientType;
@@ -319,6 +316,65 @@ void StoredBillScreen::deleteLoaded()
     MsgBox(deleteResultText(r, billNo));
     if (r.status == DeleteResult::Status::Deleted || r.status == DeleteResult::Status::NothingToDelete)
         forget();  // the values stay on the screen, but there is no stored bill to save over
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+BillPrintResult StoredBillScreen::letterheadBill(bool preview)
+{
+    BillPrintResult r;
+    const auto bill = billToPrint(data(), savedBillNo(), r);
+    if (!bill)
+        return r;
+    const auto rpt = fillBill(*bill, BillLayout::Letterhead, edition());
+    if (!rpt) {
+        r.outcome = BillPrintResult::Outcome::Failed;
+        r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition()));
+        return r;
+    }
+    r = deliverBillPrint(*rpt, preview);
+    if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
+        r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
+                                   "A BAR CODE CANNOT CARRY")
+                        .arg(Trim(bill->uhid));
+    return r;
+}
+
+BillPrintResult StoredBillScreen::printLetterheadBill(PrintPath path)
+{
+    // A stored bill reprinted is looked at before it goes out: PRINT PREVIEW and the save
+    // key always open the preview, whatever D_BILL_PP says.
+    return letterheadBill(path != PrintPath::Print);
+}
+
+void StoredBillScreen::printAtOnce()
+{
+    if (!SAVE())
+        return;
+    MF2->setEnabled(false);
+    const BillPrintResult r = letterheadBill(false);
+    db_.release();
+    tellPrintOutcome(r);
+}
+
+void StoredBillScreen::previewAtOnce()
+{
+    if (!readBillDate(TXTRDT->displayText())) {
+        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+        TXTRDT->setFocus();
+        return;
+    }
+    if (!SAVE())
+        return;
+    MF2->setEnabled(false);
+    const BillPrintResult r = letterheadBill(true);
+    db_.release();
+    tellPrintOutcome(r);
+    // A bill that could not be shown stays on the screen.
+    if (r.outcome != BillPrintResult::Outcome::Previewed)
+        return;
+    CLEAR_FIELDS();
+    BILLGEON();
 }
 
 }  // namespace kesta

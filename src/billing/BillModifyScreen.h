@@ -28,8 +28,9 @@ struct StoredBillScreenOptions {
     bool showsCollectionCharge = true;
     bool showsSalesPerson = true;
     bool showsGroupBox = true;
-    // The box beside the name is "Sample From": its list holds the collection centres.
-    bool sampleFromCentres = false;
+    // PRINT PREVIEW shows the bill at once: no question, no requisition slip, and the screen
+    // is cleared only when the bill was shown.
+    bool previewAsksNothing = false;
     QString caption;
 };
 
@@ -46,6 +47,10 @@ public:
     void loadByRef();
     void CMDDEL_Click();
     void TXTREF_Leave();
+    // PRINT: saves and prints the bill at once, asking nothing; the bill stays on the screen.
+    void printAtOnce();
+    // PRINT PREVIEW where it asks nothing: saves, shows the bill, clears the screen.
+    void previewAtOnce();
 
     const billing::LoadedBill& loaded() const { return loaded_; }
     bool billLoaded() const;
@@ -60,6 +65,7 @@ protected:
                                                  const billing::SaveOptions& options) override;
     double paidSinceBilling() const override;
     void afterClear() override;
+    billing::BillPrintResult printLetterheadBill(PrintPath path) override;
 
     StoredBillScreenOptions mode_;
 
@@ -68,6 +74,8 @@ private:
     void deleteLoaded();
     void forget();
     QString shownKey() const;
+    // The bill just saved on the letterhead layout, in a preview window or on the printer.
+    billing::BillPrintResult letterheadBill(bool preview);
 
     billing::LoadedBill loaded_;
     QString loadedKey_;

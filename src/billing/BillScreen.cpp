@@ -414,7 +414,14 @@ void BillScreen::fillLists()
         supervisorHash_ = q.value(0).toString();
     DLIST->addItem(QStringLiteral(" SELF"));
     fillList(DLIST, QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"), true);
-    SAMPLIST->addItems(billing::patientTypes());
+    if (opt_.generalPriceOnly) {
+        // No price column to choose: the box names the collection centre the sample came from.
+        Label16->setText(QStringLiteral("Sample From"));
+        SAMPLIST->addItem(QStringLiteral(" "));
+        fillList(SAMPLIST, QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"), true);
+    } else {
+        SAMPLIST->addItems(billing::patientTypes());
+    }
     fillList(List6, QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true);
     fillList(List1, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false);
     fillList(List5, QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false);

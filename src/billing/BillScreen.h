@@ -52,8 +52,17 @@ struct BillScreenOptions {
     // collection charge and payment for the party's bill. A stored bill keeps its own.
     bool partyClearsAmounts = true;
     // Every test is billed at its general price: the box beside the name holds the collection
-    // centre the sample came from, not a patient type choosing a price column.
+    // centre the sample came from, not a patient type choosing a price column, and its list
+    // holds the centres.
     bool generalPriceOnly = false;
+    // Every letter typed into the name box becomes a capital, whatever the capitals setting.
+    bool namesInCapitals = false;
+    // The test typed into a name cell is looked for at the start of the test names only.
+    bool testNamesFromStart = false;
+    // A key on a name cell holding the end mark "NO" is told ("MF2 KEYPRESS") before the
+    // focus goes to the total box. The edit form writes the mark itself below a loaded
+    // bill's lines, and Enter on it simply leads on to the total.
+    bool tellsEndMark = true;
     // F12 in the grid marks or clears a line's commission. A stored bill's lines keep the
     // commission they were billed with: on the screens that change one, F12 does nothing.
     bool f12MarksCommission = true;
@@ -321,6 +330,11 @@ protected:
     void finishBill(PrintPath path);
     // The bill printout and the requisition slips of the bill just saved, as the user asks.
     void printSavedBill(PrintPath path);
+    // The bill just saved on the letterhead layout, for a path: previewed or printed at once
+    // as D_BILL_PP says on the bill screen; a screen that always does one of them says so.
+    virtual billing::BillPrintResult printLetterheadBill(PrintPath path);
+    // A line's amount from its quantity and rate cells.
+    virtual QString lineAmountOf(const QString& quantity, const QString& rate) const;
     // Tells the user what became of a print when it was not simply printed or shown.
     static void tellPrintOutcome(const billing::BillPrintResult& r);
     // What the screen shows, as a bill to store.

@@ -218,7 +218,7 @@ void BillScreen::TEXT2_KeyPress(int& k)
         const int c = MF2->Col();
         MF2->setText(TEXT2->text());
         if (c == ColQty || c == ColRate) {
-            MF2->setTextMatrix(r, ColAmount, lineAmount(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
+            MF2->setTextMatrix(r, ColAmount, lineAmountOf(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
             totalLines();
             MF2->setCell(r, ColQty);
         } else if (c == ColAmount) {
@@ -231,7 +231,7 @@ void BillScreen::TEXT2_KeyPress(int& k)
     }
 
     if (k != 13) {
-        testNameKey(QChar(k), MatchMode::Substring);
+        testNameKey(QChar(k), opt_.testNamesFromStart ? MatchMode::Prefix : MatchMode::Substring);
         k = 0;
         TEXT2->setText(CUR_TEST_NAME);
         TEXT2->setCursorPosition(CUR_TEST_NAME.size());
@@ -369,8 +369,10 @@ void BillScreen::MF2_KeyPress(int& k)
     k = 0;
     if (BILL_COL == ColName) {
         const bool mayType = ROWCH();
-        if (MF2->Text() == QLatin1String("NO")) {
-            MsgBox(QStringLiteral("MF2 KEYPRESS"));
+        const bool endMark = MF2->Text() == QLatin1String("NO");
+        if (endMark) {
+            if (opt_.tellsEndMark)
+                MsgBox(QStringLiteral("MF2 KEYPRESS"));
             LBLTOT->setFocus();
         }
         if (!mayType) {
@@ -388,6 +390,12 @@ void BillScreen::MF2_KeyPress(int& k)
             TEXT2->raise();
             TEXT2->setFocus();
             TEXT2_GotFocus();
+            return;
+        }
+        if (endMark && key == 13) {
+            // Enter on the end mark ends the lines: the walk goes on in the total box.
+            List1->hide();
+            TEXT2->hide();
             return;
         }
         if (key == 13) {

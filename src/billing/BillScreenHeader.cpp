@@ -401,7 +401,7 @@ void BillScreen::txtname_KeyPress(int& k)
         txtage->setFocus();
         return;
     }
-    if (on(S().G_D_NM_CP) && k > 0)
+    if ((opt_.namesInCapitals || on(S().G_D_NM_CP)) && k > 0)
         k = QChar(k).toUpper().unicode();
 }
 

@@ -329,9 +329,8 @@ void BillScreen::tellPrintOutcome(const BillPrintResult& r)
 void BillScreen::printSavedBill(PrintPath path)
 {
     if (AskYesNo(QStringLiteral("PRINT BILL"), Prompter::Icon::Question)) {
-        QSqlDatabase d = data();
         const bool headingImage = path == PrintPath::Preview && on(S().G_D_BILL_IMG);
-        tellPrintOutcome(headingImage ? printBillUnderHeadingImage(d, ownBillNo_) : printBill(d, ownBillNo_, edition()));
+        tellPrintOutcome(headingImage ? printBillUnderHeadingImage(data(), ownBillNo_) : printLetterheadBill(path));
         db_.release();
     }
     if (path == PrintPath::SaveKey || !on(S().G_D_REQ_P))
@@ -341,6 +340,16 @@ void BillScreen::printSavedBill(PrintPath path)
         tellPrintOutcome(printRequisition(data(), ownBillNo_, longSlip ? Requisition::Long : Requisition::Short));
         db_.release();
     }
+}
+
+BillPrintResult BillScreen::printLetterheadBill(PrintPath)
+{
+    return printBill(data(), ownBillNo_, edition());
+}
+
+QString BillScreen::lineAmountOf(const QString& quantity, const QString& rate) const
+{
+    return lineAmount(quantity, rate);
 }
 
 void BillScreen::finishBill(PrintPath path)

@@ -7,6 +7,9 @@ static BillScreenOptions editFormOptions()
     BillScreenOptions o = BillScreenOptions::changingStoredBill();
     o.generalPriceOnly = true;
     o.showsProfileList = true;
+    o.tellsEndMark = false;
+    o.namesInCapitals = true;
+    o.testNamesFromStart = true;
     return o;
 }
 
@@ -20,7 +23,7 @@ static StoredBillScreenOptions editMode()
     m.showsSalesPerson = false;
     m.showsGroupBox = false;
     m.caption = QStringLiteral("BILL EDIT/ MODIFY");
-    m.sampleFromCentres = true;
+    m.previewAsksNothing = true;
     return m;
 }
 

@@ -34,6 +34,11 @@ BillScreenOptions duesOptions()
     o.drawsNumbers = false;
     o.showsProfileList = false;
     o.quitShows = QStringLiteral("FRMUT");
+    // Lines typed before a bill is loaded take the general price; the box beside the name
+    // holds the collection centre.
+    o.generalPriceOnly = true;
+    o.namesInCapitals = true;
+    o.testNamesFromStart = true;
     return o;
 }
 
@@ -150,6 +155,15 @@ void FRMDUECOL::LOAD_BILL()
 }
 
 // ---- the figures ------------------------------------------------------------------------------
+
+// A line typed here before a bill is loaded is never stored (loading a bill replaces the
+// lines). Its amount is quantity times rate plus a tenth, made whole with a half going to the
+// even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
+QString FRMDUECOL::lineAmountOf(const QString& quantity, const QString& rate) const
+{
+    const float product = static_cast<float>(Val(rate)) * static_cast<float>(Val(quantity));
+    return QString::number(static_cast<qint64>(roundHalfEven(double(product) + 0.1)));
+}
 
 void FRMDUECOL::SUNCAL()
 {

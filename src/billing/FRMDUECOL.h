@@ -3,7 +3,8 @@
 // its reference number (and bill date where reference numbers restart daily), its lines,
 // figures and receipts so far are shown locked, and one payment is taken: PRINT and PRINT
 // PREVIEW record it (one receipt, the bill's due written anew) and print the receipt.
-// Before a bill is loaded the grid, pick lists and boxes work as on the bill screen.
+// Before a bill is loaded the grid, pick lists and boxes work as on the bill screen, except
+// that the box beside the name takes a collection centre and every test its general price.
 #include "billing/BillScreen.h"
 #include "billing/DuesCollection.h"
 
@@ -47,6 +48,7 @@ public:
 
 protected:
     void loadBill() override;
+    QString lineAmountOf(const QString& quantity, const QString& rate) const override;
 
 private:
     // The collection of the loaded bill: recorded now, or the one already recorded.

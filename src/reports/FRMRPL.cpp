@@ -139,7 +139,7 @@ void FRMRPL::Form_Load()
     for (int c = 0; c <= kLastCol; ++c)
         MF3->setColWidth(c, widths[c]);
     lines_.assign(size_t(MF3->Rows()), std::nullopt);
-    Command2->setVisible(billing::mayCancelBills(G().LOGIN_USER_TYPE));
+    Command2->setVisible(billing::mayDeleteBillData(G().LOGIN_USER_TYPE));
 }
 
 void FRMRPL::Form_Activate() { setFormGeometry(1, 1, 16000, 11000); }
@@ -300,7 +300,7 @@ void FRMRPL::Command1_Click()
 
 void FRMRPL::Command2_Click()
 {
-    if (!billing::mayCancelBills(G().LOGIN_USER_TYPE)) {
+    if (!billing::mayDeleteBillData(G().LOGIN_USER_TYPE)) {
         MsgBox(users::NOT_AUTHORISED);
         return;
     }

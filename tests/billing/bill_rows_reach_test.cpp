@@ -194,11 +194,11 @@ TEST_F(BillRowsReach, NoRowIsStrandedThroughAnySequenceOfChanges)
                 what = QStringLiteral("bill %1 modified (key %2)").arg(no).arg(key);
             } else if (op == 5) {
                 const qint64 no = standing.at(pick(standing.size()));
-                ASSERT_TRUE(cancelBill(db, no, QStringLiteral("SUADM")).ok());
+                ASSERT_TRUE(cancelBill(db, no, QStringLiteral("SADM")).ok());
                 what = QStringLiteral("bill %1 cancelled").arg(no);
             } else if (op == 6) {
                 const qint64 no = standing.at(pick(standing.size()));
-                ASSERT_TRUE(deleteBill(db, no, QStringLiteral("SUADM"), edition()).ok());
+                ASSERT_TRUE(deleteBill(db, no, QStringLiteral("SADM"), edition()).ok());
                 what = QStringLiteral("bill %1 deleted").arg(no);
             } else if (op == 7) {
                 // The report list's deletion of a bill with its reports; its receipts stay.
@@ -212,7 +212,7 @@ TEST_F(BillRowsReach, NoRowIsStrandedThroughAnySequenceOfChanges)
             } else {
                 const QDate d = day(pick(4));
                 const QMap<qint64, Key> before = standingBills();
-                ASSERT_TRUE(purgeBills(db, d, d, QStringLiteral("SUADM"), edition()).ok());
+                ASSERT_TRUE(purgeBills(db, d, d, QStringLiteral("SADM"), edition()).ok());
                 const QMap<qint64, Key> after = standingBills();
                 for (auto it = before.cbegin(); it != before.cend(); ++it)
                     if (!after.contains(it.key()))

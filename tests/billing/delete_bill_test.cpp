@@ -122,7 +122,7 @@ TEST_F(DeleteBills, OneBillGoesWithEveryRowOfItAndNothingElse)
     const QString masters = untouchables();
 
     // No right: nothing happens.
-    for (const QString& type : {QStringLiteral("ADM"), users::NO_RIGHTS, QString()}) {
+    for (const QString& type : {QStringLiteral("ADM"), users::SUADM, users::NO_RIGHTS, QString()}) {
         EXPECT_EQ(deleteBill(db, 2, type, Edition::Barcode).status, DeleteResult::Status::NotAllowed);
         EXPECT_EQ(rowsOf(db, 2), before2);
     }
@@ -148,7 +148,7 @@ TEST_F(DeleteBills, OneBillGoesWithEveryRowOfItAndNothingElse)
     EXPECT_EQ(untouchables(), masters);
 
     // Again: nothing left to delete, and it says so.
-    const DeleteResult again = deleteBill(db, 2, users::SUADM, Edition::Barcode);
+    const DeleteResult again = deleteBill(db, 2, users::SADM, Edition::Barcode);
     EXPECT_EQ(again.status, DeleteResult::Status::NothingToDelete);
     EXPECT_EQ(again.bills, 0);
     EXPECT_EQ(again.rows, 0);
@@ -256,7 +256,7 @@ TEST_F(DeleteBills, APurgeRemovesExactlyTheBillsOfItsDays)
         for (const Bill& b : bills)
             before[b.no] = rowsOf(db, b.no);
 
-        const DeleteResult r = purgeBills(db, c.first, c.last, users::SUADM, Edition::Barcode);
+        const DeleteResult r = purgeBills(db, c.first, c.last, users::SADM, Edition::Barcode);
         EXPECT_EQ(r.status, c.status) << r.error.toStdString();
         EXPECT_EQ(billsLeft(db), c.left);
         EXPECT_EQ(r.bills, 7 - int(c.left.size()));
@@ -288,7 +288,7 @@ TEST_F(DeleteBills, APurgedBillKeepsItsLaterReceiptsAndItsNumberIsNotGivenAgain)
     sql("INSERT INTO RECEIVE (DREC_NO, DREF, NAME, BL_DT, REC_DT, DUES_RECE) "
         "VALUES (2, '12', 'RAVI', '2024-01-05', '2024-02-10', 30)");
 
-    const DeleteResult r = purgeBills(db, QDate(2024, 1, 5), QDate(2024, 1, 5), users::SUADM, Edition::Barcode);
+    const DeleteResult r = purgeBills(db, QDate(2024, 1, 5), QDate(2024, 1, 5), users::SADM, Edition::Barcode);
     ASSERT_EQ(r.status, DeleteResult::Status::Deleted) << r.error.toStdString();
     EXPECT_EQ(billsLeft(db), QList<qint64>{1});
 

@@ -57,7 +57,7 @@ TEST_F(Leftovers, OnlyWhatThePurgeAndDeleteDataKeepStaysOfBillsThatAreGone)
     addBill(3, "06/01/2024");
     addBill(4, "01/02/2024");
 
-    const DeleteResult purged = purgeBills(programDb(), {2024, 1, 5}, {2024, 1, 6}, users::SUADM, Edition::Barcode);
+    const DeleteResult purged = purgeBills(programDb(), {2024, 1, 5}, {2024, 1, 6}, users::SADM, Edition::Barcode);
     ASSERT_EQ(purged.status, DeleteResult::Status::Deleted) << purged.error.toStdString();
     const auto deleted = reports::list::deleteBillData(programDb(), Edition::Barcode, {4, "14", {2024, 2, 1}},
                                                        users::SADM);

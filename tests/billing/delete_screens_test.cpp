@@ -232,8 +232,9 @@ TEST_F(DeleteScreens, PurgeRefusesWhatIsNoRangeOfDaysAndDeletesNothing)
         {"05-03-2024", "31-02-2024", "SADM", "DATE IS NOT CORRECT: TYPE IT AS DD-MM-YYYY"},
         {"yesterday", "06-03-2024", "SADM", "DATE IS NOT CORRECT: TYPE IT AS DD-MM-YYYY"},
         {"06-03-2024", "05-03-2024", "SADM", "THE FROM DATE IS LATER THAN THE TO DATE: NOTHING DELETED"},
-        {"01-04-2024", "30-04-2024", "SUADM", "NO BILL FROM 01-04-2024 TO 30-04-2024: NOTHING TO DELETE"},
+        {"01-04-2024", "30-04-2024", "SADM", "NO BILL FROM 01-04-2024 TO 30-04-2024: NOTHING TO DELETE"},
         {"05-03-2024", "05-03-2024", "ADM", users::NOT_AUTHORISED},
+        {"05-03-2024", "05-03-2024", "SUADM", users::NOT_AUTHORISED},
     };
     auto* f = openForm<FRMDELREC>(forms::FRMDELREC);
     ASSERT_TRUE(f);

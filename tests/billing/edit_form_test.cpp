@@ -71,7 +71,6 @@ TEST_F(StoredBillScreenTest, TheEditFormShowsLessAndSavesEveryColumnItDoesNotSho
         loadByKeys(f, QStringLiteral("17"));
         ASSERT_EQ(f->txtkot->text(), "57");
         c.change();
-        prompts.answer(QStringLiteral("PRINT BILL"), false);
         f->Command6->click();
         prompts.verifyDone();
         const QStringList salesAfter = everyColumn(programDb(), "SALES", 57);
@@ -116,7 +115,6 @@ TEST_F(StoredBillScreenTest, ANewReferenceOnTheEditFormTakesResultsAndReceiptsAl
     pressKey(Qt::Key_Tab);
     EXPECT_NE(focus(), f->TXTREF);
     EXPECT_EQ(f->txtkot->text(), "57");  // still the loaded bill
-    prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command6->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 57"), QStringList{"31"});
@@ -138,7 +136,6 @@ TEST_F(StoredBillScreenTest, TwoScreensOnOneBillTheLaterSaveIsRefusedNotUndoingT
 
     showActive(edit);
     edit->txtname->setText(QStringLiteral("RAVI KUMAR"));
-    prompts.answer(QStringLiteral("PRINT BILL"), false);
     edit->Command6->click();
     prompts.verifyDone();
 
@@ -224,7 +221,6 @@ TEST_F(StoredBillScreenTest, TheEditFormWorksOnTheDataFileTheSettingNames)
     loadByKeys(f, QStringLiteral("17"));
     EXPECT_EQ(f->txtname->text(), "ELSEWHERE");
     f->txtname->setText(QStringLiteral("ELSEWHERE TOO"));
-    prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command6->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES"), QStringList{"0"});
@@ -290,7 +286,6 @@ TEST_F(StoredBillScreenTest, TheEditFormsSampleBoxListsTheCentresAndTestsAreBill
     typeKeys(QStringLiteral("tsh"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(lineOf(f, 3), "TSH|1|400|400|12");
-    prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command6->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT DISTINCT DSAMP FROM SALES WHERE BILL_NO = 57"), QStringList{"CITY CENTRE"});

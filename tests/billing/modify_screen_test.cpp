@@ -271,11 +271,11 @@ TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
         Prompter::install(&recorder);
         f->Command3->click();
         Prompter::install(&prompts);
-        ASSERT_EQ(recorder.shown.size(), 2) << recorder.shown.join(" | ").toStdString();
-        EXPECT_EQ(recorder.shown[0], "PRINT BILL");
+        // PRINT asks nothing: the one message says where the print went.
+        ASSERT_EQ(recorder.shown.size(), 1) << recorder.shown.join(" | ").toStdString();
         const QString prefix = QStringLiteral("NO PRINTER FOUND: THE PRINT IS SAVED AS ");
-        ASSERT_TRUE(recorder.shown[1].startsWith(prefix)) << recorder.shown[1].toStdString();
-        const QString pdf = recorder.shown[1].mid(prefix.size());
+        ASSERT_TRUE(recorder.shown[0].startsWith(prefix)) << recorder.shown[0].toStdString();
+        const QString pdf = recorder.shown[0].mid(prefix.size());
 
         const QString text = reporttest::pdfText(pdf);
         EXPECT_TRUE(text.contains(name)) << text.toStdString();
@@ -374,7 +374,9 @@ TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAs
         pressKey(Qt::Key_F12);
         EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");
         EXPECT_EQ(f->MF2->CellForeColor(2, 1), QColor(Qt::black));
-        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        // The edit form's PRINT PREVIEW asks nothing.
+        if (form == FRMBILLed::Name)
+            prompts.answer(QStringLiteral("PRINT BILL"), false);
         f->Command6->click();
         prompts.verifyDone();
         EXPECT_EQ(column("SELECT ITEM || '|' || CPER FROM SALES WHERE BILL_NO = 57 ORDER BY SL"),

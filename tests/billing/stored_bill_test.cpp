@@ -161,6 +161,7 @@ TEST_F(StoredBill, CancellingMarksOnlyThatBillForThoseAllowed)
     };
     EXPECT_EQ(cancelBill(db, a, "ADM").status, CancelResult::Status::NotAllowed);
     EXPECT_EQ(cancelBill(db, a, users::NO_RIGHTS).status, CancelResult::Status::NotAllowed);
+    EXPECT_EQ(cancelBill(db, a, users::SUADM).status, CancelResult::Status::NotAllowed);
     EXPECT_EQ(remarks(a), (QStringList{"/120", "/180"}));
 
     const CancelResult r = cancelBill(db, a, "SADM");
@@ -169,7 +170,7 @@ TEST_F(StoredBill, CancellingMarksOnlyThatBillForThoseAllowed)
     // Amounts stay: the bill prints as billed, with its mark.
     EXPECT_EQ(remarks(a), (QStringList{"CANCELLED/120", "CANCELLED/180"}));
     EXPECT_EQ(remarks(b), (QStringList{"/120", "/180"}));
-    EXPECT_EQ(cancelBill(db, a, "SUADM").status, CancelResult::Status::AlreadyCancelled);
-    EXPECT_EQ(cancelBill(db, 99, "SUADM").status, CancelResult::Status::NoBill);
+    EXPECT_EQ(cancelBill(db, a, "SADM").status, CancelResult::Status::AlreadyCancelled);
+    EXPECT_EQ(cancelBill(db, 99, "SADM").status, CancelResult::Status::NoBill);
     EXPECT_TRUE(findBillByRef(db, "17", FindOptions{}).cancelled);
 }

@@ -379,7 +379,7 @@ TEST_F(GeneralSave, AKeptReportOfAPurgedBillNeverShowsOnANewBillOfItsReferenceAn
     ASSERT_TRUE(save(header(QStringLiteral("5"), QStringLiteral("05/03/2024"), QStringLiteral("FIRST")), a).saved);
     const qint64 first = loadedFor("5", "05/03/2024").bill.billNo;
     // The purge takes the bill out and keeps its report in the books.
-    ASSERT_TRUE(billing::purgeBills(data(), d5, d5, QStringLiteral("SUADM"), edition()).ok());
+    ASSERT_TRUE(billing::purgeBills(data(), d5, d5, QStringLiteral("SADM"), edition()).ok());
     const QStringList kept = stored();
     ASSERT_EQ(kept.size(), 1);
 

@@ -336,7 +336,7 @@ TEST_F(HistoSave, AKeptReportOfAPurgedBillNeverShowsOnANewBillOfItsReferenceAndD
     const QDate d5(2024, 3, 5);
     ASSERT_TRUE(save(bill(1, "17", d5), "RAVI", {{"old finding", 1, "N"}}));
     // The purge takes the bill out and keeps its narrative report in the books.
-    ASSERT_TRUE(billing::purgeBills(db, d5, d5, QStringLiteral("SUADM"), edition()).ok());
+    ASSERT_TRUE(billing::purgeBills(db, d5, d5, QStringLiteral("SADM"), edition()).ok());
     ASSERT_EQ(stored(), QStringList{"17/2024-03-05/1/old finding/RAVI"});
 
     // A new bill of that day given the same reference number starts with no report.

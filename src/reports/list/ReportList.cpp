@@ -229,7 +229,7 @@ DeleteResult deleteBillData(const QSqlDatabase& db, Edition edition, const billi
                             const QString& userType)
 {
     DeleteResult out;
-    if (!billing::mayCancelBills(userType)) {
+    if (!billing::mayDeleteBillData(userType)) {
         out.status = DeleteResult::Status::NotAllowed;
         return out;
     }
