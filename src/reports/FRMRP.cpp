@@ -315,6 +315,7 @@ void FRMRP::Form_Load()
     if (RP().FROM_RPT_LIST == -1)
         TXTREF->setText(RP().SEL_REF_NO);
     H().KEY_FLAG = -1;
+    WK_I2 = 3;
 
     List1->clear();
     List1->addItems({QStringLiteral(" "), QStringLiteral("Mr. "), QStringLiteral("Mrs. "), QStringLiteral("Miss "),

@@ -208,6 +208,10 @@ public:
     void TXTINV_KeyDown(int& keyCode, int shift);
     void TXTINV_KeyPress(int& keyAscii);
     void TXTSPECI_KeyDown(int& keyCode, int shift);
+    // Arriving in the specimen box, or typing over it, while the grid's recorded column is
+    // the description column: the box shows the specimen search text.
+    void TXTSPECI_GotFocus();
+    void TXTSPECI_Change();
     void TXTSPECI_KeyPress(int& keyAscii);
     void DLIST_KeyDown(int& keyCode, int shift);
     void DLIST_KeyPress(int& keyAscii);
@@ -320,6 +324,9 @@ private:
     // Type-ahead of the doctor and specimen boxes: the last match's index, the doctor search
     // text at that match, the specimen search text and its text at the last match.
     int WK_I5 = 0;
+    // The result grid's recorded column: the column of the last key on the grid, 3 when the
+    // grid takes the focus, when the form loads and when the doctor box hands over.
+    int WK_I2 = 3;
     QString WK_S4;
     QString TSPXX;
     QString TSPXXX;

@@ -86,8 +86,10 @@ void FRMRP::MF3_EnterCell()
 
 void FRMRP::MF3_LeaveCell()
 {
-    if (MF3->Row() >= 1 && MF3->Col() >= 1)
+    if (MF3->Row() >= 1 && MF3->Col() >= 1) {
         MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
+        MF3->setCellAlignment(MF3->Row(), MF3->Col(), Qt::AlignLeft | Qt::AlignTop);
+    }
 }
 
 void FRMRP::MF3_GotFocus()
@@ -95,6 +97,7 @@ void FRMRP::MF3_GotFocus()
     if (isUnloading())
         return;
     SPECI_LIST_OPEN = false;
+    WK_I2 = kValueCol;
     // A skip code under the cursor: entry goes on in the next row.
     if (isSkipCode(MF3->Text())) {
         if (MF3->Row() + 1 < MF3->Rows())
@@ -113,6 +116,7 @@ void FRMRP::MF3_GotFocus()
 void FRMRP::MF3_KeyDown(int& keyCode, int /*shift*/)
 {
     const int r = MF3->Row();
+    WK_I2 = MF3->Col();
     switch (keyCode) {
     case vbKey::F2:
         MF3->setCellBackColor(r, MF3->Col(), kWhite);
@@ -162,6 +166,7 @@ void FRMRP::markValue(int row, bool marked)
 void FRMRP::MF3_KeyPress(int& keyAscii)
 {
     const int key = keyAscii;
+    WK_I2 = MF3->Col();
     if (key == vbKey::Tab)
         return;  // Tab stays the grid's own
     keyAscii = 0;  // the grid itself takes no text
@@ -324,11 +329,13 @@ void FRMRP::commitEditor()
     const QString text = groupCommittedValue(TEXT2->text());
     MF3->setTextMatrix(r, c, text);
     applyWrites(N_V_P_CALL(r, text, MF3->TextMatrix(r, GridCol::NormalRange), ASC_SEX_F != 0));
+    WK_I2 = c;
     if (c < GridCol::lastFor(edition())) {
         if (r + 1 < MF3->Rows())
             MF3->setCell(r + 1, c);
     } else {
         MF3->setCell(r, kValueCol);
+        WK_I2 = kValueCol;
     }
     // The grid takes the focus before the editor goes, so that hiding it hands the focus
     // to no other box.
@@ -370,6 +377,7 @@ void FRMRP::enterOnGrid(int row, int col)
     const CalcResult res = onGridEnter(resultRows(), row, col, CalcSettings::from(S(), edition()), patient, diff_);
     applyWrites(res.writes);
     const int toCol = res.continueCol >= 0 ? res.continueCol : col;
+    WK_I2 = toCol;
     // A move past the last row is not made: the cursor stays where it was.
     if (res.continueRow >= 1 && res.continueRow < MF3->Rows())
         MF3->setCell(res.continueRow, toCol);

@@ -72,6 +72,10 @@ void FRMRP::wireHeader()
     keys(TXTINV, Down([this](int& c, int s) { TXTINV_KeyDown(c, s); }), Press([this](int& k) { TXTINV_KeyPress(k); }));
     keys(TXTSPECI, Down([this](int& c, int s) { TXTSPECI_KeyDown(c, s); }),
          Press([this](int& k) { TXTSPECI_KeyPress(k); }));
+    VbEvents::on(TXTSPECI).GotFocus = [this] { TXTSPECI_GotFocus(); };
+    // Only the user's own edits: a specimen the loader or the next bill puts in the box is
+    // shown as it is, whatever column the grid last recorded.
+    QObject::connect(TXTSPECI, &QLineEdit::textEdited, this, [this] { TXTSPECI_Change(); });
     keys(DLIST, Down([this](int& c, int s) { DLIST_KeyDown(c, s); }), Press([this](int& k) { DLIST_KeyPress(k); }));
     keys(List6, Down(), Press([this](int& k) { List6_KeyPress(k); }));
 }
@@ -421,6 +425,7 @@ void FRMRP::TXTDR_KeyPress(int& keyAscii)
             TXTDR->setText(SEL_TEXT);
         }
         DLIST->hide();
+        WK_I2 = kValueCol;
         MF3->setCell(1, kValueCol);
         MF3->setFocus();
         return;
@@ -581,6 +586,16 @@ void FRMRP::TXTSPECI_KeyDown(int& keyCode, int)
     List6->setCurrentRow(std::min(WK_I5 + 1, List6->count() - 1));
     List6->setFocus();
 }
+
+void FRMRP::TXTSPECI_GotFocus()
+{
+    if (WK_I2 != reports::calc::GridCol::Description)
+        return;
+    TXTSPECI->setText(TSPXX);
+    TXTSPECI->setCursorPosition(TSPXX.size());
+}
+
+void FRMRP::TXTSPECI_Change() { TXTSPECI_GotFocus(); }
 
 void FRMRP::takeSpecimen(const QString& entry)
 {

@@ -196,7 +196,7 @@ std::optional<QString> FRMRP_D::templateReportType(const QString& testName)
 {
     FormDb db(DbRole::Data);
     db.reconnect();
-    QSqlQuery q = db.exec(QStringLiteral("SELECT TS_TYPE FROM TSDT WHERE TEST_NAME = ? ORDER BY T_CODE"), {testName});
+    QSqlQuery q = db.exec(QStringLiteral("SELECT RPT_TYPE FROM TSDT WHERE TEST_NAME = ? ORDER BY T_CODE"), {testName});
     std::optional<QString> type;
     if (q.isActive() && q.next())
         type = Trim(q.value(0).toString());

@@ -50,7 +50,8 @@ private:
     // Acts on a chosen name. self is the launcher while it stays open (Enter), nullptr once
     // it has closed (access key).
     static void actOnName(FRMRP_D* self, const QString& name);
-    // The report type of a test's first template line; nothing when it has no template lines.
+    // The report type (not the line type) of a test's first template line; nothing when it
+    // has no template lines.
     static std::optional<QString> templateReportType(const QString& testName);
 
     FormDb db_{DbRole::Data};

@@ -277,7 +277,8 @@ TEST_F(ResultEntry, DifferentialCountFromAGroupedTotalCount)
 
     // A sum that is not 100 says so and sends entry back to the first percentage.
     enterValue(f, Basophils, "0");
-    prompts.expect(reports::calc::differentialMessage(99));
+    // The sum follows the text with no blank between.
+    prompts.expect("Your Differenetial Count must be 10099");
     goTo(f, DiffCheck);
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
@@ -479,4 +480,62 @@ TEST_F(ResultEntry, NotesWindowShowsTheBillsTenLinesAndHandsThemBack)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(NOTE_LINES()[i], QStringLiteral("line %1").arg(i + 1));
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+}
+
+TEST_F(ResultEntry, ACellLeftTurnsWhiteAndAlignsLeftTop)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    const Qt::Alignment leftTop = Qt::AlignLeft | Qt::AlignTop;
+    // The grid's own move (Down) and the moves the handlers make (Enter, a skip row).
+    struct Case {
+        int row, col;
+        Qt::Key key;
+        std::pair<int, int> to;
+    };
+    const QList<Case> cases = {
+        {Haemoglobin, 4, Qt::Key_Down, {UrineSugar, 4}},
+        {Haemoglobin, 3, Qt::Key_Return, {UrineSugar, 3}},
+        {1, 2, Qt::Key_X, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.col);
+        goTo(f, c.row, c.col);
+        f->MF3->setCellAlignment(c.row, c.col, Qt::AlignRight | Qt::AlignVCenter);
+        pressKey(c.key);
+        ASSERT_EQ(cursor(f), c.to);
+        EXPECT_EQ(f->MF3->CellAlignment(c.row, c.col), leftTop);
+        EXPECT_EQ(f->MF3->CellBackColor(c.row, c.col), kWhite);
+        EXPECT_EQ(f->MF3->CellBackColor(c.to.first, c.to.second), kFocusRed);
+    }
+}
+
+TEST_F(ResultEntry, TextValuesAndRowsWithoutARangeAreNeverMarked)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    // Haemoglobin is 12 to 15 for this woman; the second-hour ESR row has no range. Each
+    // value is committed over the one before, so a text clears an earlier mark.
+    struct Case {
+        int row;
+        const char* typed;
+        bool marked;
+    };
+    const QList<Case> cases = {
+        {Haemoglobin, "16", true},
+        {Haemoglobin, "Positive", false},  // no number: nothing to compare
+        {Haemoglobin, "9", true},
+        {Haemoglobin, "-", false},
+        {Haemoglobin, "13 gm", false},     // the number it starts with counts
+        {Haemoglobin, "11 gm", true},
+        {Skipped, "5", false},             // no range: no mark, whatever the value
+        {Skipped, "Nil", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        enterValue(f, c.row, QString::fromLatin1(c.typed));
+        ASSERT_EQ(f->MF3->TextMatrix(c.row, 3), QString::fromLatin1(c.typed));
+        EXPECT_EQ(marked(f, c.row), c.marked);
+        EXPECT_EQ(f->MF3->TextMatrix(c.row, 13), c.marked ? "1" : "0");
+    }
 }

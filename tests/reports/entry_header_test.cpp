@@ -307,3 +307,55 @@ TEST_F(ResultEntryHeader, FocusColoursAndTheQuickReportingDate)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->TXTINV);
 }
+
+TEST_F(ResultEntryHeader, SpecimenBoxShowsTheSearchTextWhileTheGridLastRecordedTheDescriptionColumn)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    f->TXTSPECI->setFocus();
+    typeKeys("se");
+    ASSERT_EQ(f->TXTSPECI->text(), "se");
+
+    // Enter in the description column records that column; the box then gets the text a
+    // load would give it.
+    f->MF3->setFocus();
+    f->MF3->setCell(3, 1);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->Col(), 1);
+    f->TXTSPECI->setText("BLOOD");
+    EXPECT_EQ(f->TXTSPECI->text(), "BLOOD");  // only the user's arrival or edit is replaced
+
+    // Through the investigation box (F2) and up into the specimen box: the search text,
+    // the caret after it.
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    pressKey(Qt::Key_Up);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTSPECI);
+    EXPECT_EQ(f->TXTSPECI->text(), "se");
+    EXPECT_EQ(f->TXTSPECI->cursorPosition(), 2);
+    // Pasted text is replaced by the search text as well.
+    f->TXTSPECI->selectAll();
+    f->TXTSPECI->insert("PASTED");
+    EXPECT_EQ(f->TXTSPECI->text(), "se");
+
+    // With any other column recorded the box keeps what it shows.
+    f->TXTSPECI->setText("BLOOD");
+    for (int col : {2, 3}) {
+        f->MF3->setFocus();
+        f->MF3->setCell(3, col);
+        pressKey(Qt::Key_F2);
+        pressKey(Qt::Key_Up);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTSPECI) << col;
+        EXPECT_EQ(f->TXTSPECI->text(), "BLOOD") << col;
+    }
+    // The grid taking the focus records the value column again.
+    f->MF3->setFocus();
+    f->MF3->setCell(3, 1);
+    pressKey(Qt::Key_Return);
+    f->TXTSPECI->setFocus();
+    EXPECT_EQ(f->TXTSPECI->text(), "se");
+    f->TXTSPECI->setText("BLOOD");
+    f->MF3->setFocus();
+    f->TXTSPECI->setFocus();
+    EXPECT_EQ(f->TXTSPECI->text(), "BLOOD");
+}

@@ -35,9 +35,12 @@ protected:
         sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, RPT_TYPE) VALUES (?, ?, ?, ?)"),
             {code, key, name, type});
     }
-    void addTemplate(const QString& test, const QString& type)
+    // A template line with its report type; the line type is set apart from it so that
+    // reading the one for the other shows.
+    void addTemplate(const QString& test, const QString& reportType, const QString& lineType = "Single")
     {
-        sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, T_CODE, TS_TYPE) VALUES (?, 1, ?)"), {test, type});
+        sql(QStringLiteral("INSERT INTO TSDT (TEST_NAME, T_CODE, RPT_TYPE, TS_TYPE) VALUES (?, 1, ?, ?)"),
+            {test, reportType, lineType});
     }
     FRMRP_D* open()
     {
@@ -125,7 +128,7 @@ TEST_F(LauncherTest, EnterAndAccessKeysOpenTheirForms)
     addDescriptive(6, QStringLiteral("D"), QStringLiteral("DENGUE NOTE"));
     addTemplate(QStringLiteral("WIDAL"), QStringLiteral("Descriptive"));
     addTemplate(QStringLiteral("DENGUE NOTE"), QStringLiteral("Descriptive"));
-    addTemplate(QStringLiteral("VALUE TEMPLATE"), QStringLiteral("Single"));
+    addTemplate(QStringLiteral("VALUE TEMPLATE"), QStringLiteral("Value"), QStringLiteral("Descriptive"));
     G().CUR_USER_TYPE = QStringLiteral("USER");
 
     const struct {
@@ -140,7 +143,7 @@ TEST_F(LauncherTest, EnterAndAccessKeysOpenTheirForms)
         {"enter:3", "", true, "You  are not Authorised"},
         {"enter:4", "FRMGN", true, nullptr},         // any template lines do
         {"key:w", "", false, nullptr},               // the first entry is never found by its key
-        {"key:d", "FRMGN", false, nullptr},
+        {"key:d", "FRMGN", false, nullptr},          // by the report type, not the line type
         {"key:n", "", false, "NO TEMPLATE"},
         {"key:v", "FRMI", false, nullptr},
         {"key:u", "", false, "You  are not Authorised"},  // the same right on every path

@@ -126,6 +126,22 @@ void FlexGrid::setCellFontBold(int r, int c, bool bold)
     }
 }
 
+Qt::Alignment FlexGrid::CellAlignment(int r, int c) const
+{
+    const QTableWidgetItem* it = item(r, c);
+    if (!it || !it->data(Qt::TextAlignmentRole).isValid())
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    return Qt::Alignment(it->textAlignment());
+}
+
+void FlexGrid::setCellAlignment(int r, int c, Qt::Alignment alignment)
+{
+    if (r < 1 || c < 1)
+        return;
+    if (QTableWidgetItem* it = ensureItem(r, c))
+        it->setTextAlignment(alignment);
+}
+
 qint64 FlexGrid::RowData(int r) const { return rowData_.value(r, 0); }
 
 void FlexGrid::setRowData(int r, qint64 value)

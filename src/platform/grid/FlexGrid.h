@@ -1,10 +1,11 @@
 #pragma once
 // The grid of the desk's forms: a table of texts addressed as row and column, with one fixed
 // row (row 0: headings) and one fixed column (column 0: row numbers) that stay in view, a
-// current cell that moves by the keys and the mouse, a back colour per cell, and a number
-// per row (RowData) that forms use to remember where a row came from. Forms read and write
-// it as TextMatrix(r, c); EnterCell and LeaveCell tell them when the current cell moves
-// (during LeaveCell, Row() and Col() still name the cell being left).
+// current cell that moves by the keys and the mouse, a back colour, text colour, weight and
+// alignment per cell, and a number per row (RowData) that forms use to remember where a row
+// came from. Forms read and write it as TextMatrix(r, c); EnterCell and LeaveCell tell them
+// when the current cell moves (during LeaveCell, Row() and Col() still name the cell being
+// left).
 #include <QColor>
 #include <QRect>
 #include <QTableWidget>
@@ -43,6 +44,9 @@ public:
     void setCellForeColor(int r, int c, const QColor& colour);
     bool CellFontBold(int r, int c) const;
     void setCellFontBold(int r, int c, bool bold);
+    // Alignment of one cell's text (left and vertically centred until set).
+    Qt::Alignment CellAlignment(int r, int c) const;
+    void setCellAlignment(int r, int c, Qt::Alignment alignment);
 
     qint64 RowData(int r) const;
     void setRowData(int r, qint64 value);

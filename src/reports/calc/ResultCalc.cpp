@@ -76,8 +76,9 @@ CalcResult outsideGrid(const QList<ResultRow>& rows, int row)
 
 QString differentialMessage(float sum)
 {
-    // The sum follows after a blank: run together with the 100 it would read as one number.
-    return QStringLiteral("Your Differenetial Count must be 100") + ' ' + singleText(sum);
+    // The sum follows the text directly (a sum of 98 reads "...must be 10098"): the desk's
+    // users know the message in this form.
+    return QStringLiteral("Your Differenetial Count must be 100") + singleText(sum);
 }
 
 void rememberTotalCount(const QList<ResultRow>& rows, int row, DifferentialState& diff)

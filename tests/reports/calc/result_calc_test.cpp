@@ -513,7 +513,7 @@ TEST(ResultCalc, DifferentialCount)
     // A sum other than 100: the message with the sum, and back to the first percentage.
     rows[13].value = "0";
     res = onGridEnter(rows, 14, 3, s, kMale, diff);
-    EXPECT_EQ(res.messages, QStringList{"Your Differenetial Count must be 100 99"});
+    EXPECT_EQ(res.messages, QStringList{"Your Differenetial Count must be 10099"});
     EXPECT_EQ(res.continueRow, 9);
     EXPECT_EQ(res.continueCol, 3);
     EXPECT_FLOAT_EQ(diff.dfv[0], 4800);  // the counts are worked out all the same
