@@ -43,6 +43,13 @@ std::optional<QString> NarrativeReportForm::duesRefusal()
     return reports::duesRefusal(dues ? dues->owed() : 0, reports::PrintChoiceSettings::fromSettings());
 }
 
+std::optional<QString> NarrativeReportForm::printRefusal()
+{
+    if (auto refusal = loadedBillRefusal())
+        return refusal;
+    return duesRefusal();
+}
+
 void NarrativeReportForm::overtype(QLineEdit* box, int keyAscii)
 {
     if (H().KEY_FLAG == 0 || keyAscii <= 32 || box->hasSelectedText())

@@ -88,6 +88,8 @@ protected:
     std::optional<QString> loadedBillRefusal() const;
     // Why the loaded bill's dues stop its report from printing, or nothing.
     std::optional<QString> duesRefusal();
+    // Why the report cannot be printed now: the loaded-bill rule, then the dues.
+    std::optional<QString> printRefusal();
 
     // Overtype of the entry boxes: while the overtype switch is on, a printable character
     // other than a blank replaces the character after the caret.

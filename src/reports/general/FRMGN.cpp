@@ -841,11 +841,7 @@ void FRMGN::printReport(bool preview)
 {
     // The boxes no longer name the bill shown: nothing is printed, and nothing typed for the
     // loaded bill is thrown away by loading another in its place.
-    if (const auto refusal = loadedBillRefusal()) {
-        MsgBox(*refusal);
-        return;
-    }
-    if (const auto refusal = duesRefusal()) {
+    if (const auto refusal = printRefusal()) {
         MsgBox(*refusal);
         return;
     }

@@ -831,7 +831,7 @@ void FRMHIST::printOrPreview(bool preview)
         next->setFocus();
         return;
     }
-    if (const auto refusal = duesRefusal()) {
+    if (const auto refusal = printRefusal()) {
         MsgBox(*refusal);
         next->setFocus();
         return;
