@@ -14,6 +14,7 @@
 #include "platform/forms/VbForm.h"
 #include "reports/OpensOnBill.h"
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -79,6 +80,10 @@ public:
 
 protected:
     explicit NarrativeReportForm(const QString& formName);
+
+    // The colours of the form and of its buttons.
+    static inline const QColor kFormBack{128, 128, 255};
+    static inline const QColor kButtonBack{255, 192, 128};
 
     // The day the date box names, read the way this form reads it.
     virtual std::optional<QDate> dayInDateBox() const = 0;

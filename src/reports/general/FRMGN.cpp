@@ -28,8 +28,6 @@ namespace kesta {
 using namespace reports::general;
 
 namespace {
-const QColor kFormBack(128, 128, 255);
-const QColor kButtonBack(255, 192, 128);
 const QString kNoDate = QStringLiteral("ENTER THE REPORT DATE AS DD/MM/YYYY");
 const QString kNoRoom = QStringLiteral("THE REPORT HAS NO ROOM FOR ANOTHER LINE: DELETE THE LAST LINE FIRST");
 const QString kSaved = QStringLiteral("REPORT SAVED");

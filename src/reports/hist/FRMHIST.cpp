@@ -34,8 +34,6 @@ using namespace reports::hist;
 
 namespace {
 
-const QColor kFormBack(128, 128, 255);
-const QColor kButtonBack(255, 192, 128);
 const QString kSelf = QStringLiteral(" SELF");
 const QString kRefNotFound = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
 const QStringList kNarrative{QStringLiteral("SHORT HISTORY & CLINICAL FINDINGS"), QStringLiteral("GROSS APPEARANCE"),
