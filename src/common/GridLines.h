@@ -49,6 +49,9 @@ inline constexpr EndRule kStoredTemplateEnd{EndSpellings::UpperTitleOrLower, End
 inline constexpr EndRule kReportGridEnd{EndSpellings::UpperTitleOrLower, EndBlanks::WhiteSpace};
 // The pick-list master's code column: any of the three spellings, exactly.
 inline constexpr EndRule kPickListEnd{EndSpellings::UpperTitleOrLower, EndBlanks::None};
+// The lines of a general or histopathology report (the form's grid, a template line, a
+// save or the print rows): any of the three spellings, spaces around ignored.
+inline constexpr EndRule kNarrativeReportEnd{EndSpellings::UpperTitleOrLower, EndBlanks::Spaces};
 // The group-names master: only "END" as written by its load.
 inline constexpr EndRule kGroupNameEnd{EndSpellings::Upper, EndBlanks::None};
 

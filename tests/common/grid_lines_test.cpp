@@ -10,19 +10,19 @@ TEST(GridLines, EachRuleTakesItsOwnSpellingsAndBlanks)
 {
     const struct {
         const char* cell;
-        bool bill, templ, storedTemplate, reportGrid, pickList, groupName;
+        bool bill, templ, storedTemplate, reportGrid, pickList, groupName, narrative;
     } cases[] = {
-        // cell        bill   templ  stored report pick   group
-        {"END",        true,  true,  true,  true,  true,  true},
-        {"end",        true,  true,  true,  true,  true,  false},
-        {"End",        false, true,  true,  true,  true,  false},
-        {"eND",        false, false, false, false, false, false},
-        {"  END",      false, true,  true,  true,  false, false},
-        {"END  ",      false, true,  false, true,  false, false},
-        {" End ",      false, true,  false, true,  false, false},
-        {"\tEND\n",    false, false, false, true,  false, false},
-        {"ENDS",       false, false, false, false, false, false},
-        {"",           false, false, false, false, false, false},
+        // cell        bill   templ  stored report pick   group  narrative
+        {"END",        true,  true,  true,  true,  true,  true,  true},
+        {"end",        true,  true,  true,  true,  true,  false, true},
+        {"End",        false, true,  true,  true,  true,  false, true},
+        {"eND",        false, false, false, false, false, false, false},
+        {"  END",      false, true,  true,  true,  false, false, true},
+        {"END  ",      false, true,  false, true,  false, false, true},
+        {" End ",      false, true,  false, true,  false, false, true},
+        {"\tEND\n",    false, false, false, true,  false, false, false},
+        {"ENDS",       false, false, false, false, false, false, false},
+        {"",           false, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         const QString cell = QString::fromLatin1(c.cell);
@@ -32,5 +32,6 @@ TEST(GridLines, EachRuleTakesItsOwnSpellingsAndBlanks)
         EXPECT_EQ(isEndLine(cell, kReportGridEnd), c.reportGrid) << c.cell;
         EXPECT_EQ(isEndLine(cell, kPickListEnd), c.pickList) << c.cell;
         EXPECT_EQ(isEndLine(cell, kGroupNameEnd), c.groupName) << c.cell;
+        EXPECT_EQ(isEndLine(cell, kNarrativeReportEnd), c.narrative) << c.cell;
     }
 }

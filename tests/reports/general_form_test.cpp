@@ -14,6 +14,8 @@
 #include "reports/OpensOnBill.h"
 #include "reports/calc/ResultCalc.h"
 #include "reports/general/FRMGN.h"
+#include "billing/FRMDA.h"
+#include "common/Vb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -150,7 +152,11 @@ TEST_F(GeneralForm, EmptyOrUnknownReferenceKeepsTheFormAndForgetsThePatient)
     EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
     f->MF3->setTextMatrix(4, 2, QStringLiteral("typed for Ravi"));
 
+    bool typed = true;
     for (const char* ref : {"", "99", "abc"}) {
+        // The line typed for Ravi goes only when the user says so.
+        if (std::exchange(typed, false))
+            prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
         prompts.expect(kTestNotFound);
         f->TXTREF->setFocus();
         f->TXTREF->setText(QString::fromLatin1(ref));
@@ -363,8 +369,9 @@ TEST_F(GeneralForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
 
     // A reference that names no bill: nothing typed is saved under it either.
     retypeBox(f->TXTRDT, QStringLiteral("05032024"));
-    retypeBox(f->TXTREF, QStringLiteral("99"));
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     prompts.expect(kTestNotFound);
+    retypeBox(f->TXTREF, QStringLiteral("99"));
     prompts.expect(kNoBillLoaded);
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     prompts.verifyDone();
@@ -428,6 +435,196 @@ TEST_F(GeneralForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
             EXPECT_FALSE(QFileInfo::exists(f->pdfOutput)) << c.name;
         }
     }
+}
+
+TEST_F(GeneralForm, EntryBoxesTypeOverTheCharacterAfterTheCaret)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    struct Case {
+        QLineEdit* box;
+        const char* before;
+        int caret;
+        const char* typed;
+        const char* after;
+    };
+    // The reference box comes last: leaving it with another number would load that bill.
+    const Case cases[] = {
+        {f->txtname, "ABCDE", 4, "X", "ABCDX"}, {f->txtname, "ABCDE", 5, "X", "ABCDEX"},
+        {f->txtage, "25", 0, "4", "45"},        {f->txtage, "25", 0, " ", " 25"},
+        {f->TXTINV, "ABC", 1, "x", "AxC"},      {f->TXTINV, "ABC", 1, " ", "A BC"},
+        {f->TXTREF, "15", 0, "2", "25"},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        c.box->setText(QString::fromLatin1(c.before));
+        c.box->setCursorPosition(c.caret);
+        typeKeys(QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.after)) << c.box->objectName().toStdString() << " " << c.before;
+    }
+    f->TXTREF->setText(QStringLiteral("5"));
+}
+
+TEST_F(GeneralForm, HeaderBoxesGoToPrintAndPreviewOnF10AndF11)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    struct Case {
+        QLineEdit* box;
+        Qt::Key key;
+        QWidget* to;
+    };
+    const Case cases[] = {
+        {f->txtmr, Qt::Key_F10, f->Command1},  {f->txtmr, Qt::Key_F11, f->Command6},
+        {f->txtage, Qt::Key_F10, f->Command1}, {f->txtage, Qt::Key_F11, f->Command6},
+        {f->txtyfm, Qt::Key_F10, f->Command1}, {f->txtyfm, Qt::Key_F11, f->Command6},
+        {f->txtname, Qt::Key_F10, f->txtname}, {f->txtname, Qt::Key_F11, f->txtname},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        pressKey(c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.box->objectName().toStdString() << " " << c.key;
+    }
+}
+
+TEST_F(GeneralForm, EveryDeskUserAddsADoctorFromTheList)
+{
+    Forms().add(forms::FRMDA, [] { return new FRMDA; });
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    for (const char* type : {"ADM", "SADM", "SUADM"}) {
+        G().CUR_USER_TYPE = QString::fromLatin1(type);
+        showActive(f);
+        f->TXTINV->setFocus();
+        pressEnter(f->TXTINV);
+        ASSERT_EQ(QApplication::focusWidget(), f->DLIST) << type;
+        pressKey(Qt::Key_F3);
+        prompts.verifyDone();  // no refusal
+        EXPECT_TRUE(Forms().isLoaded(forms::FRMDA)) << type;
+        Forms().unload(forms::FRMDA);
+        flushDeletes();
+    }
+}
+
+TEST_F(GeneralForm, F7EmptiesTheDateForTheReportFormsAndTheDateBoxStaysWithinReach)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(G().RDT_FLAG, -1);
+    f->TXTRDT->setFocus();
+    pressKey(Qt::Key_F7);
+    EXPECT_TRUE(Trim(f->TXTRDT->text().remove(QLatin1Char('/'))).isEmpty()) << f->TXTRDT->text().toStdString();
+    EXPECT_EQ(G().RDT_FLAG, 0);
+
+    // A reference typed before the date: the date box can be reached to type the date in.
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("5"));
+    pressKey(Qt::Key_Down);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    typeKeys(QStringLiteral("05032024"));
+    f->TXTREF->setFocus();
+    pressEnter(f->TXTREF);
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+}
+
+TEST_F(GeneralForm, TheDayListLeavesTheValueColumnInSight)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+    f->datamf2();
+    ASSERT_TRUE(f->MF2->isVisible());
+    EXPECT_EQ(f->MF2->TextMatrix(1, 1), QStringLiteral("5"));
+    const QRect valueCell = f->MF3->cellRectInParent(1, 2);
+    const QRect valueColumn(valueCell.left(), f->MF3->geometry().top(), valueCell.width(), f->MF3->height());
+    EXPECT_FALSE(f->MF2->geometry().intersects(valueColumn));
+}
+
+TEST_F(GeneralForm, LoadingAnotherBillAsksBeforeTypedLinesAreDropped)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    const QString ask = QStringLiteral("DO WANT TO QUIT ");
+    enum class Way { Leave, Enter };
+    for (const Way way : {Way::Leave, Way::Enter}) {
+        ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+        typeValue(f, 4, QStringLiteral("typed for Ravi"));
+        auto another = [&](bool yes) {
+            retypeBox(f->TXTREF, QStringLiteral("6"));
+            prompts.answer(ask, yes);
+            if (way == Way::Leave)
+                f->TXTSPECI->setFocus();
+            else
+                pressEnter(f->TXTREF);
+            prompts.verifyDone();
+        };
+        // No (the default): the lines stay with Ravi's bill, and the boxes name it again.
+        prompts.askedDefaultNo.clear();
+        another(false);
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{ask});
+        EXPECT_EQ(f->MF3->TextMatrix(4, 2), QStringLiteral("typed for Ravi"));
+        EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+        EXPECT_EQ(f->TXTREF->text(), QStringLiteral("5"));
+        EXPECT_EQ(f->loadedBill(), 11);
+        // Yes: the other bill is loaded on its template.
+        another(true);
+        EXPECT_EQ(f->txtname->text(), QStringLiteral("SITA DEVI"));
+        EXPECT_TRUE(f->MF3->TextMatrix(4, 2).isEmpty());
+        EXPECT_EQ(f->loadedBill(), 12);
+    }
+    // Nothing typed since the load (or since the save): no question.
+    retypeBox(f->TXTREF, QStringLiteral("5"));
+    f->TXTSPECI->setFocus();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    typeValue(f, 4, QStringLiteral("saved for Ravi"));
+    prompts.expect(QStringLiteral("REPORT SAVED"));
+    f->Command2_Click();
+    retypeBox(f->TXTREF, QStringLiteral("6"));
+    f->TXTSPECI->setFocus();
+    prompts.verifyDone();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("SITA DEVI"));
+}
+
+TEST_F(GeneralForm, AnEndLineMarksTheCodedLinesOfThePrintBold)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    // Line 1 takes a line code by keys; lines 2 and 3 carry the template's GHP and GHA.
+    at(f, 1, 6);
+    typeKeys(QStringLiteral("7"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->TextMatrix(1, 6), QStringLiteral(" 7"));
+
+    struct Case {
+        bool endRow;
+        QList<int> bold;  // the heading row, lines 1 to 4, and the end row when there is one
+    };
+    const Case cases[] = {
+        {true, {1, 1, 1, 1, 0, 1}},
+        {false, {1, 1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        PrintRowSettings settings;
+        settings.endRow = c.endRow;
+        const ReportRows rows = printRows(f->header(), f->lines(), settings);
+        QList<int> bold;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            bold << rows.value(r, QStringLiteral("D_BL_YN")).toInt();
+        EXPECT_EQ(bold, c.bold) << c.endRow;
+    }
+    // Without the END line nothing is made bold but the heading.
+    at(f, 5, 1);
+    pressKey(Qt::Key_F6);
+    const ReportRows rows = printRows(f->header(), f->lines(), PrintRowSettings{});
+    ASSERT_GE(rows.rowCount(), 6);
+    for (int r = 1; r < rows.rowCount(); ++r)
+        EXPECT_EQ(rows.value(r, QStringLiteral("D_BL_YN")).toInt(), 0) << r;
 }
 
 }  // namespace

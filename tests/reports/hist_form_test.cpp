@@ -215,14 +215,11 @@ TEST_F(HistoForm, GridKeys)
     EXPECT_EQ(f->MF3->Row(), 4);
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
 
-    // A key on a heading line only moves down; Esc on a free-text line writes nothing.
+    // A key on a heading line only moves down.
     f->MF3->setCell(1, 2);
     typeKeys("x");
     EXPECT_EQ(f->MF3->Row(), 2);
     EXPECT_EQ(cell(f, 1, 2), "");
-    pressKey(Qt::Key_Escape);
-    for (int r = 1; r <= FRMHIST::kLineRows; ++r)
-        EXPECT_FALSE(cell(f, r, 2).contains("Adequate")) << r;
 
     struct Case {
         Qt::Key key;
@@ -594,5 +591,55 @@ TEST_F(HistoForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
             EXPECT_EQ(allSaved(), before) << c.name << " / " << button->text().toStdString();
             EXPECT_EQ(f->lastPreview(), nullptr) << c.name;
         }
+    }
+}
+
+TEST_F(HistoForm, NextPutsTheCursorInTheNameBox)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->Command3->setFocus();
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->txtname->cursorPosition(), 0);
+    EXPECT_EQ(RP().SEL_NAME, "");
+}
+
+TEST_F(HistoForm, EscOnAnEscLineWritesTheUsualFindings)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    const QStringList remarks{"Normocytic and normochromic . No immature cell seen",
+                              "TLC within normal limit. No immature cell seen", "Adequate in no.", "None found"};
+    struct Case {
+        int row;
+        const char* type;          // the line's type column
+        QList<int> written;        // the rows that take the remarks, in order
+        int endRow;                // the current row afterwards
+    };
+    const Case cases[] = {
+        {2, "ESC", {2, 5, 8, 9}, 9},
+        // Near the last line a remark whose row does not exist is left out: none is written
+        // over another.
+        {15, "Esc ", {15, 18}, 18},
+        {12, " ", {}, 12},  // a line of no type: Esc is no character to type
+    };
+    for (const Case& c : cases) {
+        for (int r = 1; r <= FRMHIST::kLineRows; ++r)
+            f->MF3->setTextMatrix(r, 2, QString());
+        f->MF3->setTextMatrix(c.row, 4, c.type);
+        f->MF3->setFocus();
+        f->MF3->setCell(c.row, 2);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->TEXT2->isVisible()) << c.row;
+        for (int r = 1; r <= FRMHIST::kLineRows; ++r) {
+            const qsizetype k = c.written.indexOf(r);
+            EXPECT_EQ(cell(f, r, 2), k < 0 ? QString() : remarks.at(k)) << c.row << " row " << r;
+        }
+        EXPECT_EQ(f->MF3->Row(), c.endRow);
+        EXPECT_EQ(f->MF3->Col(), 2);
     }
 }

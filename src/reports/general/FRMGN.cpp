@@ -1,8 +1,9 @@
 #include "reports/general/FRMGN.h"
 
-#include "billing/Dues.h"
+#include "billing/FRMDA.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
@@ -10,7 +11,6 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
-#include "billing/FRMDA.h"
 #include "reports/CurrentCell.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
@@ -28,13 +28,12 @@ namespace kesta {
 using namespace reports::general;
 
 namespace {
-const QColor kFormBack(128, 128, 255);
-const QColor kButtonBack(255, 192, 128);
 const QString kNoDate = QStringLiteral("ENTER THE REPORT DATE AS DD/MM/YYYY");
 const QString kNoRoom = QStringLiteral("THE REPORT HAS NO ROOM FOR ANOTHER LINE: DELETE THE LAST LINE FIRST");
 const QString kSaved = QStringLiteral("REPORT SAVED");
 constexpr int kKeyF2 = 113, kKeyF4 = 115, kKeyF6 = 117, kKeyF7 = 118, kKeyF9 = 120, kKeyF10 = 121, kKeyF12 = 123;
 constexpr int kKeyUp = 38, kKeyDown = 40;
+constexpr int kDayListHeight = 2100;
 
 void setAll(QLineEdit* box, const QString& text)
 {
@@ -43,7 +42,7 @@ void setAll(QLineEdit* box, const QString& text)
 }
 }  // namespace
 
-FRMGN::FRMGN() : VbForm(Name, Kind::MdiChild)
+FRMGN::FRMGN() : NarrativeReportForm(Name)
 {
     buildControls();
     wireEvents();
@@ -122,7 +121,9 @@ void FRMGN::buildControls()
     for (int r = 1; r <= kLines; ++r)
         MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 
-    MF2 = addControl<FlexGrid>(this, "MF2", 8400, 600, 6015, 4215, sansFont(9.75, false));
+    // The day's bills drop over the right of the header and end above the report grid, so
+    // the lines' values stay in sight while a bill is chosen.
+    MF2 = addControl<FlexGrid>(this, "MF2", 8400, 600, 6015, kDayListHeight, sansFont(9.75, false));
     MF2->setRows(2);
     MF2->setCols(4);
     MF2->setColWidth(0, 200);
@@ -189,8 +190,11 @@ void FRMGN::wireEvents()
         }
     };
     VbEvents::on(TXTRDT).KeyDown = [this](int& c, int) {
-        if (c == kKeyF7)
+        if (c == kKeyF7) {
+            // The other report forms open with an empty date box too, until one is typed.
+            G().RDT_FLAG = 0;
             TXTRDT->clear();
+        }
         else if (c == kKeyUp)
             TXTREF->setFocus();
         else if (c == kKeyDown)
@@ -214,9 +218,15 @@ void FRMGN::wireEvents()
     };
 
     VbEvents::on(TXTREF).KeyPress = [this](int& k) {
-        if (k != 13)
+        if (k != 13) {
+            overtype(TXTREF, k);
             return;
+        }
         k = 0;
+        if (!mayDropTyped()) {
+            keepLoadedBill();
+            return;
+        }
         if (loadReference()) {
             MF3->setCell(1, 1);
             MF3->setFocus();
@@ -236,8 +246,17 @@ void FRMGN::wireEvents()
         // nothing and keeps what was typed.
         if (quitting_ || isUnloading() || Trim(TXTREF->text()).isEmpty())
             return;
-        if (!loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_))
+        if (!loadedBillRefusal())
             return;
+        // Without a report date there is nothing to load yet: the focus goes on, so the date
+        // box can always be reached to type the date in.
+        if (!dayInDateBox())
+            return;
+        // Typing since the load is given up only when the user says so.
+        if (!mayDropTyped()) {
+            keepLoadedBill();
+            return;
+        }
         if (!loadReference())
             TXTREF->setFocus();
     };
@@ -264,7 +283,14 @@ void FRMGN::wireEvents()
         titleRule();
         txtname->setFocus();
     };
-    VbEvents::on(txtname).KeyPress = moveTo(txtage);
+    VbEvents::on(txtname).KeyPress = [this](int& k) {
+        if (k == 13) {
+            k = 0;
+            txtage->setFocus();
+        } else {
+            overtype(txtname, k);
+        }
+    };
     VbEvents::on(txtname).KeyDown = [this](int& c, int) {
         if (c == kKeyUp)
             TXTRDT->setFocus();
@@ -272,8 +298,10 @@ void FRMGN::wireEvents()
             TXTSPECI->setFocus();
     };
     VbEvents::on(txtage).KeyPress = [this](int& k) {
-        if (k != 13)
+        if (k != 13) {
+            overtype(txtage, k);
             return;
+        }
         k = 0;
         List2->show();
         List2->setCurrentRow(0);
@@ -298,9 +326,9 @@ void FRMGN::wireEvents()
     };
     for (QLineEdit* b : {txtmr, txtage, txtyfm})
         VbEvents::on(b).KeyDown = [this, b](int& c, int) {
-            if (c == kKeyF10)
-                Command1->setFocus();
-            else if (c == kKeyUp)
+            if (printKeys(c))
+                return;
+            if (c == kKeyUp)
                 (b == txtmr ? TXTRDT : b == txtage ? txtname : txtage)->setFocus();
         };
     VbEvents::on(TXTSPECI).KeyPress = moveTo(TXTINV);
@@ -311,8 +339,10 @@ void FRMGN::wireEvents()
             TXTINV->setFocus();
     };
     VbEvents::on(TXTINV).KeyPress = [this](int& k) {
-        if (k != 13)
+        if (k != 13) {
+            overtype(TXTINV, k);
             return;
+        }
         k = 0;
         // The list opens on the report's doctor, or on " SELF".
         int at = 0;
@@ -347,11 +377,7 @@ void FRMGN::wireEvents()
         if (c != 114)  // F3: a new doctor
             return;
         c = 0;
-        if (G().CUR_USER_TYPE != QLatin1String("ADM")) {
-            MsgBox(QStringLiteral("You  are not Authorised"));
-            return;
-        }
-        FRMDA::openFor(this, [this](const NewDoctor& d) {
+        addDoctor([this](const NewDoctor& d) {
             TXTDR->setText(d.shown);
             doctorName_ = d.name;
         });
@@ -379,7 +405,7 @@ void FRMGN::wireEvents()
         }
     };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
-    VbEvents::on(Command5).Click = [this] { TXTREF->setFocus(); };
+    VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command4).Click = [this] { QUIT(); };
 }
@@ -388,6 +414,8 @@ void FRMGN::Form_Load()
 {
     quitting_ = false;
     testName_ = G().CUR_TEST_NAME;
+    // The entry boxes type over what they hold.
+    H().KEY_FLAG = -1;
     setAll(TXTRDT, dmySlash(QDate::currentDate()));
     // Only the reference number is handed over; the patient comes from its bill.
     setAll(TXTREF, RP().SEL_REF_NO);
@@ -536,6 +564,7 @@ bool FRMGN::loadReference()
     loaded_ = LoadedReport{{bill.billNo, ref, bill.billDate}, *day};
     RP().SEL_REF_NO = ref;
     MF2->hide();
+    atRest_ = typedState();
     return true;
 }
 
@@ -592,10 +621,8 @@ void FRMGN::doctorEnter()
     DLIST->hide();
     const QString typed = TXTDR->text();
     if (!Trim(typed).isEmpty()) {
-        db_.reconnect();
         QString bare;
-        const auto shown = reports::storedDoctor(db_.database(), Trim(typed), &bare);
-        db_.release(FormDb::Release::Always);
+        const auto shown = masterDoctor(Trim(typed), &bare);
         if (!bare.isEmpty()) {
             doctorName_ = bare;
             if (shown)
@@ -662,10 +689,8 @@ void FRMGN::DLIST_KeyPress(int& keyAscii)
         return;
     keyAscii = 0;
     const QString entry = DLIST->currentItem() ? DLIST->currentItem()->text() : QString();
-    db_.reconnect();
     QString bare;
-    const auto shown = reports::storedDoctor(db_.database(), entry, &bare);
-    db_.release(FormDb::Release::Always);
+    const auto shown = masterDoctor(entry, &bare);
     TXTDR->setText(shown ? *shown : entry);
     doctorName_ = bare.isEmpty() ? entry : bare;
     MF3->setCell(1, 2);
@@ -795,6 +820,7 @@ bool FRMGN::savep()
     txtmr->setText(h.title);
     TXTSPECI->setText(h.specimen);
     TXTINV->setText(h.investigation);
+    atRest_ = typedState();
     return true;
 }
 
@@ -813,20 +839,15 @@ void FRMGN::printReport(bool preview)
 {
     // The boxes no longer name the bill shown: nothing is printed, and nothing typed for the
     // loaded bill is thrown away by loading another in its place.
-    if (const auto refusal = loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_)) {
+    if (const auto refusal = printRefusal()) {
         MsgBox(*refusal);
         return;
     }
     db_.reconnect();
-    const auto dues = billing::storedDues(db_.database(), loaded_.bill.billNo, S().G_D_DIS_PER >= 1);
     reports::Pathologists path;
     QString why;
     const bool pathOk = reports::readPathologists(db_.database(), path, &why);
     db_.release(FormDb::Release::Always);
-    if (const auto refusal = reports::duesRefusal(dues ? dues->owed() : 0, reports::PrintChoiceSettings::fromSettings())) {
-        MsgBox(*refusal);
-        return;
-    }
     if (!savep())
         return;
     if (!pathOk)
@@ -907,13 +928,39 @@ void FRMGN::ES_CALL2()
     QUIT();
 }
 
-void FRMGN::QUIT()
+std::optional<QDate> FRMGN::dayInDateBox() const { return reportDay(TXTRDT->text()); }
+
+reports::LoadedBillTexts FRMGN::loadedBillTexts() const { return {kNoBillLoaded, kBoxesChanged}; }
+
+QStringList FRMGN::typedState() const
 {
-    if (isUnloading())
-        return;
-    quitting_ = true;
-    db_.release();
-    leaveReportForm(*this);
+    QStringList state;
+    for (const QLineEdit* b : {txtmr, txtname, txtage, txtyfm, TXTSPECI, txtcdt, TXTINV, TXTDR, Text1})
+        state << b->text();
+    state << doctorName_;
+    for (const Line& l : lines())
+        for (int c = 1; c <= kCols; ++c)
+            state << l.c[c];
+    // A cell being typed counts as typed.
+    if (TEXT2->isVisible())
+        state << TEXT2->text();
+    return state;
+}
+
+bool FRMGN::mayDropTyped()
+{
+    if (!loaded_.isSet() || typedState() == atRest_)
+        return true;
+    // Yes throws the typed report away: a stray Enter must keep it.
+    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "));
+}
+
+void FRMGN::keepLoadedBill()
+{
+    // The report stays with the bill it was typed for, and the boxes name that bill again.
+    setAll(TXTREF, loaded_.bill.ref);
+    setAll(TXTRDT, dmySlash(loaded_.reportDay));
+    MF2->hide();
 }
 
 }  // namespace kesta

@@ -3,9 +3,7 @@
 // date lists the day's bills, the reference number loads the bill and the report saved for it
 // on that day, the header boxes and the report grid are typed over, and SAVE, PRINT and PRINT
 // PREVIEW store and print it. The rules live in GeneralReport.h; the form holds the boxes.
-#include "data/Database.h"
-#include "platform/forms/VbForm.h"
-#include "reports/OpensOnBill.h"
+#include "reports/NarrativeReportForm.h"
 #include "reports/general/GeneralReport.h"
 
 #include <QPointer>
@@ -20,43 +18,25 @@ namespace kesta {
 class FlexGrid;
 class ReportPreview;
 
-class FRMGN : public VbForm, public OpensOnBill {
+class FRMGN : public NarrativeReportForm {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMGN");
     FRMGN();
 
-    QLineEdit* TXTRDT;
-    QLineEdit* TXTREF;
+    // The boxes of this form alone; the shared ones (TXTRDT, TXTREF, txtname, txtage,
+    // TXTSPECI, TXTINV, TXTDR, DLIST, Text1, MF3, TEXT2 and the buttons) are the base's.
     QLineEdit* txtmr;
     QListWidget* List1;
-    QLineEdit* txtname;
-    QLineEdit* txtage;
     QListWidget* List2;
     QLineEdit* txtyfm;
-    QLineEdit* TXTSPECI;
     QLineEdit* txtcdt;
     FlexGrid* MF2;
-    QLineEdit* TXTINV;
-    QLineEdit* TXTDR;
-    QListWidget* DLIST;  // " SELF" twice, then the doctors by name
-    QLineEdit* Text1;
-    FlexGrid* MF3;
-    QLineEdit* TEXT2;
-    QPushButton* Command6;  // PRINT PREVIEW
-    QPushButton* Command1;  // PRINT
-    QPushButton* Command2;  // SAVE
-    QPushButton* Command3;  // NEXT
-    QPushButton* Command5;  // CHANGE
-    QPushButton* Command4;  // QUIT
 
     void Form_Load() override;
     void Form_Activate() override;
     bool openOnBill(const QString& ref, const QDate& billDate) override;
 
-    // The test the form was opened for, captured when it loaded.
-    const QString& testName() const { return testName_; }
-    qint64 loadedBill() const { return loaded_.bill.billNo; }
     reports::general::Lines lines() const;
     void setLines(const reports::general::Lines& lines);
     reports::general::Header header() const;
@@ -68,7 +48,7 @@ public:
     bool savep();
     void NE();
     void ES_CALL2();
-    void QUIT();
+    using NarrativeReportForm::QUIT;
 
     void Command1_Click();
     void Command2_Click();
@@ -101,17 +81,22 @@ private:
     // no longer name the bill loaded (nothing typed is thrown away then).
     void printReport(bool preview);
 
-    FormDb db_{DbRole::Data};
-    QString testName_;
+    std::optional<QDate> dayInDateBox() const override;
+    reports::LoadedBillTexts loadedBillTexts() const override;
+    // Whether what was typed since the bill was loaded may be given up (asked when there is
+    // any: No keeps it).
+    bool mayDropTyped();
+    // What the report holds as it stands, to tell typing since the load.
+    QStringList typedState() const;
+    // Puts the loaded bill's reference and day back in the boxes (a reload the user declined).
+    void keepLoadedBill();
+
     QString testCode_;
     QString printValue_;
     QString labFolder_;
     reports::general::Lines template_;
-    // The bill and report day the report was loaded for: saves and prints act on them alone.
-    reports::general::LoadedReport loaded_;
     QString doctorName_;  // the doctor master's name of the report's doctor
-    int lastMatch_ = 0;   // the doctor list's last type-ahead match
-    bool quitting_ = false;
+    QStringList atRest_;  // the report as loaded or last saved
 };
 
 }  // namespace kesta

@@ -3,6 +3,7 @@
 #include "billing/BillCancel.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -50,8 +51,7 @@ Lines blankLines() { return Lines(kLines); }
 
 bool isEndMarker(const QString& description)
 {
-    const QString t = Trim(description);
-    return t == QLatin1String("END") || t == QLatin1String("End") || t == QLatin1String("end");
+    return gridlines::isEndLine(description, gridlines::kNarrativeReportEnd);
 }
 
 Lines templateLines(const QSqlDatabase& db, const QString& testName)
@@ -251,7 +251,7 @@ std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, c
     // template below it is part of this report.
     if (last < kLines) {
         s.lines[last] = Line{};
-        s.lines[last].c[Description] = QStringLiteral("END");
+        s.lines[last].c[Description] = gridlines::kEndWord;
         for (int i = last + 1; i < kLines; ++i)
             s.lines[i] = Line{};
     }
@@ -260,11 +260,7 @@ std::optional<SavedReport> readSavedReport(const QSqlDatabase& db, qint64 ref, c
 
 std::optional<QString> loadedBillRefusal(const QString& refText, const QString& dateBox, const LoadedReport& loaded)
 {
-    if (!loaded.isSet())
-        return kNoBillLoaded;
-    if (!billing::sameRef(refText, loaded.bill.ref) || reportDay(dateBox) != loaded.reportDay)
-        return kBoxesChanged;
-    return std::nullopt;
+    return reports::loadedBillRefusal(refText, reportDay(dateBox), loaded, {kNoBillLoaded, kBoxesChanged});
 }
 
 SaveOutcome saveReport(const QSqlDatabase& db, Header& h, const Lines& lines, const QString& testName,
@@ -359,18 +355,23 @@ ReportRows printRows(const Header& h, const Lines& lines, const PrintRowSettings
     const QString patient = Trim(title) + kBlank + Trim(h.name);
     const QString age = Trim(h.age) + kBlank + Trim(h.unitSex.isEmpty() ? kBlank : h.unitSex);
     const QString collected = h.collectionDate.isEmpty() ? QStringLiteral("  ") : h.collectionDate;
-    int seq = 0;
+    constexpr int kBoldCol = 9, kCodeCol = 10;
+    QList<QVariantList> values;
     auto add = [&](const QString& name, const QString& value, const QString& normal, int bold, const QString& code) {
-        rows.addRow({h.specimen, name, value, ++seq, normal, patient, age, collected, h.ref, bold, code, h.reportDate,
-                     h.investigation, s.pathologist[0], s.pathologist[1], s.pathologist[2], s.pathologist[3],
-                     h.doctor, s.footer[0], s.footer[1], s.footer[2], s.labName, s.address[0], s.address[1],
-                     s.address[2], s.address[3], s.address[4]});
+        values.append({h.specimen, name, value, int(values.size()) + 1, normal, patient, age, collected, h.ref, bold,
+                       code, h.reportDate, h.investigation, s.pathologist[0], s.pathologist[1], s.pathologist[2],
+                       s.pathologist[3], h.doctor, s.footer[0], s.footer[1], s.footer[2], s.labName, s.address[0],
+                       s.address[1], s.address[2], s.address[3], s.address[4]});
     };
     add(h.findings, kBlank, kBlank, 1, kBlank);
     for (const Line& l : lines) {
         if (isEndMarker(l.c[Description])) {
             if (s.endRow)
                 add(kBlank, QStringLiteral("------End of Report------"), kBlank, 1, kBlank);
+            // A report closed by its END line prints every coded line bold.
+            for (QVariantList& row : values)
+                if (row.at(kCodeCol).toString() != kBlank)
+                    row[kBoldCol] = 1;
             break;
         }
         const QString desc = l.c[Description].isEmpty() ? kBlank : RTrim(l.c[Description]);
@@ -379,6 +380,8 @@ ReportRows printRows(const Header& h, const Lines& lines, const PrintRowSettings
         add(desc, shown, l.c[NormalRange].isEmpty() ? kBlank : l.c[NormalRange], 0,
             Trim(l.c[Code]).isEmpty() ? kBlank : Trim(l.c[Code]));
     }
+    for (QVariantList& row : values)
+        rows.addRow(std::move(row));
     return rows;
 }
 

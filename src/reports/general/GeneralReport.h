@@ -14,6 +14,7 @@
 
 #include "billing/StoredBill.h"
 #include "platform/report/ReportRows.h"
+#include "reports/NarrativeReportForm.h"
 
 namespace kesta::reports::general {
 
@@ -110,11 +111,7 @@ struct SaveOutcome {
 };
 
 // The bill a report was loaded for, and the report day it was loaded on: the report's key.
-struct LoadedReport {
-    billing::LoadedBillKey bill;
-    QDate reportDay;
-    bool isSet() const { return bill.isSet(); }
-};
+using reports::LoadedReport;
 
 // Why the boxes stop a save or print of the loaded report, or nothing: no bill is loaded, or
 // the reference or report date box no longer names the bill and day that were loaded (the
@@ -148,7 +145,8 @@ struct PrintRowSettings {
 
 // The print rows of the report (the columns of TEMPG_DT): a heading row with the findings
 // line, one row per line before the END marker, and the end row when asked for, in a
-// strictly increasing S_CODE so the heading always prints first.
+// strictly increasing S_CODE so the heading always prints first. When an END line closes
+// the report, every row with a line code (S_TYPE not a single blank) is marked bold.
 ReportRows printRows(const Header& h, const Lines& lines, const PrintRowSettings& s);
 
 // Replaces the desk's own TEMPG_DT (a table of this connection) by the print rows, in one

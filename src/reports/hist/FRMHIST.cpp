@@ -1,7 +1,6 @@
 #include "reports/hist/FRMHIST.h"
 
 #include "billing/BillRead.h"
-#include "billing/Dues.h"
 #include "billing/FRMDA.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
@@ -17,7 +16,6 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/CurrentCell.h"
-#include "reports/FRMRP.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
 #include "reports/printlayout/PrintChoice.h"
@@ -36,8 +34,6 @@ using namespace reports::hist;
 
 namespace {
 
-const QColor kFormBack(128, 128, 255);
-const QColor kButtonBack(255, 192, 128);
 const QString kSelf = QStringLiteral(" SELF");
 const QString kRefNotFound = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
 const QStringList kNarrative{QStringLiteral("SHORT HISTORY & CLINICAL FINDINGS"), QStringLiteral("GROSS APPEARANCE"),
@@ -51,7 +47,7 @@ QString currentEntry(const QListWidget* l)
 
 }  // namespace
 
-FRMHIST::FRMHIST() : VbForm(Name, Kind::MdiChild)
+FRMHIST::FRMHIST() : NarrativeReportForm(Name)
 {
     buildControls();
     wireEvents();
@@ -188,8 +184,8 @@ void FRMHIST::wireEvents()
         savep();
         Command3->setFocus();
     };
-    VbEvents::on(Command3).Click = [this] { resetPatient(); };
-    VbEvents::on(Command5).Click = [this] { TXTREF->setFocus(); };
+    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     // QUIT closes when pressed (click, Space, Enter, Alt+Q or Q on SAVE and PRINT); tabbing
     // across it must not throw away a report being written.
     VbEvents::on(Command4).Click = [this] { QUIT(); };
@@ -206,6 +202,7 @@ void FRMHIST::Form_Load()
     // The test is taken once: what another form later leaves in the program-wide test name
     // never reaches this report's save or print.
     testName_ = G().CUR_TEST_NAME;
+    quitting_ = false;
     dlistFlag_ = 0;
     TXTREF->setText(RP().SEL_REF_NO);
     TXTRDT->setText(G().RDT_FLAG == -1 ? dmySlash(QDate::currentDate()) : QString());
@@ -365,7 +362,7 @@ bool FRMHIST::loadReport()
 
     // A new bill starts from the template: the lines of the report shown before never stay.
     resetPatient();
-    loaded_ = billing::LoadedBillKey{m.billNo, Trim(TXTREF->text()), m.billDate};
+    loaded_ = reports::LoadedReport{{m.billNo, Trim(TXTREF->text()), m.billDate}, m.billDate};
     TXTRDT->setText(dmySlash(m.billDate));
     if (const auto bill = billing::readBill(db, m.billNo)) {
         const QString title = Trim(bill->title);
@@ -505,7 +502,7 @@ void FRMHIST::headerKeyPress(QLineEdit* box, int& keyAscii)
 {
     if (keyAscii != vbKey::Return) {
         if (box == txtname || box == TXTINV)
-            FRMRP::overwriteKey(box, keyAscii);
+            overtype(box, keyAscii);
         return;
     }
     keyAscii = 0;
@@ -583,10 +580,8 @@ void FRMHIST::TXTDR_KeyPress(int& keyAscii)
             DLIST->hide();
             return;
         }
-        db_.reconnect();
         QString bare;
-        const auto stored = reports::storedDoctor(db_.database(), selText_, &bare);
-        db_.release(FormDb::Release::Always);
+        const auto stored = masterDoctor(selText_, &bare);
         if (stored)
             selDoctor_ = bare;
         takeDoctor(stored.value_or(selText_));
@@ -623,7 +618,7 @@ void FRMHIST::DLIST_KeyDown(int& keyCode, int)
         return;
     keyCode = 0;
     dlistFlag_ = -1;
-    FRMDA::openFor(this, [this](const NewDoctor& d) {
+    addDoctor([this](const NewDoctor& d) {
         selText_ = d.shown;
         selDoctor_ = d.name;
         TXTDR->setText(selText_);
@@ -642,10 +637,8 @@ void FRMHIST::DLIST_KeyPress(int& keyAscii)
         return;
     keyAscii = 0;
     const QString entry = currentEntry(DLIST);
-    db_.reconnect();
     QString bare;
-    const auto stored = reports::storedDoctor(db_.database(), entry, &bare);
-    db_.release(FormDb::Release::Always);
+    const auto stored = masterDoctor(entry, &bare);
     if (stored)
         selDoctor_ = bare;
     takeDoctor(stored.value_or(entry));
@@ -714,9 +707,13 @@ void FRMHIST::MF3_KeyPress(int& keyAscii)
         return;
     }
     if (isFreeText(line)) {
-        // Esc never writes canned remarks over a histopathology report's lines.
-        if (k == vbKey::Escape)
+        // Esc on a line named ESC fills in the usual findings; on a line of no type it is no
+        // character to type.
+        if (k == vbKey::Escape) {
+            if (!Trim(line.type).isEmpty())
+                writeSmearDefaults(r);
             return;
+        }
         openEditor(QChar(k));
         return;
     }
@@ -724,6 +721,22 @@ void FRMHIST::MF3_KeyPress(int& keyAscii)
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;
     FRMWI::openFor(this, {line.type, QString(QChar(k)), r}, [this](const PickListResult& res) { pickListClosed(res); });
+}
+
+void FRMHIST::writeSmearDefaults(int row)
+{
+    // A remark whose row is past the last line is left out: it never overwrites another.
+    const int offsets[4] = {0, 3, 6, 7};
+    int last = row;
+    for (int i = 0; i < 4; ++i) {
+        const int r = row + offsets[i];
+        if (r > kLineRows)
+            break;
+        MF3->setCell(r, kValueCol);
+        MF3->setTextMatrix(r, kValueCol, kSmearDefaults[i]);
+        last = r;
+    }
+    MF3->setCell(last, kValueCol);
 }
 
 void FRMHIST::pickListClosed(const PickListResult& result)
@@ -791,14 +804,14 @@ bool FRMHIST::savep()
         return false;
     }
     // The report is the loaded bill's: boxes typed over since never send it to another bill.
-    if (const auto refusal = loadedBillRefusal(TXTREF->text(), TXTRDT->text(), loaded_)) {
+    if (const auto refusal = loadedBillRefusal()) {
         MsgBox(*refusal);
         return false;
     }
     if (Trim(TXTINV->text()).isEmpty())
         TXTINV->setText(QStringLiteral(" "));
     db_.reconnect();
-    const SaveOutcome o = saveReport(db_.database(), header(), loaded_,
+    const SaveOutcome o = saveReport(db_.database(), header(), loaded_.bill,
                                      narrativeLines(narrative()) + savedLines(gridLines()), QTime::currentTime());
     db_.release(FormDb::Release::Always);
     if (!o.saved) {
@@ -816,18 +829,15 @@ void FRMHIST::printOrPreview(bool preview)
         next->setFocus();
         return;
     }
-    db_.reconnect();
-    const QSqlDatabase db = db_.database();
-    const reports::PrintChoiceSettings choice = reports::PrintChoiceSettings::fromSettings();
-    const auto dues = billing::storedDues(db, loaded_.billNo, on(S().G_D_DIS_PER));
-    if (const auto refusal = reports::duesRefusal(dues ? dues->due : 0, choice)) {
-        db_.release(FormDb::Release::Always);
+    if (const auto refusal = printRefusal()) {
         MsgBox(*refusal);
         next->setFocus();
         return;
     }
+    db_.reconnect();
     QString why;
-    const auto stored = readPrintLines(db, refNumber(loaded_.ref).value_or(0), loaded_.billDate, loaded_.billNo, &why);
+    const auto stored = readPrintLines(db_.database(), refNumber(loaded_.bill.ref).value_or(0), loaded_.bill.billDate,
+                                       loaded_.bill.billNo, &why);
     db_.release(FormDb::Release::Always);
     if (!stored) {
         MsgBox(QStringLiteral("COULD NOT PRINT THE REPORT: ") + why);
@@ -870,12 +880,16 @@ void FRMHIST::buttonKeyPress(QPushButton* button, int& keyAscii)
     }
 }
 
-void FRMHIST::QUIT()
+void FRMHIST::Command3_Click()
 {
-    if (isUnloading())
-        return;
-    db_.release();
-    leaveReportForm(*this);
+    resetPatient();
+    RP().SEL_NAME.clear();
+    txtname->setCursorPosition(0);
+    txtname->setFocus();
 }
+
+std::optional<QDate> FRMHIST::dayInDateBox() const { return readBillDate(TXTRDT->text()); }
+
+reports::LoadedBillTexts FRMHIST::loadedBillTexts() const { return {kNoBillLoaded, kBoxesChanged}; }
 
 }  // namespace kesta

@@ -5,10 +5,7 @@
 //
 // The form keeps what it reports on as its own: the test it was opened for, the bill found,
 // the doctor text of its doctor box. What the save and the print do is in HistoReport.h.
-#include "billing/StoredBill.h"
-#include "data/Database.h"
-#include "platform/forms/VbForm.h"
-#include "reports/OpensOnBill.h"
+#include "reports/NarrativeReportForm.h"
 #include "reports/hist/HistoReport.h"
 
 #include <QDate>
@@ -26,37 +23,23 @@ namespace kesta {
 class FlexGrid;
 struct PickListResult;
 
-class FRMHIST : public VbForm, public OpensOnBill {
+class FRMHIST : public NarrativeReportForm {
     Q_OBJECT
 public:
     static inline const QString Name = QStringLiteral("FRMHIST");
     FRMHIST();
 
-    QLineEdit* TXTREF;
-    QLineEdit* TXTRDT;   // the bill's date, dd/mm/yyyy
+    // The boxes of this form alone; the shared ones (TXTREF, TXTRDT: the bill's date as
+    // dd/mm/yyyy, txtname, txtage, TXTSPECI, TXTINV, TXTDR, DLIST, Text1, MF3, TEXT2 and the
+    // buttons) are the base's.
     QLineEdit* TXTRDTW;  // date editor laid over TXTRDT while a date is typed
-    QLineEdit* txtname;
-    QLineEdit* txtage;
-    QLineEdit* TXTSPECI;
-    QLineEdit* TXTINV;
-    QLineEdit* TXTDR;
-    QListWidget* DLIST;
-    QLineEdit* Text1;
     QLineEdit* Text5;
     QLineEdit* Text3;
     // The narrative sections' bodies, each under its heading box.
     QPlainTextEdit* Body1;
     QPlainTextEdit* Body5;
     QPlainTextEdit* Body3;
-    FlexGrid* MF3;
-    QLineEdit* TEXT2;
     QLineEdit* TXTRP;  // hidden: the test's print value, the report's heading
-    QPushButton* Command6;  // PRINT PREVIEW
-    QPushButton* Command1;  // PRINT
-    QPushButton* Command2;  // SAVE
-    QPushButton* Command3;  // NEXT
-    QPushButton* Command5;  // CHANGE
-    QPushButton* Command4;  // QUIT
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -72,13 +55,19 @@ public:
     // The narrative sections as the form shows them.
     QList<reports::hist::Narrative> narrative() const;
     // The bill the report belongs to (0 before one is found) and the doctor text of the box.
-    qint64 billNo() const { return loaded_.billNo; }
+    qint64 billNo() const { return loaded_.bill.billNo; }
     const QString& doctorText() const { return selText_; }
     // The window of the last preview, for a look at it.
     QWidget* lastPreview() const { return lastPreview_; }
 
     static constexpr int kLineRows = 19;
     static constexpr int kValueCol = 2;
+    // The blood-smear block's usual findings, written by Esc on a free-text line into its row
+    // and the rows 3, 6 and 7 below it.
+    static inline const QString kSmearDefaults[4] = {
+        QStringLiteral("Normocytic and normochromic . No immature cell seen"),
+        QStringLiteral("TLC within normal limit. No immature cell seen"), QStringLiteral("Adequate in no."),
+        QStringLiteral("None found")};
 
 private:
     void buildControls();
@@ -93,7 +82,11 @@ private:
     bool loadReport();
     reports::hist::HistoHeader header() const;
     void printOrPreview(bool preview);
-    void QUIT();
+    std::optional<QDate> dayInDateBox() const override;
+    reports::LoadedBillTexts loadedBillTexts() const override;
+    // NEXT: a fresh report, the cursor at the start of the name box.
+    void Command3_Click();
+    void writeSmearDefaults(int row);
 
     void TXTREF_KeyDown(int& keyCode, int shift);
     void TXTREF_KeyPress(int& keyAscii);
@@ -116,16 +109,11 @@ private:
     void pickListClosed(const PickListResult& result);
     void buttonKeyPress(QPushButton* button, int& keyAscii);
 
-    FormDb db_{DbRole::Data};
-    QString testName_;   // the test the form was opened for, taken at load
     QString invDefault_;
     QList<reports::hist::GridLine> template_;
-    // The bill the report was loaded for: saves and prints act on it alone.
-    billing::LoadedBillKey loaded_;
     QString selText_;    // what the doctor box shows
     QString selDoctor_;  // the doctor master's name of the doctor taken from the list
     int16_t dlistFlag_ = 0;
-    int lastMatch_ = 0;
     int pickRow_ = -1;
     QPointer<QWidget> lastPreview_;
 };

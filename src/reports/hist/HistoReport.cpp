@@ -1,8 +1,10 @@
 #include "reports/hist/HistoReport.h"
 
 #include "common/Dates.h"
+#include "common/GridLines.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "reports/NarrativeReportForm.h"
 
 #include <QSqlQuery>
 
@@ -21,8 +23,7 @@ bool isFreeText(const GridLine& line)
 
 bool isEndMarker(const QString& description)
 {
-    const QString d = Trim(description);
-    return d == QLatin1String("END") || d == QLatin1String("End") || d == QLatin1String("end");
+    return gridlines::isEndLine(description, gridlines::kNarrativeReportEnd);
 }
 
 QList<SavedLine> savedLines(const QList<GridLine>& grid)
@@ -111,11 +112,8 @@ std::optional<QString> saveRefusal(const QString& ref, const QString& dateText, 
 std::optional<QString> loadedBillRefusal(const QString& ref, const QString& dateText,
                                          const billing::LoadedBillKey& loaded)
 {
-    if (!loaded.isSet())
-        return kNoBillLoaded;
-    if (!billing::sameRef(ref, loaded.ref) || readBillDate(dateText) != loaded.billDate)
-        return kBoxesChanged;
-    return std::nullopt;
+    return reports::loadedBillRefusal(ref, readBillDate(dateText), {loaded, loaded.billDate},
+                                      {kNoBillLoaded, kBoxesChanged});
 }
 
 namespace {
