@@ -359,14 +359,8 @@ void StoredBillScreen::printAtOnce()
 
 void StoredBillScreen::previewAtOnce()
 {
-    if (!readBillDate(TXTRDT->displayText())) {
-        MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
-        TXTRDT->setFocus();
+    if (!saveDatedBill())
         return;
-    }
-    if (!SAVE())
-        return;
-    MF2->setEnabled(false);
     const BillPrintResult r = letterheadBill(true);
     db_.release();
     tellPrintOutcome(r);

@@ -328,6 +328,14 @@ protected:
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };
     void finishBill(PrintPath path);
+    // Checks the bill date and saves; the grid is locked once the bill is stored. False,
+    // with the user told why, when nothing was stored.
+    bool saveDatedBill();
+    // A box the screen shows from the stored bill but that takes no typing here.
+    static void showOnly(QLineEdit* box);
+    // The discount box of a screen that shows a stored bill: Enter recomputes what the
+    // screen shows (nothing is saved) and moves on to the amount paid.
+    void storedBillDiscountKeyPress(int& k);
     // The bill printout and the requisition slips of the bill just saved, as the user asks.
     void printSavedBill(PrintPath path);
     // The bill just saved on the letterhead layout, for a path: previewed or printed at once
@@ -376,6 +384,7 @@ private:
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
     void showCodedTest();
+    void showNameEditor();
     QList<int> listedTestsOfCode(const QString& text, bool whole);
     bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.

@@ -123,6 +123,16 @@ void BillScreen::moveOn()
     closeEditor();
 }
 
+// The editor over the name cell, showing the search typed so far.
+void BillScreen::showNameEditor()
+{
+    placeEditor();
+    TEXT2->show();
+    TEXT2->raise();
+    TEXT2->setFocus();
+    TEXT2_GotFocus();
+}
+
 void BillScreen::TEXT2_GotFocus()
 {
     // In the name cell the editor always shows the name typed so far.
@@ -385,11 +395,7 @@ void BillScreen::MF2_KeyPress(int& k)
                 showCodedTest();
             else
                 selectEntry(List1, I1);
-            placeEditor();
-            TEXT2->show();
-            TEXT2->raise();
-            TEXT2->setFocus();
-            TEXT2_GotFocus();
+            showNameEditor();
             return;
         }
         if (endMark && key == 13) {
@@ -422,11 +428,7 @@ void BillScreen::MF2_KeyPress(int& k)
             return;
         }
         testNameKey(QChar(key), MatchMode::Prefix);
-        placeEditor();
-        TEXT2->show();
-        TEXT2->raise();
-        TEXT2->setFocus();
-        TEXT2_GotFocus();
+        showNameEditor();
         return;
     }
     if (key == 13) {

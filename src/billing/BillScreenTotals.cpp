@@ -352,19 +352,47 @@ QString BillScreen::lineAmountOf(const QString& quantity, const QString& rate) c
     return lineAmount(quantity, rate);
 }
 
-void BillScreen::finishBill(PrintPath path)
+void BillScreen::showOnly(QLineEdit* box)
 {
-    if (opt_.viewOnly)
+    box->setReadOnly(true);
+    VbEvents& ev = VbEvents::on(box);
+    ev.KeyPress = nullptr;
+    ev.KeyDown = nullptr;
+    ev.KeyUp = nullptr;
+    ev.Change = nullptr;
+    ev.LostFocus = nullptr;
+}
+
+void BillScreen::storedBillDiscountKeyPress(int& k)
+{
+    setBackColor(txtdisp, kWhite);
+    if (k != 13)
         return;
+    k = 0;
+    if (!(billing::amountOf(txtdisp->text()) > 0))
+        txtdisp->setText(QStringLiteral("0"));
+    SUNCAL();
+    txtpay->setFocus();
+}
+
+bool BillScreen::saveDatedBill()
+{
     if (!readBillDate(TXTRDT->displayText())) {
         MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
         TXTRDT->setFocus();
-        return;
+        return false;
     }
     // A bill that was not stored stays on the screen as typed.
     if (!SAVE())
-        return;
+        return false;
     MF2->setEnabled(false);
+    return true;
+}
+
+void BillScreen::finishBill(PrintPath path)
+{
+    if (opt_.viewOnly || !saveDatedBill())
+        return;
     printSavedBill(path);
     CLEAR_FIELDS();
     BILLGEON();

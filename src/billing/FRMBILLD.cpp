@@ -33,17 +33,6 @@ BillScreenOptions deleteScreenOptions()
     return o;
 }
 
-// A box the screen shows from the stored bill but that takes no typing here.
-void showOnly(QLineEdit* box)
-{
-    box->setReadOnly(true);
-    VbEvents& ev = VbEvents::on(box);
-    ev.KeyPress = nullptr;
-    ev.KeyDown = nullptr;
-    ev.KeyUp = nullptr;
-    ev.Change = nullptr;
-    ev.LostFocus = nullptr;
-}
 
 const QString kEndMarker = QStringLiteral("NO");
 
@@ -94,7 +83,7 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
         showOnly(e);
     // Enter in the discount goes on to the amount paid, as the screen has no collection charge
     // to type.
-    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
     VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
 }
@@ -155,18 +144,6 @@ void FRMBILLD::txtkot_KeyPress(int& k)
     } else if (k >= 32 && !QChar(k).isDigit()) {
         k = 0;  // a bill number is digits only
     }
-}
-
-void FRMBILLD::txtdisp_KeyPress(int& k)
-{
-    setBackColor(txtdisp, kWhite);
-    if (k != 13)
-        return;
-    k = 0;
-    if (!(billing::amountOf(txtdisp->text()) > 0))
-        txtdisp->setText(QStringLiteral("0"));
-    SUNCAL();
-    txtpay->setFocus();
 }
 
 void FRMBILLD::txtname_KeyPress(int& k)

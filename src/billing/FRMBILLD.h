@@ -22,7 +22,6 @@ public:
     void TXTRDT_KeyPress(int& k);
     void TXTREF_KeyPress(int& k);
     void txtkot_KeyPress(int& k);
-    void txtdisp_KeyPress(int& k);
     void txtname_KeyPress(int& k);
     void MF2_KeyPress(int& k);
     void Command6_Click();  // DELETE

@@ -27,17 +27,6 @@ namespace {
 
 const QColor kRemarkRed(192, 0, 0);
 
-// A box the screen shows from the stored bill but that takes no typing here.
-void showOnly(QLineEdit* box)
-{
-    box->setReadOnly(true);
-    VbEvents& ev = VbEvents::on(box);
-    ev.KeyPress = nullptr;
-    ev.KeyDown = nullptr;
-    ev.KeyUp = nullptr;
-    ev.Change = nullptr;
-    ev.LostFocus = nullptr;
-}
 
 }  // namespace
 
@@ -75,7 +64,7 @@ rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
     VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
     VbEvents::on(TXTSAMP).KeyDown = nullptr;
     VbEvents::on(TXTSAMP).GotFocus = nullptr;
-    VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
     VbEvents::on(MF2).KeyPress = [this](int& k) {
         // Esc in the grid is no key that leaves the screen.
         if (k == 27) {
@@ -230,18 +219,6 @@ void rm::TXTSAMP_KeyPress(int& k)
     if (DLIST->count() > 0)
         DLIST->setCurrentRow(0);
     DLIST->setFocus();
-}
-
-void rm::txtdisp_KeyPress(int& k)
-{
-    setBackColor(txtdisp, kWhite);
-    if (k != 13)
-        return;
-    k = 0;
-    if (!(billing::amountOf(txtdisp->text()) > 0))
-        txtdisp->setText(QStringLiteral("0"));
-    SUNCAL();
-    txtpay->setFocus();
 }
 
 std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bill, Edition edition)

@@ -34,7 +34,6 @@ public:
     void TXTRDT_KeyPress(int& k);
     void txtname_KeyPress(int& k);
     void TXTSAMP_KeyPress(int& k);
-    void txtdisp_KeyPress(int& k);
     void Command6_Click();  // PRINT PREVIEW
     void Command3_Click();  // CANCEL
 
