@@ -1,6 +1,7 @@
 #include "registers/FRMSLR.h"
 
 #include "common/Dates.h"
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "platform/grid/FlexGrid.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/workbook/Workbook.h"
 #include "registers/ItemReports.h"
 #include "registers/RegisterSheets.h"
 #include "billing/FRMDA.h"
@@ -50,6 +52,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 
 constexpr int kEnter = 13;
 constexpr int kGridRows = 6000;
+// The block CLEAR EXCEL SHEET empties: rows 1 to 200 of columns A to F.
+constexpr int kClearedRows = 200;
+constexpr int kClearedColumns = 6;
 
 void fill(QListWidget* list, QSqlQuery q, bool trimRight)
 {
@@ -140,11 +145,20 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
 
     VbEvents::on(TXTDT1).KeyPress = [this](int& k) { TXTDT1_KeyPress(k); };
     VbEvents::on(TXTDT2).KeyPress = [this](int& k) { TXTDT2_KeyPress(k); };
-    VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
-    VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
+    VbEvents::on(TXTINV).KeyPress = [this](int& k) {
+        TXTINV_KeyPress(k);
+        searchKey(TXTINV, DLIST, k);
+    };
+    VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) {
+        TXT_SALES_PER_KeyPress(k);
+        searchKey(TXT_SALES_PER, DLIST, k);
+    };
     VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
     VbEvents::on(DLIST).KeyDown = [this](int& code, int) { DLIST_KeyDown(code); };
-    VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    VbEvents::on(TEXT2).KeyPress = [this](int& k) {
+        TEXT2_KeyPress(k);
+        searchKey(TEXT2, List1, k);
+    };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
     VbEvents::on(list3).Click = [this] { list3_Click(); };
     VbEvents::on(list3).KeyPress = [this](int& k) {
@@ -174,9 +188,8 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     downToList(TXTINV, DLIST, false);
     downToList(TXT_SALES_PER, DLIST, true);
     downToList(TEXT2, List1, true);
-    QObject::connect(TXTINV, &QLineEdit::textEdited, this, [this] { followTyping(TXTINV, DLIST); });
-    QObject::connect(TXT_SALES_PER, &QLineEdit::textEdited, this, [this] { followTyping(TXT_SALES_PER, DLIST); });
-    QObject::connect(TEXT2, &QLineEdit::textEdited, this, [this] { followTyping(TEXT2, List1); });
+    for (QLineEdit* b : {TXTINV, TXT_SALES_PER, TEXT2})
+        QObject::connect(b, &QLineEdit::textEdited, this, [this, b] { undoEdit(b); });
     VbEvents::on(MF3).KeyDown = [this](int& code, int) {
         if (code == vbKey::F10)
             Command2->setFocus();
@@ -240,14 +253,34 @@ void FRMSLR::TXTDT2_KeyPress(int& k)
     TXTINV->setFocus();
 }
 
-void FRMSLR::followTyping(QLineEdit* b, QListWidget* list)
+void FRMSLR::searchKey(QLineEdit* b, QListWidget* list, int& k)
 {
+    if (k == kEnter || k == 0 || (k < 32 && k != vbKey::Back))
+        return;
+    const int key = k;
+    k = 0;  // the box never inserts the key itself
     if (list == DLIST)
         nameBox_ = b;
     list->show();
-    const int i = b->text().isEmpty() ? 0 : findEntry(listEntries(list), b->text(), MatchMode::Substring);
-    if (i >= 0)
-        selectEntry(list, i);
+    TypeAheadText t{boxText_.value(b), boxText_.value(b)};
+    if (key == vbKey::Back)
+        typeAheadBackspace(t);
+    else if (!typeAhead(list, MatchMode::Substring, t, QChar(key), &lastMatch_))
+        return;
+    setBoxText(b, t.text);
+}
+
+void FRMSLR::undoEdit(QLineEdit* b)
+{
+    b->setText(boxText_.value(b));
+    b->setCursorPosition(b->text().size());
+}
+
+void FRMSLR::setBoxText(QLineEdit* b, const QString& text)
+{
+    boxText_[b] = text;
+    b->setText(text);
+    b->setCursorPosition(text.size());
 }
 
 void FRMSLR::pickName(QLineEdit* b, bool fromList)
@@ -257,7 +290,7 @@ void FRMSLR::pickName(QLineEdit* b, bool fromList)
     if (fromList || (!name.trimmed().isEmpty() && entry.contains(name.trimmed(), Qt::CaseInsensitive)))
         name = entry;
     if (name.trimmed().isEmpty()) {
-        b->clear();
+        setBoxText(b, QString());
         return;
     }
     db_.reconnect();
@@ -267,7 +300,7 @@ void FRMSLR::pickName(QLineEdit* b, bool fromList)
         const QString dr = RTrim(q.value(1).toString());
         name = title.isEmpty() ? dr : title + u' ' + dr;
     }
-    b->setText(name);
+    setBoxText(b, name);
     DLIST->hide();
 }
 
@@ -306,7 +339,7 @@ void FRMSLR::DLIST_KeyDown(int& code)
         return;
     code = 0;
     db_.release();
-    FRMDA::openFor(this, [this](const NewDoctor& d) { TXTINV->setText(d.shown); });
+    FRMDA::openFor(this, [this](const NewDoctor& d) { setBoxText(TXTINV, d.shown); });
 }
 
 void FRMSLR::pickTest(bool fromList)
@@ -315,7 +348,7 @@ void FRMSLR::pickTest(bool fromList)
     const QString entry = currentEntry(List1);
     if (fromList || name.trimmed().isEmpty() || entry.contains(name.trimmed(), Qt::CaseInsensitive))
         name = entry;
-    TEXT2->setText(name);
+    setBoxText(TEXT2, name);
     if (!name.trimmed().isEmpty())
         ITCAL_D();
 }
@@ -401,7 +434,13 @@ void FRMSLR::CMD_BL_IT_Click()
         lastWorkbook_ = path;
 }
 
-void FRMSLR::Command2_Click() { Unload(); }
+// QUIT always leads back to the utility menu, whatever was done on the form.
+void FRMSLR::Command2_Click()
+{
+    db_.release();
+    Unload();
+    Forms().show(forms::FRMUT);
+}
 
 void FRMSLR::readFailed(const QString& error)
 {
@@ -492,11 +531,23 @@ void FRMSLR::Command11_Click()
     output(registers::profitAndLossSheet(*pl, {q->from, q->to}, S().G_D_COMP_NAME));
 }
 
+// Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The
+// workbook is written afresh under its own name in exports/ and opened; a file of that name
+// in the program folder is never read nor changed, so what lies outside the block there
+// (from row 201, from column G) is not carried over.
 void FRMSLR::Command7_Click()
 {
-    MF3->clearData();
+    Workbook wb;
+    Worksheet* sheet = wb.addSheet();
+    const CellFont plain{QStringLiteral("arial"), 10, false};
+    for (int row = 1; row <= kClearedRows; ++row) {
+        for (int col = 1; col <= kClearedColumns; ++col) {
+            sheet->setCell(row, col, QString());
+            sheet->setFont(row, col, plain);
+        }
+    }
     QString path;
-    if (registers::exportSheet(registers::blankSheet(), &path))
+    if (registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
         lastWorkbook_ = path;
 }
 
@@ -513,8 +564,6 @@ void FRMSLR::ITCAL()
     const registers::Range range{q->from, q->to};
     if (sum->rows.isEmpty())
         MsgBox(QStringLiteral("NO DATA FOUND"));
-    else
-        output(registers::itemSummarySheet(*sum, range, S().G_D_COMP_NAME));
     preview(registers::itemSummaryReport(*sum, range, S().G_D_COMP_NAME, &error), error, itemPreview_);
 }
 
@@ -531,8 +580,6 @@ void FRMSLR::ITCAL_D()
     const registers::Range range{q->from, q->to};
     if (groups->isEmpty())
         MsgBox(QStringLiteral("NO DATA FOUND"));
-    else
-        output(registers::itemDetailsSheet(*groups, range, S().G_D_COMP_NAME));
     const registers::Letterhead head{S().G_D_COMP_NAME, {S().G_D_COMP_AD2, S().G_D_COMP_AD3, S().G_D_COMP_AD4}};
     preview(registers::itemDetailsReport(*groups, range, head, &error), error, itemDetailsPreview_);
 }
@@ -569,6 +616,7 @@ void FRMSLR::Command9_Click() { ITCAL_D(); }
 void FRMSLR::Command10_Click()
 {
     Frame2->show();
+    G().CUR_TEST_NAME.clear();
     TEXT2->setFocus();
 }
 

@@ -3,8 +3,9 @@
 // test and user pickers, the register grid, and one command per register. Each command
 // checks the two dates first and tells "DATE IS NOT CORRECT" for a box that holds no date
 // or a range that ends before it starts; a register that cannot be read is told with the
-// database's reason, never as "NO DATA FOUND". Every register but the two sales registers
-// is shown in the grid and written as a workbook from the same rows.
+// database's reason, never as "NO DATA FOUND". The doctor-wise, company-wise, purchase and
+// profit and loss registers are shown in the grid and written as a workbook from the same
+// rows; the item-wise sale summary and details are shown in their preview windows only.
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "platform/report/Report.h"
@@ -13,6 +14,7 @@
 #include "registers/RegisterSheets.h"
 #include "registers/SalesRegister.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -110,8 +112,16 @@ private:
     void TEXT2_KeyPress(int& k);
     void List1_KeyPress(int& k);
     void list3_Click();
-    // Selects the first entry of the list that holds the box's text and shows the list.
-    void followTyping(QLineEdit* box, QListWidget* list);
+    // A key typed in a search box: the list shows, and a character extends the box's text
+    // only when some entry still holds the longer text (the first such entry is selected);
+    // otherwise it is refused and the entry matched last is selected again. Backspace
+    // drops the last character.
+    void searchKey(QLineEdit* box, QListWidget* list, int& k);
+    // Puts back the text a search box had before an edit that bypassed its keys (a paste,
+    // a cut, Delete): a search box only ever holds a text some entry answers to, or a pick.
+    void undoEdit(QLineEdit* box);
+    // Sets a search box's text, which its next key then extends or shortens.
+    void setBoxText(QLineEdit* box, const QString& text);
     // Takes the list's current entry into the box when it answers to the box's text (or the
     // list was used); a name of the doctor master is written as title, a blank and name.
     void pickName(QLineEdit* box, bool fromList);
@@ -130,6 +140,11 @@ private:
     registers::PartyHeading partyHeading(bool outsideColumn) const;
 
     QLineEdit* nameBox_ = nullptr;  // the box DLIST answers
+    // The text each search box holds, as its keys and picks left it.
+    QHash<QLineEdit*, QString> boxText_;
+    // The entry matched last by any of the three search boxes; a refused character
+    // selects it again.
+    int lastMatch_ = 0;
     FormDb db_{DbRole::Data};
     QString lastWorkbook_;
     QPointer<ReportPreview> itemPreview_;

@@ -50,6 +50,7 @@ protected:
 
 TEST_F(RegisterForm, EnterLeadsFromTheDatesToTheFiltersAndTheBillAndItemRegisterTakesThem)
 {
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN) VALUES ('RAO', 'DR.')"));
     FRMSLR* f = openForm();
     ASSERT_NE(f, nullptr);
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -64,8 +65,9 @@ TEST_F(RegisterForm, EnterLeadsFromTheDatesToTheFiltersAndTheBillAndItemRegister
     pressEnter(f->TXTDT2);
     EXPECT_TRUE(f->Frame1->isVisible());
     ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
-    typeKeys(QStringLiteral("DR. RAO"));
+    typeKeys(QStringLiteral("rao"));
     pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("DR. RAO"));
     EXPECT_EQ(QApplication::focusWidget(), f->TXT_SALES_PER);
 
     pressEnter(f->CMD_BL_IT);

@@ -87,7 +87,7 @@ TEST_F(ItemReports, SummaryPreviewHoldsEachTestAndTheTotalAndAnEmptyRangeShowsNo
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("ITEM WISE DETAILS"));
-    EXPECT_EQ(opened.size(), 1);  // the workbook is written all the same
+    EXPECT_TRUE(opened.isEmpty());  // the preview is all it shows
 
     const QString text = printed(first);
     EXPECT_EQ(lineWith(text, QStringLiteral("CITY LAB")), QStringLiteral("CITY LAB"));
@@ -129,7 +129,7 @@ TEST_F(ItemReports, SummaryPreviewHoldsEachTestAndTheTotalAndAnEmptyRangeShowsNo
     EXPECT_TRUE(empty.contains(QStringLiteral("ITEM WISE SALE DETAILS FROM 01/01/2023")));
     EXPECT_FALSE(empty.contains(QStringLiteral("CBC")));
     EXPECT_TRUE(empty.contains(QRegularExpression(QStringLiteral("TOTAL\\s+0\\s*\\n")))) << empty.toStdString();
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(ItemReports, DetailsPreviewOfATestPickedByKeysAndOfEveryTest)
