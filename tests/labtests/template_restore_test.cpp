@@ -165,7 +165,8 @@ TEST_F(TestTemplateRestore, EveryButtonLoadsItsStockTableOfANewFile)
         const QSqlRecord columns = db::tableRecord(programDb(), table);
         QStringList names;
         for (int i = 0; i < columns.count(); ++i)
-            names << schema::fieldName(columns, i);
+            if (columns.fieldName(i) != QLatin1String(schema::kServerRowKey))  // the server's own row key
+                names << schema::fieldName(columns, i);
         EXPECT_EQ(names, (QStringList{"DES", "RES", "NORMAL", "HLP", "UNIT", "REM"})) << c.table;
         sql(QStringLiteral("INSERT INTO %1 (DES, RES, NORMAL, HLP, UNIT, REM) VALUES ('%1 ONE', 'R', 'N', 'H', 'U', 1.5), "
                            "('%1 TWO', NULL, NULL, NULL, NULL, 2)")
