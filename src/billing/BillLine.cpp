@@ -1,5 +1,6 @@
 #include "billing/BillLine.h"
 
+#include "common/Amounts.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 
@@ -120,7 +121,12 @@ QStringList lineCells(const PriceRow& test, float rate, int commission)
 
 QString lineAmount(const QString& quantity, const QString& rate)
 {
-    const double product = Val(quantity) * Val(rate);
+    const TypedAmount q = readTypedAmount(quantity), r = readTypedAmount(rate);
+    // A quantity or rate that is no amount gives the line no amount (it is then marked and
+    // neither totalled nor saved) rather than one read from the text's first digits.
+    if (!q.usable() || !r.usable())
+        return QString();
+    const double product = q.value * r.value;
     // Rounded on the product as written in decimal, so 1.5 x 99 is 149 and 3 x 33.3 is 100.
     const double decimal = std::round(product * 1e6) / 1e6;
     return QString::number(static_cast<qint64>(std::round(decimal)));

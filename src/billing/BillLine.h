@@ -49,7 +49,8 @@ QString formatSingle(double v);
 QStringList lineCells(const PriceRow& test, float rate, int commission);
 
 // Quantity times rate brought to the nearest whole number (a half away from zero), as
-// text: the amount of a line after its quantity or rate was typed.
+// text: the amount of a line after its quantity or rate was typed. Both are read as typed
+// amounts ("1,500" is 1500); empty when either is no amount.
 QString lineAmount(const QString& quantity, const QString& rate);
 
 }  // namespace kesta::billing

@@ -301,6 +301,8 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
             return refuse(ModifyResult::Status::BadDate);
         case SaveResult::Status::TooLarge:
             return refuse(ModifyResult::Status::TooLarge);
+        case SaveResult::Status::NotAnAmount:
+            return refuse(ModifyResult::Status::NotAnAmount);
         default:
             return fail(QStringLiteral("the bill was refused"));
         }
@@ -445,6 +447,8 @@ QString modifyResultText(const ModifyResult& r)
         return QStringLiteral("DATE IS NOT CORRECT");
     case S::TooLarge:
         return amountTooLargeText(r.field);
+    case S::NotAnAmount:
+        return notAnAmountText(r.field);
     case S::BillNoTaken:
         return QStringLiteral("BILL NO ALREADY USED BY ANOTHER BILL: NOTHING IS SAVED");
     case S::RefTaken:

@@ -76,7 +76,7 @@ struct ModifyResult {
         Saved,
         NotLoaded,         // no bill was loaded
         NotAllowed,        // the user's type may not change bills
-        NoBillNo, NoRef, NoLines, BadDate, TooLarge,
+        NoBillNo, NoRef, NoLines, BadDate, TooLarge, NotAnAmount,
         BillNoTaken,       // the new bill number is another bill's (rows of any bill-keyed table carry it)
         RefTaken,          // the new reference number is another bill's of that date
         RefNotNumber,      // the new reference is no whole number above 0: nothing could find the bill
@@ -90,7 +90,7 @@ struct ModifyResult {
     qint64 due = 0;        // after every receipt
     qint64 refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
-    QString field;         // BadDate, TooLarge: as SaveResult names it
+    QString field;         // BadDate, TooLarge, NotAnAmount: as SaveResult names it
     QString error;
     bool ok() const { return status == Status::Saved; }
 };

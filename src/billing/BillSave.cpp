@@ -3,6 +3,7 @@
 #include "billing/BillLine.h"
 #include "billing/StoredBill.h"
 #include "billing/BillTotals.h"
+#include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
@@ -170,20 +171,40 @@ QString amountTooLarge(const BillDraft& d)
 {
     const std::pair<const char*, const QString*> boxes[] = {
         {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"TOT_AMT", &d.gross}};
-    // Both readings must fit: the amount the box shows, and any number its text starts with
-    // ("1e10"), so no text stands for an amount that would be stored as another.
     for (const auto& [column, text] : boxes)
-        if (!wholeAmount(*text) || !toWhole(Val(*text), INT32_MIN, INT32_MAX))
+        if (readTypedAmount(*text).kind == TypedAmount::Kind::TooLarge)
             return QString::fromLatin1(column);
     return {};
 }
 
+QString amountNotRead(const BillDraft& d)
+{
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"D_COL_CH", &d.collection}, {"TOT_AMT", &d.gross}};
+    for (const auto& [column, text] : boxes)
+        if (readTypedAmount(*text).kind == TypedAmount::Kind::NotAnAmount)
+            return QString::fromLatin1(column);
+    return {};
+}
+
+namespace {
+QString boxWords(const QString& field)
+{
+    return field == QLatin1String("PAYMENT")    ? QStringLiteral("PAYMENT")
+           : field == QLatin1String("DISCP")    ? QStringLiteral("DISCOUNT")
+           : field == QLatin1String("D_COL_CH") ? QStringLiteral("COLLECTION CHARGE")
+                                                : QStringLiteral("TOTAL AMOUNT");
+}
+}  // namespace
+
+QString notAnAmountText(const QString& field)
+{
+    return boxWords(field) + QStringLiteral(" IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)");
+}
+
 QString amountTooLargeText(const QString& field)
 {
-    const QString what = field == QLatin1String("PAYMENT")  ? QStringLiteral("PAYMENT")
-                         : field == QLatin1String("DISCP") ? QStringLiteral("DISCOUNT")
-                                                           : QStringLiteral("TOTAL AMOUNT");
-    return what + QStringLiteral(" IS TOO LARGE: THE BILL CANNOT STORE IT");
+    return boxWords(field) + QStringLiteral(" IS TOO LARGE: THE BILL CANNOT STORE IT");
 }
 
 bool isImpossibleDate(const QString& typed)
@@ -274,6 +295,13 @@ std::optional<SaveResult> refuseDraft(const BillDraft& draft)
             res.field = QString::fromLatin1(column);
             return res;
         }
+    // A text in an amount box that is no amount is refused, never stored as 0 or as the
+    // number it begins with.
+    if (const QString column = amountNotRead(draft); !column.isEmpty()) {
+        res.status = SaveResult::Status::NotAnAmount;
+        res.field = column;
+        return res;
+    }
     if (const QString column = amountTooLarge(draft); !column.isEmpty()) {
         res.status = SaveResult::Status::TooLarge;
         res.field = column;

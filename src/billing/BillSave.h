@@ -104,18 +104,20 @@ struct SaveOptions {
 
 struct SaveResult {
     // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
-    // amount that its whole-number column cannot hold. Both name the box in `field`.
+    // amount that its whole-number column cannot hold; NotAnAmount: an amount box holds a text
+    // that is no amount ("1e9", "Rs.300"). Each names the box in `field`.
     // BillNoTooLarge: the number typed is above kLastBillNo; BillNosUsedUp: a number had to
     // be drawn and the last one is taken.
-    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, BillNoTooLarge, BillNosUsedUp,
-                        Failed };
+    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, NotAnAmount, BillNoTooLarge,
+                        BillNosUsedUp, Failed };
     Status status = Status::Failed;
     qint64 billNo = 0;       // the number saved under
     QString ref;             // the reference number saved under
     QString uhid;            // the UHID text saved
     bool billNoRedrawn = false;  // the draft's number was another bill's
     QString error;           // Failed: the database's reason
-    QString field;           // BadDate, TooLarge: "BILL_DT", "M_DT", "PAYMENT", "DISCP" or "TOT_AMT"
+    QString field;           // BadDate, TooLarge, NotAnAmount: "BILL_DT", "M_DT", "PAYMENT", "DISCP",
+                             // "D_COL_CH" or "TOT_AMT"
     bool ok() const { return status == Status::Saved; }
 };
 
@@ -126,12 +128,20 @@ QString amountTooLarge(const BillDraft& d);
 // The message for an amount its column cannot hold.
 QString amountTooLargeText(const QString& field);
 
+// The amount boxes of the bill (payment, discount, collection charge, total) and the first
+// one holding a text that is no amount under the rule for typed amounts; empty when each is
+// blank or an amount.
+QString amountNotRead(const BillDraft& d);
+
+// The message for a box that holds no amount.
+QString notAnAmountText(const QString& field);
+
 // Whether a date box holds a date that is no calendar date: some digits typed, yet not a real
 // day ("31/02/2026"). A box left blank is no such date: it stands for today.
 bool isImpossibleDate(const QString& typed);
 
-// The refusals that need no database: no billable line, a date that is no calendar date, an
-// amount its column cannot hold. None when the draft may be stored.
+// The refusals that need no database: no billable line, a date that is no calendar date, a
+// text in an amount box that is no amount, an amount its column cannot hold. None when the draft may be stored.
 std::optional<SaveResult> refuseDraft(const BillDraft& draft);
 
 // Inserts a bill's SALES rows and its DSALE row (as salesRows and dsaleRow build them) inside

@@ -291,6 +291,14 @@ bool BillScreen::SAVE()
         (r.field == QLatin1String("PAYMENT") ? txtpay : r.field == QLatin1String("DISCP") ? txtdisp : LBLTOT)
             ->setFocus();
         return false;
+    case SaveResult::Status::NotAnAmount:
+        MsgBox(notAnAmountText(r.field));
+        (r.field == QLatin1String("PAYMENT")    ? txtpay
+         : r.field == QLatin1String("DISCP")    ? txtdisp
+         : r.field == QLatin1String("D_COL_CH") ? TXTCOL_CH
+                                                : LBLTOT)
+            ->setFocus();
+        return false;
     case SaveResult::Status::Failed:
         MsgBox(saveFailedText(r.error));
         return false;

@@ -2,6 +2,7 @@
 
 #include "billing/BillCancel.h"
 #include "billing/StoredBill.h"
+#include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -12,10 +13,10 @@ namespace kesta::billing {
 
 std::optional<qint64> receivedAmount(const QString& typed)
 {
-    const auto v = readAmount(typed);
-    if (!v || *v < 0)
+    const TypedAmount a = readTypedAmount(typed);
+    if (a.kind != TypedAmount::Kind::Amount || a.value < 0)
         return std::nullopt;
-    return toInt32(roundHalfEven(*v));
+    return toInt32(roundHalfEven(a.value));
 }
 
 CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request)
@@ -23,7 +24,10 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     CollectionResult out;
     const auto received = receivedAmount(request.paymentTyped);
     if (!received) {
-        out.status = CollectionResult::Status::BadPayment;
+        // A receipt beyond what the column keeps is told as such, not as no number.
+        const TypedAmount typed = readTypedAmount(request.paymentTyped);
+        out.status = typed.kind == TypedAmount::Kind::TooLarge && typed.value > 0 ? CollectionResult::Status::TooLarge
+                                                                                  : CollectionResult::Status::BadPayment;
         return out;
     }
     if (!request.collectedOn.isValid()) {
@@ -103,6 +107,8 @@ QString collectionRefusalText(const CollectionResult& result)
         return {};
     case CollectionResult::Status::BadPayment:
         return QStringLiteral("AMOUNT PAID SHOULD BE A NUMBER OF 0 OR MORE");
+    case CollectionResult::Status::TooLarge:
+        return QStringLiteral("AMOUNT PAID IS TOO LARGE: THE RECEIPT CANNOT STORE IT");
     case CollectionResult::Status::BadDate:
         return QStringLiteral("DATE IS NOT CORRECT");
     case CollectionResult::Status::NoBill:

@@ -49,6 +49,7 @@ struct CollectionResult {
     enum class Status {
         Saved,
         BadPayment,   // the amount received is not a number of at least 0
+        TooLarge,     // the amount received is beyond what a receipt keeps
         BadDate,      // no collection date
         NoBill,       // no bill under the number with the loaded reference and date
         Cancelled,    // the bill is cancelled: nothing is owed on it
@@ -60,8 +61,8 @@ struct CollectionResult {
     bool ok() const { return status == Status::Saved; }
 };
 
-// The amount received as stored: a number of at least 0, to the nearest whole, a half to
-// the even neighbour ("12.5" is 12, "13.5" is 14); empty for anything else.
+// The amount received as stored: a typed amount of at least 0, to the nearest whole, a half
+// to the even neighbour ("12.5" is 12, "13.5" is 14, "1,500" is 1500); empty for anything else.
 std::optional<qint64> receivedAmount(const QString& typed);
 
 // Records one collection: the receipt row and the bill's new due, or nothing.

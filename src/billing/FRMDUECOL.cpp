@@ -5,6 +5,7 @@
 #include "billing/DuesReceipt.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
+#include "common/Amounts.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
@@ -161,7 +162,10 @@ void FRMDUECOL::LOAD_BILL()
 // even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
 QString FRMDUECOL::lineAmountOf(const QString& quantity, const QString& rate) const
 {
-    const float product = static_cast<float>(Val(rate)) * static_cast<float>(Val(quantity));
+    const TypedAmount q = readTypedAmount(quantity), r = readTypedAmount(rate);
+    if (!q.usable() || !r.usable())
+        return QString();
+    const float product = static_cast<float>(r.value) * static_cast<float>(q.value);
     return QString::number(static_cast<qint64>(roundHalfEven(double(product) + 0.1)));
 }
 
@@ -248,7 +252,8 @@ bool FRMDUECOL::SAVE()
     db_.release(FormDb::Release::Always);
     if (!r.ok()) {
         MsgBox(collectionRefusalText(r));
-        (r.status == CollectionResult::Status::BadPayment ? txtpay : TXTREF)->setFocus();
+        (r.status == CollectionResult::Status::BadPayment || r.status == CollectionResult::Status::TooLarge ? txtpay
+                                                                                                          : TXTREF)->setFocus();
         return false;
     }
     saved_ = r.receipt;

@@ -30,7 +30,7 @@ using reports::list::SearchKey;
 namespace {
 const QColor kBlue(128, 128, 255);
 const QColor kButton(255, 192, 128);
-constexpr int kDataRows = 999;
+constexpr int kDataRows = reports::list::kListRows;
 constexpr int kLastCol = 8;
 const QString kNotFound = QStringLiteral("Bill No Not Found");
 
@@ -166,7 +166,7 @@ void FRMRPL::search(SearchKey key, const QString& typed)
     CLEAR_FIELDS();
     lastSearch_ = std::make_pair(key, typed);
     db_.reconnect();
-    const Listing listing = reports::list::find(db_.database(), key, typed);
+    const Listing listing = reports::list::find(db_.database(), key, typed, kDataRows);
     db_.release(FormDb::Release::Always);
     if (listing.failed) {
         MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
@@ -175,19 +175,14 @@ void FRMRPL::search(SearchKey key, const QString& typed)
     if (listing.bills.isEmpty())
         MsgBox(kNotFound);
     showListing(listing);
+    // The grid holds what it holds; lines it cannot show are told, never dropped unseen.
+    if (listing.notListed > 0)
+        MsgBox(reports::list::notListedText(listing));
 }
 
 void FRMRPL::showListing(const Listing& listing)
 {
-    // Heading rows and lines; a long listing gets the rows it needs.
-    const int needed = int(listing.bills.size() + listing.reports.size()) + 2;
-    if (needed + 1 > MF3->Rows()) {
-        const int old = MF3->Rows();
-        MF3->setRows(needed + 1);
-        for (int r = old; r < MF3->Rows(); ++r)
-            MF3->setTextMatrix(r, 0, QString::number(r));
-        lines_.resize(size_t(MF3->Rows()));
-    }
+    // The look-up kept only the lines the grid's rows hold, headings included.
     int row = 1;
     if (!listing.bills.isEmpty()) {
         MF3->setTextMatrix(row++, 3, QStringLiteral("BILL DETAILS"));
@@ -354,7 +349,7 @@ void FRMRPL::Command2_Click()
         const auto [key, typed] = *lastSearch_;
         CLEAR_FIELDS();
         db_.reconnect();
-        const Listing listing = reports::list::find(db_.database(), key, typed);
+        const Listing listing = reports::list::find(db_.database(), key, typed, kDataRows);
         db_.release(FormDb::Release::Always);
         if (!listing.failed)
             showListing(listing);

@@ -391,7 +391,6 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
     };
     for (const Refused& c : std::initializer_list<Refused>{
              {"2500000000", "10", "300.00", "PAYMENT", "PAYMENT IS TOO LARGE: THE BILL CANNOT STORE IT"},
-             {"1e10", "10", "300.00", "PAYMENT", "PAYMENT IS TOO LARGE: THE BILL CANNOT STORE IT"},
              {"150", "3,000,000,000", "300.00", "DISCP", "DISCOUNT IS TOO LARGE: THE BILL CANNOT STORE IT"},
              {"150", "10", "99999999999.00", "TOT_AMT", "TOTAL AMOUNT IS TOO LARGE: THE BILL CANNOT STORE IT"}}) {
         BillDraft d = sampleDraft();
@@ -404,6 +403,37 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
         EXPECT_EQ(amountTooLargeText(r.field), QString::fromLatin1(c.message));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57")), 0);
+}
+
+TEST_F(BillSave, AnAmountBoxHoldingNoAmountIsRefusedNotStoredAsZero)
+{
+    // The payment "1e9" and "Rs.300" were stored as 0; "1e10" was told as too large.
+    struct Refused {
+        const char *payment, *discount, *collection, *field, *message;
+    };
+    for (const Refused& c : std::initializer_list<Refused>{
+             {"1e9", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {"Rs.300", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {"1e10", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {"150", "1,50,0", "50", "DISCP", "DISCOUNT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {"150", "10", "5O", "D_COL_CH",
+              "COLLECTION CHARGE IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"}}) {
+        BillDraft d = sampleDraft();
+        d.payment = QString::fromLatin1(c.payment);
+        d.discountTyped = QString::fromLatin1(c.discount);
+        d.collection = QString::fromLatin1(c.collection);
+        const SaveResult r = saveBill(db(), d, {});
+        EXPECT_EQ(r.status, SaveResult::Status::NotAnAmount) << c.payment;
+        EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.payment;
+        EXPECT_EQ(notAnAmountText(r.field), QString::fromLatin1(c.message));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES")), 0);
+    // A box left blank is 0, as before.
+    BillDraft d = sampleDraft();
+    d.payment.clear();
+    d.collection = QStringLiteral(" ");
+    ASSERT_TRUE(saveBill(db(), d, {}).ok());
+    EXPECT_EQ(count(QStringLiteral("SELECT PAYMENT FROM SALES WHERE SL = 1")), 0);
 }
 
 TEST_F(BillSave, AnImpossibleDateIsRefusedNotTakenAsToday)

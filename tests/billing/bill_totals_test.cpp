@@ -169,9 +169,20 @@ TEST(BillLine, AmountOfATypedQuantityOrRate)
                                                      {"1.5", "99", "149"},
                                                      {"3", "33.3", "100"},
                                                      {"2", "62.5", "125"},
-                                                     {"abc", "150", "0"},
                                                      {"1", "99.4", "99"},
-                                                     {" 1 0", "5", "50"}})
+                                                     // Typed amounts read whole: the leading-number
+                                                     // reader gave 1 and 24 for these.
+                                                     {"1", "1,500", "1500"},
+                                                     {"2", "12,34,567.50", "2469135"},
+                                                     {"1,000", "1,234.50", "1234500"},
+                                                     {"", "150", "0"},
+                                                     // No amount: the line gets none, never one
+                                                     // read from the first digits (was 0, 50, 1).
+                                                     {"abc", "150", ""},
+                                                     {" 1 0", "5", ""},
+                                                     {"1", "1,50,0", ""},
+                                                     {"1", "Rs.300", ""},
+                                                     {"1", "1e9", ""}})
         EXPECT_EQ(lineAmount(QString::fromLatin1(c.qty), QString::fromLatin1(c.rate)), QString::fromLatin1(c.amount))
             << c.qty << " x " << c.rate;
     EXPECT_EQ(formatSingle(33.3), QStringLiteral("33.3"));

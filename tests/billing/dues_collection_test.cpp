@@ -185,6 +185,35 @@ TEST_F(DuesCollection, RefusedCollectionsWriteNothing)
     }
 }
 
+TEST_F(DuesCollection, AReceiptBeyondWhatIsKeptIsToldAsTooLargeAndNoAmountAsNoNumber)
+{
+    const qint64 bill = store(6, {1000, "0", 0.0, "0", "300"});
+    const QString tooLarge = QStringLiteral("AMOUNT PAID IS TOO LARGE: THE RECEIPT CANNOT STORE IT");
+    const QString noNumber = QStringLiteral("AMOUNT PAID SHOULD BE A NUMBER OF 0 OR MORE");
+    const struct {
+        const char* typed;
+        CollectionResult::Status status;
+        const QString& message;
+    } cases[] = {
+        // Was refused as no number of 0 or more.
+        {"3,000,000,000", CollectionResult::Status::TooLarge, tooLarge},
+        {"3000000000", CollectionResult::Status::TooLarge, tooLarge},
+        {"99999999999999999999", CollectionResult::Status::TooLarge, tooLarge},
+        {"-3000000000", CollectionResult::Status::BadPayment, noNumber},
+        {"1e9", CollectionResult::Status::BadPayment, noNumber},
+        {"Rs.300", CollectionResult::Status::BadPayment, noNumber},
+        {"1,50,0", CollectionResult::Status::BadPayment, noNumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CollectionResult r = recordCollection(programDb(), request(bill, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(collectionRefusalText(r), c.message);
+        EXPECT_EQ(receipts(), 0);
+    }
+    EXPECT_EQ(receivedAmount(QStringLiteral("2,147,483,647")), 2147483647);
+}
+
 TEST_F(DuesCollection, TwoDesksCollectingOnOneBillEachCountTheOthersReceipt)
 {
     const qint64 bill = store(5, {1000, "0", 0.0, "0", "300"});

@@ -67,7 +67,11 @@ TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), f->Command1);
 
+    // A name is found whole: its beginning finds nobody.
+    prompts.expect(QStringLiteral("Bill No Not Found"));
     search(f->TXTN, QStringLiteral("asha"));
+    EXPECT_TRUE(col(f, 4).isEmpty());
+    search(f->TXTN, QStringLiteral("asha rao"));
     EXPECT_EQ(col(f, 3), (QStringList{"BILL DETAILS", "ASHA RAO", "", "ASHA RAO", "REPORT DETAILS", "ASHA RAO"}));
     EXPECT_EQ(col(f, 4), (QStringList{"", "HB", "GENERAL", "HISTOPATH", "", "HB"}));
     EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3", "", "1"}));
@@ -77,8 +81,11 @@ TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
     search(f->TXTKOT, QStringLiteral("3"));
     EXPECT_EQ(col(f, 4), (QStringList{"", "HISTOPATH"}));
 
+    // The mobile number lists the bill lines and no saved report (the saved HB of bill 1
+    // was listed under REPORT DETAILS).
     search(f->TXTMOB, QStringLiteral("9876543210"));
-    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3", "", "1"}));
+    EXPECT_EQ(col(f, 8), (QStringList{"", "1", "1", "3"}));
+    EXPECT_EQ(col(f, 3), (QStringList{"BILL DETAILS", "ASHA RAO", "", "ASHA RAO"}));
 
     // Saved results without bill lines: told, and still listed.
     addResult({.ref = 44, .billNo = 12, .test = QStringLiteral("ESR"), .tsCode = QStringLiteral("7")});
@@ -90,6 +97,37 @@ TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
     // No number: nothing happens, the list stays.
     search(f->TXTREF, QStringLiteral("abc"));
     EXPECT_EQ(col(f, 4), (QStringList{"", "ESR"}));
+    prompts.verifyDone();
+}
+
+TEST_F(ReportListForm, AListingLongerThanTheGridShowsWhatFitsAndTellsHowManyLinesItFound)
+{
+    // A thousand one-line bills of one name, and a saved test of the first: 1001 lines, and
+    // the grid's 999 rows hold a heading and 998 of them.
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF, USER_NAME, TIME, DMBN) "
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                       "SELECT 1000 + i, '2024-04-01', 'RAVI KUMAR', 1, 'HB', 100, CAST(1000 + i AS TEXT), 'DESK', "
+                       "'10:00:00', '9000000000' FROM n"));
+    addResult({.ref = 1001, .date = {2024, 4, 1}, .billNo = 1001, .name = QStringLiteral("RAVI KUMAR"),
+               .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41")});
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    // The grid grew to every line found, and nothing was said.
+    prompts.expect(QStringLiteral(
+        "1001 LINES FOUND, THE LIST SHOWS THE FIRST 998: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+    search(f->TXTN, QStringLiteral("ravi kumar"));
+    EXPECT_EQ(f->MF3->Rows(), 1000);
+    EXPECT_EQ(f->MF3->TextMatrix(1, 3), QStringLiteral("BILL DETAILS"));
+    EXPECT_EQ(f->MF3->TextMatrix(2, 8), QStringLiteral("1001"));
+    EXPECT_EQ(f->MF3->TextMatrix(999, 8), QStringLiteral("1998"));
+    EXPECT_EQ(f->MF3->TextMatrix(999, 0), QStringLiteral("999"));
+    ASSERT_TRUE(f->lineAt(999).has_value());
+    EXPECT_EQ(f->lineAt(999)->billNo, 1998);
+    prompts.verifyDone();
+
+    // A listing that fits says nothing more.
+    search(f->TXTKOT, QStringLiteral("1001"));
+    EXPECT_EQ(col(f, 4), (QStringList{"", "HB", "", "HB"}));
     prompts.verifyDone();
 }
 

@@ -66,15 +66,19 @@ TEST_F(ReportListSearch, EachKeyFindsItsBillsInDateOrderAndEachSavedTestOncePerB
         {"bill number", SearchKey::BillNo, "3", {"3:LFT"}, {"3:HB"}},
         {"name in another letter case", SearchKey::Name, "Asha Rao", {"1:HB", "1:CBC", "2:TSH", "3:LFT"},
          {"1:HB", "1:CBC", "3:HB"}},
-        {"beginning of a name", SearchKey::Name, "asha", {"1:HB", "1:CBC", "2:TSH", "6:HB", "3:LFT"},
+        {"name with blanks around it", SearchKey::Name, " asha rao ", {"1:HB", "1:CBC", "2:TSH", "3:LFT"},
          {"1:HB", "1:CBC", "3:HB"}},
-        {"quote, % and _ typed as characters", SearchKey::Name, "d'souza 50%_", {"4:ESR"}, {}},
+        // A name is found whole: the beginning of one found ASHARANI and every ASHA too.
+        {"beginning of a name", SearchKey::Name, "asha", {}, {}},
+        {"quote, % and _ typed as characters", SearchKey::Name, "d'souza 50%_a", {"4:ESR"}, {}},
+        {"beginning of a name holding a quote", SearchKey::Name, "d'souza 50%_", {}, {}},
         {"% alone matches no name", SearchKey::Name, "%", {}, {}},
         {"_ alone matches no name", SearchKey::Name, "_", {}, {}},
-        {"name going on beyond the basic plane", SearchKey::Name, "zen", {"7:HB"}, {}},
+        {"name going on beyond the basic plane", SearchKey::Name, "zen \U0001F600", {"7:HB"}, {}},
+        {"beginning of a name going on beyond the basic plane", SearchKey::Name, "zen", {}, {}},
         {"the whole name and more", SearchKey::Name, "zen \U0001F600!", {}, {}},
-        {"mobile number of two bills", SearchKey::Mobile, " 9876543210", {"1:HB", "1:CBC", "3:LFT"},
-         {"1:HB", "1:CBC", "3:HB"}},
+        // The mobile number lists bill lines only (it listed the saved tests 1:HB, 1:CBC, 3:HB).
+        {"mobile number of two bills", SearchKey::Mobile, " 9876543210", {"1:HB", "1:CBC", "3:LFT"}, {}},
         {"mobile number of nobody", SearchKey::Mobile, "1234", {}, {}},
     };
     for (const Case& c : cases) {
@@ -126,6 +130,36 @@ TEST_F(ReportListSearch, SavedTestsGoInTheOrderOfTheirCodesAsNumbersAndABlankCod
     }
 }
 
+TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndCountsTheRest)
+{
+    // "Asha Rao" finds 4 bill lines and 3 saved tests: 9 rows with the two headings.
+    struct Case {
+        int rows;
+        QStringList bills, reports;
+        int notListed;
+    };
+    const QList<Case> cases{
+        {0, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, 0},
+        {9, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, 0},
+        {8, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC"}, 1},
+        // Room for the bills but for no report line under its heading.
+        {6, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
+        {5, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
+        {3, {"1:HB", "1:CBC"}, {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const auto found = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), c.rows);
+        ASSERT_FALSE(found.failed) << found.error.toStdString();
+        EXPECT_EQ(lineKeys(found.bills), c.bills);
+        EXPECT_EQ(lineKeys(found.reports), c.reports);
+        EXPECT_EQ(found.notListed, c.notListed);
+    }
+    const auto cut = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 3);
+    EXPECT_EQ(reports::list::notListedText(cut),
+              QStringLiteral("7 LINES FOUND, THE LIST SHOWS THE FIRST 2: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+}
+
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 {
     for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},
@@ -144,6 +178,8 @@ TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
     const bool server = db::engineOf(data()) == db::Engine::Postgres;
     for (SearchKey key : {SearchKey::Reference, SearchKey::BillNo, SearchKey::Name, SearchKey::Mobile}) {
         for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key)}) {
+            if (statement.isEmpty())
+                continue;  // the mobile number reads no saved results
             SCOPED_TRACE(statement.toStdString());
             const QString steps = test::planOf(data(), statement, reports::list::boundValues(key, QStringLiteral("17")));
             ASSERT_FALSE(steps.isEmpty());

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 
 namespace kesta::reports::list {
@@ -57,21 +58,12 @@ bool searchable(SearchKey key, const QString& typed)
     return false;
 }
 
-QVariantList beginsWithRange(const QString& typed)
-{
-    // Every text beginning with the typed one sorts from it up to it followed by the highest
-    // character. Compared under the names' own case-ignoring collation, the range finds the
-    // names in any letter case, takes %, _ and quotes as the characters they are, and is
-    // answered from the name index on the embedded file and on the server alike.
-    return {typed, typed + QString::fromUcs4(U"\U0010FFFF")};
-}
-
 QVariantList boundValues(SearchKey key, const QString& typed)
 {
     switch (key) {
     case SearchKey::Reference: return {QString::number(typedNumber(typed))};
     case SearchKey::BillNo: return {typedNumber(typed)};
-    case SearchKey::Name: return beginsWithRange(Trim(typed));
+    case SearchKey::Name: return {Trim(typed)};
     case SearchKey::Mobile: return {Trim(typed)};
     }
     return {};
@@ -85,7 +77,8 @@ QString billLinesQuery(SearchKey key)
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("DREF = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME >= ? AND WT_NAME < ?"));
+    // Equal under the names' own case-ignoring collation, answered from the name index.
+    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME = ?"));
     case SearchKey::Mobile: return select.arg(QStringLiteral("DMBN = ?"));
     }
     return {};
@@ -102,15 +95,14 @@ QString reportLinesQuery(SearchKey key)
     switch (key) {
     case SearchKey::Reference: return select.arg(QStringLiteral("REF_NO = ?"));
     case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME >= ? AND P_NAME < ?"));
-    // The results of the bills saved under the number.
-    case SearchKey::Mobile:
-        return select.arg(QStringLiteral("BILL_NO IN (SELECT BILL_NO FROM SALES WHERE DMBN = ?)"));
+    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME = ?"));
+    // The mobile number finds bill lines only.
+    case SearchKey::Mobile: return {};
     }
     return {};
 }
 
-Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
 {
     Listing out;
     if (!searchable(key, typed))
@@ -122,8 +114,15 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         out.failed = true;
         return out;
     }
+    // Rows the block may still fill with lines, its heading counted; a line beyond them is
+    // counted, not built.
+    const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
     qint64 previousBill = -1;
     while (q.next()) {
+        if (out.bills.size() >= roomFor(0)) {
+            ++out.notListed;
+            continue;
+        }
         ListedLine l;
         l.kind = ListedLine::Kind::Bill;
         l.ref = Trim(text(q, 0));
@@ -140,6 +139,8 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         out.bills << l;
     }
 
+    if (key == SearchKey::Mobile)
+        return out;
     const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
     QSqlQuery r = db::exec(db, reportLinesQuery(key), reportValues, &out.error);
     if (!r.isActive()) {
@@ -155,7 +156,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         qint64 codeNumber = 0;
         QString ref, name, test, description, user, time, code, billDt;
     };
-    QList<Row> rows;
+    QList<Row> found;
     while (r.next()) {
         Row row;
         row.recDt = text(r, 1);
@@ -169,20 +170,25 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         row.user = text(r, 5);
         row.time = text(r, 6);
         row.billDt = text(r, 9);
-        rows << row;
+        found << row;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    std::stable_sort(found.begin(), found.end(), [](const Row& a, const Row& b) {
         return std::tie(a.recDt, a.billNo, a.codeNumber) < std::tie(b.recDt, b.billNo, b.codeNumber);
     });
     // One line per test of a bill: its further result lines are not listed.
     QSet<QString> seen;
     previousBill = -1;
-    for (const Row& row : rows) {
+    const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
+    for (const Row& row : found) {
         const QString key =
             QStringLiteral("%1|%2|%3").arg(row.billNo).arg(row.ref, row.code.isEmpty() ? row.test : row.code);
         if (seen.contains(key))
             continue;
         seen.insert(key);
+        if (out.reports.size() >= reportRoom) {
+            ++out.notListed;
+            continue;
+        }
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
         l.ref = row.ref.isEmpty() ? QStringLiteral("0") : Trim(row.ref);
@@ -199,6 +205,14 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed)
         out.reports << l;
     }
     return out;
+}
+
+QString notListedText(const Listing& listing)
+{
+    const int shown = int(listing.bills.size() + listing.reports.size());
+    return QStringLiteral("%1 LINES FOUND, THE LIST SHOWS THE FIRST %2: SEARCH BY REF NO. OR BILL NO TO SEE THE REST")
+        .arg(shown + listing.notListed)
+        .arg(shown);
 }
 
 namespace {

@@ -39,26 +39,33 @@ struct ListedLine {
 struct Listing {
     QList<ListedLine> bills;
     QList<ListedLine> reports;
+    // Lines found that the rows given to the look-up could not hold (the last ones of their
+    // block, reports after bills); listed nowhere, so the desk must say so.
+    int notListed = 0;
     bool failed = false;  // the data file could not be read (error says why)
     QString error;
     bool empty() const { return bills.isEmpty() && reports.isEmpty(); }
 };
 
+// The data rows of the list's grid. Each block's heading takes a row of them.
+inline constexpr int kListRows = 999;
+
 // Whether the typed text makes a look-up at all: a positive number for the reference and
 // bill number, some text for the name and mobile number.
 bool searchable(SearchKey key, const QString& typed);
 
-// The look-up. Every typed value reaches the statements bound. The name matches patients
-// whose name begins with the typed text, letter case ignored, with %, _ and quotes taken as
-// the characters they are.
-Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed);
+// The look-up. Every typed value reaches the statements bound. The name finds the patients
+// of exactly that name, letter case ignored (blanks around the typed text do not count). The
+// mobile number lists bill lines only. `rows` is the number of grid rows the listing may
+// fill, headings included (0: no limit); lines beyond them are counted in notListed, not kept.
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows = 0);
 
-// The two bounds (from, below) between which the names beginning with the typed text sort.
-QVariantList beginsWithRange(const QString& typed);
+// What the desk tells when a listing found more lines than the grid shows.
+QString notListedText(const Listing& listing);
 
 // The statements of a look-up, with the bound values find() binds: the bill
-// lines and the saved results. Each is answered from an index, so a look-up over years of
-// bills stays quick.
+// lines and the saved results (none for the mobile number). Each is answered from an index,
+// so a look-up over years of bills stays quick.
 QString billLinesQuery(SearchKey key);
 QString reportLinesQuery(SearchKey key);
 // The values find() binds for the typed text.
