@@ -16,11 +16,6 @@ namespace kesta::registers {
 
 Paise toPaise(double rupees) { return std::llround(rupees * 100.0); }
 
-bool RegisterQuery::filtered() const
-{
-    return !doctor.trimmed().isEmpty() || !salesPerson.trimmed().isEmpty() || !user.trimmed().isEmpty();
-}
-
 namespace {
 
 // The filter conditions on SALES lines (no date condition) and their values.

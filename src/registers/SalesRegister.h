@@ -33,7 +33,6 @@ struct RegisterQuery {
     // Whether a line remark "CANCELLED" marks a cancelled bill. The older edition cancels no
     // bill (it deletes them), so there the remark is not read and every bill counts.
     bool readsCancelMark = true;
-    bool filtered() const;
 };
 
 struct RegisterLine {
