@@ -85,18 +85,23 @@ std::optional<DuesFigures> figuresOf(const QSqlDatabase& db, const BillFacts& b,
     return reckonDues(in);
 }
 
-// Columns 1 to 8 of a bill's row.
+// Columns 1 to 8 of a bill's row. A cancelled bill shows its mark and no amount, as it adds
+// to no total: every amount column then adds up to the total under it.
 QStringList billCells(const BillFacts& b, const DuesFigures& f)
 {
     QStringList c(DlColumns);
     c[DlRef - 1] = shown(b.ref);
     c[DlDate - 1] = shownDate(b.date);
     c[DlName - 1] = shown(b.name);
+    if (b.cancelled) {
+        c[DlDue - 1] = kCancelledDue;
+        return c;
+    }
     c[DlGross - 1] = plainNumber(b.gross);
     c[DlDiscount - 1] = plainNumber(f.discountAmount);
     c[DlNet - 1] = QString::number(f.net);
     c[DlPaid - 1] = QString::number(whole(f.paid));
-    c[DlDue - 1] = b.cancelled ? kCancelledDue : QString::number(f.due);
+    c[DlDue - 1] = QString::number(f.due);
     return c;
 }
 
@@ -127,8 +132,8 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         if (!f)
             return std::nullopt;
         DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, *f)};
-        row.cells[DlSale - 1] = QString::number(whole(b.payment));
         if (!b.cancelled) {
+            row.cells[DlSale - 1] = QString::number(whole(b.payment));
             out.saleTotal += whole(b.payment);
             out.duesTotal += f->due;
         }
@@ -191,10 +196,11 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         if (!f)
             return std::nullopt;
         DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, *f)};
-        row.cells[DlSale - 1] = QStringLiteral("0");
-        row.cells[DlReceived - 1] = QString::number(whole(sum));
-        if (!b.cancelled)
+        if (!b.cancelled) {
+            row.cells[DlSale - 1] = QStringLiteral("0");
+            row.cells[DlReceived - 1] = QString::number(whole(sum));
             out.receivedTotal += whole(sum);
+        }
         out.rows << row;
     }
     out.collectionCount = int(sums.size());

@@ -6,8 +6,8 @@
 // and the due include every receipt collected after billing, whatever its date, and the
 // list agrees with the bill screens and the dues collection. A bill appears once among the
 // bills and, when dues of it were collected in the range, once among the collections with
-// the sum collected in the range. Cancelled bills are listed with their mark and count in
-// no total: nothing is owed on them.
+// the sum collected in the range. Cancelled bills are listed with their mark in place of
+// the due and no amount, and count in no total: nothing is owed on them.
 //
 // The listing is plain rows of texts, in the places the form's grid shows them (index 0 is
 // grid row 1); the printed list is made from the same rows, so the screen and the paper

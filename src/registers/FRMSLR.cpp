@@ -487,8 +487,18 @@ void FRMSLR::showPartyRegister(
 
 void FRMSLR::DR_SALE()
 {
-    showPartyRegister([this](const registers::SalesRegister& reg, const registers::Range& range) {
-        return registers::doctorWiseSheet(reg, range, partyHeading(on(S().G_D_RPT_OUT)));
+    registers::PartyHeading h = partyHeading(on(S().G_D_RPT_OUT));
+    if (h.commissionRow) {
+        // The per cent of the entry named in the boxes, not of the one picked last.
+        db_.reconnect();
+        QString error;
+        const auto percent = registers::namedCommissionPercent(db_.database(), h.doctor, h.salesPerson, &error);
+        if (!percent)
+            return readFailed(error);
+        h.commissionPercent = *percent;
+    }
+    showPartyRegister([h](const registers::SalesRegister& reg, const registers::Range& range) {
+        return registers::doctorWiseSheet(reg, range, h);
     });
 }
 

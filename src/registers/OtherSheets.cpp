@@ -129,20 +129,12 @@ RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const 
 
 namespace {
 
-// The commission per cent when every counted line carries the same one; empty otherwise.
-QString commissionPercentText(const SalesRegister& reg)
+// The per cent as typed in the master (7.3, not 7.30000019); the amount with every digit the
+// single-precision per cent carries, neither brought to whole rupees nor to paise.
+QString commissionPercentText(float percent) { return QString::number(percent, 'g', 7) + QStringLiteral(" % "); }
+QString commissionText(float percent, qint64 netTotal)
 {
-    std::optional<double> percent;
-    for (const RegisterBill& b : reg.bills) {
-        if (b.cancelled)
-            continue;
-        for (const RegisterLine& l : b.lines) {
-            if (percent && *percent != l.commissionPercent)
-                return QString();
-            percent = l.commissionPercent;
-        }
-    }
-    return QString::number(percent.value_or(0), 'g', 7) + QStringLiteral(" % ");
+    return QString::number(static_cast<double>(percent) / 100.0 * static_cast<double>(netTotal), 'g', 15);
 }
 
 }  // namespace
@@ -188,8 +180,8 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
         w.put(row + 2, 7, money(reg.totals.outside), kGrandTotal);
     if (h.commissionRow) {
         w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrandTotal);
-        w.put(row + 4, 5, commissionPercentText(reg), kGrandTotal);
-        w.put(row + 4, 6, money(reg.totals.commission), kGrandTotal);
+        w.put(row + 4, 5, commissionPercentText(h.commissionPercent), kGrandTotal);
+        w.put(row + 4, 6, commissionText(h.commissionPercent, reg.totals.net), kGrandTotal);
     }
     return rs;
 }

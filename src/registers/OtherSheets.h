@@ -43,9 +43,12 @@ struct PartyHeading {
     // The older edition's register has neither: it cancels no bill and shows no commission.
     bool remarkColumn = true;
     bool commissionRow = true;
+    // The commission per cent of the doctor or sales person named (namedCommissionPercent).
+    float commissionPercent = 0;
 };
-// One row per bill with its net, the grand total and the commission of the bills' lines
-// (without the commission row, the GRAND TOTAL row is the sheet's last).
+// One row per bill with its net, the grand total and the commission: the named entry's per
+// cent of the grand total of the nets, so no commission is paid on a discount (without the
+// commission row, the GRAND TOTAL row is the sheet's last).
 RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
 // One row per bill with its medical date and proposal number, and the grand total.
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);

@@ -16,11 +16,6 @@ namespace kesta::registers {
 
 Paise toPaise(double rupees) { return std::llround(rupees * 100.0); }
 
-bool RegisterQuery::filtered() const
-{
-    return !doctor.trimmed().isEmpty() || !salesPerson.trimmed().isEmpty() || !user.trimmed().isEmpty();
-}
-
 namespace {
 
 // The filter conditions on SALES lines (no date condition) and their values.
@@ -81,7 +76,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         QSqlQuery q = db::exec(db,
                                QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, "
                                               "D_SALES_PER, RPT_REM, ITEM, AMOUNT, TEST_PLACE, DISCOUNT, DISCP, "
-                                              "D_COL_CH, PAYMENT, M_DT, CPER FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
+                                              "D_COL_CH, PAYMENT, M_DT FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
                                    .arg(lineWhere),
                                rangeValues, error);
         if (!q.isActive())
@@ -112,10 +107,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             if (query.readsCancelMark && billing::isCancelledRemark(text(q.value(10))))
                 b.cancelled = true;
             RegisterLine line{text(q.value(11)), toPaise(number(q.value(12))), isOutside(q.value(13))};
-            line.commissionPercent = number(q.value(19));
-            line.commission = std::llround(static_cast<double>(line.amount) * line.commissionPercent / 100.0);
             b.gross += line.amount;
-            b.commission += line.commission;
             if (line.outside)
                 b.outside += line.amount;
             b.lines.append(line);
@@ -152,14 +144,12 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
     });
 
     {
-        QString sql = QStringLiteral("SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?");
-        QVariantList values{isoDate(query.from), isoDate(query.to)};
-        if (query.filtered()) {
-            sql += QStringLiteral(" AND DREC_NO IN (SELECT BILL_NO FROM SALES WHERE 1 = 1%1)").arg(filter.where);
-            values += filter.values;
-        }
-        sql += QStringLiteral(" ORDER BY REC_DT, DREC_NO");
-        QSqlQuery q = db::exec(db, sql, values, error);
+        // Every receipt of the range, whatever the filter: the dues block is the desk's
+        // collection of the range, not the filtered bills' share of it.
+        QSqlQuery q = db::exec(db,
+                               QStringLiteral("SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE "
+                                              "WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO"),
+                               {isoDate(query.from), isoDate(query.to)}, error);
         if (!q.isActive())
             return std::nullopt;
         while (q.next())
@@ -174,7 +164,6 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             continue;
         t.gross += b.gross;
         t.outside += b.outside;
-        t.commission += b.commission;
         t.discount += b.discount;
         t.net += b.net;
         t.cash += b.paidAtBilling;
@@ -183,6 +172,34 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
     for (const Collection& c : reg.collections)
         t.collected += c.amount;
     return reg;
+}
+
+std::optional<float> namedCommissionPercent(const QSqlDatabase& db, const QString& doctor,
+                                            const QString& salesPerson, QString* error)
+{
+    const QString named = (doctor.trimmed().isEmpty() ? salesPerson : doctor).trimmed();
+    if (named.isEmpty())
+        return 0.0f;
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT SN, DR_NAME, CPER FROM DNMK"), {}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    // The entry shown exactly as the box holds it; failing that, one whose name alone it holds.
+    std::optional<float> byNameAlone;
+    while (q.next()) {
+        const QString title = text(q.value(0)).trimmed();
+        const QString name = text(q.value(1)).trimmed();
+        if (name.isEmpty())
+            continue;
+        const float percent = static_cast<float>(number(q.value(2)));
+        const QString shown = title.isEmpty() ? name : title + u' ' + name;
+        if (shown.compare(named, Qt::CaseInsensitive) == 0)
+            return percent;
+        if (!byNameAlone && name.compare(named, Qt::CaseInsensitive) == 0)
+            byNameAlone = percent;
+    }
+    if (readFailed(q, error))
+        return std::nullopt;
+    return byNameAlone.value_or(0.0f);
 }
 
 }  // namespace kesta::registers

@@ -33,15 +33,12 @@ struct RegisterQuery {
     // Whether a line remark "CANCELLED" marks a cancelled bill. The older edition cancels no
     // bill (it deletes them), so there the remark is not read and every bill counts.
     bool readsCancelMark = true;
-    bool filtered() const;
 };
 
 struct RegisterLine {
     QString item;
     Paise amount = 0;
     bool outside = false;  // done outside the laboratory (TEST_PLACE "OUTSIDE")
-    double commissionPercent = 0;  // the doctor's commission stored with the line (CPER)
-    Paise commission = 0;          // the line's amount times its commission per cent
 };
 
 struct RegisterBill {
@@ -59,7 +56,6 @@ struct RegisterBill {
     QList<RegisterLine> lines;
     Paise gross = 0;    // sum of the line amounts
     Paise outside = 0;  // sum of the outside lines' amounts
-    Paise commission = 0;  // sum of the lines' commissions
     Paise discount = 0;
     qint64 net = 0;     // whole rupees, collection charge included
     Paise paidAtBilling = 0;
@@ -83,14 +79,13 @@ struct RegisterTotals {
     Paise cash = 0;  // paid at billing
     qint64 dues = 0;
     Paise collected = 0;
-    Paise commission = 0;
     Paise totalCash() const { return cash + collected; }
 };
 
 struct SalesRegister {
     QList<RegisterBill> bills;
-    // Receipts dated in the range, in date order. With a filter, only the receipts of bills
-    // the filter selects, so that the total cash adds like with like.
+    // Every receipt dated in the range, in date order, whatever the doctor, sales-person or
+    // user filter selects among the bills.
     QList<Collection> collections;
     RegisterTotals totals;  // of the bills not cancelled, and of the collections
 };
@@ -98,5 +93,14 @@ struct SalesRegister {
 // Reads the register; nullopt with the database's reason when a table cannot be read.
 std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const RegisterQuery& query,
                                                QString* error = nullptr);
+
+// The commission per cent of the referring doctor or sales person the register's boxes name:
+// the doctor's when the doctor box names one (it is the doctor's register), else the sales
+// person's. A box names the entry of the doctor master that it shows as picked (title, a
+// blank and name, or the name alone), letter case and surrounding blanks ignored. 0 when no
+// entry answers to the text or the entry has no commission; nullopt, with the database's
+// reason, when the master cannot be read.
+std::optional<float> namedCommissionPercent(const QSqlDatabase& db, const QString& doctor,
+                                            const QString& salesPerson, QString* error = nullptr);
 
 }  // namespace kesta::registers

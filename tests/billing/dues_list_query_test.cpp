@@ -62,7 +62,8 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         {2, K::Bill, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "400", "", ""}},
         {3, K::Bill, {"30", "11/03/2024", "PATIENT 3", "500", "0", "500", "0", "500", "0", "", ""}},
         {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "200", "", ""}},
-        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "600", "0", "600", "100", "CANCELLED", "100", "", ""}},
+        // Cancelled: its mark and no amount, as it counts in no total.
+        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "CANCELLED", "", "", ""}},
         {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "-200", "300", "", ""}},
         {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
         {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},

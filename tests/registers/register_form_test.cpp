@@ -106,12 +106,14 @@ TEST_F(RegisterForm, BillWiseRegisterTakesTheUserAndTheSwitchesOfTheSettings)
     EXPECT_EQ(s.at(QStringLiteral("G6")).value, QVariant(20.0));  // 300 less 10 per cent, 200 paid, 50 later
     EXPECT_EQ(s.at(QStringLiteral("D7")).value, QVariant(QStringLiteral("EVA")));
     EXPECT_EQ(s.at(QStringLiteral("E9")).value, QVariant(500.0));
-    // The user's bills' collections in April: 25 for bill 90 and 50 for bill 102.
+    // Every collection of April, not only those of the user's bills: 25 for bill 90, 100 for
+    // bill 104 (another user's) and 50 for bill 102; the total cash adds the user's 200.
     EXPECT_EQ(s.at(QStringLiteral("C11")).value,
               QVariant(QStringLiteral("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024")));
-    EXPECT_EQ(s.at(QStringLiteral("F16")).value, QVariant(QStringLiteral("TOTAL DUES COLLECTION")));
-    EXPECT_EQ(s.at(QStringLiteral("I16")).value, QVariant(75.0));
-    EXPECT_EQ(s.at(QStringLiteral("I18")).value, QVariant(275.0));
+    EXPECT_EQ(s.at(QStringLiteral("D14")).value, QVariant(QStringLiteral("DEV")));
+    EXPECT_EQ(s.at(QStringLiteral("F17")).value, QVariant(QStringLiteral("TOTAL DUES COLLECTION")));
+    EXPECT_EQ(s.at(QStringLiteral("I17")).value, QVariant(175.0));
+    EXPECT_EQ(s.at(QStringLiteral("I19")).value, QVariant(375.0));
 }
 
 TEST_F(RegisterForm, ARangeThatIsNoRangeIsRefusedAtTheBoxToMend)
@@ -216,7 +218,8 @@ TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWo
         EXPECT_EQ(f->MF3->TextMatrix(row - 6, col), registers::cellText(s.at(QString::fromLatin1(ref)).value));
     }
     EXPECT_EQ(f->MF3->TextMatrix(5, 6), QStringLiteral("1060"));
-    EXPECT_EQ(f->MF3->TextMatrix(7, 6), QStringLiteral("68"));
+    EXPECT_EQ(f->MF3->TextMatrix(7, 5), QStringLiteral("10 % "));  // DR. RAO's per cent in the master
+    EXPECT_EQ(f->MF3->TextMatrix(7, 6), QStringLiteral("106"));    // of the grand total 1060
 
     // Neither box filled: nothing is read.
     f->TXTINV->clear();

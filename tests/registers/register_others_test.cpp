@@ -116,10 +116,13 @@ TEST_F(OtherRegisters, ProfitAndLossAgainstFiguresWorkedByHand)
     }
 }
 
-TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheCommissionOfEachLineAndLeavesCancelledBillsOut)
+TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheNamedPerCentOfTheGrandTotalAndLeavesCancelledBillsOut)
 {
-    // DR. RAO: 10 % of bill 101's 180 and 5 % of bill 104's 1000: 18 + 50; mixed per cents.
-    checkSheet(doctorWiseSheet(sales("DR. RAO"), aprilRange(), {"CITY LAB", "DR. RAO", "", true}),
+    // DR. RAO at 10 %: 10 % of the grand total of the nets, 1060, is 106. The lines' own per
+    // cents of their gross (10 % of bill 101's 180, 5 % of bill 104's 1000) gave 68.
+    PartyHeading rao{"CITY LAB", "DR. RAO", "", true};
+    rao.commissionPercent = 10;
+    checkSheet(doctorWiseSheet(sales("DR. RAO"), aprilRange(), rao),
                {{"D1", s("CITY LAB")}, {"C2", s("DOCTOR WISE SALES REPORT FROM 01/04/2024 TO 30/04/2024")},
                 {"C4", s("DOCTOR NAME DR. RAO")},
                 {"A6", s("SL")}, {"B6", s("REF. NO")}, {"C6", s("DATE")}, {"D6", s("PAITENT NAME")},
@@ -127,10 +130,13 @@ TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheCommissionOfEachLineAndLeavesCa
                 {"A8", 1}, {"B8", s("7")}, {"C8", d(5)}, {"D8", s("ASHA")}, {"E8", s("98000101")}, {"F8", 160}, {"G8", 50},
                 {"A9", 2}, {"B9", s("9")}, {"C9", d(7)}, {"D9", s("DEV")}, {"E9", s("98000104")}, {"F9", 900}, {"G9", 0},
                 {"D11", s("GRAND TOTAL")}, {"F11", 1060}, {"G11", 50},
-                {"D13", s("CUT @ ")}, {"F13", 68}});
+                {"D13", s("CUT @ ")}, {"E13", s("10 % ")}, {"F13", s("106")}});
     // DR. SEN with a sales person: cancelled bill 103 is listed with its mark and no amount;
-    // the commission is 10 % of 300 + 200.
-    checkSheet(doctorWiseSheet(sales("DR. SEN", "MEENA"), aprilRange(), {"CITY LAB", "DR. SEN", "MEENA", false}),
+    // the commission is 10 % of the nets 270 + 210 (the lines' way took 10 % of the gross
+    // 300 + 200, giving 50).
+    PartyHeading sen{"CITY LAB", "DR. SEN", "MEENA", false};
+    sen.commissionPercent = 10;
+    checkSheet(doctorWiseSheet(sales("DR. SEN", "MEENA"), aprilRange(), sen),
                {{"D1", s("CITY LAB")}, {"C2", s("DOCTOR WISE SALES REPORT FROM 01/04/2024 TO 30/04/2024")},
                 {"C4", s("DOCTOR NAME DR. SEN")}, {"G4", s("MARKETED BY MEENA")},
                 {"A6", s("SL")}, {"B6", s("REF. NO")}, {"C6", s("DATE")}, {"D6", s("PAITENT NAME")},
@@ -139,7 +145,7 @@ TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheCommissionOfEachLineAndLeavesCa
                 {"A9", 2}, {"B9", s("10")}, {"C9", d(6)}, {"D9", s("ZED")}, {"E9", s("98000103")}, {"G9", s("CANCELLED")},
                 {"A10", 3}, {"B10", s("100")}, {"C10", d(8)}, {"D10", s("EVA")}, {"E10", s("98000105")}, {"F10", 210},
                 {"D12", s("GRAND TOTAL")}, {"F12", 480},
-                {"D14", s("CUT @ ")}, {"E14", s("10 % ")}, {"F14", 50}});
+                {"D14", s("CUT @ ")}, {"E14", s("10 % ")}, {"F14", s("48")}});
 }
 
 TEST_F(OtherRegisters, CompanyWiseRegisterWithAPartyAloneListsThePartysBills)

@@ -250,25 +250,29 @@ TEST_F(SalesRegisters, HeadingsStayOverTheirFiguresUnderEverySwitch)
     EXPECT_EQ(at(13, 13), QVariant(QStringLiteral("CANCELLED")));
 }
 
-TEST_F(SalesRegisters, FiltersSelectBillsAndTheirCollections)
+TEST_F(SalesRegisters, FiltersSelectBillsWhileEveryCollectionOfTheRangeIsListed)
 {
+    // The dues block lists the desk's collections of the range (25 for bill 90, 100 for 104,
+    // 50 for 102) whatever the filter; the total cash adds the filtered bills' cash to all of
+    // them. Before, a filter narrowed the collections too: 700 for DR. RAO (600 + 100 of his
+    // bill 104 only) where the whole range's 175 gives 775.
     const struct {
         const char* name;
         QString doctor, salesPerson, user;
         QList<qint64> bills;
-        QList<qint64> collections;
         double totalCash;
     } cases[] = {
-        {"none", {}, {}, {}, {101, 102, 104, 103, 105}, {90, 104, 102}, 975},
+        {"none", {}, {}, {}, {101, 102, 104, 103, 105}, 975},
         {"blanks only", QStringLiteral("  "), QStringLiteral(" "), QStringLiteral("   "), {101, 102, 104, 103, 105},
-         {90, 104, 102}, 975},
-        {"doctor", QStringLiteral("dr. rao"), {}, {}, {101, 104}, {104}, 700},
-        {"sales person", {}, QStringLiteral("MEENA"), {}, {102, 103, 105}, {90, 102}, 275},
-        {"doctor and sales person", QStringLiteral("DR. SEN"), QStringLiteral("RAVI"), {}, {}, {}, 0},
-        {"user", {}, {}, QStringLiteral("JOY"), {102, 105}, {90, 102}, 275},
+         975},
+        {"doctor", QStringLiteral("dr. rao"), {}, {}, {101, 104}, 775},
+        {"sales person", {}, QStringLiteral("MEENA"), {}, {102, 103, 105}, 375},
+        {"doctor and sales person", QStringLiteral("DR. SEN"), QStringLiteral("RAVI"), {}, {}, 175},
+        {"user", {}, {}, QStringLiteral("JOY"), {102, 105}, 375},
         // A blank around the name is part of it.
-        {"doctor with a blank", QStringLiteral("DR. RAO "), {}, {}, {}, {}, 0},
+        {"doctor with a blank", QStringLiteral("DR. RAO "), {}, {}, {}, 175},
     };
+    const QList<qint64> everyCollection{90, 104, 102};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RegisterQuery q = april();
@@ -284,7 +288,7 @@ TEST_F(SalesRegisters, FiltersSelectBillsAndTheirCollections)
         for (const Collection& col : reg->collections)
             collections << col.billNo;
         EXPECT_EQ(bills, c.bills);
-        EXPECT_EQ(collections, c.collections);
+        EXPECT_EQ(collections, everyCollection);
         EXPECT_DOUBLE_EQ(rupees(reg->totals.totalCash()), c.totalCash);
     }
 }
