@@ -113,7 +113,7 @@ TEST_F(Commission, TheFormTakesTheDoctorOnTheRegisterNotTheEntryPickedLast)
     }
     pressEnter(f->TXTDT2);
     ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
-    typeKeys(QStringLiteral("DR. RAO"));
+    typeKeys(QStringLiteral("rao"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), f->TXT_SALES_PER);
     typeKeys(QStringLiteral("RAVI"));  // picked last, at 2 %
