@@ -10,7 +10,11 @@
 //  tests:      CBC 110, ESR 30, MRI 1000, TSH 300, X-RAY 500, BLOOD SUGAR 200 (LIPID is in no master)
 #include "registers/RegisterFixture.h"
 
+#include "registers/FRMSLR.h"
 #include "registers/OtherSheets.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 namespace kesta::test {
 
@@ -41,6 +45,22 @@ protected:
             {billNo, QString::fromLatin1(day), QString::fromLatin1(name), sl, QString::fromLatin1(item), amount, amount});
     }
     static registers::Range aprilRange() { return {QDate(2024, 4, 1), QDate(2024, 4, 30)}; }
+
+    // The register form open on April, its dates typed: the doctor box has the focus.
+    FRMSLR* openRegisterOnApril()
+    {
+        auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+        if (!f)
+            return nullptr;
+        showActive(f);
+        for (auto [box, digits] : {std::pair{f->TXTDT1, "01042024"}, std::pair{f->TXTDT2, "30042024"}}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Home);
+            typeInto(box, QString::fromLatin1(digits));
+        }
+        pressEnter(f->TXTDT2);
+        return f;
+    }
 };
 
 }  // namespace kesta::test

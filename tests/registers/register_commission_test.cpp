@@ -103,15 +103,8 @@ TEST_F(Commission, ThePerCentOfTheGrandTotalOfTheNetsAsItsPlainFigure)
 TEST_F(Commission, TheFormTakesTheDoctorOnTheRegisterNotTheEntryPickedLast)
 {
     S().G_D_SLREG_DR = 1;
-    auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+    FRMSLR* f = openRegisterOnApril();
     ASSERT_NE(f, nullptr);
-    showActive(f);
-    for (auto [box, digits] : {std::pair{f->TXTDT1, "01042024"}, std::pair{f->TXTDT2, "30042024"}}) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home);
-        typeInto(box, QString::fromLatin1(digits));
-    }
-    pressEnter(f->TXTDT2);
     ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
     typeKeys(QStringLiteral("rao"));
     pressKey(Qt::Key_Return);

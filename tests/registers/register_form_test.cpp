@@ -187,15 +187,8 @@ TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWo
 {
     S().G_D_SLREG_DR = 1;
     S().G_D_PP_SHOW = 1;
-    auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+    FRMSLR* f = openRegisterOnApril();
     ASSERT_NE(f, nullptr);
-    showActive(f);
-    for (auto [box, digits] : {std::pair{f->TXTDT1, "01042024"}, std::pair{f->TXTDT2, "30042024"}}) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home);
-        typeInto(box, QString::fromLatin1(digits));
-    }
-    pressEnter(f->TXTDT2);
     ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
     typeKeys(QStringLiteral("ra"));  // "RAO" holds it, "SELF" does not
     pressKey(Qt::Key_Return);
