@@ -159,11 +159,11 @@ protected:
         "SUM(CASE WHEN TEST_PLACE = 'OUTSIDE' THEN AMOUNT ELSE 0 END) AS OUTSIDE, "
         "SUM(ROUND(AMOUNT * CPER)) / 100.0 AS CUT, "
         "MAX(COALESCE(DISCOUNT, 0)) AS DISC, MAX(COALESCE(D_COL_CH, 0)) AS COLL, MAX(PAYMENT) AS PAID, "
-        "MAX(TRIM(RPT_REM) = 'CANCELLED') AS CANCELLED, MAX(DR_NAME) AS DOCTOR, MAX(D_SALES_PER) AS SP, "
-        "MAX(USER_NAME) AS USER, "
+        "MAX(CASE WHEN TRIM(RPT_REM) = 'CANCELLED' THEN 1 ELSE 0 END) AS CANCELLED, MAX(DR_NAME) AS DOCTOR, "
+        "MAX(D_SALES_PER) AS SP, MAX(USER_NAME) AS BY_USER, "
         "(SELECT COALESCE(SUM(DUES_RECE), 0) FROM RECEIVE R WHERE R.DREC_NO = S.BILL_NO) AS LATER "
         "FROM SALES S WHERE BILL_DT BETWEEN FROM_TO GROUP BY BILL_NO), "
-        "L AS (SELECT * FROM B WHERE NOT CANCELLED) ");
+        "L AS (SELECT * FROM B WHERE CANCELLED = 0) ");
 
     QDate from{2024, 3, 1}, to{2024, 3, 31};
 };
@@ -269,7 +269,7 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
          "DOCTOR = 'Dr. RAMAN' AND SP = 'RAVI'"},
         {"bill and item, sales person", RegisterKind::BillAndItem, "", "MEENA", "", "SP = 'MEENA'"},
         {"bill wise", RegisterKind::BillWise, "", "", "", "1"},
-        {"bill wise, user", RegisterKind::BillWise, "", "", "DESK", "USER = 'DESK'"},
+        {"bill wise, user", RegisterKind::BillWise, "", "", "DESK", "BY_USER = 'DESK'"},
     };
     for (const auto& c : sales) {
         SCOPED_TRACE(c.name);
