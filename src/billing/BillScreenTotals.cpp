@@ -129,7 +129,8 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
-        takeAmountBox(txtdisp, TXTCOL_CH);
+        // A screen without the collection charge goes on to the amount paid.
+        takeAmountBox(txtdisp, TXTCOL_CH->isHidden() ? static_cast<QWidget*>(txtpay) : TXTCOL_CH);
     }
 }
 

@@ -319,3 +319,18 @@ TEST_F(StoredBillScreenTest, TheEditFormsProfileListNarrowsThePickList)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
 }
+
+// The edit form shows no collection charge: Enter in the discount goes on to the amount paid
+// instead of staying in the box.
+TEST_F(StoredBillScreenTest, EnterInTheEditFormsDiscountGoesOnToTheAmountPaid)
+{
+    storeBill();
+    auto* f = openModify(FRMBILLE::Name);
+    loadByKeys(f, QStringLiteral("17"));
+    f->txtdisp->setFocus();
+    f->txtdisp->selectAll();
+    typeKeys(QStringLiteral("10"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtpay);
+    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("10.00"));
+}
