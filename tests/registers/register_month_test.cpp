@@ -264,11 +264,11 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
         const char *doctor, *salesPerson, *user;
         const char* where;  // the same filter over the bills
     } sales[] = {
-        {"bill and item", RegisterKind::BillAndItem, "", "", "", "1"},
+        {"bill and item", RegisterKind::BillAndItem, "", "", "", "1 = 1"},
         {"bill and item, doctor and sales person", RegisterKind::BillAndItem, "Dr. RAMAN", "RAVI", "",
          "DOCTOR = 'Dr. RAMAN' AND SP = 'RAVI'"},
         {"bill and item, sales person", RegisterKind::BillAndItem, "", "MEENA", "", "SP = 'MEENA'"},
-        {"bill wise", RegisterKind::BillWise, "", "", "", "1"},
+        {"bill wise", RegisterKind::BillWise, "", "", "", "1 = 1"},
         {"bill wise, user", RegisterKind::BillWise, "", "", "DESK", "BY_USER = 'DESK'"},
     };
     for (const auto& c : sales) {
