@@ -44,15 +44,7 @@ TEST_F(GeneralDateBox, EmptiedDateCanAlwaysBeReachedFromTheReferenceBox)
 
     // Down arrow, Shift+Tab and a click: each reaches the date box at the first try, with
     // no message and the typed reference kept.
-    const struct {
-        const char* how;
-        std::function<void()> back;
-    } ways[] = {
-        {"Down", [] { pressKey(Qt::Key_Down); }},
-        {"Shift+Tab", [] { pressKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
-        {"click", [f] { f->TXTRDT->setFocus(Qt::MouseFocusReason); }},
-    };
-    for (const auto& w : ways) {
+    for (const WayBack& w : waysBackTo(f->TXTRDT)) {
         SCOPED_TRACE(w.how);
         pressKey(Qt::Key_Return);  // no date, no list: on to the reference box
         ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);

@@ -19,6 +19,7 @@
 #include "reports/ReportLoadState.h"
 
 #include <QApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -28,6 +29,19 @@
 #include <cmath>
 
 namespace kesta::test {
+
+// The three ways a user goes back to a box from the one after it: the Down arrow, Shift+Tab
+// and a click.
+struct WayBack {
+    const char* how;
+    std::function<void()> back;
+};
+inline QList<WayBack> waysBackTo(QWidget* box)
+{
+    return {{"Down", [] { pressKey(Qt::Key_Down); }},
+            {"Shift+Tab", [] { pressKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
+            {"click", [box] { box->setFocus(Qt::MouseFocusReason); }}};
+}
 
 // One SALES line, with the header values a bill repeats on every line.
 struct SaleLine {
