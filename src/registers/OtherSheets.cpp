@@ -326,13 +326,6 @@ RegisterSheet saleLinesSheet(const SaleLines& lines, const QString& doctor)
     return rs;
 }
 
-RegisterSheet blankSheet()
-{
-    RegisterSheet rs = start(QStringLiteral("SHEET"), 1);
-    rs.workbook.addSheet(QStringLiteral("Sheet1"));
-    return rs;
-}
-
 QString cellText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())

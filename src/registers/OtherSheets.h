@@ -61,8 +61,6 @@ RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range
 // sub-total, the commission, the total and "END".
 RegisterSheet saleLinesSheet(const SaleLines& lines, const QString& doctor);
 
-// A fresh, empty workbook in place of clearing a sheet of an old one.
-RegisterSheet blankSheet();
 
 // Shows the sheet in the grid: the heading row in the grid's fixed row, the rows below it
 // from row 1. The grid grows when the register needs more rows than it has.
