@@ -137,6 +137,31 @@ TEST_F(DuesListForm, DatesAreTypedThroughTheEditorAndOnlyEnterInTheSecondDateLis
         EXPECT_EQ(gridRow(f->MF3, r).join(""), "") << "row " << r;
 }
 
+// Ctrl+A, as a user selecting a box's text would press it, types nothing into the date: the
+// date typed after it is read as it stands.
+TEST_F(DuesListForm, ControlKeysNeverReachTheDateText)
+{
+    QSqlDatabase db = programDb();
+    storeDuesBill(db, {1, QDate(2024, 3, 6), 100, 0, 0});
+    FRMDULIST* f = open();
+    ASSERT_TRUE(f);
+    for (QLineEdit* box : {f->TXTDT1, f->txtdt2}) {
+        box->setFocus();
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys("06/03/2024");
+        EXPECT_EQ(f->TXTRDTW->text(), "06/03/2024") << box->objectName().toStdString();
+        pressKey(Qt::Key_A, Qt::ControlModifier);  // in the editor: selects, as in any box
+        typeKeys("06/03/2024");
+        EXPECT_EQ(f->TXTRDTW->text(), "06/03/2024");
+        pressKey(Qt::Key_Return);  // accepted: no "DATE IS NOT CORRECT"
+        EXPECT_EQ(box->text(), "06/03/2024");
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    prompts.verifyDone();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(1, 1), "10");
+}
+
 TEST_F(DuesListForm, F10LeavesTheGridForQuitAndQuitGoesBackToTheMenu)
 {
     standIns({forms::FRMUT});

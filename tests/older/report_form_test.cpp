@@ -128,6 +128,33 @@ TEST_F(OlderEditionReportForm, EnterOnAnHbRowByKeysOnlyMovesDown)
     EXPECT_EQ(f->MF3->TextMatrix(kFirstLine + 1, 3), "");
 }
 
+// From where the load leaves the cursor, by keys only: keys typed on the test's heading and
+// spacer rows pass over them, and "15" and Enter on a plain line write 15 there and move on,
+// with no pick list opened.
+TEST_F(OlderEditionReportForm, ResultsAreTypedByKeysFromWhereTheLoadLeavesTheCursor)
+{
+    addOneTestBill({QStringLiteral("N"), QStringLiteral("N")});
+    FRMRP* f = openForm();
+    ASSERT_NE(f, nullptr);
+    loadBillByKeys(f, QStringLiteral("05/03/2024"), QStringLiteral("17"));
+    ASSERT_EQ(QApplication::focusWidget(), f->MF3);
+    ASSERT_EQ(f->MF3->Row(), 1);
+    ASSERT_EQ(f->MF3->TextMatrix(kFirstLine, 1), "LINE N");
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(f->MF3->Row(), kFirstLine);
+    typeKeys(QStringLiteral("15"));
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(kFirstLine, 3), "15");
+    EXPECT_EQ(f->MF3->Row(), kFirstLine + 1);
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMWI")));
+    typeKeys(QStringLiteral("1.5"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(kFirstLine + 1, 3), "1.5");
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMWI")));
+}
+
 TEST_F(OlderEditionReportForm, LoadedRowsEndAtTheFlagColumn)
 {
     addSale({.item = QStringLiteral("LFT"), .tsCode = QStringLiteral("12")});

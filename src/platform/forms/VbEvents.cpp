@@ -78,7 +78,15 @@ int keyAsciiOf(const QKeyEvent* e)
     if (t.isEmpty())
         return 0;
     const int c = t.at(0).unicode();
-    return c == 127 ? 0 : c;
+    // Ctrl+letters type control codes a box never shows (Ctrl+A is 1, or the letter itself on
+    // some platforms): they are no typed character, so no handler takes them into a text.
+    // Ctrl+Alt is AltGr on some keyboards and types real characters.
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier))
+        return 0;
+    if (c == 127 || c < 32)
+        return 0;
+    return c;
 }
 
 }  // namespace
