@@ -42,14 +42,17 @@ QListWidget* pickList(QWidget* parent, const char* name, int l, int t, int w, in
 }
 
 // A key typed in a box with a pick list: the list opens and the box shows the search text
-// the key leaves.
-void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key)
+// the key leaves. A box that takes any text keeps a character that matches no entry.
+void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key,
+                  bool anyText = false)
 {
     list->show();
     if (key == vbKey::Back)
         typeAheadBackspace(t);
     else if (key >= 32)
-        typeAhead(list, MatchMode::Prefix, t, QChar(key), lastMatch);
+        typeAhead(list, MatchMode::Prefix, t, QChar(key), lastMatch,
+                  anyText ? std::function<bool(const QString&)>([](const QString&) { return true; })
+                          : std::function<bool(const QString&)>());
     box->setText(t.text);
 }
 
@@ -97,7 +100,9 @@ FRMNM::FRMNM() : VbForm(Name, Kind::TopLevel)
     VbEvents::on(wlist).KeyPress = [this](int& k) { wlist_KeyPress(k); };
     VbEvents::on(TXTQTY).KeyPress = [this](int& k) { TXTQTY_KeyPress(k); };
     VbEvents::on(TXTUN).GotFocus = [this] {
-        unit_ = {TXTUN->text(), TXTUN->text()};
+        // The blank a cleared form leaves stands for no unit typed yet: typing replaces it.
+        const QString shown = Trim(TXTUN->text()).isEmpty() ? QString() : TXTUN->text();
+        unit_ = {shown, shown};
         TXTUN->setCursorPosition(TXTUN->text().size());
     };
     VbEvents::on(TXTUN).KeyPress = [this](int& k) { TXTUN_KeyPress(k); };
@@ -195,7 +200,8 @@ void FRMNM::loadProduct()
 void FRMNM::CLEAR_FIELDS1()
 {
     TXTQTY->setText(QStringLiteral("0"));
-    TXTUN->clear();
+    // A single blank: a unit the user need not type (the unit master may well be empty).
+    TXTUN->setText(QStringLiteral(" "));
     grid_->clearLines();
 }
 
@@ -228,7 +234,8 @@ void FRMNM::TXTUN_KeyPress(int& k)
         }
         return;
     }
-    typeIntoList(TXTUN, List2, unit_, &unitMatch_, key);
+    // Units come from the unit list when it has them, but any unit may be typed.
+    typeIntoList(TXTUN, List2, unit_, &unitMatch_, key, true);
 }
 
 void FRMNM::TXTUN_KeyDown(int& k, int)
@@ -268,7 +275,8 @@ bool FRMNM::CHECK_FIELDS()
         TXTQTY->setFocus();
         return false;
     }
-    if (Trim(TXTUN->text()).isEmpty()) {
+    // Only an empty box stops the save: blanks are a unit left unsaid, and are kept.
+    if (TXTUN->text().isEmpty()) {
         MsgBox(QStringLiteral("Unit is Empty"));
         TXTUN->setFocus();
         return false;
@@ -283,7 +291,7 @@ void FRMNM::SAVE()
     Formulation f;
     f.item = Trim(txtname->text());
     f.qty = leadingMicro(TXTQTY->text());
-    f.unit = Trim(TXTUN->text());
+    f.unit = TXTUN->text();
     f.lines = grid_->lines();
     if (f.lines.isEmpty()) {
         if (!loadFormulation(database(), f.item)) {

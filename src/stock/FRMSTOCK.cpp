@@ -31,24 +31,34 @@ const QColor kButtonYellow(255, 255, 192);
 const QColor kDateViolet(255, 192, 255);
 
 const QString kNotAuthorised = QStringLiteral("YOUR ARE NOT AUTHORISED");
-const QString kSalesPersonMissing = QStringLiteral("Sales Person is Not Selected");
+const QString kWaiterMissing = QStringLiteral("Waiter Name is Not Selected");
 const QString kFullFiguresOnly = QStringLiteral("THIS REGISTER IS SHOWN AT 100% ONLY");
 const QString kReversedRange = QStringLiteral("THE FIRST DATE IS AFTER THE LAST DATE");
 
-// The report types, in the order DISPLAY tests them. The order tickets (2) are not kept by
-// this system, so that type is not offered.
+// The report types. Only the stock through formulation is offered on the screen; the form
+// opens on the bill-wise sale register, which DISPLAY runs until that type is picked. The
+// others are kept on the form, hidden.
 struct ReportType {
     int option;
     const char* caption;
     int top;
+    bool shown;
 };
 constexpr ReportType kTypes[] = {
-    {1, "BILL WISE SALE", 240},           {3, "ITEM WISE SALE", 600},
-    {4, "STOCK THROUGH FORMULATION", 960}, {5, "SALES PERSON WISE SALE", 1320},
-    {6, "N/C REPORT", 1680},              {8, "BILL WISE PURCHASE", 2040},
-    {7, "ITEM WISE PURCHASE", 2400},      {9, "STOCK  THROUGH RM (IN/OUT)", 2760},
-    {10, "REORDER LIST", 3120},           {11, "RAW MATERIAL OUT REGISTER", 3480},
+    {1, "BILL WISE SALE", 240, false},
+    {2, "KOT WISE SALE", 600, false},
+    {3, "ITEM WISE SALE", 960, false},
+    {4, "STOCK THROUGH FORMULATION", 1440, true},
+    {5, "WAITER WISE SALE", 1800, false},
+    {6, "N/C REPORT", 2160, false},
+    {7, "ITEM WISE PURCHASE", 2520, false},
+    {8, "BILL WISE PURCHASE", 2880, false},
+    {9, "STOCK  THROUGH RM (IN/OUT)", 3240, false},
+    {10, "REORDER LIST", 3600, false},
+    {11, "RAW MATERIAL OUT REGISTER", 3960, false},
 };
+// The form's place and size each time it is activated.
+constexpr int kLeft = 1, kTop = 1, kWidth = 10000, kHeight = 10000;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h)
 {
@@ -99,13 +109,14 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
     QPalette fp = Frame1->palette();
     fp.setColor(QPalette::WindowText, Qt::red);
     Frame1->setPalette(fp);
-    setTwipsGeometry(Frame1, 720, 3360, 7215, 4000);
+    setTwipsGeometry(Frame1, 720, 3360, 7215, 4815);
     for (QRadioButton*& o : Option)
         o = nullptr;
     for (const ReportType& t : kTypes) {
         auto* o = new QRadioButton(QString::fromLatin1(t.caption), Frame1);
         o->setObjectName(QStringLiteral("Option%1").arg(t.option));
-        setTwipsGeometry(o, 240, t.top, 3615, 300);
+        setTwipsGeometry(o, 240, t.top, 3615, t.shown ? 255 : 300);
+        o->setVisible(t.shown);
         QPalette op = o->palette();
         op.setColor(QPalette::WindowText, Qt::black);  // only the frame's caption is red
         o->setPalette(op);
@@ -114,7 +125,7 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    setTwipsGeometry(List1, 4800, 4560, 3015, 2205);
+    setTwipsGeometry(List1, 4800, 6120, 3015, 2205);
     List1->hide();
     TXTWT = new QLineEdit(this);
     TXTWT->hide();
@@ -161,7 +172,7 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
     }
     QObject::connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     QObject::connect(List1, &QListWidget::itemActivated, this, [this] { List1_Click(); });
-    setFormGeometry(1, 1, 9000, 8000);
+    setFormGeometry(kLeft, kTop, kWidth, kHeight);
 }
 
 void FRMSTOCK::connect() { db_.connect(); }
@@ -176,10 +187,9 @@ void FRMSTOCK::Form_Load()
     const RegisterSettings s = readRegisterSettings(db_.database());
     TXTDIS->setText(plainNumber(s.percent));
     TXTVAT->setText(s.vat ? plainNumber(*s.vat) : QString());
-    // The sales persons named on bill lines, for the sales person's register.
+    // The waiter names, for the waiter-wise register.
     List1->clear();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT DISTINCT D_SALES_PER FROM SALES WHERE TRIM(COALESCE(D_SALES_PER, '')) "
-                                          "<> '' ORDER BY D_SALES_PER"));
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT WT_NAME FROM WTM ORDER BY WT_NAME"));
     while (q.next())
         List1->addItem(q.value(0).toString());
     db_.close();
@@ -188,7 +198,7 @@ void FRMSTOCK::Form_Load()
     TXTDT1->setFocus();
 }
 
-void FRMSTOCK::Form_Activate() { setFormGeometry(1, 1, 9000, 8000); }
+void FRMSTOCK::Form_Activate() { setFormGeometry(kLeft, kTop, kWidth, kHeight); }
 
 void FRMSTOCK::Form_Unload()
 {
@@ -380,8 +390,17 @@ void FRMSTOCK::Command4_Click()
         return;
     }
     const billing::DeleteResult r = billing::purgeBills(db_.database(), first, last, userType, edition());
+    // The order tickets go with the bills.
+    QString kotError;
+    const bool kotCleared = r.status != billing::DeleteResult::Status::Deleted
+                            || db::exec(db_.database(), QStringLiteral("DELETE FROM KOT"), {}, &kotError).isActive();
     db_.close();
-    if (r.status == billing::DeleteResult::Status::Deleted)
+    if (r.status == billing::DeleteResult::Status::Deleted && !kotCleared)
+        MsgBox(QStringLiteral("BILLS DELETED: %1\n%2\nTHE ORDER TICKETS WERE NOT DELETED: %3")
+                   .arg(r.bills)
+                   .arg(billing::rowsText(r), kotError),
+               Prompter::Icon::Critical);
+    else if (r.status == billing::DeleteResult::Status::Deleted)
         MsgBox(QStringLiteral("BILLS DELETED: %1\n%2").arg(r.bills).arg(billing::rowsText(r)));
     else if (r.status == billing::DeleteResult::Status::NotAllowed)
         MsgBox(kNotAuthorised);
@@ -457,7 +476,7 @@ void FRMSTOCK::Command1_Click()
         return;
     }
     if (chosen(5) && TXTWT->text().isEmpty()) {
-        MsgBox(kSalesPersonMissing);
+        MsgBox(kWaiterMissing);
         return;
     }
     connect();
@@ -474,6 +493,15 @@ void FRMSTOCK::Command1_Click()
             message = kNoDataFound;
         else
             sheet = billSheet(*reg, source, *run);
+    } else if (chosen(2)) {
+        QString error;
+        const auto rows = kotRegister(d, *run, &error);
+        if (!rows)
+            message = QStringLiteral("ERROR") + error;
+        else if (rows->isEmpty())
+            message = kNoDataFound;
+        else
+            sheet = kotSheet(*rows, *run);
     } else if (chosen(3) || chosen(6) || chosen(7) || chosen(11)) {
         const ItemSource source = chosen(3)   ? ItemSource::Sales
                                   : chosen(6) ? ItemSource::FreeSales
@@ -486,8 +514,8 @@ void FRMSTOCK::Command1_Click()
         if (const auto reg = stockRegister(d, kind, *run, &message))
             sheet = stockSheet(*reg, kind, *run);
     } else if (chosen(5)) {
-        if (const auto reg = salesPersonRegister(d, TXTWT->text(), *run, &message))
-            sheet = salesPersonSheet(*reg, TXTWT->text(), *run);
+        if (const auto reg = waiterRegister(d, TXTWT->text(), *run, &message))
+            sheet = waiterSheet(*reg, TXTWT->text(), *run);
     }
     db_.close();
     if (sheet)

@@ -37,9 +37,9 @@ public:
     QPushButton* Command1;  // DISPLAY
     QPushButton* Command2;  // EXIT
     QGroupBox* Frame1;      // REPORT TYPE
-    QRadioButton* Option[12];  // Option[1] .. Option[11]; Option[2] (order tickets) is not offered
-    QListWidget* List1;     // the sales persons of the bill lines
-    QLineEdit* TXTWT;       // the sales person picked
+    QRadioButton* Option[12];  // Option[1] .. Option[11]; only Option[4] is shown
+    QListWidget* List1;     // the waiter names
+    QLineEdit* TXTWT;       // the waiter name picked
     QGroupBox* Frame3;      // the supervisor panel
     QLineEdit* TXTPASS;
     QPushButton* Command3;  // UPDATE

@@ -38,10 +38,10 @@ struct Sums {
 };
 
 // The quantity and amount summed over the lines of one name dated before or within the
-// range. Bill lines of cancelled bills are left out; salesPerson, when given, keeps only
-// the lines of that sales person.
+// range. Bill lines of cancelled bills are left out; waiter, when given, keeps only the
+// lines that bear that name.
 Sums lineSums(const QSqlDatabase& db, Lines lines, const QString& name, const RegisterRun& run, Span span,
-              const QString* salesPerson = nullptr)
+              const QString* waiter = nullptr)
 {
     QString where = QStringLiteral("ITEM = ?");
     QVariantList values{name};
@@ -63,9 +63,9 @@ Sums lineSums(const QSqlDatabase& db, Lines lines, const QString& name, const Re
         }
         return out;
     }
-    if (salesPerson) {
-        where += QStringLiteral(" AND D_SALES_PER = ?");
-        values << *salesPerson;
+    if (waiter) {
+        where += QStringLiteral(" AND WT_NAME = ?");
+        values << *waiter;
     }
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT QTY, AMOUNT, RPT_REM FROM SALES WHERE %1").arg(where), values);
     while (q.next()) {
@@ -206,6 +206,51 @@ RegisterSheet billSheet(const BillRegister& reg, BillSource source, const Regist
     return s;
 }
 
+// ---- order tickets ---------------------------------------------------------------------------
+
+std::optional<QList<KotRow>> kotRegister(const QSqlDatabase& db, const RegisterRun& run, QString* error)
+{
+    QSqlQuery q = db::exec(db,
+                           QStringLiteral("SELECT BILL_NO, BILL_DT, TIME, TBL_NO, WT_NAME, ITEM, QTY, RATE, AMOUNT "
+                                          "FROM KOT WHERE BILL_DT >= ? AND BILL_DT <= ? ORDER BY BILL_DT, BILL_NO"),
+                           {isoDate(run.from), isoDate(run.to)}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    QList<KotRow> rows;
+    while (q.next()) {
+        KotRow r;
+        r.kotNo = q.value(0).toLongLong();
+        r.date = readStoredDate(q.value(1).toString()).value_or(QDate());
+        r.time = q.value(2).toString();
+        r.table = q.value(3).toLongLong();
+        r.waiter = q.value(4).toString();
+        r.item = q.value(5).toString();
+        r.qty = q.value(6).toDouble();
+        r.rate = q.value(7).toDouble();
+        r.amount = q.value(8).toDouble();
+        rows << r;
+    }
+    return rows;
+}
+
+RegisterSheet kotSheet(const QList<KotRow>& rows, const RegisterRun& run)
+{
+    RegisterSheet s = sheetFor(QStringLiteral("KOT WISE DETAILS FROM"), run);
+    // Order tickets are listed as stored, whatever the display percentage.
+    s.scaleNote.clear();
+    s.columns = {QStringLiteral("KOT NO"), QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("TABLE"),
+                 QStringLiteral("WAITER"), QStringLiteral("ITEM"), QStringLiteral("QTY"), QStringLiteral("RATE"),
+                 QStringLiteral("AMOUNT")};
+    double total = 0;
+    for (const KotRow& r : rows) {
+        s.rows << QStringList{QString::number(r.kotNo), dmySlash(r.date), r.time, QString::number(r.table),
+                              r.waiter, r.item, figure(r.qty), figure(r.rate), Format(r.amount, QStringLiteral("#######0.00"))};
+        total += r.amount;
+    }
+    s.total = Format(total, QStringLiteral("#######0.00"));
+    return s;
+}
+
 // ---- item-wise -------------------------------------------------------------------------------
 
 ItemFigures itemFigures(const QString& name, std::optional<double> rate, std::optional<double> qtySum,
@@ -282,6 +327,9 @@ std::optional<ItemRegister> itemRegister(const QSqlDatabase& db, ItemSource sour
     QSqlQuery g = db::exec(db, QStringLiteral("SELECT GR_NAME FROM PGP ORDER BY GR_NAME"));
     while (g.next())
         groups << g.value(0).toString();
+    // Without groups there is nothing to list items under: the register is not shown.
+    if (groups.isEmpty())
+        return std::nullopt;
     for (const QString& group : groups) {
         qint64 running = 0;
         QList<Master> items;
@@ -356,8 +404,8 @@ RegisterSheet itemSheet(const ItemRegister& reg, ItemSource source, const Regist
     return s;
 }
 
-std::optional<ItemRegister> salesPersonRegister(const QSqlDatabase& db, const QString& salesPerson,
-                                                const RegisterRun& run, QString* message)
+std::optional<ItemRegister> waiterRegister(const QSqlDatabase& db, const QString& waiter, const RegisterRun& run,
+                                           QString* message)
 {
     QList<Master> items;
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT SG_CODE, SG_NAME, PRICE FROM SCHEEM ORDER BY SG_NAME"));
@@ -371,27 +419,29 @@ std::optional<ItemRegister> salesPersonRegister(const QSqlDatabase& db, const QS
     ItemRegister reg;
     double total = 0;
     for (const Master& m : items) {
-        const Sums s = lineSums(db, Lines::Sales, m.name, run, Span::Within, &salesPerson);
+        const Sums s = lineSums(db, Lines::Sales, m.name, run, Span::Within, &waiter);
         const float qty = s.qty ? static_cast<float>(*s.qty * run.percent / 100.0) : 0.0f;
         const float amount = s.amount ? static_cast<float>(*s.amount * run.percent / 100.0) : 0.0f;
         if (!(qty > 0 && amount > 0))
             continue;
         ItemRow r{ItemRow::Kind::Item, m.code, m.name, qty, m.price, 0, {}};
+        // The row keeps the amount as summed; the total is kept whole at every step.
         total = roundHalfEven(total + amount);
         r.amount = static_cast<qint64>(roundHalfEven(amount));
+        r.billedAmount = amount;
         reg.rows << r;
     }
     reg.total = static_cast<qint64>(total);
     return reg;
 }
 
-RegisterSheet salesPersonSheet(const ItemRegister& reg, const QString& salesPerson, const RegisterRun& run)
+RegisterSheet waiterSheet(const ItemRegister& reg, const QString& waiter, const RegisterRun& run)
 {
-    RegisterSheet s = sheetFor(QStringLiteral("SALES PERSON WISE ITEM WISE SALE DETAILS FROM"), run);
-    s.subHeading = QStringLiteral("SALES PERSON : ") + QStringLiteral(" ") + salesPerson;
+    RegisterSheet s = sheetFor(QStringLiteral("WAITER WISE ITEM WISE SALE DETAILS FROM"), run);
+    s.subHeading = QStringLiteral("WAITER NAME : ") + QStringLiteral(" ") + waiter;
     s.columns = {QStringLiteral("ITEM"), QStringLiteral("QTY"), QStringLiteral("RATE"), QStringLiteral("AMOUNT")};
     for (const ItemRow& r : reg.rows)
-        s.rows << itemCells(r);
+        s.rows << QStringList{r.name, figure(r.quantity), rateText(r.rate), figure(r.billedAmount)};
     s.total = totalText(reg.total);
     return s;
 }
@@ -522,7 +572,9 @@ std::unique_ptr<Report> registerReport(const RegisterSheet& sheet, QString* erro
     const QStringList wide{QStringLiteral("ITEM"), QStringLiteral("RAW MATERIAL"), QStringLiteral("NAME"),
                            QStringLiteral("SUPPLIER")};
     const QStringList leftAligned = wide + QStringList{QStringLiteral("CODE"), QStringLiteral("UNIT"),
-                                                       QStringLiteral("DATE"), QStringLiteral("BILL NO")};
+                                                       QStringLiteral("DATE"), QStringLiteral("BILL NO"),
+                                                       QStringLiteral("KOT NO"), QStringLiteral("TIME"),
+                                                       QStringLiteral("WAITER")};
     int shares = 0;
     for (const QString& c : sheet.columns)
         shares += wide.contains(c) ? 2 : 1;

@@ -1,8 +1,8 @@
 #pragma once
 // The stock registers: bill-wise sale and purchase, item-wise sale and free-of-charge sale,
 // item-wise purchase and raw materials issued, stock through the formulations of the tests
-// billed, stock through raw materials bought and issued, the reorder list, and one sales
-// person's sale item by item.
+// billed, stock through raw materials bought and issued, the reorder list, one waiter's sale
+// item by item, and the order tickets.
 //
 // Each register is a query function over the data file returning its rows as numbers and
 // texts, plus a sheet (headings, column captions, cell texts, total) that the printed
@@ -80,6 +80,22 @@ std::optional<BillRegister> billRegister(const QSqlDatabase& db, BillSource sour
                                          QString* error = nullptr);
 RegisterSheet billSheet(const BillRegister& reg, BillSource source, const RegisterRun& run);
 
+// ---- order tickets ---------------------------------------------------------------------------
+
+struct KotRow {
+    qint64 kotNo = 0;
+    QDate date;
+    QString time;
+    qint64 table = 0;
+    QString waiter, item;
+    double qty = 0, rate = 0, amount = 0;  // as stored: order tickets are never scaled
+};
+
+// The order tickets dated in the range, by date and number; nullopt with the reason when the
+// table cannot be read.
+std::optional<QList<KotRow>> kotRegister(const QSqlDatabase& db, const RegisterRun& run, QString* error = nullptr);
+RegisterSheet kotSheet(const QList<KotRow>& rows, const RegisterRun& run);
+
 // ---- item-wise registers -------------------------------------------------------------------
 
 // The figures of one item from its summed quantity and amount (empty sums: no lines).
@@ -100,6 +116,7 @@ struct ItemRow {
     QVariant rate;     // the master's price as stored
     qint64 amount = 0; // the item's amount, or the group's total
     QString unit;
+    double billedAmount = 0;  // waiter-wise: the amount as summed, before any rounding
 };
 
 struct ItemRegister {
@@ -114,17 +131,18 @@ enum class ItemSource {
     Issues          // raw materials issued, per raw material
 };
 
-// nullopt with kNoItemFound in *message when there is nothing to list items of (no raw
-// material for Purchases and Issues); an empty group master gives an empty register.
+// nullopt with kNoItemFound in *message when there is no raw material for Purchases and
+// Issues; nullopt with no message when the group master is empty for Sales and FreeSales
+// (the register is then not shown at all).
 std::optional<ItemRegister> itemRegister(const QSqlDatabase& db, ItemSource source, const RegisterRun& run,
                                          QString* message = nullptr);
 RegisterSheet itemSheet(const ItemRegister& reg, ItemSource source, const RegisterRun& run);
 
-// One sales person's sale of the item master's items; nullopt with kNoItemFound when the
-// item master is empty.
-std::optional<ItemRegister> salesPersonRegister(const QSqlDatabase& db, const QString& salesPerson,
-                                                const RegisterRun& run, QString* message = nullptr);
-RegisterSheet salesPersonSheet(const ItemRegister& reg, const QString& salesPerson, const RegisterRun& run);
+// The sale of the item master's items on the bill lines whose name (WT_NAME) is the one
+// picked from the waiter names; nullopt with kNoItemFound when the item master is empty.
+std::optional<ItemRegister> waiterRegister(const QSqlDatabase& db, const QString& waiter, const RegisterRun& run,
+                                           QString* message = nullptr);
+RegisterSheet waiterSheet(const ItemRegister& reg, const QString& waiter, const RegisterRun& run);
 
 // ---- stock registers -----------------------------------------------------------------------
 

@@ -165,3 +165,72 @@ TEST_F(FormulationForm, TheHeaderIsCheckedBeforeAnythingIsReplaced)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"0"});
     prompts.verifyDone();
 }
+
+TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
+{
+    // A new program folder: nothing has written a unit yet.
+    sql(QStringLiteral("DELETE FROM UNM"));
+    FRMNM* f = open();
+    typeKeys(QStringLiteral("cb"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTQTY);
+    EXPECT_EQ(f->TXTUN->text(), " ") << "a started formulation leaves a single blank for its unit";
+    f->TXTQTY->selectAll();
+    typeKeys(QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTUN);
+    // The blank is a unit: Enter goes on to the raw materials, and the blank is saved.
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    typeKeys(QStringLiteral("rea"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_F2);
+
+    // A unit no list holds is typed as it comes.
+    f->TXTQTY->setFocus();
+    f->txtname->clear();
+    f->txtname->setFocus();
+    typeKeys(QStringLiteral("lf"));
+    pressKey(Qt::Key_Return);
+    f->TXTQTY->selectAll();
+    typeKeys(QStringLiteral("2"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("ml"));
+    EXPECT_EQ(f->TXTUN->text(), "ml");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    typeKeys(QStringLiteral("glu"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_F2);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM frmu ORDER BY item")),
+              (QStringList{"CBC|1| |Reagent O'Neil|1|12.3456|12.35|ML", "LFT|2|ml|Glucose Kit|1|40|40|KIT"}));
+    prompts.verifyDone();
+}
+
+TEST_F(FormulationForm, TheUnitListCompletesAUnitButRefusesNone)
+{
+    FRMNM* f = open();
+    typeKeys(QStringLiteral("lf"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTUN);
+    const struct {
+        const char* typed;
+        const char* shown;      // the box after typing
+        const char* highlight;  // the unit list's entry
+    } cases[] = {
+        {"n", "n", "NOS"},
+        {"mg", "mg", "ML"},  // g matches no unit: kept, and ML stays highlighted
+        {"t", "t", "TEST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->TXTUN->clear();
+        f->MF2->setFocus();
+        f->TXTUN->setFocus();
+        typeKeys(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->TXTUN->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(currentEntry(f->List2), QString::fromLatin1(c.highlight));
+    }
+}

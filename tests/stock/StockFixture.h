@@ -8,8 +8,9 @@
 // Purchases (PUR): SUGAR 10 for 100 on 10/03 (before), 10 for 120 on 01/04 (first day);
 //   Rice 12.5 for 500 on 30/04 (last day); SALT 4 for 40 on 01/05 (after the range).
 // Formulation (frmu): 1 GLUCOSE uses 2 SUGAR.
-// Bills: 1 on 15/03 (GLUCOSE x3, RAVI), 2 on 30/04 (GLUCOSE x2 for 300, RAVI),
-//   3 on 10/04 cancelled (GLUCOSE x5 for 750, RAVI), 4 on 20/04 (LIPID x1 for 150, ANIL).
+// Bills (the name on the lines): 1 on 15/03 (GLUCOSE x3, RAVI), 2 on 30/04 (GLUCOSE x2 for
+//   300, RAVI), 3 on 10/04 cancelled (GLUCOSE x5 for 750, RAVI), 4 on 20/04 (LIPID x1 for 150,
+//   ANIL). Waiter names (WTM): RAVI, ANIL, MOHAN.
 // Issues (RMOUT): SUGAR 6 on 20/03, 4 on 15/04.
 // Item master (SCHEEM, PGP): group TESTS with GLUCOSE (code 7, price 150) and LIPID (code 8,
 //   price 150).
@@ -45,10 +46,10 @@ protected:
                            "VALUES ('GLUCOSE', '1', 'TEST', 'SUGAR', '2', '12', '24', 'KG')"));
         const auto line = [this](int bill, const char* day, const char* item, double qty, double amount,
                                  const char* person, const char* remark) {
-            sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, RPT_REM, "
-                               "D_SALES_PER) VALUES (?,?,'PATIENT',1,?,?,?,?,?,?)"),
-                {bill, QString::fromLatin1(day), QString::fromLatin1(item), qty, amount / qty, amount,
-                 QString::fromLatin1(remark), QString::fromLatin1(person)});
+            sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, RPT_REM) "
+                               "VALUES (?,?,?,1,?,?,?,?,?)"),
+                {bill, QString::fromLatin1(day), QString::fromLatin1(person), QString::fromLatin1(item), qty,
+                 amount / qty, amount, QString::fromLatin1(remark)});
         };
         line(1, "2024-03-15", "GLUCOSE", 3, 450, "RAVI", "");
         line(2, "2024-04-30", "GLUCOSE", 2, 300, "RAVI", "");
@@ -68,6 +69,7 @@ protected:
         sql(QStringLiteral("INSERT INTO PGP (GR_NAME) VALUES ('TESTS')"));
         sql(QStringLiteral("INSERT INTO SCHEEM (SG_CODE, SG_NAME, GR_NAME, PRICE) VALUES ('7', 'GLUCOSE', 'TESTS', 150), "
                            "('8', 'LIPID', 'TESTS', 150)"));
+        sql(QStringLiteral("INSERT INTO WTM (WT_NAME) VALUES ('RAVI'), ('ANIL'), ('MOHAN')"));
         sql(QStringLiteral("INSERT INTO DPUR (BILL_NO, BILL_DT, WT_NAME, GROSS, DISCOUNT, SV_AMT, NET_AMOUNT) "
                            "VALUES (1, '2024-04-01', 'SUPPLIER', 220, 20, 10, 210)"));
     }

@@ -3,7 +3,9 @@
 #include "common/Dates.h"
 #include "data/Passwords.h"
 #include "support/RecordingPrompter.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/widgets/TypeAhead.h"
 #include "stock/FRMSTOCK.h"
 #include "stock/QuickDate.h"
 #include "stock/RegisterSettings.h"
@@ -161,25 +163,72 @@ TEST_F(StockForm, DisplayRunsTheChosenRegisterOverTheRange)
     prompts.verifyDone();
 }
 
-TEST_F(StockForm, SalesPersonIsPickedFromTheBillLines)
+TEST_F(StockForm, WaiterIsPickedFromTheWaiterNames)
 {
     FRMSTOCK* f = open();
     ASSERT_NE(f, nullptr);
     quickDate(f->TXTDT1, QStringLiteral("01/04/2024"));
     quickDate(f->TXTDT2, QStringLiteral("30/04/2024"));
+    EXPECT_EQ(f->Option[5]->text(), QStringLiteral("WAITER WISE SALE"));
     f->Option[5]->click();
     ASSERT_TRUE(f->List1->isVisible());
-    ASSERT_EQ(f->List1->count(), 2);
-    EXPECT_EQ(f->List1->item(0)->text(), QStringLiteral("ANIL"));
-    prompts.expect(QStringLiteral("Sales Person is Not Selected"));
+    EXPECT_EQ(listEntries(f->List1), (QStringList{"ANIL", "MOHAN", "RAVI"}));
+    prompts.expect(QStringLiteral("Waiter Name is Not Selected"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
-    f->List1->setCurrentRow(1);
-    emit f->List1->itemClicked(f->List1->item(1));
+    EXPECT_FALSE(f->lastSheet().has_value());
+    f->List1->setCurrentRow(2);
+    emit f->List1->itemClicked(f->List1->item(2));
     EXPECT_EQ(f->TXTWT->text(), QStringLiteral("RAVI"));
     EXPECT_FALSE(f->List1->isVisible());
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     ASSERT_TRUE(f->lastSheet().has_value());
+    EXPECT_EQ(f->lastSheet()->subHeading, QStringLiteral("WAITER NAME :  RAVI"));
     EXPECT_EQ(f->lastSheet()->total, QStringLiteral("300.00"));
+    prompts.verifyDone();
+}
+
+TEST_F(StockForm, OnlyTheStockThroughFormulationIsOffered)
+{
+    FRMSTOCK* f = open();
+    ASSERT_NE(f, nullptr);
+    for (int i = 1; i <= 11; ++i) {
+        ASSERT_NE(f->Option[i], nullptr) << i;
+        EXPECT_EQ(f->Option[i]->isVisible(), i == 4) << f->Option[i]->text().toStdString();
+    }
+    EXPECT_EQ(f->Option[4]->text(), QStringLiteral("STOCK THROUGH FORMULATION"));
+    EXPECT_EQ(f->Option[4]->geometry(), QRect(tw(240), tw(1440), tw(3615), tw(255)));
+    EXPECT_EQ(f->Frame1->geometry(), QRect(tw(720), tw(3360), tw(7215), tw(4815)));
+    EXPECT_TRUE(f->Option[1]->isChecked()) << "the form opens on the bill-wise sale register";
+    // 10000 twips square, window frame included: the form gets that less the frame.
+    EXPECT_LE(f->width(), tw(10000));
+    EXPECT_GE(f->width(), tw(10000) - 20);
+    EXPECT_LE(f->height(), tw(10000));
+    EXPECT_GE(f->height(), tw(10000) - 40);
+}
+
+TEST_F(StockForm, HiddenRegistersKotAndItemWise)
+{
+    FRMSTOCK* f = open();
+    ASSERT_NE(f, nullptr);
+    quickDate(f->TXTDT1, QStringLiteral("01/04/2024"));
+    quickDate(f->TXTDT2, QStringLiteral("30/04/2024"));
+    f->Option[2]->click();
+    prompts.expect(kNoDataFound);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_FALSE(f->lastSheet().has_value());
+    sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, WT_NAME, ITEM, QTY, RATE, AMOUNT) "
+                       "VALUES (1, '2024-04-30', 'RAVI', 'TEA', 2, 10, 20)"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_TRUE(f->lastSheet().has_value());
+    EXPECT_EQ(f->lastSheet()->title, QStringLiteral("KOT WISE DETAILS FROM 01/04/2024 TO  30/04/2024"));
+    EXPECT_EQ(f->lastSheet()->rows.size(), 1);
+
+    // With no group the item-wise sale register shows nothing and says nothing.
+    sql(QStringLiteral("DELETE FROM PGP"));
+    f->Option[3]->click();
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(f->lastSheet()->title, QStringLiteral("KOT WISE DETAILS FROM 01/04/2024 TO  30/04/2024"));
+    prompts.verifyDone();
 }
 
 TEST_F(StockForm, SupervisorPanelAsksForThePasswordEveryTime)
@@ -281,6 +330,7 @@ TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"4"});
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+    sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-30', 'TEA', 2, 20)"));
     RecordingPrompter no(false);
     Prompter::install(&no);
     QTest::mouseClick(f->Command4, Qt::LeftButton);
@@ -297,6 +347,7 @@ TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
     EXPECT_TRUE(yes.shown[1].startsWith(QStringLiteral("BILLS DELETED: 4")));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM KOT")), QStringList{"0"}) << "order tickets go with the bills";
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"4"}) << "purchases stay";
 }
 

@@ -217,21 +217,66 @@ TEST(ItemFigures, RoundingAndTheRiceRule)
     EXPECT_FALSE(itemFigures(QStringLiteral("Dal"), 10, std::nullopt, std::nullopt, 100).qualifies);
 }
 
-TEST_F(StockRegisters, SalesPersonRegisterCountsOnlyThatPersonsLines)
+TEST_F(StockRegisters, WaiterRegisterCountsOnlyTheLinesOfThatName)
 {
-    auto reg = salesPersonRegister(programDb(), QStringLiteral("ravi"), april());
+    auto reg = waiterRegister(programDb(), QStringLiteral("ravi"), april());
     ASSERT_TRUE(reg.has_value());
-    RegisterSheet sheet = salesPersonSheet(*reg, QStringLiteral("RAVI"), april());
+    RegisterSheet sheet = waiterSheet(*reg, QStringLiteral("RAVI"), april());
     EXPECT_EQ(sheet.rows, (QList<QStringList>{{"GLUCOSE", "2", "150", "300"}}));
     EXPECT_EQ(sheet.total, QStringLiteral("300.00"));
-    EXPECT_EQ(sheet.subHeading, QStringLiteral("SALES PERSON :  RAVI"));
-    reg = salesPersonRegister(programDb(), QStringLiteral("ANIL"), april());
+    EXPECT_EQ(sheet.title, QStringLiteral("WAITER WISE ITEM WISE SALE DETAILS FROM 01/04/2024 TO  30/04/2024"));
+    EXPECT_EQ(sheet.subHeading, QStringLiteral("WAITER NAME :  RAVI"));
+    reg = waiterRegister(programDb(), QStringLiteral("ANIL"), april());
     EXPECT_EQ(reg->total, 150);
     ASSERT_EQ(reg->rows.size(), 1);
     EXPECT_EQ(reg->rows[0].name, QStringLiteral("LIPID"));
-    reg = salesPersonRegister(programDb(), QStringLiteral("NOBODY"), april());
+    reg = waiterRegister(programDb(), QStringLiteral("MOHAN"), april());
     EXPECT_TRUE(reg->rows.isEmpty());
-    EXPECT_EQ(reg->total, 0);
+    EXPECT_EQ(totalText(reg->total), QStringLiteral(".00"));
+
+    // Amounts 100.5 and 200.5: each row shows its amount, the total is kept whole at each
+    // step (100, then 300).
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT) VALUES "
+                       "(5, '2024-04-02', 'MOHAN', 1, 'GLUCOSE', 1, 100.5, 100.5), "
+                       "(5, '2024-04-02', 'MOHAN', 2, 'LIPID', 1, 200.5, 200.5)"));
+    reg = waiterRegister(programDb(), QStringLiteral("MOHAN"), april());
+    sheet = waiterSheet(*reg, QStringLiteral("MOHAN"), april());
+    EXPECT_EQ(sheet.rows, (QList<QStringList>{{"GLUCOSE", "1", "150", "100.5"}, {"LIPID", "1", "150", "200.5"}}));
+    EXPECT_EQ(sheet.total, QStringLiteral("300.00"));
+
+    sql(QStringLiteral("DELETE FROM SCHEEM"));
+    QString message;
+    EXPECT_FALSE(waiterRegister(programDb(), QStringLiteral("RAVI"), april(), &message).has_value());
+    EXPECT_EQ(message, kNoItemFound);
+}
+
+TEST_F(StockRegisters, ItemWiseSaleWithoutGroupsEndsSilently)
+{
+    sql(QStringLiteral("DELETE FROM PGP"));
+    for (ItemSource source : {ItemSource::Sales, ItemSource::FreeSales}) {
+        QString message;
+        EXPECT_FALSE(itemRegister(programDb(), source, april(), &message).has_value());
+        EXPECT_TRUE(message.isEmpty());
+    }
+}
+
+TEST_F(StockRegisters, KotRegisterListsTheTicketsOfTheRangeAsStored)
+{
+    auto rows = kotRegister(programDb(), april(70));
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE(rows->isEmpty());
+    sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, TIME, TBL_NO, WT_NAME, ITEM, QTY, RATE, AMOUNT) VALUES "
+                       "(1, '2024-03-31', '10:00', 1, 'RAVI', 'TEA', 2, 10, 20), "
+                       "(3, '2024-04-30', '21:15', 4, 'ANIL', 'RICE', 1.5, 40, 60), "
+                       "(2, '2024-04-01', '09:30', 2, 'RAVI', 'COFFEE', 1, 15, 15)"));
+    rows = kotRegister(programDb(), april(70));
+    ASSERT_TRUE(rows.has_value());
+    const RegisterSheet sheet = kotSheet(*rows, april(70));
+    EXPECT_EQ(sheet.title, QStringLiteral("KOT WISE DETAILS FROM 01/04/2024 TO  30/04/2024"));
+    EXPECT_TRUE(sheet.scaleNote.isEmpty()) << "order tickets are never scaled";
+    EXPECT_EQ(sheet.rows, (QList<QStringList>{{"2", "01/04/2024", "09:30", "2", "RAVI", "COFFEE", "1", "15", "15.00"},
+                                              {"3", "30/04/2024", "21:15", "4", "ANIL", "RICE", "1.5", "40", "60.00"}}));
+    EXPECT_EQ(sheet.total, QStringLiteral("75.00"));
 }
 
 TEST_F(StockRegisters, BillWiseRegistersScaleCopiesNeverTheStoredBills)

@@ -3,7 +3,7 @@
 namespace kesta::schema {
 
 // Purchases of raw materials, the raw-material and unit masters, the raw materials each test
-// consumes, and raw materials issued. Purchase entry writes PUR and DPUR; the registers and the
+// consumes, raw materials issued, and the tables of the registers' hidden report types. Purchase entry writes PUR and DPUR; the registers and the
 // stock reports read them.
 QList<TableDef> stockTables(Edition)
 {
@@ -46,6 +46,13 @@ QList<TableDef> stockTables(Edition)
     TableDef pgp{QStringLiteral("PGP"), {txt("GR_NAME")}};
     TableDef nsales{QStringLiteral("NSALES"), {day("BILL_DT"), txt("ITEM"), num("QTY"), num("AMOUNT")}};
     nsales.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS NSALES_ITEM ON NSALES (ITEM, BILL_DT)");
+    // The names the waiter-wise register is run for, and the order tickets of the KOT-wise
+    // register; no screen writes them: their rows come with the database file.
+    TableDef wtm{QStringLiteral("WTM"), {txt("WT_NAME")}};
+    TableDef kot{QStringLiteral("KOT"),
+                 {whole("BILL_NO"), day("BILL_DT"), txt("TIME"), whole("TBL_NO"), txt("WT_NAME"), txt("ITEM"),
+                  num("QTY"), num("RATE"), num("AMOUNT")}};
+    kot.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS KOT_DATE ON KOT (BILL_DT)");
     // The bill-wise registers' working rows: a bill summary or a purchase bill header copied by
     // column names and scaled there. Each desk has its own, so one desk's run never deletes or
     // scales another's.
@@ -56,7 +63,7 @@ QList<TableDef> stockTables(Edition)
                      txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("D_SALES_PER"), day("M_DT"),
                      num("D_OUT_AMT")}};
     tdsale.working = true;
-    return {pur, dpur, scheemr, unm, frmu, rmout, scheem, pgp, nsales, tdsale};
+    return {pur, dpur, scheemr, unm, frmu, rmout, scheem, pgp, nsales, wtm, kot, tdsale};
 }
 
 }  // namespace kesta::schema
