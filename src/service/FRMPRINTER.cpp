@@ -6,6 +6,7 @@
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/report/ReportOutput.h"
 #include "service/ServiceStore.h"
 
 #include <QGroupBox>
@@ -36,6 +37,8 @@ FRMPRINTER::FRMPRINTER() : VbForm(forms::FRMPRINTER, Kind::TopLevel)
     TXT_BILL = addControl<QLineEdit>(this, "TXT_BILL", 2280, 1620, 4200, 375, f);
     List2 = addControl<QListWidget>(this, "List2", 240, 2160, 6240, 3400, f);
     Label3 = addControl<QLabel>(List2, "Label3", 120, 120, 5900, 900, sansFont(9.75));
+    List1 = addControl<QListWidget>(this, "List1", 240, 6300, 6240, 600, sansFont(9.75));
+    List1->hide();
     Label3->setWordWrap(true);
     Label3->setText(QStringLiteral("NO PRINTER IS INSTALLED ON THIS COMPUTER: PRINTS GO TO PDF FILES "
                                    "IN THE prints FOLDER OF THE PROGRAM FOLDER"));
@@ -53,12 +56,15 @@ FRMPRINTER::FRMPRINTER() : VbForm(forms::FRMPRINTER, Kind::TopLevel)
 
 void FRMPRINTER::Form_Load()
 {
+    List1->hide();
     List2->clear();
     List2->addItems(service::installedPrinters());
     if (List2->count() > 0)
         List2->setCurrentRow(0);
     Label3->setVisible(List2->count() == 0);
-    FormDb db(DbRole::Data);
+    // The names live in the settings row the start reads, so a saved choice is the one in
+    // force at the next start too, whatever data file the desk works on.
+    FormDb db(DbRole::ProgramFolder);
     if (db.reconnect()) {
         if (const auto choice = service::readPrinterChoice(db.database())) {
             TXT_KOT->setText(choice->report);
@@ -77,19 +83,19 @@ void FRMPRINTER::List2_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    // Taking a printer only fills the box: the choice takes effect when it is saved.
     const QString name = List2->currentItem() ? List2->currentItem()->text() : QString();
+    SelectPrinter(name);
     (Option1->isChecked() ? TXT_KOT : TXT_BILL)->setText(name);
 }
 
 void FRMPRINTER::Command1_Click()
 {
     const service::PrinterChoice choice{TXT_KOT->text(), TXT_BILL->text()};
-    FormDb db(DbRole::Data);
+    FormDb db(DbRole::ProgramFolder);
     QString why;
     const bool saved = db.reconnect() && service::savePrinterChoice(db.database(), choice, &why);
     if (why.isEmpty() && !saved)
-        why = QStringLiteral("the data file cannot be opened");
+        why = QStringLiteral("the program folder's database cannot be opened");
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("PRINTER SETUP NOT SAVED: ") + why, Prompter::Icon::Critical);
@@ -109,5 +115,45 @@ void FRMPRINTER::Command1_Click()
                 + missing.join(QStringLiteral(", "));
     MsgBox(text);
 }
+
+void FRMPRINTER::SelectPrinter(const QString& name)
+{
+    for (const QString& printer : reportoutput::systemPrinters().names) {
+        if (printer == name) {
+            reportoutput::setPrinterName(printer);
+            return;
+        }
+    }
+}
+
+bool FRMPRINTER::GetPrinterSettings(const QString& name)
+{
+    service::PrintSpooler& spooler = service::printSpooler();
+    quintptr handle = 0;
+    if (!spooler.openPrinter(name, &handle))
+        return false;
+    const int size = spooler.documentProperties(handle, name, nullptr, 0);
+    if (size < 1) {
+        spooler.closePrinter(handle);
+        return false;
+    }
+    QByteArray buffer(size, '\0');
+    if (spooler.documentProperties(handle, name, &buffer, service::devmode::DM_OUT_BUFFER) < 0) {
+        spooler.closePrinter(handle);
+        return false;
+    }
+    service::DeviceSettings d = service::readDeviceSettings(buffer);
+    // The description gives the orientation as landscape; the prints keep the orientation of
+    // their own layouts, so the current printer is left as it is.
+    d.orientation = 2;
+    List1->clear();
+    List1->addItems(service::describeDeviceSettings(d));
+    spooler.closePrinter(handle);
+    return true;
+}
+
+QString FRMPRINTER::ByteToString(const QByteArray& bytes) { return service::ByteToString(bytes); }
+
+QString FRMPRINTER::StripNulls(QString& text) { return service::StripNulls(text); }
 
 }  // namespace kesta

@@ -1,6 +1,8 @@
 #pragma once
 // Printer setup: the report printer and the bill printer, taken from the printers the system
-// has (or typed), stored in the settings row and in force at once for every print.
+// has (or typed), stored in the settings row the program reads at its start (the program
+// folder's) and in force at once for every print. Taking a printer from the list also makes
+// it the current printer of the prints that name none.
 #include "platform/forms/VbForm.h"
 
 class QGroupBox;
@@ -27,11 +29,21 @@ public:
     QLabel* Label1;
     QLineEdit* TXT_BILL;
     QListWidget* List2;
+    QListWidget* List1;  // hidden: the lines GetPrinterSettings writes
     QLabel* Label3;  // says when the system has no printer
     QPushButton* Command1;
 
     void List2_KeyPress(int& k);
     void Command1_Click();
+
+    // Makes the first printer of the system's named exactly so (case counts) the current
+    // printer; nothing changes when none is.
+    static void SelectPrinter(const QString& name);
+    // Writes the ten lines describing the printer's device settings into List1; false, with
+    // List1 as it was, when the printer cannot be opened or its settings cannot be read.
+    bool GetPrinterSettings(const QString& name);
+    static QString ByteToString(const QByteArray& bytes);
+    static QString StripNulls(QString& text);
 };
 
 }  // namespace kesta

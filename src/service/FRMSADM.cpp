@@ -66,7 +66,7 @@ FRMSADM::FRMSADM() : VbForm(forms::FRMSADM, Kind::TopLevel)
     const QStringList order{"TXT_PRINT_FL", "Command7", "TXT_D_FL", "TXT_PP_SHOW", "TXT_OD_SLIP", "TXT_BG",
                             "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED", "TXT_AMT_O",
                             "TXT_RPT_DUE", "TXT_SENDER", "TXT_RADIO", "TXT_BL_CL", "TXT_RPT_DES", "TXT_EXF",
-                            "TXT_UHID_MRJ", "TXT_NM_CP", "TXTEDFM", "TXT_CROM"};
+                            "TXT_UHID_MRJ", "TXT_NM_CP", "TXTEDFM", "TXT_CROM", "TXT_SLREG_DR"};
     QWidget* prev = nullptr;
     for (const QString& n : order) {
         QWidget* w = n == QLatin1String("Command7") ? static_cast<QWidget*>(Command7) : byName.value(n);

@@ -7,6 +7,8 @@
 #include "service/FRMSADM.h"
 #include "service/FRMSMS.h"
 
+#include <QTimer>
+
 namespace kesta {
 
 void registerServiceForms()
@@ -17,6 +19,23 @@ void registerServiceForms()
     r.add(forms::FRMBCP, [] { return new FRMBCP; });
     r.add(forms::FRMRCP, [] { return new FRMRCP; });
     r.add(forms::FRMSMS, [] { return new FRMSMS; });
+}
+
+void openServicePanelAfterLogin(QObject* login)
+{
+    if (!login)
+        return;
+    QObject::connect(login, &QObject::destroyed, [] {
+        // After the handler that closed the login has shown the main screen.
+        QTimer::singleShot(0, [] {
+            if (!Forms().isLoaded(forms::FRMI))
+                return;
+            auto* panel = qobject_cast<FRMSADM*>(Forms().show(forms::FRMSADM));
+            // Whoever may not use it has been told why; the empty panel would only be in the way.
+            if (panel && !panel->unlocked())
+                Forms().unload(forms::FRMSADM);
+        });
+    });
 }
 
 }  // namespace kesta

@@ -4,9 +4,13 @@
 #include "data/Database.h"
 #include "data/FileLayout.h"
 #include "data/Passwords.h"
+#include "platform/report/ReportOutput.h"
 #include "service/DatabaseCopy.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QPrinter>
+#include <QtEndian>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -61,7 +65,192 @@ bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QStri
                      {orBlank(choice.report), orBlank(choice.bill)}, error);
 }
 
-QStringList installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+QStringList installedPrinters() { return reportoutput::systemPrinters().names; }
+
+// ---- device settings
+
+namespace {
+
+qint16 int16At(const QByteArray& b, int offset)
+{
+    if (offset < 0 || offset + 2 > b.size())
+        return 0;
+    return qFromLittleEndian<qint16>(b.constData() + offset);
+}
+
+quint32 uint32At(const QByteArray& b, int offset)
+{
+    if (offset < 0 || offset + 4 > b.size())
+        return 0;
+    return qFromLittleEndian<quint32>(b.constData() + offset);
+}
+
+// The spooler of this computer: the printers Qt knows, their settings put into the
+// spooler's layout.
+class SystemSpooler : public PrintSpooler {
+public:
+    bool openPrinter(const QString& name, quintptr* handle) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull() || name.isEmpty())
+            return false;
+        *handle = ++last_;
+        open_.insert(*handle, name);
+        return true;
+    }
+    int documentProperties(quintptr handle, const QString& deviceName, QByteArray* out, int mode) override
+    {
+        if (!open_.contains(handle))
+            return -1;
+        if (!out)
+            return devmode::kSize;
+        if (mode != devmode::DM_OUT_BUFFER || out->size() < devmode::kSize)
+            return -1;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(open_.value(handle));
+        if (info.isNull())
+            return -1;
+        QPrinter printer(info, QPrinter::HighResolution);
+        out->fill('\0');
+        const QByteArray name = deviceName.toLatin1().left(devmode::kDeviceNameSize);
+        std::copy(name.begin(), name.end(), out->begin());
+        quint32 fields = devmode::DM_ORIENTATION | devmode::DM_SCALE | devmode::DM_COPIES | devmode::DM_PRINTQUALITY
+                         | devmode::DM_COLOR | devmode::DM_YRESOLUTION | devmode::DM_COLLATE;
+        qint16 duplex = 1;
+        if (info.supportedDuplexModes().size() > 1) {
+            fields |= devmode::DM_DUPLEX;
+            switch (info.defaultDuplexMode()) {
+            case QPrinter::DuplexLongSide:
+                duplex = 2;
+                break;
+            case QPrinter::DuplexShortSide:
+                duplex = 3;
+                break;
+            default:
+                break;
+            }
+        }
+        const auto put16 = [out](int offset, int v) { qToLittleEndian<qint16>(qint16(v), out->data() + offset); };
+        qToLittleEndian<quint32>(fields, out->data() + devmode::kFields);
+        put16(devmode::kOrientation, printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+        put16(devmode::kScale, 100);
+        put16(devmode::kCopies, printer.copyCount());
+        put16(devmode::kPrintQuality, printer.resolution());
+        put16(devmode::kColor, info.defaultColorMode() == QPrinter::Color ? 2 : 1);
+        put16(devmode::kDuplex, duplex);
+        put16(devmode::kYResolution, printer.resolution());
+        put16(devmode::kCollate, printer.collateCopies() ? 1 : 0);
+        return 1;
+    }
+    void closePrinter(quintptr handle) override { open_.remove(handle); }
+
+private:
+    quintptr last_ = 0;
+    QHash<quintptr, QString> open_;
+};
+
+PrintSpooler* g_spooler = nullptr;
+
+}  // namespace
+
+PrintSpooler& printSpooler()
+{
+    static SystemSpooler system;
+    return g_spooler ? *g_spooler : system;
+}
+
+void setPrintSpooler(PrintSpooler* spooler) { g_spooler = spooler; }
+
+DeviceSettings readDeviceSettings(const QByteArray& b)
+{
+    DeviceSettings d;
+    d.deviceName = b.left(devmode::kDeviceNameSize);
+    d.fields = uint32At(b, devmode::kFields);
+    d.orientation = int16At(b, devmode::kOrientation);
+    d.printQuality = int16At(b, devmode::kPrintQuality);
+    d.ttOption = int16At(b, devmode::kTTOption);
+    d.color = int16At(b, devmode::kColor);
+    d.scale = int16At(b, devmode::kScale);
+    d.collate = int16At(b, devmode::kCollate);
+    d.duplex = int16At(b, devmode::kDuplex);
+    d.yResolution = int16At(b, devmode::kYResolution);
+    d.copies = int16At(b, devmode::kCopies);
+    return d;
+}
+
+QString StripNulls(QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    // Blanks only, as the names are padded with them; other white space is part of a name.
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString ByteToString(const QByteArray& bytes)
+{
+    QString joined;
+    for (const char c : bytes)
+        joined += QChar(uchar(c));
+    return StripNulls(joined);
+}
+
+QStringList describeDeviceSettings(const DeviceSettings& d)
+{
+    const auto n = [](qint16 v) { return QString::number(v); };
+    QString quality;
+    switch (d.printQuality) {
+    case -4: quality = QStringLiteral("HIGH"); break;
+    case -3: quality = QStringLiteral("MEDIUM"); break;
+    case -2: quality = QStringLiteral("LOW"); break;
+    case -1: quality = QStringLiteral("DRAFT"); break;
+    default: quality = n(d.printQuality) + QStringLiteral(" dpi");
+    }
+    QString tt;
+    switch (d.ttOption) {
+    case 1: tt = QStringLiteral("TrueType fonts as graphics"); break;
+    case 2: tt = QStringLiteral("Downloads TrueType fonts as soft fonts"); break;
+    case 3: tt = QStringLiteral("Substitute device fonts for TrueType fonts"); break;
+    default: tt = QStringLiteral("UNDEFINED");
+    }
+    const QString colour = d.color == 1 ? QStringLiteral("MONOCHROME")
+                           : d.color == 2 ? QStringLiteral("COLOR")
+                                          : QStringLiteral("UNDEFINED");
+    QString collate = QStringLiteral("Collating is unsupported");
+    if (d.fields & devmode::DM_COLLATE) {
+        if (d.collate == 0)
+            collate = QStringLiteral("Collating is supported, but turned off");
+        else if (d.collate == 1)
+            collate = QStringLiteral("Collating is supported and turned on");
+        else
+            collate = QStringLiteral("Collating is set to undefined value of ") + n(d.collate);
+    }
+    QString duplex = QStringLiteral("Duplex is unsupported");
+    if (d.fields & devmode::DM_DUPLEX) {
+        switch (d.duplex) {
+        case 1: duplex = QStringLiteral("Duplex is supported, but turned off (1)"); break;
+        case 2: duplex = QStringLiteral("Duplex is set to VERTICAL (2)"); break;
+        case 3: duplex = QStringLiteral("Duplex is set to HORIZONTAL (3)"); break;
+        default: duplex = QStringLiteral("Duplex is set to undefined value of ") + n(d.duplex);
+        }
+    }
+    return {
+        QStringLiteral("Printer Name: ") + ByteToString(d.deviceName),
+        QStringLiteral("Orientation: LANDSCAPE"),
+        QStringLiteral("Print Quality: ") + quality,
+        QStringLiteral("TrueType Option: ") + tt,
+        QStringLiteral("Color or Monochrome: ") + colour,
+        QStringLiteral("Scale Factor: ") + (d.scale == 0 ? QStringLiteral("NONE") : n(d.scale)),
+        collate,
+        duplex,
+        QStringLiteral("Y Resolution: ") + n(d.yResolution) + QStringLiteral(" dpi"),
+        QStringLiteral("Copies: ") + n(d.copies),
+    };
+}
 
 // ---- backup location
 
@@ -148,6 +337,8 @@ QList<PanelField> panelFields(Edition edition)
         {"NAME CAPITAL", "TXT_NM_CP", {"D_NM_CP"}, K::Number},
         {"EDFM", "TXTEDFM", {"D_EDFM"}, K::Number, true},
         {"CROME FILE LOCATION", "TXT_CROM", {"D_CROM_FL"}, K::Program, true},
+        // No other form sets the switch of the register's doctor/company button.
+        {"DR/COMPANY REG", "TXT_SLREG_DR", {"D_SLREG_DR"}, K::Number},
     };
     if (edition == Edition::Barcode)
         return all;

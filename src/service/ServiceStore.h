@@ -24,8 +24,55 @@ std::optional<PrinterChoice> readPrinterChoice(QSqlDatabase database, QString* e
 // Stores both names (an empty one as a single blank, as the settings row keeps "none");
 // false with the reason when the row was not written.
 bool savePrinterChoice(QSqlDatabase database, const PrinterChoice& choice, QString* error = nullptr);
-// The printers the system has, by name.
+// The printers the system has, by name (the collection print jobs choose among).
 QStringList installedPrinters();
+
+// ---- a printer's device settings, in the spooler's DEVMODE layout (ANSI form)
+
+namespace devmode {
+// Byte offsets of the fields read, and the structure's size.
+constexpr int kDeviceName = 0, kDeviceNameSize = 32, kFields = 40, kOrientation = 44, kScale = 52,
+              kCopies = 54, kPrintQuality = 58, kColor = 60, kDuplex = 62, kYResolution = 64,
+              kTTOption = 66, kCollate = 68, kSize = 156;
+// Bits of the mask of valid fields.
+constexpr quint32 DM_ORIENTATION = 0x1, DM_SCALE = 0x10, DM_COPIES = 0x100, DM_PRINTQUALITY = 0x400,
+                  DM_COLOR = 0x800, DM_DUPLEX = 0x1000, DM_YRESOLUTION = 0x2000, DM_TTOPTION = 0x4000,
+                  DM_COLLATE = 0x8000;
+constexpr int DM_OUT_BUFFER = 2;
+}  // namespace devmode
+
+struct DeviceSettings {
+    QByteArray deviceName;  // the 32 bytes of the name
+    quint32 fields = 0;
+    qint16 orientation = 0, printQuality = 0, ttOption = 0, color = 0, scale = 0, collate = 0, duplex = 0,
+           yResolution = 0, copies = 0;
+};
+// The fields from the start of a buffer, little-endian; what lies past the buffer's end reads 0.
+DeviceSettings readDeviceSettings(const QByteArray& buffer);
+// The ten lines a printer is described by (its orientation given as landscape).
+QStringList describeDeviceSettings(const DeviceSettings& d);
+// The text before the first NUL, which is written back to the caller's text, without the
+// blanks around it.
+QString StripNulls(QString& text);
+// The bytes of a device name, each one character of the ANSI code page, up to the first NUL
+// and without the blanks around it.
+QString ByteToString(const QByteArray& bytes);
+
+// The print spooler's calls that describe a printer. The system's stands on the printers
+// Qt knows; tests put a driver of their own in its place.
+class PrintSpooler {
+public:
+    virtual ~PrintSpooler() = default;
+    // A handle of the printer; false when it cannot be opened.
+    virtual bool openPrinter(const QString& name, quintptr* handle) = 0;
+    // With no output buffer: the size in bytes of the device settings. With one (mode
+    // DM_OUT_BUFFER): writes them into it, negative on failure.
+    virtual int documentProperties(quintptr handle, const QString& deviceName, QByteArray* out, int mode) = 0;
+    virtual void closePrinter(quintptr handle) = 0;
+};
+PrintSpooler& printSpooler();
+// nullptr puts the system's spooler back.
+void setPrintSpooler(PrintSpooler* spooler);
 
 // ---- the backup location (D_BKP_FL)
 

@@ -7,6 +7,7 @@
 #include "data/Users.h"
 #include "platform/forms/DeskStyle.h"
 #include "platform/forms/VbForm.h"
+#include "service/ServiceForms.h"
 #include "shell/FirstUser.h"
 #include "shell/ShellForms.h"
 #include "shell/frmlogin.h"
@@ -27,6 +28,7 @@ struct Options {
     QString type;
     bool copyToServer = false;
     bool copyFromServer = false;
+    bool servicePanel = false;
     bool ok = true;
     QString error;
 };
@@ -45,6 +47,8 @@ Options parse(const QStringList& args)
                  QStringLiteral("Copy the program folder's database file into the empty server database of kesta.ini.")});
     p.addOption({QStringLiteral("copy-from-server"),
                  QStringLiteral("Copy the server database of kesta.ini into a new database file in the program folder.")});
+    p.addOption({QStringLiteral("service-panel"),
+                 QStringLiteral("After login, open the service settings panel (SUADM users; asks the service access code).")});
     Options o;
     if (!p.parse(args)) {
         o.ok = false;
@@ -61,6 +65,7 @@ Options parse(const QStringList& args)
     o.type = p.value(QStringLiteral("type"));
     o.copyToServer = p.isSet(QStringLiteral("copy-to-server"));
     o.copyFromServer = p.isSet(QStringLiteral("copy-from-server"));
+    o.servicePanel = p.isSet(QStringLiteral("service-panel"));
     return o;
 }
 
@@ -128,7 +133,9 @@ int runApplication(int argc, char** argv, Edition edition)
     }
     registerAllForms();
     Forms().setQuitWhenNoWindow(true);
-    Forms().show(frmlogin::Name);
+    VbForm* login = Forms().show(frmlogin::Name);
+    if (opt.servicePanel)
+        openServicePanelAfterLogin(login);
     const int rc = app.exec();
     Forms().setQuitWhenNoWindow(false);
     Forms().unloadAll();

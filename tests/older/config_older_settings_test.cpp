@@ -112,7 +112,7 @@ TEST_F(OlderSettingsEditors, TheServicePanelShowsAndSavesTheOlderRow)
     ASSERT_TRUE(f->unlocked());
     EXPECT_EQ(f->box(QStringLiteral("TXTEDFM")), nullptr);
     EXPECT_EQ(f->box(QStringLiteral("TXT_CROM")), nullptr);
-    EXPECT_EQ(f->boxes.size(), 19);
+    EXPECT_EQ(f->boxes.size(), 20);
 
     retypeBox(f->box(QStringLiteral("TXT_OD_SLIP")), QStringLiteral("1"));
     retypeBox(f->box(QStringLiteral("TXT_SENDER")), QStringLiteral("KESLAB "));

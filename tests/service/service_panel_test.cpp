@@ -7,10 +7,13 @@
 #include "common/AppPaths.h"
 #include "common/FormNames.h"
 #include "data/Database.h"
+#include "data/Settings.h"
+#include "registers/FRMSLR.h"
 #include "service/FRMSADM.h"
+#include "service/ServiceForms.h"
 #include "service/ServiceStore.h"
+#include "shell/frmlogin.h"
 #include "support/DeskTest.h"
-#include "support/TestServer.h"
 #include "support/TestServer.h"
 
 using namespace kesta;
@@ -119,4 +122,79 @@ TEST_F(ServicePanelTest, UpdateWritesTheRowOnlyWhenEveryBoxPasses)
     EXPECT_EQ(column(QStringLiteral("SELECT D_DATA_FL FROM RPTSS")),
               QStringList{server ? server->name : QStringLiteral("ZORIVA.db")});
     EXPECT_EQ(f->box(QStringLiteral("TXT_UHID_MRJ"))->text(), QStringLiteral("0"));
+}
+
+TEST_F(ServicePanelTest, TheWayInOpensThePanelAfterASuperUsersLoginOnly)
+{
+    ASSERT_TRUE(service::setAccessCode(QStringLiteral("s3rvice!")));
+    addUser(QStringLiteral("SERVICE"), QStringLiteral("pw-one"), QStringLiteral("SUADM"));
+    addUser(QStringLiteral("DESK"), QStringLiteral("pw-two"), QStringLiteral("SADM"));
+    const struct {
+        const char* user;
+        const char* password;
+        QString code;     // typed when the panel asks
+        QString refusal;  // the message instead of the panel
+    } cases[] = {
+        {"SERVICE", "pw-one", QStringLiteral("s3rvice!"), QString()},
+        {"SERVICE", "pw-one", QStringLiteral("wrong-code"), QStringLiteral("WRONG ACCESS CODE")},
+        {"DESK", "pw-two", QString(), QStringLiteral("YOU ARE NOT AUTHORISED")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user + std::string(" ") + c.code.toStdString());
+        Forms().unloadAll();
+        test::flushDeletes();
+        asked.clear();
+        typed = {c.code};
+        if (!c.refusal.isEmpty())
+            prompts.expect(c.refusal);
+        openServicePanelAfterLogin(Forms().show(frmlogin::Name));
+        logIn(QString::fromLatin1(c.user), QString::fromLatin1(c.password));
+        QCoreApplication::processEvents();
+        prompts.verifyDone();
+        ASSERT_TRUE(Forms().isLoaded(forms::FRMI));
+        const bool opens = c.refusal.isEmpty();
+        EXPECT_EQ(Forms().isLoaded(forms::FRMSADM), opens);
+        EXPECT_EQ(asked, c.code.isEmpty() ? QStringList() : QStringList{QStringLiteral("SERVICE ACCESS CODE")});
+        if (opens) {
+            auto* f = Forms().form<FRMSADM>(forms::FRMSADM);
+            EXPECT_TRUE(f->unlocked());
+            EXPECT_TRUE(f->isVisible());
+        }
+    }
+
+    // A login given up opens nothing.
+    Forms().unloadAll();
+    test::flushDeletes();
+    openServicePanelAfterLogin(Forms().show(frmlogin::Name));
+    Forms().unload(frmlogin::Name);
+    test::flushDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMSADM));
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMI));
+}
+
+TEST_F(ServicePanelTest, TheRegisterSwitchesSetOnThePanelShowTheRegistersButtonsFromTheNextStart)
+{
+    ASSERT_TRUE(service::setAccessCode(QStringLiteral("s3rvice!")));
+    for (const QString& value : {QStringLiteral("1"), QStringLiteral("0")}) {
+        SCOPED_TRACE(value.toStdString());
+        typed = {QStringLiteral("s3rvice!")};
+        FRMSADM* f = open();
+        ASSERT_TRUE(f->unlocked());
+        for (const char* box : {"TXT_SLREG_DR", "TXT_OD_SLIP", "TXT_IT_BL", "TXT_PP_SHOW"})
+            f->box(QString::fromLatin1(box))->setText(value);
+        prompts.expect(QStringLiteral("DATA UPDATED SUCESSFULLY"));
+        QTest::mouseClick(f->Command7, Qt::LeftButton);
+        prompts.verifyDone();
+        Forms().unload(forms::FRMSADM);
+
+        ASSERT_TRUE(loadSettings(programDb(), S()));
+        auto* slr = qobject_cast<FRMSLR*>(Forms().show(forms::FRMSLR));
+        ASSERT_TRUE(slr);
+        for (QPushButton* b : {slr->Command6, slr->Command8, slr->Command9, slr->Command10, slr->CMD_BL_IT,
+                               slr->Command1, slr->Command3, slr->Command11})
+            EXPECT_EQ(b->isVisibleTo(slr), value == QLatin1String("1")) << b->text().toStdString();
+        Forms().unload(forms::FRMSLR);
+        test::flushDeletes();
+    }
 }

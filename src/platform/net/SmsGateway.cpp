@@ -29,6 +29,12 @@ constexpr int kReplyShown = 200;  // characters of a gateway reply quoted in an 
 QUrl endpoint(const SmsGatewayConfig& c)
 {
     QString base = c.baseAddress.trimmed();
+    // An address copied whole from the gateway's papers already ends with the send path.
+    while (base.endsWith(QLatin1Char('?')) || base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString path = kPath.chopped(1);
+    if (base.endsWith(path, Qt::CaseInsensitive))
+        base.chop(path.size());
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base + kPath, QUrl::StrictMode);

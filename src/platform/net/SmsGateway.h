@@ -4,12 +4,13 @@
 //
 // The gateway's address and key are installation secrets. They live in kesta.ini in the
 // program folder (readable by its owner only), group [SmsGateway], keys BaseAddress (for
-// example https://sms.example.in) and AuthKey. They never go into a table, the log, a
+// example https://sms.example.in: the gateway's site, without the send path) and AuthKey. They never go into a table, the log, a
 // message box or a result text: texts that could carry them (a network error naming the
 // host, a gateway reply echoing the key raw, form- or percent-encoded or JSON-escaped) are
 // scrubbed after any decoding, and the log never gets a gateway's reply at all.
 //
-// The request: POST to <BaseAddress>/api/sendhttp.php? with the content type
+// The request: POST to <BaseAddress>/api/sendhttp.php? (an address that already ends with
+// /api/sendhttp.php, as gateways print it, is taken as it stands) with the content type
 // application/x-www-form-urlencoded and the body fields authkey, mobiles, message,
 // sender and route, in that order, every value passed through URLEncode (so a sender
 // holding "&" cannot break the body). mobiles is each number with the prefix "91",
