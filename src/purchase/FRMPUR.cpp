@@ -160,6 +160,7 @@ void FRMPUR::CLEAR_FIELDS()
     LBLNETAMT->clear();
     grid_->clearLines();
     loaded_.reset();
+    numberFreed_ = false;
     totals_ = {};
 }
 
@@ -210,7 +211,7 @@ void FRMPUR::txtkot_LostFocus()
         else
             BILLGEON();
     };
-    const auto bill = loadPurchase(database(), *no, gstDefault_);
+    const auto bill = loadPurchase(database(), *no);
     if (!bill)
         return keepOwnNumber();
     // Lines typed for another bill are not thrown away unasked.
@@ -221,8 +222,10 @@ void FRMPUR::txtkot_LostFocus()
     txtname->setText(bill->party);
     grid_->setLines(bill->lines);
     txtdisp->setText(plainText(bill->discountPercent));
-    TXTTXP->setText(plainText(bill->gstPercent));
+    // The GST box keeps its rate: the stored bill holds only the rounded GST amount, and a
+    // rate worked back from that is not the rate the bill was made at.
     loaded_ = *no;
+    numberFreed_ = false;
     SUNCAL();
 }
 
@@ -258,10 +261,14 @@ void FRMPUR::SUNCAL()
     const qint64 gst = std::max<qint64>(0, leadingMicro(TXTTXP->text()));
     grid_->TOTCAL();
     totals_ = purchaseTotals(grid_->total(), disc, gst);
-    lbldisamt->setText(money(totals_.discount));
-    LBLTOT->setText(money(totals_.gross));
-    LBLSVAMT->setText(money(totals_.gst));
-    LBLNETAMT->setText(money(totals_.net));
+    // Figures worked from one held at the limit are no figures of this bill.
+    auto show = [this](QLabel* label, qint64 figure) {
+        label->setText(totals_.tooLarge ? QStringLiteral("TOO LARGE") : money(figure));
+    };
+    show(lbldisamt, totals_.discount);
+    show(LBLTOT, totals_.gross);
+    show(LBLSVAMT, totals_.gst);
+    show(LBLNETAMT, totals_.net);
 }
 
 void FRMPUR::SAVE()
@@ -288,12 +295,22 @@ void FRMPUR::SAVE()
         txtdisp->setFocus();
         return;
     }
-    const PurchaseSave saved = savePurchase(database(), bill, loaded_);
+    // Every line is stored and counted in the header, so a line that would make the two
+    // disagree, or a figure that cannot be stored, is put right before anything is written.
+    if (const auto fault = billFault(bill)) {
+        MsgBox(billFaultText(*fault));
+        if (fault->line == 0)
+            grid_->enterAtTop();
+        else
+            grid_->goTo(fault->line, fault->column);
+        return;
+    }
+    const PurchaseSave saved = savePurchase(database(), bill, loaded_, numberFreed_);
     if (!saved.ok) {
         MsgBox(saveFailedText(saved.error));
         return;
     }
-    if (!loaded_ && typedBillNo(txtkot->text()) != saved.billNo)
+    if (typedBillNo(txtkot->text()) != saved.billNo)
         MsgBox(QStringLiteral("PURCHASE BILL SAVED AS NO. %1").arg(saved.billNo));
     CLEAR_FIELDS();
     BILLGEON();
@@ -321,9 +338,9 @@ void FRMPUR::Command5_Click()
         MsgBox(QStringLiteral("NO PURCHASE BILL NO. %1 IS STORED").arg(*no));
         return;
     }
-    // The lines stay on screen; saving them again stores a new bill.
+    // The lines stay on screen; saving them again stores the bill anew under its number.
     if (loaded_ == *no)
-        loaded_.reset();
+        numberFreed_ = true;
     MsgBox(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. %1: %2 LINE(S) REMOVED")
                .arg(*no)
                .arg(removed));

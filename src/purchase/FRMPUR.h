@@ -83,6 +83,7 @@ private:
     purchase::LineGrid* grid_ = nullptr;
     qint64 gstDefault_ = 0;
     std::optional<qint64> loaded_;
+    bool numberFreed_ = false;  // the loaded bill was deleted since: its number may be taken
     purchase::PurchaseTotals totals_;
 };
 

@@ -149,17 +149,27 @@ void LineGrid::enterAtTop()
     MF2->setFocus();
 }
 
+void LineGrid::goTo(int line, int column)
+{
+    srow = line;
+    scol = column;
+    MF2->setCell(line, column);
+    MF2->setFocus();
+}
+
 void LineGrid::TOTCAL()
 {
-    tot_ = 0;
+    __int128 sum = 0;
     for (int r = 1; r <= kLines; ++r) {
         if (!lineInUse(r))
             continue;
         const qint64 a = leadingMicro(MF2->TextMatrix(r, ColAmount));
         if (a > 0)
-            tot_ += a;
+            sum += a;
     }
-    LBLTOT->setText(plainText(tot_));
+    // A total past what can be stored is held just past the limit, where saving refuses it.
+    tot_ = sum > kLargestFigure ? kLargestFigure + 1 : qint64(sum);
+    LBLTOT->setText(fitsColumn(tot_) ? plainText(tot_) : QStringLiteral("TOO LARGE"));
     if (onTotal)
         onTotal();
 }
@@ -302,11 +312,26 @@ void LineGrid::TEXT2_KeyPress(int& key)
                 MsgBox(QStringLiteral("BARCODE NOT FOUND"));
             }
         } else {
-            MF2->setTextMatrix(row, col, typed);
+            // A figure, or a line amount, that cannot be stored is refused here, where it is
+            // typed: the editor keeps the text to be put right, and the line is unchanged.
+            const bool figure = col == ColQty || col == ColRate || col == ColAmount;
+            if (figure && !fitsColumn(leadingMicro(typed))) {
+                refuse(MF2->TextMatrix(0, col) + QStringLiteral(" IS TOO LARGE TO STORE"));
+                return;
+            }
+            std::optional<qint64> amount;
             if (col == ColQty || col == ColRate) {
-                const qint64 qty = leadingMicro(MF2->TextMatrix(row, ColQty));
-                const qint64 rate = leadingMicro(MF2->TextMatrix(row, ColRate));
-                MF2->setTextMatrix(row, ColAmount, plainText(lineAmount(qty, rate)));
+                const qint64 qty = leadingMicro(col == ColQty ? typed : MF2->TextMatrix(row, ColQty));
+                const qint64 rate = leadingMicro(col == ColRate ? typed : MF2->TextMatrix(row, ColRate));
+                amount = lineAmount(qty, rate);
+                if (!amount) {
+                    refuse(QStringLiteral("QTY. X RATE IS TOO LARGE TO STORE"));
+                    return;
+                }
+            }
+            MF2->setTextMatrix(row, col, typed);
+            if (amount) {
+                MF2->setTextMatrix(row, ColAmount, plainText(*amount));
                 TOTCAL();
             }
         }
@@ -369,9 +394,17 @@ void LineGrid::fillLine(int row, const RawMaterial& m)
     MF2->setTextMatrix(row, ColName, m.name);
     MF2->setTextMatrix(row, ColQty, QStringLiteral("1"));
     MF2->setTextMatrix(row, ColRate, plainText(m.price));
-    MF2->setTextMatrix(row, ColAmount, plainText(lineAmount(kUnit, m.price)));
+    MF2->setTextMatrix(row, ColAmount, plainText(lineAmount(kUnit, m.price).value_or(m.price)));
     MF2->setTextMatrix(row, ColUnit, m.unit);
     search_ = {};
+}
+
+void LineGrid::refuse(const QString& message)
+{
+    MsgBox(message);
+    TEXT2->show();
+    TEXT2->setFocus();
+    TEXT2->selectAll();
 }
 
 void LineGrid::moveOn()

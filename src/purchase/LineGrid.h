@@ -58,6 +58,8 @@ public:
     void clearLines();
     // Puts the grid on column 1 of line 1 and gives it the focus.
     void enterAtTop();
+    // Puts the grid on a cell of a line and gives it the focus.
+    void goTo(int line, int column);
 
     qint64 total() const { return tot_; }
     void TOTCAL();
@@ -81,6 +83,7 @@ private:
     void search(QChar c);
     void fillLine(int row, const RawMaterial& m);
     void moveOn();
+    void refuse(const QString& message);
     bool lineInUse(int row) const;
 
     QPointer<FlexGrid> MF2;

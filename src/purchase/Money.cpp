@@ -18,6 +18,16 @@ __int128 divRound(__int128 a, __int128 b)
 
 constexpr qint64 kPaisa = kUnit / 100;
 
+// v when it fits a column; otherwise the limit, with the fault noted.
+qint64 held(__int128 v, bool& tooLarge)
+{
+    if (v > kLargestFigure || v < -kLargestFigure) {
+        tooLarge = true;
+        return v > 0 ? kLargestFigure : -kLargestFigure;
+    }
+    return qint64(v);
+}
+
 }  // namespace
 
 qint64 leadingMicro(const QString& text)
@@ -72,10 +82,13 @@ qint64 fromDouble(double v)
     return leadingMicro(QString::number(v, 'f', 6));
 }
 
-qint64 lineAmount(qint64 qty, qint64 rate)
+std::optional<qint64> lineAmount(qint64 qty, qint64 rate)
 {
     const __int128 product = __int128(qty) * rate;  // in units of 1e-12
-    return qint64(divRound(product, __int128(kUnit) * kPaisa) * kPaisa);
+    const __int128 amount = divRound(product, __int128(kUnit) * kPaisa) * kPaisa;
+    if (amount > kLargestFigure || amount < -kLargestFigure)
+        return std::nullopt;
+    return qint64(amount);
 }
 
 QString plainText(qint64 micro)
@@ -116,12 +129,14 @@ qint64 roundWholeHalfEven(qint64 micro)
 PurchaseTotals purchaseTotals(qint64 gross, qint64 discountPercent, qint64 gstPercent)
 {
     PurchaseTotals t;
-    t.gross = gross;
-    t.discountPercent = discountPercent;
-    t.gstPercent = gstPercent;
     const __int128 hundred = __int128(kUnit) * 100;
-    t.discount = qint64(divRound(__int128(gross) * discountPercent, hundred));
-    t.netBeforeTax = roundWholeHalfEven(gross - t.discount);
+    // Figures past the limit are held at it, so that nothing below can overflow.
+    bool over = false;
+    gross = t.gross = held(gross, over);
+    discountPercent = t.discountPercent = held(discountPercent, over);
+    gstPercent = t.gstPercent = held(gstPercent, over);
+    t.discount = held(divRound(__int128(gross) * discountPercent, hundred), over);
+    t.netBeforeTax = held(roundWholeHalfEven(gross - t.discount), over);
     // GST exactly, then to the whole rupee with a half to the even rupee.
     const __int128 gstExact = __int128(gross) * gstPercent;  // units of 1e-12 x 100
     const __int128 rupee = hundred * kUnit;
@@ -133,8 +148,9 @@ PurchaseTotals purchaseTotals(qint64 gross, qint64 discountPercent, qint64 gstPe
     }
     if (2 * r > rupee || (2 * r == rupee && q % 2 != 0))
         ++q;
-    t.gst = qint64(q) * kUnit;
-    t.net = t.netBeforeTax + t.gst;
+    t.gst = held(q * kUnit, over);
+    t.net = held(__int128(t.netBeforeTax) + t.gst, over);
+    t.tooLarge = over;
     return t;
 }
 

@@ -5,6 +5,7 @@
 // the whole-rupee nets of a purchase bill round a half to the even rupee.
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace kesta::purchase {
 
@@ -18,8 +19,14 @@ qint64 leadingMicro(const QString& text);
 double toDouble(qint64 micro);
 qint64 fromDouble(double v);
 
-// Quantity times rate, rounded to paise.
-qint64 lineAmount(qint64 qty, qint64 rate);
+// The largest figure a bill stores, quantity, rate or amount alike: just under a thousand
+// million rupees, so that every figure, to the millionth, comes back from its column
+// exactly. Above it a figure is refused, never stored as another number.
+constexpr qint64 kLargestFigure = 1000000000LL * kUnit - 1;
+inline bool fitsColumn(qint64 micro) { return micro >= -kLargestFigure && micro <= kLargestFigure; }
+
+// Quantity times rate, rounded to paise; empty when the amount is too large to store.
+std::optional<qint64> lineAmount(qint64 qty, qint64 rate);
 
 // Plain decimal text without trailing zeros ("2.4", "300", "0", "-1.25").
 QString plainText(qint64 micro);
@@ -34,6 +41,9 @@ struct PurchaseTotals {
     qint64 gstPercent = 0;
     qint64 gst = 0;           // whole rupees
     qint64 net = 0;           // whole rupees
+    // A figure above kLargestFigure: that figure is held at the limit and the bill cannot
+    // be stored as it stands.
+    bool tooLarge = false;
 };
 PurchaseTotals purchaseTotals(qint64 gross, qint64 discountPercent, qint64 gstPercent);
 

@@ -70,8 +70,7 @@ qint64 grossOf(const QList<PurchaseLine>& lines)
     return gross;
 }
 
-std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 billNo, qint64 proposedGst,
-                                         QString* error)
+std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 billNo, QString* error)
 {
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT BILL_DT, TIME, WT_NAME, ITEM, QTY, RATE, AMOUNT, UNIT FROM PUR "
@@ -90,25 +89,51 @@ std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 bi
     }
     if (bill.lines.isEmpty())
         return std::nullopt;
-    bill.gstPercent = proposedGst;
-    QSqlQuery h = db::exec(database,
-                           QStringLiteral("SELECT DISCP, SV_AMT, GROSS FROM DPUR WHERE BILL_NO = ? LIMIT 1"),
-                           {billNo});
-    if (h.next()) {
+    QSqlQuery h = db::exec(database, QStringLiteral("SELECT DISCP FROM DPUR WHERE BILL_NO = ? LIMIT 1"), {billNo});
+    if (h.next())
         bill.discountPercent = micro(h.value(0));
-        const qint64 storedGst = micro(h.value(1));
-        const qint64 gross = micro(h.value(2));
-        if (purchaseTotals(gross, 0, proposedGst).gst != storedGst) {
-            // Not the proposed rate: the rate that gives the stored GST, to two decimals.
-            bill.gstPercent = percentOf(storedGst, gross);
-        }
-    }
     return bill;
 }
 
-PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill, std::optional<qint64> ownBillNo)
+std::optional<BillFault> billFault(const PurchaseBill& bill)
+{
+    int n = 0;
+    for (const PurchaseLine& l : bill.lines) {
+        ++n;
+        // Columns as the grid numbers them: QTY. 2, RATE 3, AMOUNT 4.
+        const std::pair<int, qint64> figures[] = {{2, l.qty}, {3, l.rate}, {4, l.amount}};
+        for (const auto& [column, value] : figures) {
+            if (!fitsColumn(value))
+                return BillFault{BillFault::Kind::TooLarge, n, column};
+            if (value < 0)
+                return BillFault{BillFault::Kind::BelowZero, n, column};
+        }
+    }
+    if (purchaseTotals(grossOf(bill.lines), bill.discountPercent, bill.gstPercent).tooLarge)
+        return BillFault{BillFault::Kind::TooLarge, 0, 0};
+    return std::nullopt;
+}
+
+QString billFaultText(const BillFault& fault)
+{
+    if (fault.line == 0)
+        return QStringLiteral("THE BILL'S TOTALS ARE TOO LARGE: THE BILL CANNOT STORE THEM");
+    const QString column = fault.column == 2   ? QStringLiteral("QTY.")
+                           : fault.column == 3 ? QStringLiteral("RATE")
+                                               : QStringLiteral("AMOUNT");
+    if (fault.kind == BillFault::Kind::BelowZero)
+        return QStringLiteral("LINE %1: %2 CANNOT BE LESS THAN 0").arg(fault.line).arg(column);
+    return QStringLiteral("LINE %1: %2 IS TOO LARGE: THE BILL CANNOT STORE IT").arg(fault.line).arg(column);
+}
+
+PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill, std::optional<qint64> ownBillNo,
+                          bool numberFreed)
 {
     PurchaseSave out;
+    if (const auto fault = billFault(bill)) {
+        out.error = billFaultText(*fault);
+        return out;
+    }
     Transaction t(database, Transaction::Mode::Write);
     if (!t.ok()) {
         out.error = t.error();
@@ -141,6 +166,17 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
         return true;
     };
     qint64 no = 0;
+    if (ownBillNo && numberFreed) {
+        // Another desk may have stored a bill under the freed number since: that one stays.
+        QSqlQuery taken = db::exec(database,
+                                   QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR WHERE BILL_NO = ?) + "
+                                                  "(SELECT COUNT(*) FROM DPUR WHERE BILL_NO = ?)"),
+                                   {*ownBillNo, *ownBillNo}, &out.error);
+        if (!taken.isActive() || !taken.next())
+            return out;
+        if (taken.value(0).toLongLong() > 0)
+            ownBillNo.reset();
+    }
     if (ownBillNo) {
         no = *ownBillNo;
         if (!run(QStringLiteral("DELETE FROM PUR WHERE BILL_NO = ?"), {no})

@@ -50,11 +50,22 @@ struct PurchaseBill {
 // The gross of the lines: every positive amount counts, wherever its line stands.
 qint64 grossOf(const QList<PurchaseLine>& lines);
 
-// A stored bill with its lines in serial order and the discount and GST it was saved with
-// (the GST percentage is worked back from the stored GST: the proposed one when that gives
-// the stored amount). Empty when no line of that number is stored.
-std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& db, qint64 billNo, qint64 proposedGst,
-                                         QString* error = nullptr);
+// A stored bill with its lines in serial order and the discount it was saved with. The
+// headers keep the GST amount, not its rate, so a loaded bill carries no GST rate: the rate
+// stays whatever the screen holds. Empty when no line of that number is stored.
+std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+// Why a bill cannot be stored as it stands: a line with a quantity, rate or amount below 0
+// (the header's gross would not be the sum of its lines), or a figure its column cannot hold.
+struct BillFault {
+    enum class Kind { BelowZero, TooLarge };
+    Kind kind = Kind::TooLarge;
+    int line = 0;    // 1 upwards: the line at fault (its place in bill.lines); 0: the bill's totals
+    int column = 0;  // the line's column (ColQty, ColRate, ColAmount); 0 for the totals
+};
+std::optional<BillFault> billFault(const PurchaseBill& bill);
+// The message for it.
+QString billFaultText(const BillFault& fault);
 
 struct PurchaseSave {
     bool ok = false;
@@ -63,9 +74,13 @@ struct PurchaseSave {
 };
 // Stores the bill in one write transaction. A new bill (no ownBillNo) takes the next
 // number, drawn inside the transaction; a reloaded bill replaces the rows of its own
-// number. Every line is written, serials 1 upwards. A raw material bought at a positive
-// rate takes that rate as its price; an empty or zero rate leaves its price alone.
-PurchaseSave savePurchase(const QSqlDatabase& db, const PurchaseBill& bill, std::optional<qint64> ownBillNo);
+// number. A bill deleted since it was loaded (numberFreed) takes its old number again
+// while no other bill holds it, and the next number once one does. Every line is written,
+// serials 1 upwards. A raw material bought at a positive rate takes that rate as its price;
+// an empty or zero rate leaves its price alone. A bill with a fault (billFault) is refused
+// and nothing is written.
+PurchaseSave savePurchase(const QSqlDatabase& db, const PurchaseBill& bill, std::optional<qint64> ownBillNo,
+                          bool numberFreed = false);
 
 // Deletes the lines and header of a bill in one transaction: the number of lines removed,
 // or -1 with the reason when it failed.

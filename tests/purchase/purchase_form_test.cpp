@@ -280,3 +280,127 @@ TEST_F(PurchaseForm, TypedLinesAreReplacedByAStoredBillOnlyWhenTheUserSaysSo)
     EXPECT_EQ(f->txtname->text(), "Stored");
     prompts.verifyDone();
 }
+
+TEST_F(PurchaseForm, ALineBelowZeroIsPutRightBeforeTheBillIsStored)
+{
+    FRMPUR* f = open();
+    f->txtdt->setText(QStringLiteral("02-01-2026"));
+    f->grid()->setLines({{QStringLiteral("Glucose Kit"), kUnit, 100 * kUnit, 100 * kUnit, QStringLiteral("KIT")},
+                         {QStringLiteral("Gloves"), kUnit, 40 * kUnit, 40 * kUnit, QStringLiteral("BOX")}});
+    // The second amount typed as -40: once stored beside a header gross of 100.
+    f->grid()->goTo(2, ColAmount);
+    typeKeys(QStringLiteral("-40"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(2, ColAmount), "-40");
+
+    prompts.expect(QStringLiteral("LINE 2: AMOUNT CANNOT BE LESS THAN 0"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
+              QStringList{"0"});
+    EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 2);
+    EXPECT_EQ(f->MF2->Col(), ColAmount);
+
+    // Put right, the lines and the header agree.
+    typeKeys(QStringLiteral("40"));
+    pressKey(Qt::Key_Return);
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SUM(AMOUNT) FROM PUR")), QStringList{"140"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT GROSS FROM DPUR")), QStringList{"140"});
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, AFigureTooLargeToStoreIsRefusedWhereItIsTyped)
+{
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        // 99,999,999 x 99,999,999 was stored as 1,864,512,049,424.02.
+        {ColRate, "99999999", "QTY. X RATE IS TOO LARGE TO STORE"},
+        {ColQty, "1000000000", "QTY. IS TOO LARGE TO STORE"},
+        {ColAmount, "99999999999999999999", "AMOUNT IS TOO LARGE TO STORE"},
+    };
+    FRMPUR* f = open();
+    for (const Case& c : cases) {
+        f->grid()->setLines({{QStringLiteral("Gloves"), 99999999 * kUnit, 2 * kUnit, 199999998 * kUnit,
+                              QStringLiteral("BOX")}});
+        const QStringList before = line(f, 1);
+        f->grid()->goTo(1, c.column);
+        prompts.expect(QString::fromLatin1(c.message));
+        typeKeys(QString::fromLatin1(c.typed));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(line(f, 1), before) << c.typed;
+        EXPECT_EQ(f->LBLTOT->text(), "199999998") << c.typed;
+        // The editor keeps the text, on the same cell, to be put right.
+        EXPECT_EQ(QApplication::focusWidget(), f->TEXT2) << c.typed;
+        EXPECT_EQ(f->TEXT2->text(), QString::fromLatin1(c.typed)) << c.typed;
+        EXPECT_EQ(f->MF2->Col(), c.column) << c.typed;
+        typeKeys(QStringLiteral("3"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->MF2->TextMatrix(1, c.column), "3") << c.typed;
+        prompts.verifyDone();
+    }
+}
+
+TEST_F(PurchaseForm, AReloadedBillKeepsTheGstRateOfTheBox)
+{
+    sql(QStringLiteral("UPDATE RPT SET VATP = 5"));
+    PurchaseBill stored;
+    stored.date = QDate(2026, 2, 1);
+    stored.party = QStringLiteral("Stored");
+    stored.lines = {{QStringLiteral("Gloves"), kUnit, 10 * kUnit, 10 * kUnit, QStringLiteral("BOX")}};
+    stored.gstPercent = 18 * kUnit;  // GST 1.80 stored as 2
+    ASSERT_TRUE(savePurchase(programDb(), stored, std::nullopt).ok);
+    FRMPUR* f = open();
+    f->TXTTXP->setText(QStringLiteral("18"));
+    f->txtkot->setFocus();
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->loadedBill(), 1);
+    // Worked back from the rounded 2 on 10 this once read 20.
+    EXPECT_EQ(f->TXTTXP->text(), "18");
+    EXPECT_EQ(f->LBLSVAMT->text(), "2.00");
+
+    // A line added before saving: 18 % of 1,000 is 180 (it was stored as 200).
+    f->grid()->setLines({stored.lines.first(),
+                         {QStringLiteral("Glucose Kit"), kUnit, 990 * kUnit, 990 * kUnit, QStringLiteral("KIT")}});
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, GROSS, SV_AMT, NET_AMOUNT FROM DPUR")),
+              QStringList{"1|1000|180|1180"});
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
+{
+    PurchaseBill b;
+    b.date = QDate(2026, 1, 2);
+    b.party = QStringLiteral("First");
+    b.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    b.party = QStringLiteral("Second");
+    ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    FRMPUR* f = open();
+    f->txtkot->setFocus();
+    retype(f->txtkot, QStringLiteral("1"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->loadedBill(), 1);
+
+    prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    f->Command5->click();
+    EXPECT_EQ(f->txtkot->text(), "1");
+    EXPECT_EQ(f->txtname->text(), "First");
+    // Saved again it is bill 1 once more, not bill 3.
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME FROM PUR ORDER BY BILL_NO")),
+              (QStringList{"1|First", "2|Second"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO FROM DPUR ORDER BY BILL_NO")), (QStringList{"1", "2"}));
+    EXPECT_EQ(f->txtkot->text(), "3");
+    prompts.verifyDone();
+}

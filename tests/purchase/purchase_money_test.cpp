@@ -34,8 +34,33 @@ TEST(PurchaseMoney, LineAmountIsQuantityTimesRateToThePaisa)
         {"1", "0.005", "0.01"}, {"0", "40", "0"},          {"abc", "40", "0"},   {"12.5kg", "2", "25"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(plainText(lineAmount(m(c.qty), m(c.rate))), QString::fromLatin1(c.amount))
+        EXPECT_EQ(plainText(lineAmount(m(c.qty), m(c.rate)).value_or(-1)), QString::fromLatin1(c.amount))
             << c.qty << " x " << c.rate;
+}
+
+TEST(PurchaseMoney, AFigureNoColumnCanHoldIsRefusedNotNarrowed)
+{
+    // 99,999,999 x 99,999,999 once came out as 1,864,512,049,424.02.
+    EXPECT_FALSE(lineAmount(m("99999999"), m("99999999")));
+    EXPECT_FALSE(lineAmount(m("-99999999"), m("99999999")));
+    EXPECT_EQ(lineAmount(m("99999.999"), m("10000")), m("999999990"));
+    EXPECT_FALSE(lineAmount(m("100000"), m("10000")));
+
+    struct Case {
+        const char* gross;
+        const char* disc;
+        const char* gst;
+        bool tooLarge;
+    } cases[] = {
+        {"999999999", "0", "0", false},
+        {"999999999", "0", "1", true},   // the net passes the limit
+        {"1000000000", "0", "0", true},
+        {"10", "0", "99999999999", true},
+        {"4611686018427", "100", "0", true},  // the most a cell reads
+        {"500000000", "50", "99", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(purchaseTotals(m(c.gross), m(c.disc), m(c.gst)).tooLarge, c.tooLarge) << c.gross << " " << c.gst;
 }
 
 TEST(PurchaseMoney, PlainTextHasNoTrailingZeros)

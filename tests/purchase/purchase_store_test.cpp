@@ -47,16 +47,15 @@ TEST_F(PurchaseStore, SavesEveryColumnAndReloadsTheBill)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM DPUR")),
               (QStringList{"1|2026-03-05|1|10:15:00|O'Brien Traders|117.79|10|11.779|6|112"}));
 
-    const auto back = loadPurchase(programDb(), 1, m("18"));
+    const auto back = loadPurchase(programDb(), 1);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->date, QDate(2026, 3, 5));
     EXPECT_EQ(back->party, "O'Brien Traders");
     EXPECT_EQ(back->lines, sampleBill().lines);
     EXPECT_EQ(back->discountPercent, m("10"));
-    // The GST rate is worked back from the stored GST when the proposed 18 % does not give it.
-    EXPECT_EQ(plainText(back->gstPercent), "5.09");
-    EXPECT_EQ(loadPurchase(programDb(), 1, m("5"))->gstPercent, m("5"));
-    EXPECT_FALSE(loadPurchase(programDb(), 2, 0));
+    // Only the GST amount is stored: no rate is made up from it.
+    EXPECT_EQ(back->gstPercent, 0);
+    EXPECT_FALSE(loadPurchase(programDb(), 2));
 }
 
 TEST_F(PurchaseStore, ANewBillDrawsItsNumberWhenSavedAndAReloadedBillKeepsItsOwn)
@@ -74,7 +73,7 @@ TEST_F(PurchaseStore, ANewBillDrawsItsNumberWhenSavedAndAReloadedBillKeepsItsOwn
               (QStringList{"1|4", "2|4", "3|4"}));
 
     // Re-saving bill 1 with one line fewer replaces its rows, serials from 1 again.
-    PurchaseBill again = *loadPurchase(programDb(), 1, 0);
+    PurchaseBill again = *loadPurchase(programDb(), 1);
     again.lines.removeFirst();
     ASSERT_TRUE(savePurchase(programDb(), again, qint64(1)).ok);
     EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM FROM PUR WHERE BILL_NO = 1 ORDER BY SL")),
@@ -96,7 +95,7 @@ TEST_F(PurchaseStore, AFailedSaveLeavesTheStoredBillWhole)
 {
     ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
     test::refuseRows(programDb(), "no_gloves", "INSERT", "PUR", "NEW.ITEM = 'Gloves'", "refused");
-    PurchaseBill b = *loadPurchase(programDb(), 1, 0);
+    PurchaseBill b = *loadPurchase(programDb(), 1);
     b.party = QStringLiteral("Changed");
     const PurchaseSave saved = savePurchase(programDb(), b, qint64(1));
     EXPECT_FALSE(saved.ok);
@@ -138,4 +137,67 @@ TEST_F(PurchaseStore, ARawMaterialIsMatchedByItsExactNameOnly)
     EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("glucose kit"), false).has_value());
     EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("rm09"), true).has_value());
     EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("RM09"), true)->name, QStringLiteral("GLUCOSE KIT"));
+}
+
+TEST_F(PurchaseStore, ABillWhoseLinesTheHeaderCannotAddUpOrHoldIsRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        PurchaseLine second;
+        const char* discount;
+        const char* gst;
+        const char* message;
+    } cases[] = {
+        // Stored before as PUR 100 and -40 under a DPUR gross of 100.
+        {"negative amount", line("Gloves", "1", "40", "-40", "BOX"), "0", "0", "LINE 2: AMOUNT CANNOT BE LESS THAN 0"},
+        {"negative quantity", line("Gloves", "-2", "20", "40", "BOX"), "0", "0", "LINE 2: QTY. CANNOT BE LESS THAN 0"},
+        {"negative rate", line("Gloves", "1", "-5", "5", "BOX"), "0", "0", "LINE 2: RATE CANNOT BE LESS THAN 0"},
+        // 99,999,999 x 99,999,999: no column holds it to the paisa.
+        {"huge amount", line("Gloves", "1", "1", "9999999800000001", "BOX"), "0", "0",
+         "LINE 2: AMOUNT IS TOO LARGE: THE BILL CANNOT STORE IT"},
+        {"huge quantity", line("Gloves", "1000000000", "0", "1", "BOX"), "0", "0",
+         "LINE 2: QTY. IS TOO LARGE: THE BILL CANNOT STORE IT"},
+        {"huge GST", line("Gloves", "1", "1", "1", "BOX"), "0", "99999999999",
+         "THE BILL'S TOTALS ARE TOO LARGE: THE BILL CANNOT STORE THEM"},
+    };
+    for (const Case& c : cases) {
+        PurchaseBill b = sampleBill();
+        b.lines = {line("Glucose Kit", "1", "100", "100", "KIT"), c.second};
+        b.discountPercent = m(c.discount);
+        b.gstPercent = m(c.gst);
+        const PurchaseSave saved = savePurchase(programDb(), b, std::nullopt);
+        EXPECT_FALSE(saved.ok) << c.what;
+        EXPECT_EQ(saved.error, QString::fromLatin1(c.message)) << c.what;
+        EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
+                  QStringList{"0"})
+            << c.what;
+        EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 40.0) << c.what;
+    }
+    // The largest figures that fit are stored and come back exactly.
+    PurchaseBill big = sampleBill();
+    big.lines = {line("Glucose Kit", "999999999.999999", "1", "999999999.49", "KIT")};
+    big.discountPercent = 0;
+    big.gstPercent = 0;
+    ASSERT_TRUE(savePurchase(programDb(), big, std::nullopt).ok);
+    EXPECT_EQ(loadPurchase(programDb(), 1)->lines, big.lines);
+    EXPECT_EQ(rows(QStringLiteral("SELECT GROSS, NET_AMOUNT FROM DPUR")), QStringList{"999999999.49|999999999"});
+}
+
+TEST_F(PurchaseStore, ADeletedBillTakesItsNumberAgainOnlyWhileNoOtherBillHoldsIt)
+{
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);  // 1
+    ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);  // 2
+    ASSERT_EQ(deletePurchase(programDb(), 1), 4);
+    PurchaseBill back = sampleBill();
+    back.party = QStringLiteral("Back");
+    EXPECT_EQ(savePurchase(programDb(), back, qint64(1), true).billNo, 1);
+
+    // Bill 2 deleted, and another desk's new bill takes number 2 meanwhile: it stays.
+    ASSERT_EQ(deletePurchase(programDb(), 2), 4);
+    PurchaseBill other = sampleBill();
+    other.party = QStringLiteral("Other desk");
+    ASSERT_EQ(savePurchase(programDb(), other, std::nullopt).billNo, 2);
+    EXPECT_EQ(savePurchase(programDb(), back, qint64(2), true).billNo, 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT BILL_NO, WT_NAME FROM PUR ORDER BY BILL_NO")),
+              (QStringList{"1|Back", "2|Other desk", "3|Back"}));
 }
