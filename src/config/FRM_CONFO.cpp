@@ -123,7 +123,11 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
             const bool white = inFrame || f.box == QLatin1String("TXT_RPT_SINGLE")
                                || f.box == QLatin1String("TXT_HD_ALIN");
             setTextColour(l, white ? QColor(Qt::white) : kCaption);
-            if (f.captionAbove || inFrame) {
+            if (f.captionLeft >= 0) {
+                setTwipsGeometry(l, f.captionLeft, f.captionTop, f.captionWidth, f.captionHeight);
+                l->setWordWrap(true);
+                l->setAlignment(f.captionAbove ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignRight | Qt::AlignVCenter);
+            } else if (f.captionAbove || inFrame) {
                 setTwipsGeometry(l, f.left, f.top - 270, std::max(f.width, 2000), 270);
             } else {
                 // The caption takes the room up to the nearest box on its left in the same row.
