@@ -192,13 +192,9 @@ QList<Field> fields(Edition edition)
                 f.captionAbove = true;
                 f.captionLeft = 15240;
                 f.captionTop = 8880;
+                f.captionWidth = 1815;
                 f.captionHeight = 735;
-            } else {
-                f.captionLeft = 9480;
-                f.captionTop = 9000;
-                f.captionHeight = 495;
             }
-            f.captionWidth = 1815;
         }
         // The older form's footer statements take the row the result calculations take on
         // the newer one.

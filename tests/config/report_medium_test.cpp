@@ -219,8 +219,7 @@ TEST_P(ReportMedium, TheFormLaysOutItsFooterAndChooseWindowBoxesAsItsEditionDoes
               : QList<Place>{{"TXT_FT_ST1", 6000, 8970, 3255, 375},
                              {"TXT_FT_ST2", 6000, 9390, 3255, 375},
                              {"TXT_FT_ST3", 6000, 9810, 3255, 375},
-                             {"TXT_LEFT_CHW", 11160, 9000, 855, 375},
-                             {"caption of TXT_LEFT_CHW", 9480, 9000, 1815, 495}};
+                             {"TXT_LEFT_CHW", 11160, 9000, 855, 375}};
     FRM_CONFO* f = openConfig();
     ASSERT_NE(f, nullptr);
     for (const Place& p : places) {
