@@ -124,9 +124,11 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
                                || f.box == QLatin1String("TXT_HD_ALIN");
             setTextColour(l, white ? QColor(Qt::white) : kCaption);
             if (f.captionLeft >= 0) {
+                // A caption placed by the layout may reach under its box: the box stays on top.
                 setTwipsGeometry(l, f.captionLeft, f.captionTop, f.captionWidth, f.captionHeight);
                 l->setWordWrap(true);
-                l->setAlignment(f.captionAbove ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignRight | Qt::AlignVCenter);
+                l->setAlignment(f.captionAbove ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter);
+                l->stackUnder(e);
             } else if (f.captionAbove || inFrame) {
                 setTwipsGeometry(l, f.left, f.top - 270, std::max(f.width, 2000), 270);
             } else {
