@@ -2,6 +2,7 @@
 // answer chooses for the moment never becomes the lab's setting through the editor, and the
 // editor lays out its boxes as each edition's form does.
 #include "reports/load_fixture.h"
+#include "../platform/report/ReportTestSupport.h"
 #include "support/Retype.h"
 #include "support/TestServer.h"
 
@@ -14,6 +15,7 @@
 #include "data/Users.h"
 #include "platform/forms/Twips.h"
 #include "reports/FRMRP.h"
+#include "reports/general/FRMGN.h"
 #include "reports/printlayout/PrintChoice.h"
 
 #include <QGroupBox>
@@ -243,6 +245,63 @@ TEST_P(ReportMedium, TheFormLaysOutItsFooterAndChooseWindowBoxesAsItsEditionDoes
     // The older form has none of the boxes whose place its footer and choose-window box take.
     for (const char* absent : {"TXT_TOP_CHW", "TXT_H_CHW", "TXT_HB_P", "TXT_HB_CNVF", "TXT_EGFR", "TXT_BLD_SCH"})
         EXPECT_EQ(f->box(QLatin1String(absent)) == nullptr, older) << absent;
+}
+
+// The general report prints on the kept medium, whatever a print before it chose.
+class GeneralReportMedium : public ReportLoadFixture {
+protected:
+    void SetUp() override
+    {
+        ReportLoadFixture::SetUp();
+        Forms().add(forms::FRMGN, [] { return new FRMGN; });
+        standIns({QStringLiteral("FRMI")}, VbForm::Kind::MdiChild);
+        sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, DV, PV, RPT_TYPE) VALUES (7, 'G', 'GENERAL', "
+                           "'GENERAL EXAMINATION', 'GENERAL', 'Descriptive')"));
+        addTemplate({.test = "GENERAL", .tCode = 1, .description = "Colour", .value = "Pale yellow"});
+        addSale({.billNo = 11, .date = {2024, 3, 5}, .ref = "5", .item = "GENERAL", .tCode = "7",
+                 .name = "RAVI KUMAR", .title = "Mr. ", .age = "45", .sex = "Yrs./M"});
+        setSetting(QStringLiteral("D_DUE_RPT"), 1);
+        setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LAB"));
+        G().CUR_TEST_NAME = QStringLiteral("GENERAL");
+    }
+    void TearDown() override
+    {
+        Forms().unload(forms::FRMGN);
+        flushDeletes();
+        ReportLoadFixture::TearDown();
+    }
+};
+
+TEST_F(GeneralReportMedium, PrintsOnTheKeptMediumNotOnOneChosenForAnEarlierPrint)
+{
+    if (!reporttest::haveTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        const char* name;
+        int kept;         // the configuration's medium
+        int forTheMoment; // what a print-time answer left in force
+        bool heading;     // the lab's heading printed (plain paper)
+    };
+    for (const Case& c : {Case{"letterhead kept, plain chosen before", 1, 0, false},
+                          Case{"plain kept, letterhead chosen before", 0, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        setSetting(QStringLiteral("D_RPT_TY"), c.kept);
+        S().G_D_RPT_TY = int16_t(c.forTheMoment);
+        auto* f = qobject_cast<FRMGN*>(Forms().show(forms::FRMGN));
+        ASSERT_NE(f, nullptr);
+        showActive(f);
+        ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+        const QString pdf = home.filePath(QStringLiteral("general-%1.pdf").arg(c.kept));
+        f->pdfOutput = pdf;
+        f->Command1_Click();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = reporttest::pdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("RAVI KUMAR"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("CITY DIAGNOSTIC LAB")), c.heading) << text.toStdString();
+        EXPECT_EQ(S().G_D_RPT_TY, c.kept);
+        Forms().unload(forms::FRMGN);
+        flushDeletes();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ReportMedium, ::testing::Values(Edition::Barcode, Edition::Sms),
