@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Vb.h"
+#include "config/ReportMedium.h"
 #include "data/Database.h"
 #include "data/FileLayout.h"
 #include "data/Users.h"
@@ -82,10 +83,10 @@ const Row kRows[] = {
     {"TXT_FONT", "FONT SIZE", "D_FT_SZ", L::Whole16, R::Whole, 9960, 6550, W, F::Form, false},
     {"TXT_PRINT_MOD", "PRINT MODE", "D_PRINT_MOD", L::Text, R::TrimmedBlankEmpty, 9960, 7560, W, F::Form, false},
     {"TXT_RPT_RNTM", "PRINT MODE  AT RUN TIME", "D_RPT_TY_RNTM", L::Whole16, R::Whole, 18120, 5280, W, F::Form, false},
-    // The report medium is one value, also chosen on the main screen: the editor shows what
-    // is in force and saves the first box; the second only repeats it.
-    {"TXT_RPT", "REPORT TYPE", "D_RPT_TY", L::Held, R::Whole, 10440, 3240, W, F::Form, false},
-    {"TXT_PRINT_PLAIN", "PRINTED LETTER HEAD", "D_RPT_TY", L::Held, R::None, 11400, 700, W, F::Form, false},
+    // The report medium the lab keeps (not the one a print or the main screen chose for the
+    // moment): both boxes show it, the first one is saved, the second only repeats it.
+    {"TXT_RPT", "REPORT TYPE", "D_RPT_TY", L::ReportMedium, R::Whole, 10440, 3240, W, F::Form, false},
+    {"TXT_PRINT_PLAIN", "PRINTED LETTER HEAD", "D_RPT_TY", L::ReportMedium, R::None, 11400, 700, W, F::Form, false},
     {"TXT_RPT_SINGLE", "SINGLE REPORT", "D_RPT_SINGLE", L::Whole16, R::Whole, 14760, 120, 735, F::Form, false},
     // Calculations in result entry
     {"TXT_CBC", "CALCULATION ON CBC", "D_CBC_CAL_YN", L::Whole16, R::StrictWhole, 10920, 8040, W, F::Form, false},
@@ -178,8 +179,28 @@ QList<Field> fields(Edition edition)
         const QString column = QString::fromLatin1(r.column);
         if (!column.isEmpty() && !kindOf(column, edition))
             continue;
-        out.append({QString::fromLatin1(r.box), QString::fromLatin1(r.caption), column, r.load, r.rule, r.left,
-                    r.top, r.width, r.frame, r.above});
+        Field f{QString::fromLatin1(r.box), QString::fromLatin1(r.caption), column, r.load, r.rule, r.left,
+                r.top, r.width, r.frame, r.above};
+        const bool older = edition == Edition::Sms;
+        if (f.box == QLatin1String("TXT_LEFT_CHW")) {
+            // The older form has no other choose-window boxes: this one stands under the
+            // heading boxes at the right, its caption above it.
+            if (older) {
+                f.left = 15600;
+                f.top = 9480;
+                f.width = 1095;
+                f.captionAbove = true;
+                f.captionLeft = 15240;
+                f.captionTop = 8880;
+                f.captionWidth = 1815;
+                f.captionHeight = 735;
+            }
+        }
+        // The older form's footer statements take the row the result calculations take on
+        // the newer one.
+        if (older && f.box.startsWith(QLatin1String("TXT_FT_ST")))
+            f.width = 8175;
+        out.append(f);
     }
     return out;
 }
@@ -269,6 +290,9 @@ QString shownText(const QVariant& value)
 QHash<QString, QString> loadBoxes(const QSqlDatabase& db, Edition edition, Settings& settings)
 {
     const QList<Field> all = fields(edition);
+    // The kept medium first: what a print chose for the moment is not what the editor shows
+    // (and so not what UPDATE stores). Without a row the medium in force stays.
+    refreshReportMedium(db, settings);
     QSqlRecord row;
     bool haveRow = false;
     QString error;
@@ -307,7 +331,7 @@ QHash<QString, QString> loadBoxes(const QSqlDatabase& db, Edition edition, Setti
             refresh(f.column, true);
             texts.insert(f.box, shownText(settings.value(f.column)));
             break;
-        case Load::Held:
+        case Load::ReportMedium:
             texts.insert(f.box, shownText(settings.value(f.column)));
             break;
         case Load::Direct: {
@@ -385,6 +409,11 @@ SaveResult saveBoxes(const QSqlDatabase& db, Edition edition, const QHash<QStrin
         return failed(error);
     if (q.numRowsAffected() < 1)
         return failed(QStringLiteral("the data file has no settings row"));
+    // The kept report medium goes with the settings row, from the same box.
+    for (const auto& [column, value] : std::as_const(changes))
+        if (column.compare(QStringLiteral("D_RPT_TY"), Qt::CaseInsensitive) == 0
+            && !storeReportMedium(db, value.toLongLong(), &error))
+            return failed(error);
     if (!tx.commit(&error))
         return failed(error);
     // The row holds the new values: now the running settings follow it.

@@ -26,7 +26,7 @@ enum class Load {
     Single,    // the same, single precision
     Text,      // the setting, refreshed from the row; Null keeps it
     TextBlank, // the setting, refreshed from the row; Null gives one blank
-    Held,      // the setting as it is held (a value other screens also change), not re-read
+    ReportMedium,  // the report medium kept in COMPD, refreshed into D_RPT_TY (config/ReportMedium.h)
     Direct,    // the row's value as it stands, no setting (empty for Null)
     Empty,     // always empty
     None,      // not filled
@@ -61,13 +61,16 @@ struct Field {
     int left, top, width;  // twips
     Frame frame = Frame::Form;
     bool captionAbove = false;
+    // Where the caption stands when the layout places it itself (twips; left -1: beside or
+    // above the box as captionAbove says).
+    int captionLeft = -1, captionTop = 0, captionWidth = 0, captionHeight = 0;
 
     // How a refusal names the field.
     QString title() const { return caption.trimmed().isEmpty() ? column : caption.trimmed(); }
 };
 
 // The editor's boxes, in the order the editor groups them; for the older edition only the
-// columns its settings row has.
+// columns its settings row has, laid out as its own form lays them out.
 QList<Field> fields(Edition edition);
 const Field* findField(const QList<Field>& fields, const QString& box);
 
@@ -86,8 +89,8 @@ Converted convert(Rule rule, const QString& text);
 // The text a box shows for a value held by a setting or read from the row.
 QString shownText(const QVariant& value);
 
-// The editor's load: refreshes the settings of the field table (and the fifth heading line)
-// from the settings row and gives every box its text. A row that cannot be read leaves
+// The editor's load: refreshes the report medium from its kept row, the settings of the field
+// table (and the fifth heading line) from the settings row, and gives every box its text. A row that cannot be read leaves
 // the settings as they are and the boxes showing them.
 QHash<QString, QString> loadBoxes(const QSqlDatabase& db, Edition edition, Settings& settings);
 
@@ -104,8 +107,8 @@ bool mayConfigure(const QString& userType);
 
 // The editor's save. Every box is converted first; a text that does not convert or does not
 // fit refuses the whole save (nothing written, nothing changed) naming the field. Then the
-// settings row is written in one write transaction, and only when it is committed do the
-// running settings take the new values.
+// settings row and the kept report medium are written in one write transaction, and only when
+// it is committed do the running settings take the new values.
 SaveResult saveBoxes(const QSqlDatabase& db, Edition edition, const QHash<QString, QString>& texts,
                      const QString& userType, Settings& settings);
 

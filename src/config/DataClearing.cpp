@@ -1,6 +1,7 @@
 #include "config/DataClearing.h"
 
 #include "billing/BillDelete.h"
+#include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Users.h"
@@ -28,6 +29,9 @@ struct Step {
     QVariantList values;
 };
 
+// The day a saved report was reported on.
+const QString kReportDay = QStringLiteral("REC_DT");
+
 QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QList<Step> stepsFor(const ClearChoice& choice, Edition edition)
@@ -46,11 +50,45 @@ QList<Step> stepsFor(const ClearChoice& choice, Edition edition)
         if (const TableDef* d = schema::find(all, QStringLiteral("DNMK")))
             steps << Step{d->name, {}, {}};
     const QList<TableDef> billTables = schema::billKeyedTables(edition);
-    // Reports first: the range is found through the bills' own lines and summary.
-    if (choice.reports && !choice.bills)
+    // Reports first, while the bills they belong to are still there. By date, a saved report
+    // goes by the day it was reported (REC_DT), whatever the day of its bill.
+    if (choice.reports) {
+        QList<TableDef> dated, undated;
         for (const TableDef& t : billTables)
             if (t.holdsReport)
-                steps << billRows(t);
+                (t.columnNames().contains(kReportDay, Qt::CaseInsensitive) ? dated : undated) << t;
+        if (!choice.dateWise) {
+            if (!choice.bills)
+                for (const TableDef& t : billTables)
+                    if (t.holdsReport)
+                        steps << Step{t.name, {}, {}};
+        } else {
+            const QString from = isoDate(choice.first), until = isoDate(choice.last.addDays(1));
+            // The report rows without a day of their own (the note lines kept per bill) go
+            // with the last of the bill's dated report rows: when every saved report of the
+            // bill lies in the range.
+            QStringList inRange, outside;
+            QVariantList inValues, outValues;
+            for (const TableDef& t : dated) {
+                inRange << QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 >= ? AND %3 < ?")
+                               .arg(t.billKey, t.name, kReportDay);
+                inValues << from << until;
+                outside << QStringLiteral("SELECT %1 FROM \"%2\" WHERE %1 IS NOT NULL AND (%3 IS NULL OR %3 < ? "
+                                          "OR %3 >= ?)")
+                               .arg(t.billKey, t.name, kReportDay);
+                outValues << from << until;
+            }
+            if (!dated.isEmpty())
+                for (const TableDef& t : undated)
+                    steps << Step{t.name,
+                                  QStringLiteral("%1 IN (%2) AND %1 NOT IN (%3)")
+                                      .arg(t.billKey, inRange.join(QStringLiteral(" UNION ")),
+                                           outside.join(QStringLiteral(" UNION "))),
+                                  inValues + outValues};
+            for (const TableDef& t : dated)
+                steps << Step{t.name, QStringLiteral("%1 >= ? AND %1 < ?").arg(kReportDay), {from, until}};
+        }
+    }
     if (choice.bills)
         // SALES and DSALE come first in the list and name the range, so they go last.
         for (auto it = billTables.crbegin(); it != billTables.crend(); ++it)
@@ -127,7 +165,9 @@ QString clearQuestion(const ClearChoice& choice)
         lines << QStringLiteral("- EVERY DOCTOR AND SALES PERSON");
     if (choice.bills)
         lines << QStringLiteral("- BILLS WITH THEIR RECEIPTS AND REPORTS") + range;
-    else if (choice.reports)
+    if (choice.reports && choice.dateWise)
+        lines << QStringLiteral("- SAVED REPORTS REPORTED %1 TO %2").arg(dayText(choice.first), dayText(choice.last));
+    else if (choice.reports && !choice.bills)
         lines << QStringLiteral("- SAVED REPORTS OF THE BILLS") + range;
     if (choice.stock)
         lines << QStringLiteral("- EVERY PURCHASE, RAW MATERIAL AND RAW MATERIAL ISSUE");

@@ -18,7 +18,8 @@ struct ClearChoice {
     bool bills = false;    // bills with their receipts, results and notes
     bool reports = false;  // the saved reports of bills (the bills stay)
     bool stock = false;    // purchases, the raw-material list and raw materials issued
-    // Bills and reports of the bills dated first to last (both days included) only.
+    // Only the bills dated first to last (both days included), and only the saved reports
+    // reported on those days; a report's note lines go once no saved report of its bill is left.
     bool dateWise = false;
     QDate first, last;
     bool any() const { return doctors || bills || reports || stock; }

@@ -123,7 +123,13 @@ FRM_CONFO::FRM_CONFO() : VbForm(Name, Kind::TopLevel)
             const bool white = inFrame || f.box == QLatin1String("TXT_RPT_SINGLE")
                                || f.box == QLatin1String("TXT_HD_ALIN");
             setTextColour(l, white ? QColor(Qt::white) : kCaption);
-            if (f.captionAbove || inFrame) {
+            if (f.captionLeft >= 0) {
+                // A caption placed by the layout may reach under its box: the box stays on top.
+                setTwipsGeometry(l, f.captionLeft, f.captionTop, f.captionWidth, f.captionHeight);
+                l->setWordWrap(true);
+                l->setAlignment(f.captionAbove ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter);
+                l->stackUnder(e);
+            } else if (f.captionAbove || inFrame) {
                 setTwipsGeometry(l, f.left, f.top - 270, std::max(f.width, 2000), 270);
             } else {
                 // The caption takes the room up to the nearest box on its left in the same row.

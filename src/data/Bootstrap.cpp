@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "common/Log.h"
+#include "common/Vb.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -131,6 +132,7 @@ struct Work {
     bool isNew = false;       // the file never received the schema
     bool settingsRow = false;
     bool rptRow = false;
+    bool reportMediumRow = false;
     QStringList nullTexts;
     // The data-file setting names this folder's own file by its full path, as folders made
     // before kept it: stored again by the bare name it stands for, so a copy of the folder
@@ -139,7 +141,8 @@ struct Work {
 
     bool any() const
     {
-        return !schema.isEmpty() || settingsRow || rptRow || !nullTexts.isEmpty() || !ownFileByFullPath.isEmpty();
+        return !schema.isEmpty() || settingsRow || rptRow || reportMediumRow || !nullTexts.isEmpty()
+               || !ownFileByFullPath.isEmpty();
     }
 };
 
@@ -170,6 +173,7 @@ Work workFor(const QSqlDatabase& d, Edition edition)
     auto lacksRow = [&](const QString& table) { return w.schema.contains(table) || !hasRow(d, table); };
     w.settingsRow = lacksRow(QStringLiteral("RPTSS"));
     w.rptRow = lacksRow(QStringLiteral("RPT"));
+    w.reportMediumRow = lacksRow(QStringLiteral("COMPD"));
     if (!w.settingsRow) {
         w.nullTexts = nullTextSettings(d, edition);
         w.ownFileByFullPath = ownFileByFullPath(d);
@@ -206,6 +210,18 @@ bool insertRptRow(QSqlDatabase& d, QString* error)
     return db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 100)"), {},
                     error)
         .isActive();
+}
+
+// The report medium's row starts with the medium the settings row holds (written just before
+// on a new file), so a file made before the medium had a table of its own keeps its paper.
+bool insertReportMediumRow(QSqlDatabase& d, QString* error)
+{
+    qint64 medium = 0;
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT D_RPT_TY FROM RPTSS"));
+    if (q.next() && !q.value(0).isNull())
+        if (const auto n = toNumber(q.value(0).toString()))
+            medium = toInt16(*n).value_or(0);
+    return db::exec(d, QStringLiteral("INSERT INTO COMPD (RPT_TYPE) VALUES (?)"), {medium}, error).isActive();
 }
 
 bool insertTitles(QSqlDatabase& d, QString* error)
@@ -245,6 +261,12 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataF
         if (!w.isNew)
             logWarning(QStringLiteral("start: the RPT row was missing; written"));
         if (!insertRptRow(d, error))
+            return false;
+    }
+    if (w.reportMediumRow) {
+        if (!w.isNew && !w.schema.contains(QStringLiteral("COMPD")))
+            logWarning(QStringLiteral("start: the report medium row was missing; written from the settings row"));
+        if (!insertReportMediumRow(d, error))
             return false;
     }
     for (const QString& c : w.nullTexts)

@@ -160,10 +160,7 @@ TEST_F(ConfigSave, EverySettingRoundTripsThroughTheEditor)
     EXPECT_EQ(r.message, config::kSaved);
 
     Settings before = S();
-    S() = Settings{};  // the load must take everything from the row, not from memory
-    for (const config::Field& f : fields)
-        if (f.load == config::Load::Held)
-            S().set(f.column, before.value(f.column));
+    S() = Settings{};  // the load must take everything from the tables, not from memory
     const QHash<QString, QString> again = loaded();
     for (const config::Field& f : fields) {
         if (f.rule == Rule::None)
@@ -251,7 +248,8 @@ TEST_F(ConfigSave, TheLoadRefreshesFromTheRowAndKeepsWhatDoesNotConvert)
     S().G_DTPM = 250;
     S().G_D_COMP_NAME = QStringLiteral("HELD NAME");
     S().G_D_FT_SZ = 11;
-    S().G_D_RPT_TY = 1;  // chosen on the main screen
+    S().G_D_RPT_TY = 0;  // chosen on the main screen; the editor shows the medium it keeps
+    sql(QStringLiteral("UPDATE COMPD SET RPT_TYPE = 1"));
     sql(QStringLiteral("UPDATE RPTSS SET DTPM = NULL, D_COMP_NAME = NULL, D_COMP_AD2 = NULL, DBDL = NULL, "
                        "D_FT_SZ = 40000, D_LEFT_CHW = 40000, D_HB_P = 1.5, D_RPT_TY = 0, D_LN1_SHOW = '7'"));
     const QHash<QString, QString> t = loaded();

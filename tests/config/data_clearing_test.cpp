@@ -116,8 +116,9 @@ TEST_F(DataClearing, EachChoiceRemovesItsRowsAndNothingElse)
         {"all bills", choice(false, true, false, false, false), S::Cleared, each(billTables, 0)},
         {"bills of January, receipts whenever collected", choice(false, true, false, false, true, jan1, jan31),
          S::Cleared, each(billTables, 1)},
+        // The narrative reports carry no report day here, so they and the bills' notes stay.
         {"reports of January, bills kept", choice(false, false, true, false, true, jan1, jan31), S::Cleared,
-         each(reportTables, 1)},
+         with({{"PER_DT", 1}})},
         {"all reports", choice(false, false, true, false, false), S::Cleared, each(reportTables, 0)},
         {"stock: units and formulations stay", choice(false, false, false, true, false), S::Cleared,
          with({{"PUR", 0}, {"DPUR", 0}, {"SCHEEMR", 0}, {"RMOUT", 0}})},
@@ -139,6 +140,49 @@ TEST_F(DataClearing, EachChoiceRemovesItsRowsAndNothingElse)
             EXPECT_EQ(got.rows, removed);
         }
     }
+}
+
+// By date, a saved report goes by the day it was reported, not by its bill's day; a bill's
+// note lines go with the last of its saved reports.
+TEST_F(DataClearing, ReportsByDateGoByTheirReportDay)
+{
+    for (const char* t : {"SALES", "PER_DT", "PERG_DT", "PERH_DT", "DNOTE_PER"})
+        sql(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(t)));
+    struct Saved {
+        const char* table;
+        int bill;
+        const char* reported;
+    };
+    // Bill 1 of 31 January reported on 1 February; bill 2 of 15 January reported in January
+    // and, for its narrative test, in February; bill 3 of 1 February reported that day.
+    const QList<QPair<int, QString>> bills{{1, "2024-01-31"}, {2, "2024-01-15"}, {3, "2024-02-01"}};
+    const Saved saved[] = {{"PER_DT", 1, "2024-02-01"}, {"PER_DT", 2, "2024-01-20"}, {"PERG_DT", 2, "2024-02-02"},
+                           {"PERH_DT", 3, "2024-02-01"}, {"PER_DT", 3, "2024-02-29"}};
+    for (const auto& [no, day] : bills) {
+        sql("INSERT INTO SALES (BILL_NO, BILL_DT) VALUES (?, ?)", {no, day});
+        sql("INSERT INTO DNOTE_PER (BILL_NO) VALUES (?)", {no});
+    }
+    for (const Saved& r : saved)
+        sql(QStringLiteral("INSERT INTO %1 (BILL_NO, REC_DT) VALUES (?, ?)").arg(QLatin1String(r.table)),
+            {r.bill, QString::fromLatin1(r.reported)});
+
+    config::ClearChoice february;
+    february.reports = true;
+    february.dateWise = true;
+    february.first = QDate(2024, 2, 1);
+    february.last = QDate(2024, 2, 29);
+    const config::ClearResult got = config::clearData(programDb(), february, users::SADM, edition());
+    ASSERT_EQ(got.status, config::ClearResult::Status::Cleared) << got.error.toStdString();
+    auto billsIn = [this](const char* table) {
+        return column(QStringLiteral("SELECT BILL_NO FROM %1 ORDER BY BILL_NO").arg(QLatin1String(table)));
+    };
+    EXPECT_EQ(billsIn("PER_DT"), QStringList{"2"});
+    EXPECT_EQ(billsIn("PERG_DT"), QStringList{});
+    EXPECT_EQ(billsIn("PERH_DT"), QStringList{});
+    // Bill 2 keeps a January report, so its notes stay.
+    EXPECT_EQ(billsIn("DNOTE_PER"), QStringList{"2"});
+    EXPECT_EQ(billsIn("SALES"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(got.rows, 6);
 }
 
 TEST_F(DataClearing, OnlyTheSupervisorClears)

@@ -123,6 +123,10 @@ QStringList DeskTest::column(const QString& query, const QVariantList& values)
 void DeskTest::setSetting(const QString& column, const QVariant& value)
 {
     sql(QStringLiteral("UPDATE RPTSS SET \"%1\" = ?").arg(column), {value});
+    // The report medium is kept in a table of its own as well, equal to the row's, as the
+    // configuration editor stores it.
+    if (column.compare(QStringLiteral("D_RPT_TY"), Qt::CaseInsensitive) == 0)
+        sql(QStringLiteral("UPDATE COMPD SET RPT_TYPE = ?"), {value});
     EXPECT_TRUE(S().set(column, value)) << column.toStdString();
 }
 

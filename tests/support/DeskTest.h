@@ -64,7 +64,7 @@ protected:
     // Creates the test table of the test master with the columns the menus read.
     void addTest(int code, const QVariant& akey, const QVariant& name);
     // Writes a settings column to the settings row and to the loaded values (the main screen
-    // reads the row again each time it loads).
+    // reads the row again each time it loads); the report medium D_RPT_TY also to its kept row.
     void setSetting(const QString& column, const QVariant& value);
     // Runs one statement on the program-folder database and fails the test when it fails.
     void sql(const QString& statement, const QVariantList& values = {});

@@ -23,7 +23,11 @@ QList<TableDef> shellTables(Edition edition)
                                                                                 : T::Setting});
     rptss.columns.append({QStringLiteral("D_PRINT_FL"), T::Text});
     rptss.columns.append({QStringLiteral("D_BKP_FL"), T::Text});
-    return {usm, rpt, rptss};
+    // The report medium the configuration editor keeps: one row, written with the settings
+    // row's D_RPT_TY and read back by the editor and the general report's print, so a medium
+    // chosen for one print only never becomes the lab's setting.
+    TableDef compd{QStringLiteral("COMPD"), {{QStringLiteral("RPT_TYPE"), T::Integer}}};
+    return {usm, rpt, rptss, compd};
 }
 
 }  // namespace kesta::schema

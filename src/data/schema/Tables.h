@@ -4,7 +4,7 @@
 
 namespace kesta::schema {
 
-QList<TableDef> shellTables(Edition edition);   // USM, RPT, RPTSS
+QList<TableDef> shellTables(Edition edition);   // USM, RPT, RPTSS, COMPD
 QList<TableDef> masterTables(Edition edition);  // DNMK, TMGP, GN_MAST, DSPECIMAN, DOCTOR1/2, MWI, SAMPS
 QList<TableDef> testTables(Edition edition);    // TNMK, BNMK, TSDT, TSDT1, DNOTE, the stock templates
 QList<TableDef> billTables(Edition edition);    // SALES, DSALE, temp_BILL (working), RECEIVE

@@ -1,5 +1,7 @@
 #include "reports/general/FRMGN.h"
 
+#include "config/ReportMedium.h"
+
 #include "billing/FRMDA.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -853,6 +855,13 @@ void FRMGN::printReport(bool preview)
     if (!pathOk)
         MsgBox(why);
 
+    // The report designer prints on the paper the configuration keeps, not on one chosen for
+    // an earlier print.
+    if (!preview || S().G_D_PRINT_MOD == QLatin1String("D")) {
+        FormDb settingsDb(DbRole::ProgramFolder);
+        if (settingsDb.connect())
+            config::refreshReportMedium(settingsDb.database(), S());
+    }
     const Settings& s = S();
     GeneralPrintJob job;
     job.header = header();
