@@ -306,7 +306,123 @@ bool beginWrite(QSqlDatabase& d)
     return begun;
 }
 
+// Why the server database could not be opened, with the server's own reason (a wrong
+// password, an unknown host, a server that is down).
+QString serverOpenFailure(const db::ServerSettings& s, const QString& user, const QString& why)
+{
+    QString text = QStringLiteral("cannot open the server database %1").arg(s.name);
+    if (!s.host.isEmpty())
+        text += QStringLiteral(" on %1").arg(s.host);
+    if (!user.isEmpty())
+        text += QStringLiteral(" as %1").arg(user);
+    return why.isEmpty() ? text : text + QStringLiteral(": ") + why;
+}
+
+// Whether this connection's account may make and change the server database's tables: it
+// may create in the schema and owns (or acts for the owner of) every table there.
+bool mayChangeSchema(const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    return q.exec(QStringLiteral("SELECT has_schema_privilege(current_schema(), 'CREATE') AND NOT EXISTS (SELECT 1 "
+                                 "FROM pg_tables WHERE schemaname = current_schema() AND NOT pg_has_role(tableowner, "
+                                 "'USAGE'))"))
+        && q.next() && q.value(0).toBool();
+}
+
+QString schemaRefusal(Edition edition, const db::ServerSettings& s, const Work& w)
+{
+    const QString state = w.isNew ? QStringLiteral("has no tables yet")
+        : w.schema.contains(QStringLiteral("version"))   ? QStringLiteral("was made by an older version of the program")
+                                                         : QStringLiteral("lacks %1").arg(w.schema.join(QStringLiteral(", ")));
+    return QStringLiteral("The server database %1 %2, and the account %3 of kesta.ini may not change its tables. "
+                          "Prepare it once with the account that owns the database: %4 --prepare-server --owner "
+                          "OWNER (the owner's password is read from standard input). Nothing was changed.")
+        .arg(s.name, state, s.user, programName(edition));
+}
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// Gives the desks' account what its work needs and no more: rows of every table, the
+// numbers of the row keys, the functions, and working tables of its own; the schema
+// version is the owner's to write.
+bool grantDesks(QSqlDatabase& d, const QString& desk, const QString& database, QString* error)
+{
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next()) {
+        if (error)
+            *error = db::messageOf(q.lastError());
+        return false;
+    }
+    const QString schemaName = quotedName(q.value(0).toString());
+    const QString role = quotedName(desk);
+    const QStringList statements{
+        QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(quotedName(database), role),
+        QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemaName, role),
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schemaName, role),
+        QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON %1.kesta_schema_version FROM %2").arg(schemaName, role),
+        QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schemaName, role),
+        QStringLiteral("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2").arg(schemaName, role),
+    };
+    for (const QString& sql : statements) {
+        if (!q.exec(sql)) {
+            if (error)
+                *error = QStringLiteral("cannot give the account %1 its rights: %2").arg(desk, db::messageOf(q.lastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+QString wrongLayoutText(Edition running, Edition layout, const QString& path);
+
+bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        logWarning(QStringLiteral("prepare server: ") + text);
+        if (error)
+            *error = text;
+        return false;
+    };
+    const db::ServerSettings desks = db::serverSettings();
+    if (!desks.isServer())
+        return fail(QStringLiteral("kesta.ini names no database server (a [Database] group with Driver=QPSQL)"));
+    if (const QString fault = desks.fault(); !fault.isEmpty())
+        return fail(fault);
+    if (owner.trimmed().isEmpty())
+        return fail(QStringLiteral("the owner's account is not given (--owner NAME)"));
+    db::ServerSettings asOwner = desks;
+    asOwner.user = owner.trimmed();
+    asOwner.password = password;
+    QString why;
+    QSqlDatabase d = db::openServer(asOwner, &why);
+    if (!d.isOpen())
+        return fail(serverOpenFailure(asOwner, asOwner.user, why));
+    if (const std::optional<Edition> layout = databaseLayout(d); layout && *layout != edition)
+        return fail(wrongLayoutText(edition, *layout, desks.name));
+    if (!mayChangeSchema(d))
+        return fail(QStringLiteral("the account %1 may not change the tables of %2: give the account that owns the database")
+                        .arg(asOwner.user, desks.name));
+    // Desks may be working: the write lock makes the change wait for their saves.
+    if (!db::beginWrite(d, &why))
+        return fail(why);
+    bool ok = schema::createMissing(d, edition, &why);
+    if (ok && desks.user != asOwner.user)
+        ok = grantDesks(d, desks.user, desks.name, &why);
+    if (ok && !d.commit()) {
+        why = db::messageOf(d.lastError());
+        ok = false;
+    }
+    if (!ok) {
+        d.rollback();
+        return fail(QStringLiteral("the server database %1 was not prepared: %2").arg(desks.name, why));
+    }
+    return true;
+}
 
 QString programName(Edition edition)
 {
@@ -338,11 +454,12 @@ void failNextStartAfterSchema() { g_failAfterSchema = true; }
 bool ensureProgramDatabase(Edition edition, QString* error)
 {
     const QString path = db::programFolderFile();
-    QSqlDatabase d = db::createFile(path);
+    const db::ServerSettings server = db::serverSettings();
+    QString why;
+    QSqlDatabase d = server.isServer() ? db::serverConnection(&why) : db::createFile(path);
     if (!d.isOpen()) {
         if (error)
-            *error = db::serverSettings().isServer() ? QStringLiteral("cannot open the server database %1").arg(db::serverSettings().name)
-                                                     : QStringLiteral("cannot open %1").arg(path);
+            *error = server.isServer() ? serverOpenFailure(server, server.user, why) : QStringLiteral("cannot open %1").arg(path);
         return false;
     }
     // A file of the other edition's layout is refused before anything is written to it: the
@@ -354,8 +471,17 @@ bool ensureProgramDatabase(Edition edition, QString* error)
             *error = text;
         return false;
     }
-    if (!workFor(d, edition).any())
+    const Work pending = workFor(d, edition);
+    if (!pending.any())
         return true;
+    // The desks' account has rights on rows only: the tables are the owner's to make.
+    if (server.isServer() && !pending.schema.isEmpty() && !mayChangeSchema(d)) {
+        const QString text = schemaRefusal(edition, server, pending);
+        logWarning(QStringLiteral("start: ") + text);
+        if (error)
+            *error = text;
+        return false;
+    }
     // Wait for the desks that are saving, then look again: another start may have done the
     // work meanwhile.
     if (!beginWrite(d)) {
@@ -367,7 +493,6 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     const Work w = workFor(d, edition);
     // On a server the data file setting names the server database. On one PC it names the
     // folder's own file by its bare name, so a copy of the folder works on its own copy.
-    const db::ServerSettings server = db::serverSettings();
     const QString dataFile = server.isServer() ? server.name : QFileInfo(path).fileName();
     bool ok = !w.any() || write(d, edition, w, dataFile, &failure);
     if (ok && !d.commit()) {

@@ -23,6 +23,13 @@ bool startProgramFolder(const QString& home, Edition edition, QString* error);
 // a file whose first start broke off before these rows were written gets them now.
 bool ensureProgramDatabase(Edition edition, QString* error);
 
+// Creates or brings up to date the tables of the server database that kesta.ini names,
+// connected with the account that owns the database (the desks' account of kesta.ini has
+// rights on rows only), and gives the desks' account those rights. Run once for a new
+// database and after each upgrade of the program; desks may be working meanwhile. False with
+// the reason.
+bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error);
+
 // The program of an edition, as its users start it and as its data folder is named.
 QString programName(Edition edition);
 

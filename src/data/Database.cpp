@@ -7,11 +7,14 @@
 #include "data/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <optional>
 
 namespace kesta {
 namespace db {
@@ -61,10 +64,11 @@ QSqlDatabase openServerNamed(const ServerSettings& s, const QString& name, QStri
     d.setDatabaseName(s.name);
     d.setUserName(s.user);
     d.setPassword(s.password);
-    d.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    d.setConnectOptions(serverConnectOptions(s));
     if (!d.open()) {
         // The driver's text names host and database, never the password.
-        const QString why = d.lastError().text();
+        const QSqlError e = d.lastError();
+        const QString why = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).simplified();
         logWarning(QStringLiteral("cannot open the server database %1 on %2: %3").arg(s.name, s.host, why));
         if (error)
             *error = why;
@@ -151,7 +155,98 @@ QString ServerSettings::fault() const
         return QStringLiteral("the database driver \"%1\" in kesta.ini is not known (QSQLITE or QPSQL)").arg(driver);
     if (name.trimmed().isEmpty())
         return QStringLiteral("the database name is not set in kesta.ini");
+    if (!passwordFault.isEmpty())
+        return passwordFault;
+    static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                      QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    if (!sslMode.isEmpty() && !sslModes.contains(sslMode))
+        return QStringLiteral("SslMode=%1 in kesta.ini is not known (%2)").arg(sslMode, sslModes.join(QStringLiteral(", ")));
+    static const QStringList bindings{QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require")};
+    if (!channelBinding.isEmpty() && !bindings.contains(channelBinding))
+        return QStringLiteral("ChannelBinding=%1 in kesta.ini is not known (%2)")
+            .arg(channelBinding, bindings.join(QStringLiteral(", ")));
+    // The driver takes its options as one list separated by semicolons.
+    if (sslRootCert.contains(QLatin1Char(';')))
+        return QStringLiteral("SslRootCert in kesta.ini names a file with a ';' in its path: move the file");
+    if (!sslRootCert.isEmpty() && !QFileInfo(sslRootCert).isFile())
+        return QStringLiteral("SslRootCert in kesta.ini names %1, which is not a file").arg(sslRootCert);
     return {};
+}
+
+namespace {
+
+// An option value as the client library reads it: in single quotes, with \ and \' inside.
+QString optionValue(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The password line of the [Database] group as it stands in kesta.ini; nothing when there is none.
+std::optional<QString> passwordLine()
+{
+    QFile f(AppPaths::iniPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inGroup = false;
+    for (QString line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            inGroup = t == QLatin1String("[Database]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inGroup && eq > 0 && line.left(eq).trimmed() == QLatin1String("Password"))
+            return line.mid(eq + 1);
+    }
+    return std::nullopt;
+}
+
+// Why a password line would be read as something other than what it shows: the file's rules
+// take a comma or a semicolon outside double quotes as the end of the value, and a backslash
+// as the start of an escape, so only \\ and \" stand for a backslash and a quote.
+QString passwordLineFault(const QString& line)
+{
+    const QString value = line.trimmed();
+    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))
+        && !value.endsWith(QLatin1String("\\\""));
+    const QString body = quoted ? value.mid(1, value.size() - 2) : value;
+    const QString how = QStringLiteral("write it in double quotes, Password=\"...\", with \\\\ for a backslash and \\\" "
+                                       "for a double quote");
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c == u'\\') {
+            if (i + 1 < body.size() && (body.at(i + 1) == u'\\' || body.at(i + 1) == u'"')) {
+                ++i;
+                continue;
+            }
+            return QStringLiteral("the password in kesta.ini holds a backslash on its own: ") + how;
+        }
+        if (c == u'"')
+            return QStringLiteral("the password in kesta.ini holds a double quote on its own: ") + how;
+        if (!quoted && (c == u',' || c == u';'))
+            return QStringLiteral("the password in kesta.ini holds a %1 outside quotes: ")
+                       .arg(c == u',' ? QStringLiteral("comma") : QStringLiteral("semicolon"))
+                + how;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString serverConnectOptions(const ServerSettings& s)
+{
+    QStringList options{QStringLiteral("connect_timeout=5")};
+    if (!s.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + s.sslMode;
+    if (!s.sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + optionValue(s.sslRootCert);
+    if (!s.channelBinding.isEmpty())
+        options << QStringLiteral("channel_binding=") + s.channelBinding;
+    return options.join(QLatin1Char(';'));
 }
 
 ServerSettings serverSettings()
@@ -168,6 +263,11 @@ ServerSettings serverSettings()
     s.name = ini.value(QStringLiteral("Name")).toString().trimmed();
     s.user = ini.value(QStringLiteral("User")).toString().trimmed();
     s.password = ini.value(QStringLiteral("Password")).toString();
+    if (const std::optional<QString> typed = passwordLine())
+        s.passwordFault = passwordLineFault(*typed);
+    s.sslMode = ini.value(QStringLiteral("SslMode")).toString().trimmed().toLower();
+    s.sslRootCert = ini.value(QStringLiteral("SslRootCert")).toString().trimmed();
+    s.channelBinding = ini.value(QStringLiteral("ChannelBinding")).toString().trimmed().toLower();
     return s;
 }
 
@@ -183,6 +283,11 @@ void writeServerSettings(const ServerSettings& s)
         ini.setValue(QStringLiteral("Name"), s.name);
         ini.setValue(QStringLiteral("User"), s.user);
         ini.setValue(QStringLiteral("Password"), s.password);
+        for (const auto& [key, value] : {std::pair{QStringLiteral("SslMode"), s.sslMode},
+                                         std::pair{QStringLiteral("SslRootCert"), s.sslRootCert},
+                                         std::pair{QStringLiteral("ChannelBinding"), s.channelBinding}})
+            if (!value.isEmpty())
+                ini.setValue(key, value);
         ini.endGroup();
     }
     ini.sync();

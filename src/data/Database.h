@@ -34,11 +34,27 @@ struct ServerSettings {
     QString name;    // the database on the server
     QString user;
     QString password;
+    // How the connection is secured, as the client library takes them: SslMode (disable,
+    // allow, prefer, require, verify-ca, verify-full), SslRootCert (the file of the
+    // certificate that signed the server's) and ChannelBinding (disable, prefer, require).
+    // Empty leaves the library's default.
+    QString sslMode;
+    QString sslRootCert;
+    QString channelBinding;
+    // Why the password line of kesta.ini cannot be read as it was typed; empty when it can.
+    QString passwordFault;
     bool isServer() const;
-    // Not usable as written (an unknown driver, no database name): why, else empty.
+    // Not usable as written (an unknown driver, no database name, an unknown SSL mode): why,
+    // else empty.
     QString fault() const;
 };
+// The [Database] group of kesta.ini. A password with a comma or a semicolon, or beginning or
+// ending with a blank, is written in double quotes; inside, \\ stands for a backslash and \"
+// for a double quote (writeServerSettings writes it so). A password line that would be read as
+// something other than it shows is refused by fault() with how to write it.
 ServerSettings serverSettings();
+// The options the server connection is opened with (time-out, SSL), for the driver.
+QString serverConnectOptions(const ServerSettings& s);
 // Writes the [Database] group of kesta.ini (an empty driver removes the group).
 void writeServerSettings(const ServerSettings& s);
 

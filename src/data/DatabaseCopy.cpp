@@ -54,7 +54,9 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     if (!tx.ok())
         return fail(error, tx.failure(QStringLiteral("cannot write the target database")));
     QString why;
-    if (!schema::createMissing(to, edition, &why))
+    // A server database prepared by its owner has every table already: the desks' account
+    // may not create any.
+    if (!schema::missing(to, edition).isEmpty() && !schema::createMissing(to, edition, &why))
         return fail(error, why);
     for (const TableDef& t : tables)
         if (holdsRows(to, t))

@@ -29,6 +29,8 @@ struct Options {
     bool copyToServer = false;
     bool copyFromServer = false;
     bool servicePanel = false;
+    bool prepareServer = false;
+    QString owner;
     bool ok = true;
     QString error;
 };
@@ -49,6 +51,12 @@ Options parse(const QStringList& args)
                  QStringLiteral("Copy the server database of kesta.ini into a new database file in the program folder.")});
     p.addOption({QStringLiteral("service-panel"),
                  QStringLiteral("After login, open the service settings panel (SUADM users; asks the service access code).")});
+    p.addOption({QStringLiteral("prepare-server"),
+                 QStringLiteral("Create or upgrade the tables of the server database of kesta.ini with the account that "
+                                "owns it, and give the desks' account of kesta.ini its rights; the owner's password is "
+                                "read from standard input.")});
+    p.addOption({QStringLiteral("owner"), QStringLiteral("The account that owns the server database (--prepare-server)."),
+                 QStringLiteral("NAME")});
     Options o;
     if (!p.parse(args)) {
         o.ok = false;
@@ -66,6 +74,8 @@ Options parse(const QStringList& args)
     o.copyToServer = p.isSet(QStringLiteral("copy-to-server"));
     o.copyFromServer = p.isSet(QStringLiteral("copy-from-server"));
     o.servicePanel = p.isSet(QStringLiteral("service-panel"));
+    o.prepareServer = p.isSet(QStringLiteral("prepare-server"));
+    o.owner = p.value(QStringLiteral("owner"));
     return o;
 }
 
@@ -100,6 +110,29 @@ int runApplication(int argc, char** argv, Edition edition)
         }
         out << "copied" << Qt::endl;
         db::closeAll();
+        return 0;
+    }
+    if (opt.ok && opt.prepareServer) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr), in(stdin);
+        AppPaths::keepNewFilesPrivate();
+        const QString home = opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home;
+        if (!AppPaths::setHome(home)) {
+            err << "the program folder " << home << " cannot be made or written" << Qt::endl;
+            return 1;
+        }
+        QString password = in.readLine();
+        if (password.endsWith(QLatin1Char('\r')))
+            password.chop(1);
+        QString error;
+        const bool ok = prepareServerDatabase(opt.owner, password, edition, &error);
+        db::closeAll();
+        if (!ok) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        out << "the server database " << db::serverSettings().name << " is ready; desks use the account "
+            << db::serverSettings().user << Qt::endl;
         return 0;
     }
     if (!opt.addUser.isEmpty() || !opt.ok) {

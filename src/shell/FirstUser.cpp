@@ -27,6 +27,27 @@ QString checkNewUser(const QString& name, const QString& password, const QString
     return {};
 }
 
+bool addFirstUser(const QString& name, const QString& password, const QString& type, QString* error)
+{
+    const QSqlDatabase d = db::connectionFor(db::programFolderFile());
+    // Who may add users once there are any is the user master's to check, after a login.
+    QString why;
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, &why);
+    if (!q.next()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (q.value(0).toInt() > 0) {
+        if (error)
+            *error = QStringLiteral(": this database already has users. A user is added here only to a database "
+                                    "without users; add users in the user master after logging in as an "
+                                    "administrator.");
+        return false;
+    }
+    return users::add(d, name, password, type, error);
+}
+
 FirstUserDialog::FirstUserDialog()
 {
     setWindowTitle(QStringLiteral("FIRST USER"));
@@ -60,8 +81,7 @@ bool FirstUserDialog::store()
         return false;
     }
     QString error;
-    if (!users::add(db::connectionFor(db::programFolderFile()), Trim(name->text()), password->text(),
-                    type->currentText(), &error)) {
+    if (!addFirstUser(Trim(name->text()), password->text(), type->currentText(), &error)) {
         message->setText(QStringLiteral("ERROR") + error);
         return false;
     }
@@ -85,7 +105,7 @@ int addUserFromCommandLine(const QString& name, const QString& type, QTextStream
         return 2;
     }
     QString error;
-    if (!users::add(db::connectionFor(db::programFolderFile()), Trim(name), password, type, &error)) {
+    if (!addFirstUser(Trim(name), password, type, &error)) {
         out << "ERROR" << error << Qt::endl;
         return 1;
     }

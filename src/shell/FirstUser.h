@@ -14,6 +14,10 @@ namespace kesta {
 QString checkNewUser(const QString& name, const QString& password, const QString& confirm,
                      const QString& type);
 
+// Adds the first user of a database without users; a database that has users already is
+// refused (its users are added in the user master, by a logged-in administrator).
+bool addFirstUser(const QString& name, const QString& password, const QString& type, QString* error);
+
 class FirstUserDialog : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/Database.h"
 #include "data/Passwords.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
@@ -109,6 +110,19 @@ void frmlogin::clearCandidate()
 void frmlogin::lookUpUser()
 {
     db_.reconnect();
+    if (!db_.isOpen()) {
+        if (const db::ServerSettings server = db::serverSettings(); server.isServer()) {
+            // Not a user that is missing: the database is, and the name typed stays for the
+            // next try.
+            const QString fault = server.fault();
+            const QString why = fault.isEmpty() ? db::notOpenReason(db_.database()) : fault;
+            db_.release(FormDb::Release::Always);
+            clearCandidate();
+            MsgBox(why);
+            TXTUSER->setFocus();
+            return;
+        }
+    }
     const QString typed = Trim(TXTUSER->text());
     const auto row = db_.isOpen() ? users::find(db_.database(), typed) : std::nullopt;
     db_.release(FormDb::Release::Always);

@@ -112,3 +112,105 @@ TEST(DatabaseSelection, TheServerSettingsAreWrittenToAnOwnerOnlyFile)
     db::writeServerSettings({});
     EXPECT_FALSE(db::serverSettings().isServer());
 }
+
+TEST(DatabaseSelection, APasswordIsReadAsItIsWrittenOrRefusedWithHowToWriteIt)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(AppPaths::setHome(home.path()));
+    auto withLine = [](const QByteArray& line) {
+        QFile f(AppPaths::iniPath());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\nDriver=QPSQL\nName=lab\n" + line + "\n[Other]\nX=1\n");
+        f.close();
+        return db::serverSettings();
+    };
+    struct Case {
+        const char* line;
+        const char* password;  // as the desk sends it
+        const char* fault;     // part of the refusal, "" when the line is read as written
+    };
+    const QList<Case> cases{
+        {"Password=plain-Pw1", "plain-Pw1", ""},
+        {"Password=\"a,b;c\"", "a,b;c", ""},
+        {"Password=\" leading and trailing \"", " leading and trailing ", ""},
+        {"Password=\"q\\\"uote\\\\back\"", "q\"uote\\back", ""},
+        {"Password=a,b", nullptr, "comma"},
+        {"Password=a;b", nullptr, "semicolon"},
+        {"Password=a\\b", nullptr, "backslash"},
+        {"Password=\"a\\b\"", nullptr, "backslash"},
+        {"Password=a\"b", nullptr, "double quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const db::ServerSettings s = withLine(c.line);
+        if (c.password)
+            EXPECT_EQ(s.password, QString::fromUtf8(c.password));
+        EXPECT_TRUE(s.fault().contains(QLatin1String(c.fault))) << s.fault().toStdString();
+        if (*c.fault)
+            EXPECT_TRUE(s.fault().contains(QStringLiteral("double quotes"))) << s.fault().toStdString();
+    }
+
+    // What the program writes is read back as it was, also after another writer of kesta.ini
+    // has written the file again.
+    for (const QString& password : {QStringLiteral(" lead"), QStringLiteral("tail "), QStringLiteral("a,b"),
+                                    QStringLiteral("x;y"), QStringLiteral("q\"q"), QStringLiteral("b\\s"),
+                                    QStringLiteral("all ,;\"\\ of them")}) {
+        SCOPED_TRACE(password.toStdString());
+        db::ServerSettings s;
+        s.driver = QStringLiteral("QPSQL");
+        s.name = QStringLiteral("lab");
+        s.password = password;
+        db::writeServerSettings(s);
+        {
+            QSettings other(AppPaths::iniPath(), QSettings::IniFormat);
+            other.setValue(QStringLiteral("Service/AccessCode"), QStringLiteral("x"));
+        }
+        const db::ServerSettings back = db::serverSettings();
+        EXPECT_EQ(back.password, password);
+        EXPECT_EQ(back.fault(), QString());
+    }
+}
+
+TEST(DatabaseSelection, TheSecurityOfTheConnectionIsPassedToTheDriverOrRefused)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(AppPaths::setHome(home.path()));
+    const QString cert = QDir(home.path()).filePath(QStringLiteral("lab root's.crt"));
+    touch(cert);
+    struct Case {
+        const char* what;
+        QString sslMode, rootCert, binding;
+        QString options;  // as the driver gets them
+        const char* fault;
+    };
+    const QString quotedCert = QStringLiteral("'") + QString(cert).replace(QStringLiteral("'"), QStringLiteral("\\'"))
+        + QStringLiteral("'");
+    const QList<Case> cases{
+        {"nothing asked", {}, {}, {}, QStringLiteral("connect_timeout=5"), ""},
+        {"a checked server", QStringLiteral("verify-full"), cert, QStringLiteral("require"),
+         QStringLiteral("connect_timeout=5;sslmode=verify-full;sslrootcert=%1;channel_binding=require").arg(quotedCert), ""},
+        {"TLS only", QStringLiteral("require"), {}, {}, QStringLiteral("connect_timeout=5;sslmode=require"), ""},
+        {"an unknown mode", QStringLiteral("always"), {}, {}, {}, "SslMode=always"},
+        {"an unknown binding", {}, {}, QStringLiteral("yes"), {}, "ChannelBinding=yes"},
+        {"a certificate that is not there", QStringLiteral("verify-ca"), QStringLiteral("/nonexistent/root.crt"), {}, {},
+         "/nonexistent/root.crt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeGroup({{"Driver", "QPSQL"}, {"Name", "lab"}, {"SslMode", c.sslMode}, {"SslRootCert", c.rootCert},
+                    {"ChannelBinding", c.binding}});
+        const db::ServerSettings s = db::serverSettings();
+        EXPECT_TRUE(s.fault().contains(QLatin1String(c.fault))) << s.fault().toStdString();
+        if (!*c.fault)
+            EXPECT_EQ(db::serverConnectOptions(s), c.options);
+    }
+    // Written by the program, the settings come back.
+    db::ServerSettings s = db::serverSettings();
+    s.sslMode = QStringLiteral("verify-full");
+    s.sslRootCert = cert;
+    s.channelBinding = QStringLiteral("require");
+    db::writeServerSettings(s);
+    const db::ServerSettings back = db::serverSettings();
+    EXPECT_EQ(QStringList({back.sslMode, back.sslRootCert, back.channelBinding}),
+              QStringList({"verify-full", cert, "require"}));
+}

@@ -99,6 +99,12 @@ void DeskTest::addUser(const QString& name, const QString& password, const QStri
 void DeskTest::sql(const QString& statement, const QVariantList& values)
 {
     QString error;
+    // The desks' account may not change tables; a test that stands for a broken database
+    // does it as the owner would.
+    if (changesTables(statement) && values.isEmpty()) {
+        EXPECT_TRUE(runAsOwner(statement, &error)) << statement.toStdString() << ": " << error.toStdString();
+        return;
+    }
     EXPECT_TRUE(db::exec(programDb(), statement, values, &error).isActive())
         << statement.toStdString() << ": " << error.toStdString();
 }

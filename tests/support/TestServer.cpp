@@ -5,7 +5,10 @@
 #include <QSqlError>
 #include <QSqlDatabase>
 
+#include "data/Bootstrap.h"
 #include "data/Settings.h"
+
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace kesta::test {
@@ -27,6 +30,26 @@ std::optional<db::ServerSettings> serverUnderTest()
     return s;
 }
 
+std::optional<db::ServerSettings> serverOwner()
+{
+    auto s = serverUnderTest();
+    if (s && qEnvironmentVariableIsSet("KESTA_TEST_PGOWNER")) {
+        s->user = qEnvironmentVariable("KESTA_TEST_PGOWNER");
+        s->password = qEnvironmentVariable("KESTA_TEST_PGOWNERPASSWORD");
+    }
+    return s;
+}
+
+namespace {
+
+bool lesserDesks()
+{
+    const auto desk = serverUnderTest();
+    return desk && serverOwner()->user != desk->user;
+}
+
+}  // namespace
+
 bool useServerUnderTest()
 {
     const auto server = serverUnderTest();
@@ -34,13 +57,37 @@ bool useServerUnderTest()
         return false;
     db::writeServerSettings(*server);
     QString error;
-    QSqlDatabase d = db::openServer(*server, &error);
+    QSqlDatabase d = db::openServer(*serverOwner(), &error);
     EXPECT_TRUE(d.isOpen()) << "test server: " << error.toStdString();
     QSqlQuery q(d);
     EXPECT_TRUE(q.exec(QStringLiteral("DROP SCHEMA IF EXISTS public CASCADE")) && q.exec(QStringLiteral("CREATE SCHEMA public")))
         << q.lastError().text().toStdString();
     d.close();
+    if (lesserDesks())
+        EXPECT_TRUE(prepareServerDatabase(serverOwner()->user, serverOwner()->password, G().edition, &error))
+            << "test server: " << error.toStdString();
     return true;
+}
+
+bool changesTables(const QString& statement)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression temp(QStringLiteral("\\bTEMP(ORARY)?\\b|\\btemp\\."), QRegularExpression::CaseInsensitiveOption);
+    return lesserDesks() && ddl.match(statement).hasMatch() && !temp.match(statement).hasMatch();
+}
+
+bool runAsOwner(const QString& statement, QString* error)
+{
+    QString why;
+    QSqlDatabase d = db::openServer(*serverOwner(), &why);
+    const QString desk = QStringLiteral("\"%1\"").arg(serverUnderTest()->user);
+    const bool ok = d.isOpen() && db::exec(d, statement, {}, &why).isActive()
+        && db::exec(d, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(desk), {}, &why)
+               .isActive()
+        && db::exec(d, QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(desk), {}, &why).isActive();
+    if (!ok && error)
+        *error = why;
+    return ok;
 }
 
 void refuseRows(const QSqlDatabase& database, const QString& name, const QString& event, const QString& table,
@@ -60,8 +107,13 @@ void refuseRows(const QSqlDatabase& database, const QString& name, const QString
                    << QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_fn()")
                           .arg(name, event, table);
     }
-    for (const QString& s : statements)
-        EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+    for (const QString& s : statements) {
+        QString error;
+        if (changesTables(s))
+            EXPECT_TRUE(runAsOwner(s, &error)) << s.toStdString() << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
+    }
 }
 
 QString planOf(const QSqlDatabase& database, const QString& query, const QVariantList& values)

@@ -12,12 +12,25 @@
 
 namespace kesta::test {
 
-// The server the environment names, if any.
+// The server the environment names, if any, with the desks' account.
 std::optional<db::ServerSettings> serverUnderTest();
+// The same server with the account that owns its database (KESTA_TEST_PGOWNER and
+// KESTA_TEST_PGOWNERPASSWORD; the desks' account when no owner is named).
+std::optional<db::ServerSettings> serverOwner();
 // Points the current program folder's kesta.ini at the server under test and empties its
-// database, so a test starts from nothing as it does on a new file. False when no server is
+// database, so a test starts from nothing as it does on a new file. When the desks' account
+// is not the owner's, the owner then prepares the tables of the running edition as the lab's
+// owner does once, and the desks work with rights on rows only. False when no server is
 // named; a server that cannot be emptied fails the test.
 bool useServerUnderTest();
+
+// The connection a test's own statement runs on: the desk's, but the owner's for a statement
+// that makes, changes or drops a table, trigger or function on a server whose desks may not
+// (the desks are given their rights on rows of what it made afterwards, see runAsOwner).
+bool changesTables(const QString& statement);
+// Runs a statement that changes tables with the owner's account and gives the desks their
+// rights on rows of any table it made; false with the reason.
+bool runAsOwner(const QString& statement, QString* error = nullptr);
 
 // A second physical connection to the data database (the embedded file or the server under
 // test), standing for another desk that works on the same bills at the same time. It is
