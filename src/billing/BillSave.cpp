@@ -328,9 +328,60 @@ bool insertBillRows(const QSqlDatabase& db, const QList<QVariantList>& sales, co
     return db::exec(db, dsaleSql, dsale, error).isActive();
 }
 
+QString foundStoredText(qint64 billNo) { return QStringLiteral("BILL SAVED AS %1").arg(billNo); }
+
+namespace {
+
+// A commit that failed on the server may have counted all the same, with only its answer
+// lost: the server is asked, and a bill it stored is told as saved, never written twice.
+// When it cannot tell yet, the failure keeps the transaction to ask about at the next try.
+SaveResult afterFailedCommit(const QSqlDatabase& db, const db::UnconfirmedCommit& id, SaveResult res)
+{
+    res.status = SaveResult::Status::Failed;
+    if (!id.isSet())
+        return res;
+    QString why;
+    switch (db::commitOutcome(db, id, &why)) {
+    case db::CommitOutcome::Committed:
+        res.status = SaveResult::Status::Saved;
+        res.error.clear();
+        res.foundStored = true;
+        break;
+    case db::CommitOutcome::RolledBack:
+        break;
+    case db::CommitOutcome::Unknown:
+        res.unconfirmed = id;
+        break;
+    }
+    return res;
+}
+
+}  // namespace
+
 SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& options)
 {
     SaveResult res;
+    // An earlier try whose answer was lost is looked up first: stored, it is this save.
+    if (options.lastTry && options.lastTry->unconfirmed.isSet()) {
+        QString why;
+        switch (db::commitOutcome(db, options.lastTry->unconfirmed, &why)) {
+        case db::CommitOutcome::Committed: {
+            SaveResult found = *options.lastTry;
+            found.status = SaveResult::Status::Saved;
+            found.unconfirmed = {};
+            found.error.clear();
+            found.foundStored = true;
+            return found;
+        }
+        case db::CommitOutcome::RolledBack:
+            break;
+        case db::CommitOutcome::Unknown: {
+            SaveResult still = *options.lastTry;
+            still.error = why;
+            return still;
+        }
+        }
+    }
     if (const auto refused = refuseDraft(draft))
         return *refused;
     qint64 billNo = 0;
@@ -421,13 +472,14 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     }
     if (!insertBillRows(db, salesRows(draft), dsaleRow(draft), &error))
         return fail(error);
-    if (!tx.commit(&error))
-        return fail(error);
-
-    res.status = SaveResult::Status::Saved;
     res.billNo = billNo;
     res.ref = draft.ref;
     res.uhid = draft.uhid;
+    if (!tx.commit(&error)) {
+        res.error = error;
+        return afterFailedCommit(db, tx.unconfirmed(), res);
+    }
+    res.status = SaveResult::Status::Saved;
     return res;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariantList>
+
+#include "data/Database.h"
 #include <cstdint>
 #include <optional>
 
@@ -88,20 +90,6 @@ QList<QVariantList> salesRows(const BillDraft& d);
 QVariantList dsaleRow(const BillDraft& d);
 int billableLineCount(const BillDraft& d);
 
-struct SaveOptions {
-    // Numbers are drawn when the bill is saved (setting D_BILL_NETWORK).
-    bool network = false;
-    // Reference numbers restart each day (setting D_REF_DT).
-    bool refDaily = false;
-    // The bill this screen loaded or saved before: its stored rows are replaced. Any other
-    // stored bill under the draft's number is left alone and a new number drawn.
-    qint64 ownBillNo = 0;
-    // The UHID is composed from the bill's numbers, date and time when the box is empty with
-    // numbers drawn at saving, or when the drawn numbers differ from those it was composed
-    // of. Off in the older edition, whose bills keep only the UHID the user typed.
-    bool composesUhid = true;
-};
-
 struct SaveResult {
     // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
     // amount that its whole-number column cannot hold; NotAnAmount: an amount box holds a text
@@ -118,8 +106,34 @@ struct SaveResult {
     QString error;           // Failed: the database's reason
     QString field;           // BadDate, TooLarge, NotAnAmount: "BILL_DT", "M_DT", "PAYMENT", "DISCP",
                              // "D_COL_CH" or "TOT_AMT"
+    // Failed with the commit's answer lost and the server not reachable to tell whether it
+    // counted: the transaction to ask about, with billNo, ref and uhid as written.
+    db::UnconfirmedCommit unconfirmed;
+    // Saved: found stored by an earlier try whose answer was lost, not written again.
+    bool foundStored = false;
     bool ok() const { return status == Status::Saved; }
 };
+
+struct SaveOptions {
+    // Numbers are drawn when the bill is saved (setting D_BILL_NETWORK).
+    bool network = false;
+    // Reference numbers restart each day (setting D_REF_DT).
+    bool refDaily = false;
+    // The bill this screen loaded or saved before: its stored rows are replaced. Any other
+    // stored bill under the draft's number is left alone and a new number drawn.
+    qint64 ownBillNo = 0;
+    // The UHID is composed from the bill's numbers, date and time when the box is empty with
+    // numbers drawn at saving, or when the drawn numbers differ from those it was composed
+    // of. Off in the older edition, whose bills keep only the UHID the user typed.
+    bool composesUhid = true;
+    // The last try at saving this bill, when its commit answer was lost (its `unconfirmed`
+    // set): the server is asked first whether that try was stored, and the bill is saved
+    // again only if it was not.
+    std::optional<SaveResult> lastTry;
+};
+
+// Told when a save whose answer was lost turns out to have stored the bill.
+QString foundStoredText(qint64 billNo);
 
 // The amount boxes stored as whole numbers, and the first one whose number does not fit its
 // 32-bit column ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.

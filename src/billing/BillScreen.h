@@ -425,6 +425,9 @@ private:
     QString noticeGreeting_;      // the notice's opening, before the tests
     QString uhidComposed_;        // the UHID text the reference check composed
     qint64 ownBillNo_ = 0;
+    // The last save of the bill shown, when its answer was lost and the server could not yet
+    // tell whether it stored the bill: the next save asks before saving again.
+    std::optional<billing::SaveResult> unconfirmed_;
     double outsideAmount_ = 0;
     double discountAmount_ = 0;
     QList<int> markedRows_;       // rows whose amount cell TOTCAL marked

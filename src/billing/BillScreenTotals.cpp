@@ -252,6 +252,7 @@ bool BillScreen::SAVE()
     o.refDaily = on(S().G_D_REF_DT);
     o.ownBillNo = ownBillNo_;
     o.composesUhid = edition() == Edition::Barcode;
+    o.lastTry = unconfirmed_;
     const QString askedBillNo = Trim(txtkot->text());
     BillDraft bill = draft();
     if (!beforeSave(bill))
@@ -260,6 +261,9 @@ bool BillScreen::SAVE()
     if (!stored)
         return false;
     const SaveResult r = *stored;
+    unconfirmed_.reset();
+    if (r.unconfirmed.isSet())
+        unconfirmed_ = r;
     switch (r.status) {
     case SaveResult::Status::Saved:
         break;
@@ -311,6 +315,8 @@ bool BillScreen::SAVE()
         uhidComposed_ = r.uhid;
     }
     ownBillNo_ = r.billNo;
+    if (r.foundStored)
+        MsgBox(foundStoredText(r.billNo));
     if (r.billNoRedrawn)
         MsgBox(QStringLiteral("BILL NO %1 IS ALREADY USED BY ANOTHER BILL: THIS BILL IS SAVED AS BILL NO %2")
                    .arg(askedBillNo)
@@ -496,6 +502,7 @@ void BillScreen::CLEAR_FIELDS()
     GROUP_LIST_OPENED = 0;
     uhidComposed_.clear();
     ownBillNo_ = 0;
+    unconfirmed_.reset();
     outsideAmount_ = 0;
     discountAmount_ = 0;
     MF2->setCell(1, ColName);

@@ -19,9 +19,37 @@ std::optional<qint64> receivedAmount(const QString& typed)
     return toInt32(roundHalfEven(a.value));
 }
 
-CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request)
+QString foundStoredText(const DuesReceipt& receipt)
+{
+    return QStringLiteral("RECEIPT SAVED FOR BILL NO %1").arg(receipt.billNo);
+}
+
+CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request,
+                                  const std::optional<CollectionResult>& lastTry)
 {
     CollectionResult out;
+    // An earlier try on this bill whose answer was lost is looked up first: its receipt
+    // stored, it is this collection.
+    if (lastTry && lastTry->unconfirmed.isSet() && lastTry->receipt.billNo == request.bill.billNo) {
+        QString why;
+        switch (db::commitOutcome(db, lastTry->unconfirmed, &why)) {
+        case db::CommitOutcome::Committed: {
+            CollectionResult found = *lastTry;
+            found.status = CollectionResult::Status::Saved;
+            found.unconfirmed = {};
+            found.error.clear();
+            found.foundStored = true;
+            return found;
+        }
+        case db::CommitOutcome::RolledBack:
+            break;
+        case db::CommitOutcome::Unknown: {
+            CollectionResult still = *lastTry;
+            still.error = why;
+            return still;
+        }
+        }
+    }
     const auto received = receivedAmount(request.paymentTyped);
     if (!received) {
         // A receipt beyond what the column keeps is told as such, not as no number.
@@ -94,8 +122,28 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         return out;
     QSqlQuery upd = db::exec(db, QStringLiteral("UPDATE SALES SET DUE_AMT = ? WHERE BILL_NO = ?"), {r.balance, billNo},
                              &out.error);
-    if (!upd.isActive() || !tx.commit(&out.error))
+    if (!upd.isActive())
         return out;
+    if (!tx.commit(&out.error)) {
+        // The answer may be all that was lost: the server tells whether the receipt counted.
+        const db::UnconfirmedCommit id = tx.unconfirmed();
+        if (id.isSet()) {
+            QString why;
+            switch (db::commitOutcome(db, id, &why)) {
+            case db::CommitOutcome::Committed:
+                out.status = CollectionResult::Status::Saved;
+                out.error.clear();
+                out.foundStored = true;
+                break;
+            case db::CommitOutcome::RolledBack:
+                break;
+            case db::CommitOutcome::Unknown:
+                out.unconfirmed = id;
+                break;
+            }
+        }
+        return out;
+    }
     out.status = CollectionResult::Status::Saved;
     return out;
 }

@@ -5,6 +5,7 @@
 // desks collecting on one bill each count the other's receipt, and no figure a screen
 // computed earlier is ever stored.
 #include "billing/Dues.h"
+#include "data/Database.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -58,6 +59,11 @@ struct CollectionResult {
     Status status = Status::Failed;
     DuesReceipt receipt;  // Saved
     QString error;
+    // Failed with the commit's answer lost and the server not reachable to tell whether it
+    // counted: the transaction to ask about, with the receipt as written.
+    db::UnconfirmedCommit unconfirmed;
+    // Saved: found stored by an earlier try whose answer was lost, not written again.
+    bool foundStored = false;
     bool ok() const { return status == Status::Saved; }
 };
 
@@ -65,8 +71,14 @@ struct CollectionResult {
 // to the even neighbour ("12.5" is 12, "13.5" is 14, "1,500" is 1500); empty for anything else.
 std::optional<qint64> receivedAmount(const QString& typed);
 
-// Records one collection: the receipt row and the bill's new due, or nothing.
-CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request);
+// Records one collection: the receipt row and the bill's new due, or nothing. lastTry: the
+// last try at this bill's collection when its commit answer was lost; the server is asked
+// first whether it stored that receipt, and the collection is recorded only if it did not.
+CollectionResult recordCollection(const QSqlDatabase& db, const CollectionRequest& request,
+                                  const std::optional<CollectionResult>& lastTry = std::nullopt);
+
+// Told when a collection whose answer was lost turns out to have stored its receipt.
+QString foundStoredText(const DuesReceipt& receipt);
 
 // The words the screen shows for a collection that was not recorded.
 QString collectionRefusalText(const CollectionResult& result);

@@ -145,6 +145,9 @@ void FRMDA::txtsn_KeyPress(int& k)
         // The master compares names without regard to letter case or trailing blanks.
         QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE LIMIT 1"), {name}, &error);
         if (q.isActive() && q.next()) {
+            // Not left open while the message waits for the user: the server ends a session
+            // idle inside a transaction.
+            tx.rollback();
             MsgBox(QStringLiteral("DOCTOR ALREADY EXSIST"));
             return;
         }

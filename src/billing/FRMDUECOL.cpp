@@ -248,8 +248,11 @@ bool FRMDUECOL::SAVE()
         return false;
     }
     CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER)};
-    const CollectionResult r = recordCollection(data(), req);
+    const CollectionResult r = recordCollection(data(), req, unconfirmed_);
     db_.release(FormDb::Release::Always);
+    unconfirmed_.reset();
+    if (r.unconfirmed.isSet())
+        unconfirmed_ = r;
     if (!r.ok()) {
         MsgBox(collectionRefusalText(r));
         (r.status == CollectionResult::Status::BadPayment || r.status == CollectionResult::Status::TooLarge ? txtpay
@@ -257,6 +260,8 @@ bool FRMDUECOL::SAVE()
         return false;
     }
     saved_ = r.receipt;
+    if (r.foundStored)
+        MsgBox(foundStoredText(r.receipt));
     // The form shows what was stored: the whole amount, and the due counted with every
     // receipt there was at the moment of saving.
     txtpay->setText(QString::number(r.receipt.received));
@@ -314,6 +319,7 @@ void FRMDUECOL::CLEAR_FIELDS()
     BillScreen::CLEAR_FIELDS();
     loaded_.reset();
     saved_.reset();
+    unconfirmed_.reset();
     LBL_TOT_AMT_PAID->clear();
     txtkot->clear();
     // The collection charge shown was the bill's, not the desk's.

@@ -63,6 +63,9 @@ private:
     };
     std::optional<Loaded> loaded_;
     std::optional<billing::DuesReceipt> saved_;
+    // The last collection, when its answer was lost and the server could not yet tell
+    // whether it stored the receipt: the next save asks before recording again.
+    std::optional<billing::CollectionResult> unconfirmed_;
 };
 
 }  // namespace kesta

@@ -7,12 +7,14 @@
 #include "data/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+#include <QThread>
 
 #include <optional>
 
@@ -26,6 +28,35 @@ QString connectionName(const QString& canonicalPath) { return QStringLiteral("ke
 // The one key of the advisory lock that stands for the server database's write lock.
 constexpr qint64 kWriteLockKey = 0x4b455354;  // "KEST"
 
+ServerLimits& limitsInForce()
+{
+    static ServerLimits limits;
+    return limits;
+}
+
+// The server's side of the limits, for this session. A waiting statement (the write lock
+// among them) gives up after the same while as on a file; a session idle inside a
+// transaction is ended, so a frozen desk cannot keep the write lock; and the server probes
+// a quiet connection, so a desk PC that died mid-save is noticed in seconds rather than
+// hours. Each is set on its own: a server without one of them still takes the others.
+void applyLimits(QSqlDatabase& d)
+{
+    const ServerLimits l = limitsInForce();
+    const QString statements[] = {
+        QStringLiteral("SET lock_timeout = %1").arg(l.lockWaitMs),
+        QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(l.idleInTransactionMs),
+        QStringLiteral("SET tcp_keepalives_idle = 3"),
+        QStringLiteral("SET tcp_keepalives_interval = 1"),
+        QStringLiteral("SET tcp_keepalives_count = 3"),
+        QStringLiteral("SET tcp_user_timeout = 10000"),
+    };
+    for (const QString& sql : statements) {
+        QSqlQuery q(d);
+        if (!q.exec(sql))
+            logWarning(QStringLiteral("the server did not take \"%1\": %2").arg(sql, q.lastError().text()));
+    }
+}
+
 // Engine settings of a new physical connection: several desks may write one file, so a
 // writer waits for its neighbour instead of failing at once. The wait is set first: even
 // switching the journal mode needs the file for a moment.
@@ -36,9 +67,8 @@ void configure(QSqlDatabase& d)
         exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
-        // A statement waiting for a neighbour's lock gives up after the same while as on a
-        // file; the write lock itself is waited for without a limit (see beginWrite).
         QSqlQuery(d).exec(QStringLiteral("SET client_min_messages = warning"));
+        applyLimits(d);
         schema::prepareServer(d);
     }
     schema::createWorkingTables(d, G().edition);
@@ -138,6 +168,27 @@ QSqlDatabase openPath(const QString& path)
 }
 
 }  // namespace
+
+ServerLimits serverLimits() { return limitsInForce(); }
+
+void setServerLimits(const ServerLimits& limits)
+{
+    limitsInForce() = limits;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (name.startsWith(QStringLiteral("kesta:")) && d.isOpen() && engineOf(d) == Engine::Postgres)
+            applyLimits(d);
+    }
+}
+
+QString serverConnectOptions()
+{
+    // A server that does not answer a connection is given up after 5 s. The desk probes a
+    // quiet connection after 3 s, every second, 3 times, and gives up on data the other end
+    // has not taken for 10 s: a cable pulled or a server gone is told within seconds.
+    return QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=3;keepalives_interval=1;keepalives_count=3;"
+                          "tcp_user_timeout=10000");
+}
 
 QString programFolderFile() { return AppPaths::file(QStringLiteral("ZORIVA.db")); }
 QString olderDataFile() { return AppPaths::file(QStringLiteral("DIDORER.db")); }
@@ -239,7 +290,7 @@ QString passwordLineFault(const QString& line)
 
 QString serverConnectOptions(const ServerSettings& s)
 {
-    QStringList options{QStringLiteral("connect_timeout=5")};
+    QStringList options{serverConnectOptions()};
     if (!s.sslMode.isEmpty())
         options << QStringLiteral("sslmode=") + s.sslMode;
     if (!s.sslRootCert.isEmpty())
@@ -338,6 +389,10 @@ QSqlDatabase serverConnection(QString* error)
 // without the prefix is the message. The file's text is its message already.
 QString messageOf(const QSqlError& e)
 {
+    // The server's "canceling statement due to lock timeout": another desk held on to what
+    // this one needed for as long as a desk waits. Told in the file's own words.
+    if (e.nativeErrorCode() == QLatin1String("55P03"))
+        return QStringLiteral("database is locked");
     const QString raw = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText();
     QString first = raw.section(QLatin1Char('\n'), 0, 0).trimmed();
     for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
@@ -355,7 +410,71 @@ QString notOpenReason(const QSqlDatabase& database)
     return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
 }
 
-bool beginWrite(QSqlDatabase& database, QString* error)
+namespace {
+
+// The connection as it stands, or opened again (with its working tables) when the server no
+// longer answers on it.
+bool reopenIfLost(QSqlDatabase& d, QString* error)
+{
+    if (d.isOpen()) {
+        QSqlQuery probe(d);
+        if (probe.exec(QStringLiteral("SELECT 1")) || probe.lastError().nativeErrorCode() == QLatin1String("25P02"))
+            return true;
+        logWarning(QStringLiteral("the server connection was lost (%1); connecting again").arg(probe.lastError().text()));
+        d.close();
+    }
+    if (!d.open()) {
+        const QString why = notOpenReason(d);
+        logWarning(QStringLiteral("cannot open the server database again: %1").arg(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+    configure(d);
+    return true;
+}
+
+}  // namespace
+
+CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error)
+{
+    if (!commit.isSet() || engineOf(database) != Engine::Postgres)
+        return CommitOutcome::Unknown;
+    if (!reopenIfLost(database, error))
+        return CommitOutcome::Unknown;
+    // The old session is ended at once if the transaction is still open there; its end is
+    // then waited for a little while.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery q(database);
+        if (!q.exec(QStringLiteral("SELECT txid_status(%1)").arg(commit.xid)) || !q.next()) {
+            if (error)
+                *error = messageOf(q.lastError());
+            logWarning(QStringLiteral("cannot ask the server about transaction %1: %2").arg(commit.xid).arg(q.lastError().text()));
+            return CommitOutcome::Unknown;
+        }
+        const QString status = q.value(0).toString();
+        if (status == QLatin1String("committed"))
+            return CommitOutcome::Committed;
+        if (status == QLatin1String("aborted"))
+            return CommitOutcome::RolledBack;
+        if (q.value(0).isNull() || waited.elapsed() > 5000) {
+            if (error)
+                *error = QStringLiteral("the server cannot tell whether the last save was stored");
+            return CommitOutcome::Unknown;
+        }
+        // In progress: only in the desk's old session, which the server has not yet seen go.
+        // The process is ended only while it still runs that very transaction.
+        QSqlQuery(database).exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                                "WHERE pid = %1 AND backend_xid::text = '%2'")
+                                     .arg(commit.pid)
+                                     .arg(commit.xid & 0xffffffffLL));
+        QThread::msleep(100);
+    }
+}
+
+bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
 {
     QSqlQuery q(database);
     bool ok = false;
@@ -366,7 +485,12 @@ bool beginWrite(QSqlDatabase& database, QString* error)
     } else if (database.isOpen() && database.transaction()) {
         // One lock for every writer, released by the server at commit or rollback, also
         // when the desk's connection breaks.
-        ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLockKey));
+        // A desk holding it longer than the lock wait (a frozen one, until the server ends
+        // its idle session) makes this one give up with "database is locked".
+        ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1), txid_current(), pg_backend_pid()").arg(kWriteLockKey))
+             && q.next();
+        if (ok && id)
+            *id = UnconfirmedCommit{q.value(1).toLongLong(), q.value(2).toInt()};
         if (!ok)
             database.rollback();
     }
@@ -513,7 +637,7 @@ Transaction::Transaction(QSqlDatabase database, Mode mode) : database_(std::move
         return;
     }
     if (mode == Mode::Write) {
-        started_ = db::beginWrite(database_, &error_);
+        started_ = db::beginWrite(database_, &error_, &id_);
         return;
     }
     started_ = database_.transaction();
@@ -537,8 +661,15 @@ bool Transaction::commit(QString* error)
         return false;
     }
     done_ = true;
-    if (!database_.commit()) {
-        const QString text = db::messageOf(database_.lastError());
+    bool committed = database_.commit();
+    QString text = committed ? QString() : db::messageOf(database_.lastError());
+    if (committed && id_.isSet() && answerLostForTests) {
+        text = answerLostForTests(database_);
+        committed = text.isEmpty();
+    }
+    if (!committed) {
+        // The answer may be all that was lost: the server can tell later.
+        unconfirmed_ = id_;
         if (error)
             *error = text;
         logWarning(QStringLiteral("commit failed: %1").arg(text));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace kesta {
 
 enum class DbRole {
@@ -53,7 +55,7 @@ struct ServerSettings {
 // for a double quote (writeServerSettings writes it so). A password line that would be read as
 // something other than it shows is refused by fault() with how to write it.
 ServerSettings serverSettings();
-// The options the server connection is opened with (time-out, SSL), for the driver.
+// The options the server connection is opened with (time-outs, keepalives, SSL), for the driver.
 QString serverConnectOptions(const ServerSettings& s);
 // Writes the [Database] group of kesta.ini (an empty driver removes the group).
 void writeServerSettings(const ServerSettings& s);
@@ -73,9 +75,25 @@ QString forEngine(Engine engine, const QString& sql);
 // The columns of a table, found by its name ignoring letter case as the schema's names are
 // on both engines; empty when there is no such table.
 QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
+// The server's own name of a write transaction and of the session it ran in, kept so that a
+// desk whose commit answer was lost (the connection broke while committing) can ask the
+// server afterwards whether that transaction counted.
+struct UnconfirmedCommit {
+    qint64 xid = 0;  // the transaction, as txid_current() gives it
+    int pid = 0;     // the session's server process
+    bool isSet() const { return xid > 0; }
+};
+enum class CommitOutcome { Committed, RolledBack, Unknown };
+// Whether the server committed that transaction: asked on the connection, opened again when
+// it was lost. A transaction still open in the desk's old session (its COMMIT never arrived)
+// has that session ended first, so the answer is final. Unknown when the server cannot be
+// reached or cannot tell; the reason is given.
+CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error = nullptr);
+
 // Starts a transaction that holds the database's one write lock until it ends, so numbers
-// drawn inside it stay this desk's until it commits.
-bool beginWrite(QSqlDatabase& database, QString* error = nullptr);
+// drawn inside it stay this desk's until it commits. On the server, *id gets the
+// transaction's name.
+bool beginWrite(QSqlDatabase& database, QString* error = nullptr, UnconfirmedCommit* id = nullptr);
 
 // An engine's error as a desk user reads it: the message alone, without the server's
 // severity prefix, function context and error code.
@@ -86,6 +104,20 @@ QString notOpenReason(const QSqlDatabase& database);
 
 // How long a statement waits for a neighbour's write before it fails.
 constexpr int kBusyTimeoutMs = 8000;
+
+// What keeps one desk from holding the others on a server: a statement waits for another
+// desk's lock no longer than on a file; a session left inside a transaction (a frozen or
+// unplugged desk holding the write lock) is ended by the server, which rolls it back; and
+// a connection whose other end is gone is noticed within seconds on both sides.
+struct ServerLimits {
+    int lockWaitMs = kBusyTimeoutMs;
+    int idleInTransactionMs = 5000;
+};
+ServerLimits serverLimits();
+// For server connections opened from now on and those open now (tests lower them).
+void setServerLimits(const ServerLimits& limits);
+// The time-outs and keepalives every server connection is opened with.
+QString serverConnectOptions();
 
 QString programFolderFile();
 QString olderDataFile();
@@ -166,6 +198,14 @@ public:
     QString failure(const QString& what) const { return error_.isEmpty() ? what : what + QStringLiteral(": ") + error_; }
     bool commit(QString* error = nullptr);
     void rollback();
+    // A write transaction on the server whose commit failed: which transaction it was, so
+    // that whether the server committed it after all can be asked (db::commitOutcome). Not
+    // set otherwise.
+    db::UnconfirmedCommit unconfirmed() const { return unconfirmed_; }
+    // Tests only: runs once the server has committed a write transaction, before the answer
+    // is taken; a non-empty text makes the commit read as failed with it, as when the
+    // connection breaks before the answer arrives.
+    static inline std::function<QString(const QSqlDatabase&)> answerLostForTests;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -174,6 +214,8 @@ private:
     bool started_ = false;
     bool done_ = false;
     QString error_;
+    db::UnconfirmedCommit id_;
+    db::UnconfirmedCommit unconfirmed_;
 };
 
 }  // namespace kesta

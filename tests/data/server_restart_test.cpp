@@ -3,6 +3,7 @@
 // with the bill still on the screen to be saved again. Runs when the test environment names
 // a server and a way to stop and start it (scripts/test gives both).
 #include "billing/BillFormFixture.h"
+#include "data/server_sessions.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestServer.h"
 
@@ -135,4 +136,38 @@ TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
     f->Command3->click();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {billNo.toInt()}), QStringList{"2"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+}
+
+TEST_F(ServerRestart, ABillWhoseAnswerWasLostWhileTheServerStoppedIsFoundStoredAtTheNextSave)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    f->txtname->setText(QStringLiteral("STOPPED AFTER COMMIT"));
+    twoTests(f);
+    const QString billNo = f->txtkot->text();
+
+    // The server commits the bill and stops before the desk hears of it: the desk cannot
+    // tell yet, says it could not save, and keeps the bill on the screen.
+    QStringList shown;
+    {
+        LostCommitAnswer lost([](const QSqlDatabase&) { control(QStringLiteral("stop")); });
+        shown = saveRecorded(f);
+    }
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << shown[0].toStdString();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("STOPPED AFTER COMMIT"));
+
+    // Pressed again while the server is still down: still told so, nothing else.
+    shown = saveRecorded(f);
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << shown[0].toStdString();
+
+    // Back up: the next save finds the bill stored and says so instead of storing it again.
+    ASSERT_TRUE(control(QStringLiteral("start")));
+    prompts.expect(QStringLiteral("BILL SAVED AS ") + billNo);
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {billNo.toInt()}), QStringList{"2"});
 }

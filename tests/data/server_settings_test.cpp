@@ -186,10 +186,10 @@ TEST(DatabaseSelection, TheSecurityOfTheConnectionIsPassedToTheDriverOrRefused)
     const QString quotedCert = QStringLiteral("'") + QString(cert).replace(QStringLiteral("'"), QStringLiteral("\\'"))
         + QStringLiteral("'");
     const QList<Case> cases{
-        {"nothing asked", {}, {}, {}, QStringLiteral("connect_timeout=5"), ""},
+        {"nothing asked", {}, {}, {}, db::serverConnectOptions(), ""},
         {"a checked server", QStringLiteral("verify-full"), cert, QStringLiteral("require"),
-         QStringLiteral("connect_timeout=5;sslmode=verify-full;sslrootcert=%1;channel_binding=require").arg(quotedCert), ""},
-        {"TLS only", QStringLiteral("require"), {}, {}, QStringLiteral("connect_timeout=5;sslmode=require"), ""},
+         db::serverConnectOptions() + QStringLiteral(";sslmode=verify-full;sslrootcert=%1;channel_binding=require").arg(quotedCert), ""},
+        {"TLS only", QStringLiteral("require"), {}, {}, db::serverConnectOptions() + QStringLiteral(";sslmode=require"), ""},
         {"an unknown mode", QStringLiteral("always"), {}, {}, {}, "SslMode=always"},
         {"an unknown binding", {}, {}, QStringLiteral("yes"), {}, "ChannelBinding=yes"},
         {"a certificate that is not there", QStringLiteral("verify-ca"), QStringLiteral("/nonexistent/root.crt"), {}, {},
