@@ -88,8 +88,14 @@ QList<QVariantList> salesRows(const BillDraft& d);
 QVariantList dsaleRow(const BillDraft& d);
 int billableLineCount(const BillDraft& d);
 
+// Whether the save draws the bill and reference numbers rather than the screen when it opens:
+// the network numbering setting, or always on a database server. Desks on one server that
+// each drew the next numbers on opening the screen would offer the same numbers to several
+// desks, and all but the first save would be refused.
+bool numbersDrawnAtSave(const QSqlDatabase& db, double networkSetting);
+
 struct SaveOptions {
-    // Numbers are drawn when the bill is saved (setting D_BILL_NETWORK).
+    // Numbers are drawn when the bill is saved (numbersDrawnAtSave).
     bool network = false;
     // Reference numbers restart each day (setting D_REF_DT).
     bool refDaily = false;

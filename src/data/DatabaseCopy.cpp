@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kesta::db {
 
 namespace {
@@ -25,10 +27,139 @@ bool programFolderTable(const QString& table)
            || table.compare(QLatin1String("RPTSS"), Qt::CaseInsensitive) == 0;
 }
 
+// The tables a desk's first start fills in a new database: the settings row, the RPT row,
+// the titles, and the first user it asks for. A database holding rows in these only has seen
+// no work yet; the copy puts the copied rows in their place.
+bool firstStartTable(const QString& table)
+{
+    for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM"})
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool holdsRows(QSqlDatabase d, const TableDef& t)
 {
     QSqlQuery q = exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(t.name));
     return q.next();
+}
+
+// The sources read in one snapshot each: a transaction that only reads, repeatable-read on a
+// server, so a bill a desk commits while the copy runs is in the copy whole or not at all.
+// Ended (nothing was written) when the copy is done.
+class Snapshot {
+public:
+    bool begin(QSqlDatabase d, QString* why)
+    {
+        if (!d.transaction()) {
+            *why = messageOf(d.lastError());
+            return false;
+        }
+        open_ << d;
+        if (engineOf(d) == Engine::Postgres) {
+            QSqlQuery q(d);
+            if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))) {
+                *why = messageOf(q.lastError());
+                return false;
+            }
+        }
+        return true;
+    }
+    ~Snapshot()
+    {
+        for (QSqlDatabase& d : open_)
+            d.rollback();
+    }
+
+private:
+    QList<QSqlDatabase> open_;
+};
+
+// Rows per INSERT: as many as the values one statement may bind allow (999 on older builds of
+// the embedded engine, 65535 on the server), at most a thousand.
+int batchRows(const QSqlDatabase& to, int columns)
+{
+    const int values = engineOf(to) == Engine::Postgres ? 30000 : 999;
+    return std::clamp(values / std::max(1, columns), 1, 1000);
+}
+
+QString insertOf(const TableDef& t, const QString& names, int rows)
+{
+    QStringList marks;
+    for (int i = 0; i < t.columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString one = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList all;
+    all.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        all << one;
+    return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3").arg(t.name, names, all.join(QLatin1Char(',')));
+}
+
+// Copies one table's rows in their stored order (both engines keep a row key named rowid),
+// many rows per statement.
+bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgress& progress,
+              const CopyProgressFn& tell, QString* why)
+{
+    QStringList quoted;
+    for (const ColumnDef& c : t.columns)
+        quoted << QStringLiteral("\"%1\"").arg(c.name);
+    const QString names = quoted.join(QLatin1Char(','));
+    QSqlQuery rows(from);
+    rows.setForwardOnly(true);
+    if (!rows.exec(forEngine(engineOf(from), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names, t.name)))) {
+        *why = messageOf(rows.lastError());
+        return false;
+    }
+    const int columns = t.columns.size();
+    const int batch = batchRows(to, columns);
+    QSqlQuery full(to);
+    bool fullPrepared = false;
+    QVariantList pending;
+    pending.reserve(batch * columns);
+    auto write = [&](QSqlQuery& q) {
+        for (int i = 0; i < pending.size(); ++i)
+            q.bindValue(i, pending.at(i));
+        if (!q.exec()) {
+            *why = messageOf(q.lastError());
+            return false;
+        }
+        const qint64 written = pending.size() / columns;
+        pending.clear();
+        progress.tableDone += written;
+        progress.done += written;
+        if (tell)
+            tell(progress);
+        return true;
+    };
+    auto prepare = [&](QSqlQuery& q, int count) {
+        if (!q.prepare(forEngine(engineOf(to), insertOf(t, names, count)))) {
+            *why = messageOf(q.lastError());
+            return false;
+        }
+        return true;
+    };
+    while (rows.next()) {
+        for (int i = 0; i < columns; ++i)
+            pending << rows.value(i);
+        if (pending.size() == batch * columns) {
+            if (!fullPrepared && !(fullPrepared = prepare(full, batch)))
+                return false;
+            if (!write(full))
+                return false;
+        }
+    }
+    // A read the engine broke off ends like the last row: it must not pass as the whole table.
+    if (rows.lastError().isValid()) {
+        *why = messageOf(rows.lastError());
+        return false;
+    }
+    if (!pending.isEmpty()) {
+        QSqlQuery rest(to);
+        if (!prepare(rest, pending.size() / columns) || !write(rest))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,48 +169,61 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     const bool twoSources = options.programFrom.isValid();
     if (!from.isOpen() || !to.isOpen() || (twoSources && !options.programFrom.isOpen()))
         return fail(error, QStringLiteral("database not open"));
+    QString why;
+    Snapshot snapshot;
+    if (!snapshot.begin(from, &why) || (twoSources && !snapshot.begin(options.programFrom, &why)))
+        return fail(error, QStringLiteral("cannot read the source database: %1").arg(why));
     const QStringList fromMissing = schema::missing(from, edition);
     const QStringList programMissing = twoSources ? schema::missing(options.programFrom, edition) : QStringList();
     auto sourceOf = [&](const TableDef& t) {
         return twoSources && programFolderTable(t.name) ? options.programFrom : from;
     };
     QList<TableDef> tables;
-    for (const TableDef& t : schema::tables(edition))
+    const QList<TableDef> all = schema::tables(edition);
+    for (const TableDef& t : all)
         if (!t.working && !(twoSources && programFolderTable(t.name) ? programMissing : fromMissing).contains(t.name))
             tables << t;
     if (tables.isEmpty())
         return fail(error, QStringLiteral("the source holds no tables of this program"));
+    CopyProgress progress;
+    QList<qint64> counts;
+    for (const TableDef& t : tables) {
+        QSqlQuery q = exec(sourceOf(t), QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(t.name), {}, &why);
+        if (!q.next())
+            return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+        counts << q.value(0).toLongLong();
+        progress.rows += counts.last();
+    }
 
     Transaction tx(to, Transaction::Mode::Write);
     if (!tx.ok())
         return fail(error, tx.failure(QStringLiteral("cannot write the target database")));
-    QString why;
     if (!schema::createMissing(to, edition, &why))
         return fail(error, why);
+    for (const TableDef& t : all)
+        if (!t.working && !firstStartTable(t.name) && holdsRows(to, t))
+            return fail(error, QStringLiteral("the target database already holds the lab's work (table %1 holds rows); "
+                                              "nothing was copied. The copy goes into a new database, or one that "
+                                              "desks have only been started on: make a new empty database "
+                                              "(createdb), name it in kesta.ini and copy again")
+                                   .arg(t.name));
+    // What a first start wrote gives way to the copied settings, titles and users.
     for (const TableDef& t : tables)
-        if (holdsRows(to, t))
-            return fail(error, QStringLiteral("the target database is not empty (table %1 holds rows)").arg(t.name));
-
-    for (const TableDef& t : tables) {
-        QStringList names, marks;
-        for (const ColumnDef& c : t.columns) {
-            names << QStringLiteral("\"%1\"").arg(c.name);
-            marks << QStringLiteral("?");
-        }
-        // Both engines keep a row key named rowid: the rows arrive in the order they were stored.
-        QSqlQuery rows = exec(sourceOf(t), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(','), t.name),
-                              {}, &why);
-        if (!rows.isActive())
+        if (firstStartTable(t.name) && !exec(to, QStringLiteral("DELETE FROM \"%1\"").arg(t.name), {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
-        const QString insert =
-            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t.name, names.join(','), marks.join(','));
-        while (rows.next()) {
-            QVariantList values;
-            for (int i = 0; i < t.columns.size(); ++i)
-                values << rows.value(i);
-            if (!exec(to, insert, values, &why).isActive())
-                return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
-        }
+
+    for (int i = 0; i < tables.size(); ++i) {
+        const TableDef& t = tables.at(i);
+        progress.table = t.name;
+        progress.tableDone = 0;
+        progress.tableRows = counts.at(i);
+        if (!copyRows(sourceOf(t), to, t, progress, options.progress, &why))
+            return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+        // The table's rows counted in the snapshot are the rows it gave.
+        if (progress.tableDone != progress.tableRows)
+            return fail(error, QStringLiteral("%1: %2 rows read of %3").arg(t.name).arg(progress.tableDone).arg(progress.tableRows));
+        if (options.progress && progress.tableRows == 0)
+            options.progress(progress);
     }
     if (!options.dataFile.isEmpty()
         && !exec(to, QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ?"), {options.dataFile}, &why).isActive())
@@ -87,7 +231,7 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     return tx.commit(error);
 }
 
-bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
+bool copyProgramDatabase(bool toServer, Edition edition, QString* error, const CopyProgressFn& progress)
 {
     const ServerSettings server = serverSettings();
     if (const QString fault = server.fault(); !fault.isEmpty())
@@ -108,6 +252,7 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
         // The new file is the folder's own data file, named so that a copy of the folder
         // works on its copy.
         back.dataFile = QFileInfo(file).fileName();
+        back.progress = progress;
         return copyDatabase(serverDb, fileDb, edition, error, back);
     }
     // The data file the desk's settings name, when it is not the program folder's file.
@@ -115,7 +260,7 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
     if (QSqlQuery q = exec(fileDb, QStringLiteral("SELECT D_DATA_FL FROM RPTSS")); q.next())
         dataFile = dataFileOf(q.value(0).toString());
     if (dataFile.isEmpty() || QFileInfo(dataFile).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
-        return copyDatabase(fileDb, serverDb, edition, error);
+        return copyDatabase(fileDb, serverDb, edition, error, CopyOptions{{}, {}, progress});
     if (!QFileInfo(dataFile).isFile())
         return fail(error, QStringLiteral("the data file %1 named in the settings does not exist").arg(dataFile));
     QSqlDatabase dataDb = fileConnection(dataFile);
@@ -123,6 +268,7 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error)
         return fail(error, QStringLiteral("cannot open %1").arg(dataFile));
     CopyOptions two;
     two.programFrom = fileDb;
+    two.progress = progress;
     return copyDatabase(dataDb, serverDb, edition, error, two);
 }
 
