@@ -531,6 +531,10 @@ QSqlDatabase BillScreen::data()
 
 bool BillScreen::numbersDrawnAtSave() const
 {
+    // A screen of a stored bill keeps that bill's numbers: only the new bill's numbers follow
+    // the server's rule.
+    if (!opt_.drawsNumbers)
+        return on(S().G_D_BILL_NETWORK);
     return billing::numbersDrawnAtSave(db::connectionForRole(DbRole::Data), S().G_D_BILL_NETWORK);
 }
 

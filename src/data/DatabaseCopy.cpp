@@ -4,6 +4,10 @@
 #include "data/Schema.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -36,6 +40,16 @@ bool firstStartTable(const QString& table)
         if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// The index an extra statement of a table creates ("CREATE [UNIQUE] INDEX IF NOT EXISTS
+// name ..."), empty for any other statement.
+QString indexOf(const QString& statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+\"?(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 bool holdsRows(QSqlDatabase d, const TableDef& t)
@@ -96,6 +110,113 @@ QString insertOf(const TableDef& t, const QString& names, int rows)
     return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3").arg(t.name, names, all.join(QLatin1Char(',')));
 }
 
+// A value in the text format of the server's COPY: \N for NULL; backslash, tab, line feed and
+// carriage return escaped; bytes as the hex form of bytea.
+void appendCopyValue(QByteArray& out, const QVariant& v)
+{
+    if (v.isNull()) {
+        out += "\\N";
+        return;
+    }
+    if (v.typeId() == QMetaType::QByteArray) {
+        out += "\\\\x";
+        out += v.toByteArray().toHex();
+        return;
+    }
+    const QByteArray text = v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', 17)
+                                                             : v.toString().toUtf8();
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+QString serverMessage(PGconn* c)
+{
+    return QString::fromUtf8(PQerrorMessage(c)).trimmed();
+}
+
+// The server side: the rows go through the server's bulk load (COPY ... FROM STDIN) on the
+// copy's own connection, inside its transaction, many times faster than INSERT statements.
+bool copyRowsToServer(QSqlQuery& rows, QSqlDatabase to, const TableDef& t, const QString& names,
+                      CopyProgress& progress, const CopyProgressFn& tell, QString* why)
+{
+    const QVariant handle = to.driver()->handle();
+    // The driver hands out its libpq connection (named after the struct behind the typedef).
+    const char* type = handle.isValid() ? handle.typeName() : nullptr;
+    PGconn* c = type && (qstrcmp(type, "PGconn*") == 0 || qstrcmp(type, "pg_conn*") == 0)
+                    ? *static_cast<PGconn* const*>(handle.data())
+                    : nullptr;
+    if (!c) {
+        *why = QStringLiteral("the server connection gives no handle for a bulk load");
+        return false;
+    }
+    const QByteArray start =
+        forEngine(Engine::Postgres, QStringLiteral("COPY \"%1\" (%2) FROM STDIN").arg(t.name, names)).toUtf8();
+    PGresult* r = PQexec(c, start.constData());
+    const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+    PQclear(r);
+    if (!started) {
+        *why = serverMessage(c);
+        return false;
+    }
+    const int columns = t.columns.size();
+    constexpr int kRowsPerSend = 2000;
+    QByteArray chunk;
+    int pending = 0;
+    QString failure;
+    auto send = [&] {
+        if (PQputCopyData(c, chunk.constData(), int(chunk.size())) != 1) {
+            failure = serverMessage(c);
+            return false;
+        }
+        chunk.clear();
+        progress.tableDone += pending;
+        progress.done += pending;
+        pending = 0;
+        if (tell)
+            tell(progress);
+        return true;
+    };
+    bool ok = true;
+    while (ok && rows.next()) {
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0)
+                chunk += '\t';
+            appendCopyValue(chunk, rows.value(i));
+        }
+        chunk += '\n';
+        if (++pending == kRowsPerSend)
+            ok = send();
+    }
+    if (ok && rows.lastError().isValid()) {
+        ok = false;
+        failure = messageOf(rows.lastError());
+    }
+    if (ok && pending > 0)
+        ok = send();
+    // A load broken off is ended with an error, so that the server drops what it took.
+    if (PQputCopyEnd(c, ok ? nullptr : "the copy was broken off") != 1 && ok) {
+        ok = false;
+        failure = serverMessage(c);
+    }
+    while ((r = PQgetResult(c))) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
+            ok = false;
+            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+        PQclear(r);
+    }
+    if (!ok)
+        *why = failure.section(QLatin1Char('\n'), 0, 0).remove(QRegularExpression(QStringLiteral("^(ERROR|FATAL):\\s*")));
+    return ok;
+}
+
 // Copies one table's rows in their stored order (both engines keep a row key named rowid),
 // many rows per statement.
 bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgress& progress,
@@ -139,6 +260,8 @@ bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgres
         }
         return true;
     };
+    if (engineOf(to) == Engine::Postgres)
+        return copyRowsToServer(rows, to, t, names, progress, tell, why);
     while (rows.next()) {
         for (int i = 0; i < columns; ++i)
             pending << rows.value(i);
@@ -212,6 +335,16 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
         if (firstStartTable(t.name) && !exec(to, QStringLiteral("DELETE FROM \"%1\"").arg(t.name), {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
 
+    // The indexes are built once over all the rows rather than kept up row by row: dropped
+    // here and made again below, inside the same transaction.
+    QStringList indexes;
+    for (const TableDef& t : tables)
+        for (const QString& extra : t.extra)
+            if (const QString index = indexOf(extra); !index.isEmpty()) {
+                if (!exec(to, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index), {}, &why).isActive())
+                    return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+                indexes << extra;
+            }
     for (int i = 0; i < tables.size(); ++i) {
         const TableDef& t = tables.at(i);
         progress.table = t.name;
@@ -225,6 +358,9 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
         if (options.progress && progress.tableRows == 0)
             options.progress(progress);
     }
+    for (const QString& index : indexes)
+        if (!exec(to, index, {}, &why).isActive())
+            return fail(error, QStringLiteral("%1: %2").arg(indexOf(index), why));
     if (!options.dataFile.isEmpty()
         && !exec(to, QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ?"), {options.dataFile}, &why).isActive())
         return fail(error, QStringLiteral("RPTSS: %1").arg(why));
