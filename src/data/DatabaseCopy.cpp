@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
 
@@ -89,12 +90,11 @@ private:
     QList<QSqlDatabase> open_;
 };
 
-// Rows per INSERT: as many as the values one statement may bind allow (999 on older builds of
-// the embedded engine, 65535 on the server), at most a thousand.
-int batchRows(const QSqlDatabase& to, int columns)
+// Rows per INSERT into a file: as many as the 999 values one statement may bind on older
+// builds of the embedded engine allow.
+int batchRows(int columns)
 {
-    const int values = engineOf(to) == Engine::Postgres ? 30000 : 999;
-    return std::clamp(values / std::max(1, columns), 1, 1000);
+    return std::clamp(999 / std::max(1, columns), 1, 1000);
 }
 
 QString insertOf(const TableDef& t, const QString& names, int rows)
@@ -123,7 +123,7 @@ void appendCopyValue(QByteArray& out, const QVariant& v)
         out += v.toByteArray().toHex();
         return;
     }
-    const QByteArray text = v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', 17)
+    const QByteArray text = v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
                                                              : v.toString().toUtf8();
     for (const char c : text) {
         switch (c) {
@@ -233,7 +233,7 @@ bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgres
         return false;
     }
     const int columns = t.columns.size();
-    const int batch = batchRows(to, columns);
+    const int batch = batchRows(columns);
     QSqlQuery full(to);
     bool fullPrepared = false;
     QVariantList pending;
