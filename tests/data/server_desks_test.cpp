@@ -13,12 +13,15 @@
 #include "reports/general/GeneralReport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <array>
 
@@ -79,13 +82,13 @@ reports::general::Lines reportLines(int desk)
     return l;
 }
 
-// One desk's definition of the test LFT: five template lines that name the desk.
-labtests::TestDefinition testOf(int desk)
+// One desk's definition of a new test, the same name and code on every desk: five template
+// lines that name the desk.
+labtests::TestDefinition testOf(int desk, int round)
 {
     labtests::TestDefinition t;
-    t.name = QStringLiteral("LFT");
-    t.code = 20;
-    t.loadedCode = 20;
+    t.name = QStringLiteral("TEST %1").arg(round);
+    t.code = 100 + round;
     t.type = QStringLiteral("Single");
     t.price = QStringLiteral("500");
     for (int i = 1; i <= 5; ++i) {
@@ -104,9 +107,18 @@ void saveReports(const QSqlDatabase& d, int number)
     h.reportDate = kReportBill.billDate.toString(QStringLiteral("dd/MM/yyyy"));
     h.name = QStringLiteral("RAVI");
     const reports::LoadedReport loaded{kReportBill, kReportBill.billDate};
-    const labtests::TestDefinition t = testOf(number);
-    const labtests::TestRows rows = labtests::buildTestRows(t, QStringLiteral("DESK"), QStringLiteral("ADM"), QStringLiteral("10:00:00"));
+    // Both desks start saving together: each says it is ready, then waits for the word.
+    const QString together = qEnvironmentVariable("KESTA_DESK_TOGETHER");
+    QFile ready(QStringLiteral("%1/ready%2").arg(together).arg(number));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    QDeadlineTimer patience(60000);
+    while (!QFile::exists(together + QStringLiteral("/go")) && !patience.hasExpired())
+        QThread::msleep(1);
     for (int i = 0; i < kReportSaves; ++i) {
+        const labtests::TestDefinition t = testOf(number, i);
+        const labtests::TestRows rows =
+            labtests::buildTestRows(t, QStringLiteral("DESK"), QStringLiteral("ADM"), QStringLiteral("10:00:00"));
         const reports::general::SaveOutcome o = reports::general::saveReport(d, h, reportLines(number), QStringLiteral("GENERAL"), loaded);
         ASSERT_TRUE(o.saved) << "desk " << number << ": " << o.message.toStdString();
         QString error;
@@ -218,8 +230,8 @@ TEST_F(ServerDesks, FourDesksWithTheDefaultNumberingSaveEveryBill)
     expectWholeBills(4);
 }
 
-// Two desks saving the same general report and the same test master entry at once: each save
-// replaces the stored lines, so one desk's five lines remain, never both desks' ten.
+// Two desks saving the same general report, and the same new test of the test master, at once:
+// each save replaces the stored lines, so one desk's five lines remain, never both desks' ten.
 TEST_F(ServerDesks, TwoDesksSavingOneReportAndOneTestAtOnceLeaveOneSetOfLines)
 {
     if (!test::serverUnderTest())
@@ -228,20 +240,25 @@ TEST_F(ServerDesks, TwoDesksSavingOneReportAndOneTestAtOnceLeaveOneSetOfLines)
     bill.billNo = QString::number(kReportBill.billNo);
     bill.ref = kReportBill.ref;
     ASSERT_TRUE(billing::saveBill(programDb(), bill, {}).ok());
+    qputenv("KESTA_DESK_TOGETHER", folders.path().toLocal8Bit());
     auto desks = start(2, Task::Reports);
+    QDeadlineTimer patience(60000);
+    while (!(QFile::exists(folders.filePath(QStringLiteral("ready1"))) && QFile::exists(folders.filePath(QStringLiteral("ready2"))))
+           && !patience.hasExpired())
+        QThread::msleep(5);
+    QFile go(folders.filePath(QStringLiteral("go")));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
     finish(desks, false);
-    const struct {
-        const char* query;
-    } stored[] = {
-        {"SELECT TEST_NAME FROM PERG_DT WHERE REF_NO = 17 ORDER BY TEST_NAME"},
-        {"SELECT DESCRIPTION FROM TSDT WHERE TS_CODE = '20' ORDER BY DESCRIPTION"},
-    };
-    for (const auto& c : stored) {
-        SCOPED_TRACE(c.query);
-        const QStringList lines = column(QString::fromLatin1(c.query));
-        ASSERT_EQ(lines.size(), 5) << lines.join(u',').toStdString();
-        EXPECT_EQ(lines.first().left(5), lines.last().left(5)) << lines.join(u',').toStdString();
-    }
+    qunsetenv("KESTA_DESK_TOGETHER");
+    const QStringList lines = column(QStringLiteral("SELECT TEST_NAME FROM PERG_DT WHERE REF_NO = 17 ORDER BY TEST_NAME"));
+    ASSERT_EQ(lines.size(), 5) << lines.join(u',').toStdString();
+    EXPECT_EQ(lines.first().left(5), lines.last().left(5)) << lines.join(u',').toStdString();
+    // Every new test saved by both desks at about the same time holds one desk's five lines.
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(DISTINCT TS_CODE) FROM TSDT")), QStringList{QString::number(kReportSaves)});
+    EXPECT_EQ(column(QStringLiteral("SELECT TS_CODE FROM TSDT GROUP BY TS_CODE "
+                                    "HAVING COUNT(*) <> 5 OR COUNT(DISTINCT SUBSTR(DESCRIPTION, 1, 5)) <> 1")),
+              QStringList{});
 }
 
 // A copy of the server into a file while desks save: every copy holds each bill whole, its
