@@ -9,6 +9,7 @@
 // functions and, beside it, the least raw SQL that does the same work on the same file;
 // the table gives median and p95 of both and their ratio. A folder that already holds a
 // database of the asked size is reused.
+#include "CopyBench.h"
 #include "billing/BillSave.h"
 #include "common/AppPaths.h"
 #include "common/Dates.h"
@@ -51,6 +52,7 @@ struct Options {
     int days = 1;
     int rounds = 40;
     QString home;
+    bool copyToServer = false;
 };
 
 Options parse(const QStringList& args)
@@ -68,11 +70,13 @@ Options parse(const QStringList& args)
         } else if (a == QLatin1String("--rounds")) {
             o.rounds = next.toInt();
             ++i;
+        } else if (a == QLatin1String("--copy-to-server")) {
+            o.copyToServer = true;
         } else if (a == QLatin1String("--home")) {
             o.home = next;
             ++i;
         } else {
-            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR]\n");
+            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR] | --copy-to-server --home DIR\n");
             std::exit(2);
         }
     }
@@ -286,6 +290,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qInstallMessageHandler(quiet);
     const Options o = parse(app.arguments());
+    if (o.copyToServer)
+        return bench::copyToServer(o.home);
 
     QTemporaryDir scratch;
     const QString home = o.home.isEmpty() ? scratch.path() : o.home;

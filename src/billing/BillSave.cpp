@@ -85,6 +85,11 @@ QString billNoTooLargeText(const QString& typed)
         .arg(kLastBillNo);
 }
 
+bool numbersDrawnAtSave(const QSqlDatabase& db, double networkSetting)
+{
+    return on(networkSetting) || db::engineOf(db) == db::Engine::Postgres;
+}
+
 std::optional<qint64> nextBillNo(const QSqlDatabase& db, QString* error, bool* usedUp)
 {
     if (usedUp)

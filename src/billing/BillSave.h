@@ -90,6 +90,12 @@ QList<QVariantList> salesRows(const BillDraft& d);
 QVariantList dsaleRow(const BillDraft& d);
 int billableLineCount(const BillDraft& d);
 
+// Whether the save draws the bill and reference numbers rather than the screen when it opens:
+// the network numbering setting, or always on a database server. Desks on one server that
+// each drew the next numbers on opening the screen would offer the same numbers to several
+// desks, and all but the first save would be refused.
+bool numbersDrawnAtSave(const QSqlDatabase& db, double networkSetting);
+
 struct SaveResult {
     // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
     // amount that its whole-number column cannot hold; NotAnAmount: an amount box holds a text
@@ -115,7 +121,7 @@ struct SaveResult {
 };
 
 struct SaveOptions {
-    // Numbers are drawn when the bill is saved (setting D_BILL_NETWORK).
+    // Numbers are drawn when the bill is saved (numbersDrawnAtSave).
     bool network = false;
     // Reference numbers restart each day (setting D_REF_DT).
     bool refDaily = false;

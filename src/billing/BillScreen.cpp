@@ -482,7 +482,7 @@ void BillScreen::Form_Load()
     BILL_ROW = 1;
     BILL_COL = 1;
 
-    const bool network = on(S().G_D_BILL_NETWORK);
+    const bool network = numbersDrawnAtSave();
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(!network);
     if (!network && opt_.drawsNumbers)
@@ -527,6 +527,15 @@ QSqlDatabase BillScreen::data()
 {
     db_.reconnect();
     return db_.database();
+}
+
+bool BillScreen::numbersDrawnAtSave() const
+{
+    // A screen of a stored bill keeps that bill's numbers: only the new bill's numbers follow
+    // the server's rule.
+    if (!opt_.drawsNumbers)
+        return on(S().G_D_BILL_NETWORK);
+    return billing::numbersDrawnAtSave(db::connectionForRole(DbRole::Data), S().G_D_BILL_NETWORK);
 }
 
 void BillScreen::LB_TX_PO()

@@ -350,6 +350,9 @@ protected:
     // The screen's database connection, opened by the desk's connect convention; not open
     // when the data file cannot be reached.
     QSqlDatabase data();
+    // Whether the save draws the numbers (network numbering, or a database server) rather
+    // than the screen when it opens.
+    bool numbersDrawnAtSave() const;
 
     BillScreenOptions opt_;
     FormDb db_{DbRole::Data};

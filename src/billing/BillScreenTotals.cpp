@@ -248,7 +248,7 @@ bool BillScreen::SAVE()
     // The net total, due and refund are saved as shown: bring them up to the lines first.
     SUNCAL();
     SaveOptions o;
-    o.network = on(S().G_D_BILL_NETWORK);
+    o.network = numbersDrawnAtSave();
     o.refDaily = on(S().G_D_REF_DT);
     o.ownBillNo = ownBillNo_;
     o.composesUhid = edition() == Edition::Barcode;
@@ -546,7 +546,7 @@ void BillScreen::showBill(const BillDraft& bill)
 
 void BillScreen::BILLGEON()
 {
-    if (opt_.drawsNumbers && !on(S().G_D_BILL_NETWORK)) {
+    if (opt_.drawsNumbers && !numbersDrawnAtSave()) {
         QSqlDatabase d = data();
         const QDate billDate = readBillDate(TXTRDT->displayText()).value_or(QDate::currentDate());
         bool usedUp = false;

@@ -316,7 +316,9 @@ std::optional<QString> otherTestWithCode(const QSqlDatabase& database, qint32 co
 bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const TestRows& rows, Edition edition,
                QString* error)
 {
-    Transaction tx(database);
+    // Under the one write lock: two desks saving the same test at once would each delete only
+    // the rows committed before they started, and both sets of new rows would stay.
+    Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
             *error = tx.failure(QStringLiteral("the data file cannot be written"));
@@ -508,7 +510,7 @@ std::array<QString, 10> readNotes(const QSqlDatabase& database, qint64 code)
 
 int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, QString* error)
 {
-    Transaction tx(database);
+    Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
             *error = tx.failure(QStringLiteral("the data file cannot be written"));
@@ -550,7 +552,7 @@ int restoreTemplate(const QSqlDatabase& database, qint32 code, Edition edition, 
 
 int deleteTest(const QSqlDatabase& database, qint32 code, Edition, QString* error)
 {
-    Transaction tx(database);
+    Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
             *error = tx.failure(QStringLiteral("the data file cannot be written"));
@@ -586,7 +588,7 @@ int loadStockTemplate(const QSqlDatabase& database, const QString& stockTable, c
             *readFailed = true;
         return -1;
     };
-    Transaction tx(database);
+    Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
             *error = tx.failure(QStringLiteral("the data file cannot be written"));

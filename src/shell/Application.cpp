@@ -103,7 +103,27 @@ int runApplication(int argc, char** argv, Edition edition)
         const QString home = opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home;
         if (!AppPaths::setHome(home))
             error = QStringLiteral("the program folder %1 cannot be made or written").arg(home);
-        if (!error.isEmpty() || !db::copyProgramDatabase(opt.copyToServer, edition, &error)) {
+        // A line per table and per whole percent of all rows: a copy of years of bills runs for
+        // minutes, and the terminal shows that it moves.
+        int shownPercent = -1;
+        QString shownTable;
+        auto progress = [&](const db::CopyProgress& p) {
+            const int percent = p.rows > 0 ? int(p.done * 100 / p.rows) : 100;
+            const bool tableDone = p.tableDone == p.tableRows;
+            if (percent == shownPercent && !(tableDone && p.table != shownTable))
+                return;
+            shownPercent = percent;
+            if (tableDone)
+                shownTable = p.table;
+            out << QStringLiteral("%1: %2 of %3 rows; %4 % of all %5 rows")
+                       .arg(p.table)
+                       .arg(p.tableDone)
+                       .arg(p.tableRows)
+                       .arg(percent)
+                       .arg(p.rows)
+                << Qt::endl;
+        };
+        if (!error.isEmpty() || !db::copyProgramDatabase(opt.copyToServer, edition, &error, progress)) {
             err << "copy failed: " << error << Qt::endl;
             db::closeAll();
             return 1;

@@ -100,6 +100,12 @@ protected:
                            "('F', 'Miss', 3), ('M', 'Master', 4), ('F', 'Baby', 5), ('M', 'Dr.', 6)"));
     }
 
+    // On a database server the new bill's numbers are drawn by the save whatever the numbering
+    // setting: what a test shows of numbers offered when the screen opens holds on a single PC.
+    static bool numbersDrawnAtSaveOnServer()
+    {
+        return db::engineOf(db::connectionForRole(DbRole::Data)) == db::Engine::Postgres;
+    }
     FRMBILL* open()
     {
         auto* f = qobject_cast<FRMBILL*>(Forms().show(FRMBILL::Name));

@@ -70,6 +70,8 @@ TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
 
 TEST_F(BillFormTest, PrintSavesAndClearsForTheNextBill)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     FRMBILL* f = open();
     twoTests(f);
     f->TXTCOL_CH->setText(QStringLiteral("30"));
@@ -159,6 +161,8 @@ TEST_F(BillFormTest, AUhidThatCannotBeABarCodeIsToldAfterThePrint)
 
 TEST_F(BillFormTest, ARefusedSaveKeepsTheBillOnTheScreen)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     FRMBILL* f = open();
     // Nothing to save yet.
     prompts.expect(QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOTHING TO SAVE"));
@@ -199,6 +203,8 @@ TEST_F(BillFormTest, ARefusedSaveKeepsTheBillOnTheScreen)
 // up instead of being refused as a wrong bill number.
 TEST_F(BillFormTest, TheLastBillNumberIsToldAndNoneIsTypedPastIt)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     const QString last = QString::number(billing::kLastBillNo);
     FRMBILL* f = open();
     twoTests(f);
@@ -244,6 +250,8 @@ TEST_F(BillFormTest, TheLastBillNumberIsToldAndNoneIsTypedPastIt)
 
 TEST_F(BillFormTest, SaveKeyInTheDiscountBox)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     setSetting(QStringLiteral("D_REQ_P"), 1);
     FRMBILL* f = open();
     twoTests(f);
@@ -324,6 +332,8 @@ TEST_F(BillFormTest, InNetworkModeTheSaveDrawsTheNumbersAndTheBarCodeText)
 // also when Enter walks through the boxes left empty.
 TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     FRMBILL* f = open();
     const QString billDate = f->TXTRDT->text();
     f->TXTSAMP->setFocus();
@@ -397,6 +407,8 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
 
 TEST_F(BillFormTest, ALineDeletedWithF7LeavesTheNotice)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     FRMBILL* f = open();
     f->txtname->setFocus();
     typeKeys(QStringLiteral("ASHA"));

@@ -9,6 +9,8 @@ using namespace kesta::test;
 
 TEST_F(BillFormTest, OpensWithTheNextNumbersTheListsAndAnEmptyGrid)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (57, ?, '9'), (56, '2020-01-01', '10')"),
         {isoDate(QDate::currentDate())});
     FRMBILL* f = open();
@@ -82,6 +84,8 @@ TEST_F(BillFormTest, SettingsShapeTheScreen)
 // one by code, one of a group and the lines of a profile, the totals, and PRINT PREVIEW.
 TEST_F(BillFormTest, AFullBillFromTheKeyboard)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     setSetting(QStringLiteral("D_TEST_GP"), 1);
     setSetting(QStringLiteral("D_BILL_PP"), 1);
     setSetting(QStringLiteral("D_REQ_P"), 1);

@@ -13,6 +13,8 @@ using namespace kesta::test;
 
 TEST_F(BillFormTest, ReferenceNumberMustBeGivenAndFreeOnTheBillDate)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (5, ?, '17'), (6, '2020-01-01', '30')"),
         {isoDate(QDate::currentDate())});
     FRMBILL* f = open();
@@ -48,6 +50,8 @@ TEST_F(BillFormTest, ReferenceNumberMustBeGivenAndFreeOnTheBillDate)
 
 TEST_F(BillFormTest, OnlyTheSupervisorPasswordUnlocksTheBillNumber)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     sql(QStringLiteral("UPDATE RPT SET DPASS = ?"), {makePasswordHash(QStringLiteral("Sup3r"))});
     FRMBILL* f = open();
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("1"));

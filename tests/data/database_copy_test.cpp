@@ -65,21 +65,48 @@ TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
     }
     ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO DNMK (DR_NAME, CPER) VALUES (?, ?)"), {QStringLiteral("Dr. ä"), 12})
                     .isActive());
+    // More doctors than one statement writes, so that the rows go in several batches.
+    for (int i = 0; i < 2345; ++i)
+        ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO DNMK (DR_NAME, CPER, SN) VALUES (?, ?, ?)"),
+                             {QStringLiteral("DR %1").arg(i), i % 7, i % 3 ? QVariant(QStringLiteral("Dr.")) : QVariant()})
+                        .isActive());
     const QStringList original = everyRow(a);
-    ASSERT_GT(original.size(), 6);
+    ASSERT_GT(original.size(), 2345);
 
-    // The server already holds this test's start-up rows: nothing is merged into it.
+    // The server holds a bill a desk saved: nothing is merged into a database in use.
     QSqlDatabase server = programDb();
+    billing::BillDraft work = test::sampleDraft();
+    work.name = QStringLiteral("SERVER PATIENT");
+    ASSERT_TRUE(billing::saveBill(server, work, {}).ok());
     EXPECT_FALSE(db::copyDatabase(a, server, Edition::Barcode, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not empty"))) << error.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(error.contains(QStringLiteral("holds rows"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("createdb"))) << error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME FROM SALES")), QStringList{QStringLiteral("SERVER PATIENT")});
 
-    db::closeAll();
-    ASSERT_TRUE(test::useServerUnderTest());
-    server = programDb();
-    a = db::fileConnection(fileA);
-    ASSERT_TRUE(db::copyDatabase(a, server, Edition::Barcode, &error)) << error.toStdString();
+    // A server a desk has only started on (its settings row, RPT row, titles and first user)
+    // takes the copy: the copied rows replace those.
+    sql(QStringLiteral("DELETE FROM SALES"));
+    sql(QStringLiteral("DELETE FROM DSALE"));
+    ASSERT_TRUE(users::add(server, QStringLiteral("FIRST"), QStringLiteral("pw"), QStringLiteral("SADM"), &error));
+    ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RPT")), QStringList{QStringLiteral("1")});
+    QList<db::CopyProgress> told;
+    db::CopyOptions watched;
+    watched.progress = [&](const db::CopyProgress& p) { told << p; };
+    ASSERT_TRUE(db::copyDatabase(a, server, Edition::Barcode, &error, watched)) << error.toStdString();
     EXPECT_EQ(everyRow(server), original);
+    // The progress told moves forward to every row, and each table ends at its own count.
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last().done, original.size());
+    EXPECT_EQ(told.last().rows, original.size());
+    for (int i = 1; i < told.size(); ++i)
+        EXPECT_GE(told[i].done, told[i - 1].done);
+    int doctorSteps = 0;
+    for (const db::CopyProgress& p : told)
+        if (p.table == QLatin1String("DNMK")) {
+            ++doctorSteps;
+            EXPECT_EQ(p.tableRows, 2346);
+        }
+    EXPECT_GT(doctorSteps, 1);
 
     const QString fileB = home.filePath(QStringLiteral("back.db"));
     QSqlDatabase b = db::createFile(fileB);

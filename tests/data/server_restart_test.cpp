@@ -130,11 +130,13 @@ TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
 
-    // Saved again from the screen: once, whole, under the number shown.
+    // Saved again from the screen: once, whole.
     sql(QStringLiteral("DROP TRIGGER slow_summary ON DSALE"));
     prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command3->click();
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {billNo.toInt()}), QStringList{"2"});
+    // On a server the save draws the number: the screen showed none.
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = (SELECT BILL_NO FROM DSALE)")),
+              QStringList{"2"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
 }
 

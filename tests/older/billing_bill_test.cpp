@@ -30,6 +30,8 @@ protected:
 
 TEST_F(OlderBillForm, TheReferenceCheckLeavesTheUhidAsTyped)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, DREF) VALUES (5, ?, '17'), (6, '2020-01-01', '30')"),
         {isoDate(QDate::currentDate())});
     FRMBILL* f = open();
@@ -84,6 +86,8 @@ TEST_F(OlderBillForm, ABillStoresTheUhidTypedOrASingleBlankInEitherNumberingMode
 
 TEST_F(OlderBillForm, APrintedBillOfALargeBillNumberHasNoBarCodeWhateverItsUhid)
 {
+    if (numbersDrawnAtSaveOnServer())
+        GTEST_SKIP() << "the screen offers numbers on opening on a single PC only";
     // A bill number beyond the 16-bit range, with a UHID a bar code could carry.
     setSetting(QStringLiteral("D_BILL_NETWORK"), 0);
     FRMBILL* f = open();
