@@ -764,7 +764,7 @@ int main(int argc, char** argv)
 
     // The first start of a version that adds indexes, while a second desk saves bills.
     {
-        const QStringList added{QStringLiteral("SALES_NAME"), QStringLiteral("SALES_MOBILE"),
+        const QStringList added{QStringLiteral("SALES_NAME_DAY"), QStringLiteral("SALES_MOBILE"),
                                 QStringLiteral("PER_DT_NAME"), QStringLiteral("SALES_REF")};
         QStringList statements;
         for (const TableDef& t : schema::tables(Edition::Barcode))
