@@ -31,6 +31,7 @@
 #include "reports/save/ReportSave.h"
 #include "shell/ProgramState.h"
 #include "shell/ShellForms.h"
+#include "shell/frmlogin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -427,6 +428,11 @@ int main(int argc, char** argv)
     G().CUR_USER_TYPE = QStringLiteral("ADM");
     registerAllForms();
     if (o.firstOpen) {
+        // As the program starts: the login window first, then the desk opens the bill screen.
+        Forms().show(frmlogin::Name);
+        QApplication::processEvents();
+        Forms().unloadAll();
+        QApplication::processEvents();
         QElapsedTimer t;
         t.start();
         Forms().show(forms::FRMBILL);
