@@ -672,12 +672,12 @@ int main(int argc, char** argv)
         row(label,
             timeIt(o.rounds, [&](int i) { reports::list::find(db, reports::list::SearchKey::Name, nameOf(i), 999); }),
             timeIt(o.rounds, [&](int i) {
-                rawExec(QStringLiteral("SELECT %1 FROM SALES WHERE WT_NAME = ? ORDER BY BILL_DT, BILL_NO, SL LIMIT 999")
+                // The lines the grid shows, and how many bill lines and saved tests it does not.
+                rawExec(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE WT_NAME = ?"), {nameOf(i)});
+                rawExec(QStringLiteral("SELECT %1 FROM SALES WHERE WT_NAME = ? ORDER BY BILL_DT, BILL_NO, SL LIMIT 998")
                             .arg(listColumns),
                         {nameOf(i)});
-                rawExec(QStringLiteral("SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, BILL_NO FROM PER_DT WHERE P_NAME = ? "
-                                       "ORDER BY REC_DT, BILL_NO LIMIT 999"),
-                        {nameOf(i)});
+                rawExec(QStringLiteral("SELECT COUNT(DISTINCT BILL_NO) FROM PER_DT WHERE P_NAME = ?"), {nameOf(i)});
             }));
     }
 
@@ -771,7 +771,7 @@ int main(int argc, char** argv)
     // The first start of a version that adds indexes, while a second desk saves bills.
     {
         const QStringList added{QStringLiteral("SALES_NAME_DAY"), QStringLiteral("SALES_MOBILE"),
-                                QStringLiteral("PER_DT_NAME"), QStringLiteral("SALES_REF")};
+                                QStringLiteral("PER_DT_NAME_TEST"), QStringLiteral("SALES_REF")};
         QStringList statements;
         for (const TableDef& t : schema::tables(Edition::Barcode))
             for (const QString& extra : t.extra)
