@@ -4,19 +4,26 @@
 //   kesta_bench --days 1                            (one day of work)
 //
 // The database is made through the program's own first start and schema, then filled the
-// way the desk fills it: about 300 bills a day with 1 to 6 tests each, 500 tests, 300
-// doctors, saved results for most bills. Each action runs through the program's own
-// functions and, beside it, the least raw SQL that does the same work on the same file;
-// the table gives median and p95 of both and their ratio. A folder that already holds a
-// database of the asked size is reused.
+// way a lab fills it: about 300 bills a day on every day up to and including today (the day
+// the timed bills are saved on), one busy day of 600 bills, 1 to 6 tests each, 500 tests,
+// 300 doctors, about 600 patient names that repeat over the years as in a town, saved
+// results for most bills, dues on some bills and receipts for part of them, and a few
+// cancelled bills. The file is not analysed: it is timed as the program finds it. Each
+// action runs through the program's own functions and, beside it, the least raw SQL that
+// does the same work on the same file; the table gives median and p95 of both and their
+// ratio. A folder that already holds a database of the asked size is reused.
 #include "CopyBench.h"
+#include "billing/BillCancel.h"
+#include "billing/BillModify.h"
 #include "billing/BillSave.h"
+#include "billing/DuesList.h"
 #include "common/AppPaths.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
@@ -25,9 +32,12 @@
 #include "reports/save/ReportSave.h"
 #include "shell/ProgramState.h"
 #include "shell/ShellForms.h"
+#include "shell/frmlogin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -36,6 +46,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -45,6 +56,7 @@ using namespace kesta;
 namespace {
 
 constexpr int kBillsPerDay = 300;
+constexpr int kBusyDayBills = 600;
 constexpr int kTests = 500;
 constexpr int kDoctors = 300;
 
@@ -53,6 +65,7 @@ struct Options {
     int rounds = 40;
     QString home;
     bool copyToServer = false;
+    bool firstOpen = false;  // only time the first bill screen of this start, in ms on stdout
 };
 
 Options parse(const QStringList& args)
@@ -72,6 +85,8 @@ Options parse(const QStringList& args)
             ++i;
         } else if (a == QLatin1String("--copy-to-server")) {
             o.copyToServer = true;
+        } else if (a == QLatin1String("--first-open")) {
+            o.firstOpen = true;
         } else if (a == QLatin1String("--home")) {
             o.home = next;
             ++i;
@@ -97,6 +112,36 @@ const QString kDsaleInsert = QStringLiteral("INSERT INTO DSALE VALUES (%1)").arg
 
 QString testName(int i) { return QStringLiteral("TEST %1").arg(i, 3, 10, QLatin1Char('0')); }
 QString doctorName(int i) { return QStringLiteral("DOCTOR %1").arg(i, 3, 10, QLatin1Char('0')); }
+
+// The town's patients: 30 first names with 19 surnames, and the 30 first names alone (a
+// patient registered by the first name only), 600 names in all.
+const QStringList kFirstNames{
+    QStringLiteral("RAVI"),   QStringLiteral("SUNITA"), QStringLiteral("ANIL"),   QStringLiteral("PRIYA"),
+    QStringLiteral("RAJESH"), QStringLiteral("ANITA"),  QStringLiteral("SURESH"), QStringLiteral("KAVITA"),
+    QStringLiteral("VIJAY"),  QStringLiteral("REKHA"),  QStringLiteral("MANOJ"),  QStringLiteral("POOJA"),
+    QStringLiteral("AJAY"),   QStringLiteral("NEHA"),   QStringLiteral("SANJAY"), QStringLiteral("GEETA"),
+    QStringLiteral("RAMESH"), QStringLiteral("MEENA"),  QStringLiteral("ASHOK"),  QStringLiteral("SEEMA"),
+    QStringLiteral("DINESH"), QStringLiteral("ASHA"),   QStringLiteral("MUKESH"), QStringLiteral("USHA"),
+    QStringLiteral("PRAKASH"), QStringLiteral("LATA"),  QStringLiteral("GOPAL"),  QStringLiteral("SAVITA"),
+    QStringLiteral("MOHAN"),  QStringLiteral("NISHA")};
+const QStringList kSurnames{
+    QStringLiteral("KUMAR"), QStringLiteral("SHARMA"), QStringLiteral("DAS"),    QStringLiteral("SINGH"),
+    QStringLiteral("GUPTA"), QStringLiteral("PATEL"),  QStringLiteral("ROY"),    QStringLiteral("VERMA"),
+    QStringLiteral("JAIN"),  QStringLiteral("RAO"),    QStringLiteral("NAIR"),   QStringLiteral("GHOSH"),
+    QStringLiteral("SAHA"),  QStringLiteral("MISHRA"), QStringLiteral("YADAV"),  QStringLiteral("PAUL"),
+    QStringLiteral("SEN"),   QStringLiteral("BOSE"),   QStringLiteral("REDDY")};
+constexpr int kPatientNames = 600;
+
+QString patientName(int i)
+{
+    const int first = i % 30, rest = i / 30;
+    return rest == 0 ? kFirstNames.at(first) : kFirstNames.at(first) + QLatin1Char(' ') + kSurnames.at(rest - 1);
+}
+
+// Every 97th bill is cancelled; every fifth leaves 100 due, half of which is collected later.
+bool isCancelledBill(qint64 billNo) { return billNo % 97 == 0; }
+bool hasDue(qint64 billNo) { return billNo % 5 == 0; }
+bool dueCollected(qint64 billNo) { return billNo % 10 == 0; }
 
 // ---- the database -------------------------------------------------------------------------
 
@@ -159,11 +204,12 @@ billing::BillDraft billOf(qint64 billNo, qint64 ref, const QDate& day, QRandomGe
     d.billDate = dmySlash(day);
     d.medDate = d.billDate;
     d.ref = QString::number(ref);
-    d.name = QStringLiteral("PATIENT %1").arg(billNo);
+    const int patient = static_cast<int>(rnd.bounded(kPatientNames));
+    d.name = patientName(patient);
     d.title = QStringLiteral("Mr. ");
-    d.age = QString::number(20 + billNo % 60);
+    d.age = QString::number(20 + patient % 60);
     d.sex = QStringLiteral("Yrs./M");
-    d.mobile = QStringLiteral("98%1").arg(billNo % 100000000, 8, 10, QLatin1Char('0'));
+    d.mobile = QStringLiteral("98%1").arg(patient, 8, 10, QLatin1Char('0'));
     d.patientType = QStringLiteral("GENERAL");
     d.doctor = QStringLiteral("Dr. ") + doctorName(1 + billNo % kDoctors);
     const int lines = 1 + static_cast<int>(rnd.bounded(6));
@@ -180,8 +226,8 @@ billing::BillDraft billOf(qint64 billNo, qint64 ref, const QDate& day, QRandomGe
     d.rows << QStringList{QStringLiteral("END")};
     d.gross = QString::number(gross);
     d.net = d.gross;
-    d.payment = QString::number(gross - (billNo % 5 == 0 ? 100 : 0));
-    d.due = QString::number(billNo % 5 == 0 ? 100 : 0);
+    d.payment = QString::number(gross - (hasDue(billNo) ? 100 : 0));
+    d.due = QString::number(hasDue(billNo) ? 100 : 0);
     d.userName = QStringLiteral("DESK");
     d.userType = QStringLiteral("ADM");
     d.time = QTime(9, 0).addSecs(static_cast<int>((billNo * 97) % 36000));
@@ -189,24 +235,37 @@ billing::BillDraft billOf(qint64 billNo, qint64 ref, const QDate& day, QRandomGe
     return d;
 }
 
-void insertBills(QSqlDatabase& db, int days, const QDate& lastDay)
+// Bills from lastDay - days + 1 to lastDay; busyDay holds kBusyDayBills of them.
+void insertBills(QSqlDatabase& db, int days, const QDate& lastDay, const QDate& busyDay)
 {
     QRandomGenerator rnd(20261217);
-    QSqlQuery sales(db), dsale(db), result(db);
+    QSqlQuery sales(db), dsale(db), result(db), receipt(db);
     sales.prepare(kSalesInsert);
     dsale.prepare(kDsaleInsert);
     result.prepare(QStringLiteral("INSERT INTO PER_DT (REF_NO, REC_DT, P_NAME, DESCRIPTION, TEST_V, GRID_ROW, "
                                   "TEST_NAME, NORMAL_R, T_TYPE, T_CODE, TS_CODE, USER_NAME, USER_PASS, BILL_NO) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, '10 - 20', 'P', ?, ?, 'DESK', '', ?)"));
+    receipt.prepare(QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, "
+                                   "DUES_BAL, REC_DT, DREC_NO, DREF) VALUES (?, ?, ?, 0, ?, 100, 0, ?, ?, ?)"));
+    // Where a bill line keeps its remark and its due.
+    constexpr int kRemarkColumn = 12, kDueColumn = 28;
     qint64 billNo = 0, ref = 0;
     QElapsedTimer clock;
     clock.start();
     for (int day = days - 1; day >= 0; --day) {
         const QDate date = lastDay.addDays(-day);
+        const int count = date == busyDay ? kBusyDayBills : kBillsPerDay;
         db.transaction();
-        for (int b = 0; b < kBillsPerDay; ++b) {
+        for (int b = 0; b < count; ++b) {
             const billing::BillDraft d = billOf(++billNo, ++ref, date, rnd);
-            for (const QVariantList& row : billing::salesRows(d)) {
+            // A due is collected one to four days later (never after the last day).
+            const QDate collectedOn = std::min(lastDay, date.addDays(1 + billNo % 4));
+            const bool collected = dueCollected(billNo) && !isCancelledBill(billNo);
+            for (QVariantList row : billing::salesRows(d)) {
+                if (isCancelledBill(billNo))
+                    row[kRemarkColumn] = billing::kCancelledRemark;
+                if (collected)
+                    row[kDueColumn] = 0;
                 for (const QVariant& v : row)
                     sales.addBindValue(v);
                 if (!sales.exec())
@@ -215,6 +274,13 @@ void insertBills(QSqlDatabase& db, int days, const QDate& lastDay)
             for (const QVariant& v : billing::dsaleRow(d))
                 dsale.addBindValue(v);
             dsale.exec();
+            if (collected) {
+                for (const QVariant& v : QVariantList{isoDate(date), d.name, d.gross, d.net, isoDate(collectedOn),
+                                                      billNo, d.ref})
+                    receipt.addBindValue(v);
+                if (!receipt.exec())
+                    must(receipt, "receipt");
+            }
             // Most bills have their results saved: a few rows per test.
             if (billNo % 10 < 7) {
                 int gridRow = 1;
@@ -244,6 +310,8 @@ struct Figure {
     double median = 0, p95 = 0;
 };
 
+Figure figureOf(std::vector<double> ms);
+
 // after runs once after each action, outside the timing (closing what the action opened).
 Figure timeIt(int rounds, const std::function<void(int)>& action, const std::function<void()>& after = {})
 {
@@ -259,12 +327,72 @@ Figure timeIt(int rounds, const std::function<void(int)>& action, const std::fun
         if (after)
             after();
     }
+    return figureOf(std::move(ms));
+}
+
+Figure figureOf(std::vector<double> ms)
+{
     std::sort(ms.begin(), ms.end());
     Figure f;
     f.median = ms.at(ms.size() / 2);
     f.p95 = ms.at(std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95)));
     return f;
 }
+
+// A second desk on the same file, saving one bill row after another (in its own thread and
+// connection, with the program's wait for a busy file) until stopped.
+class SecondDesk : public QThread {
+public:
+    SecondDesk(QString file, qint64 firstBill) : file_(std::move(file)), next_(firstBill) {}
+    void stop()
+    {
+        stopping_ = true;
+        wait();
+    }
+    int saved() const { return saved_; }
+    int failed() const { return failed_; }
+    QString lastError() const { return error_; }
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second desk"));
+            d.setDatabaseName(file_);
+            d.open();
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(db::kBusyTimeoutMs));
+            while (!stopping_) {
+                const qint64 billNo = next_++;
+                const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                && q.exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, NAME) VALUES (%1, '%2', "
+                                                         "'SECOND DESK')")
+                                              .arg(billNo)
+                                              .arg(isoDate(QDate::currentDate())))
+                                && q.exec(QStringLiteral("COMMIT"));
+                if (ok) {
+                    ++saved_;
+                } else {
+                    ++failed_;
+                    error_ = q.lastError().text();
+                    q.exec(QStringLiteral("ROLLBACK"));
+                }
+                QThread::msleep(50);
+            }
+            q.exec(QStringLiteral("DELETE FROM DSALE WHERE NAME = 'SECOND DESK'"));
+            q = QSqlQuery();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("second desk"));
+    }
+
+private:
+    QString file_;
+    qint64 next_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> saved_{0}, failed_{0};
+    QString error_;
+};
 
 void row(const char* action, const Figure& desk, const Figure& raw)
 {
@@ -305,6 +433,21 @@ int main(int argc, char** argv)
     G().CUR_USER_NAME = QStringLiteral("DESK");
     G().CUR_USER_TYPE = QStringLiteral("ADM");
     registerAllForms();
+    if (o.firstOpen) {
+        // As the program starts: the login window first, then the desk opens the bill screen.
+        Forms().show(frmlogin::Name);
+        QApplication::processEvents();
+        Forms().unloadAll();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        Forms().show(forms::FRMBILL);
+        QApplication::processEvents();
+        std::printf("%.3f\n", t.nsecsElapsed() / 1e6);
+        Forms().unloadAll();
+        db::closeAll();
+        return 0;
+    }
 
     QSqlDatabase db = db::connectionFor(db::programFolderFile());
     if (!db.isOpen()) {
@@ -312,7 +455,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const QDate today = QDate::currentDate();
-    const qint64 wanted = static_cast<qint64>(o.days) * kBillsPerDay;
+    // The busy day is the day before today (today itself on a one-day file).
+    const QDate busyDay = o.days > 1 ? today.addDays(-1) : today;
+    const qint64 wanted = static_cast<qint64>(o.days) * kBillsPerDay + (kBusyDayBills - kBillsPerDay);
     const qint64 present = scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE"));
     // A folder filled before is reused; the bills the timed saves added to it stay there.
     if (present < wanted) {
@@ -323,33 +468,34 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "writing %d days of bills into %s\n", o.days, qPrintable(home));
         insertMasters(db);
-        insertBills(db, o.days, today.addDays(-1));
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+        insertBills(db, o.days, today, busyDay);
     }
-    std::printf("%lld bills, %lld bill lines, %lld saved result rows; %d rounds\n\n",
+    std::printf("%lld bills, %lld bill lines, %lld saved result rows, %lld receipts; %d rounds\n\n",
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM SALES")),
-                scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT")), o.rounds);
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT")),
+                scalar(db, QStringLiteral("SELECT COUNT(*) FROM RECEIVE")), o.rounds);
     std::printf("| %-44s | %-22s | %-20s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
                 "p95 x");
     std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
                 QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
 
-    // The last day of generated work (the timed saves are dated today) and its references.
-    QDate yesterday = today.addDays(-1);
-    qint64 lastRef = 0;
+    // The generated days: the last (a full day, today on a fresh file) and the busy one, by
+    // the first reference of each (the generator gives each bill its number as reference).
+    auto firstBillOn = [&](const QDate& d) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT MIN(BILL_NO) FROM DSALE WHERE BILL_DT = ?"));
+        q.addBindValue(isoDate(d));
+        return q.exec() && q.next() ? q.value(0).toLongLong() : 0;
+    };
+    QDate lastDay = today;
     {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT MAX(BILL_DT) FROM DSALE WHERE BILL_DT < ?"));
-        q.addBindValue(isoDate(today));
-        if (q.exec() && q.next())
-            yesterday = readStoredDate(q.value(0).toString()).value_or(yesterday);
-        // The generator gives each bill its number as its reference.
-        q.prepare(QStringLiteral("SELECT MAX(BILL_NO) FROM DSALE WHERE BILL_DT = ?"));
-        q.addBindValue(isoDate(yesterday));
-        if (q.exec() && q.next())
-            lastRef = q.value(0).toLongLong();
+        if (q.exec(QStringLiteral("SELECT MAX(BILL_DT) FROM DSALE")) && q.next())
+            lastDay = readStoredDate(q.value(0).toString()).value_or(today);
     }
+    const QDate busy = o.days > 1 ? lastDay.addDays(-1) : lastDay;
+    const qint64 firstRef = firstBillOn(lastDay), firstBusyRef = firstBillOn(busy);
     const qint64 lastBill = scalar(db, QStringLiteral("SELECT MAX(BILL_NO) FROM SALES"));
     QRandomGenerator rnd(7);
     QSqlQuery raw(db);
@@ -384,11 +530,11 @@ int main(int argc, char** argv)
     row("reference check on leaving the box",
         timeIt(o.rounds,
                [&](int i) {
-                   billing::refInUse(db, QString::number(lastRef - (i + 1) * 7), yesterday);
+                   billing::refInUse(db, QString::number(firstRef + (i + 1) * 7 % 300), lastDay);
                }),
         timeIt(o.rounds, [&](int i) {
             rawExec(QStringLiteral("SELECT 1 FROM SALES WHERE BILL_DT = ? AND DREF = ? LIMIT 1"),
-                    {isoDate(yesterday), QString::number(lastRef - (i + 1) * 7)});
+                    {isoDate(lastDay), QString::number(firstRef + (i + 1) * 7 % 300)});
         }));
 
     // Saving a bill, then drawing the numbers of the next one as the screen does.
@@ -472,35 +618,35 @@ int main(int argc, char** argv)
 
     // The report desk: the day's list, a bill loaded, its results saved.
     row("the day's bill list at the report desk",
-        timeIt(o.rounds, [&](int) { reports::dayBills(db, yesterday); }),
+        timeIt(o.rounds, [&](int) { reports::dayBills(db, busy); }),
         timeIt(o.rounds, [&](int) {
-            rawExec(QStringLiteral("SELECT BILL_NO, DREF, WT_NAME FROM SALES WHERE BILL_DT = ?"), {isoDate(yesterday)});
+            rawExec(QStringLiteral("SELECT BILL_NO, DREF, WT_NAME FROM SALES WHERE BILL_DT = ?"), {isoDate(busy)});
         }));
 
     reports::ensureReportWorkTables(db);
     schema::createWorkingTables(db, Edition::Barcode);
-    auto someRef = [&](int i) { return QString::number(lastRef - 1 - ((i + 1) * 3) % 250); };
+    auto someRef = [&](int i) { return QString::number(firstBusyRef + ((i + 1) * 3) % 600); };
     row("load a bill at the report desk",
         timeIt(o.rounds,
                [&](int i) {
-                   reports::loadBill(db, someRef(i), dmySlash(yesterday), QString());
+                   reports::loadBill(db, someRef(i), dmySlash(busy), QString());
                }),
         timeIt(o.rounds, [&](int i) {
             rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT = ? AND DREF = ?"),
-                    {isoDate(yesterday), someRef(i)});
+                    {isoDate(busy), someRef(i)});
             rawExec(QStringLiteral("SELECT * FROM PER_DT WHERE REF_NO = ? AND REC_DT = ?"),
-                    {someRef(i).toLongLong(), isoDate(yesterday)});
+                    {someRef(i).toLongLong(), isoDate(busy)});
         }));
 
     QList<reports::LoadedBill> loaded;
     for (int i = -1; i < o.rounds; ++i)
-        loaded << reports::loadBill(db, someRef(i), dmySlash(yesterday), QString());
+        loaded << reports::loadBill(db, someRef(i), dmySlash(busy), QString());
     auto headerOf = [&](int i) {
         const reports::LoadedBill& b = loaded.at(i + 1);
         reports::ReportHeaderValues h;
         h.name = b.first.patientName;
         h.ref = someRef(i);
-        h.dateBox = dmySlash(yesterday);
+        h.dateBox = dmySlash(busy);
         h.reportDate = dmySlash(today);
         h.billNo = QString::number(b.first.billNo);
         return h;
@@ -515,28 +661,36 @@ int main(int argc, char** argv)
         timeIt(o.rounds, [&](int i) {
             db.transaction();
             rawExec(QStringLiteral("DELETE FROM PER_DT WHERE REF_NO = ? AND REC_DT = ?"),
-                    {someRef(i).toLongLong(), isoDate(yesterday)});
+                    {someRef(i).toLongLong(), isoDate(busy)});
             for (int r = 0; r < 6; ++r)
                 rawExec(QStringLiteral("INSERT INTO PER_DT (REF_NO, REC_DT, DESCRIPTION, TEST_V, BILL_NO) "
                                        "VALUES (?, ?, 'P', '12', ?)"),
-                        {someRef(i).toLongLong(), isoDate(yesterday), headerOf(i).billNo.toLongLong()});
+                        {someRef(i).toLongLong(), isoDate(busy), headerOf(i).billNo.toLongLong()});
             db.commit();
         }));
 
-    // The report list: a patient looked up by the first letters of the name.
-    auto someName = [&](int i) { return QStringLiteral("PATIENT %1").arg(lastRef - 11 * (i + 2)); };
-    row("report list: name search",
-        timeIt(o.rounds,
-               [&](int i) { reports::list::find(db, reports::list::SearchKey::Name, someName(i)); }),
-        timeIt(o.rounds, [&](int i) {
-            rawExec(QStringLiteral("SELECT DREF, BILL_DT, WT_NAME, ITEM, BILL_NO FROM SALES WHERE WT_NAME LIKE ?"),
-                    {someName(i) + QLatin1Char('%')});
-        }));
+    // The report list: a patient looked up by name, as registered (a first name alone, or
+    // first name and surname); every name has some 1800 bills over ten years.
+    const QString listColumns = QStringLiteral("DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO");
+    for (const auto& [label, first] : {std::pair{"report list: name search, first name", 0},
+                                       std::pair{"report list: name search, full name", 30}}) {
+        auto nameOf = [first](int i) { return patientName(first + (i + 1) * 7 % 30 + (first ? 30 * (i % 19) : 0)); };
+        row(label,
+            timeIt(o.rounds, [&](int i) { reports::list::find(db, reports::list::SearchKey::Name, nameOf(i), 999); }),
+            timeIt(o.rounds, [&](int i) {
+                // The lines the grid shows, and how many bill lines and saved tests it does not.
+                rawExec(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE WT_NAME = ?"), {nameOf(i)});
+                rawExec(QStringLiteral("SELECT %1 FROM SALES WHERE WT_NAME = ? ORDER BY BILL_DT, BILL_NO, SL LIMIT 998")
+                            .arg(listColumns),
+                        {nameOf(i)});
+                rawExec(QStringLiteral("SELECT COUNT(DISTINCT BILL_NO) FROM PER_DT WHERE P_NAME = ?"), {nameOf(i)});
+            }));
+    }
 
     // The bill-wise sales register of the last year (of the last day on a one-day file).
     registers::RegisterQuery year;
-    year.to = yesterday;
-    year.from = yesterday.addDays(-364);
+    year.to = busy;
+    year.from = busy.addDays(-364);
     const int registerRounds = std::max(3, o.rounds / 10);
     row("sales register of a year (rows only)",
         timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, year); }),
@@ -545,6 +699,124 @@ int main(int argc, char** argv)
                     {isoDate(year.from), isoDate(year.to)});
             rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE GROUP BY DREC_NO"));
         }));
+
+    registers::RegisterQuery month;
+    month.to = busy;
+    month.from = busy.addDays(-29);
+    row("sales register of a month (rows only)",
+        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, month); }),
+        timeIt(registerRounds, [&](int) {
+            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? ORDER BY BILL_NO, SL"),
+                    {isoDate(month.from), isoDate(month.to)});
+            rawExec(QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?"),
+                    {isoDate(month.from), isoDate(month.to)});
+        }));
+    registers::RegisterQuery byDoctor = month;
+    byDoctor.doctor = QStringLiteral("Dr. ") + doctorName(7);
+    row("sales register of a month, one doctor",
+        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, byDoctor); }),
+        timeIt(registerRounds, [&](int) {
+            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? AND DR_NAME = ? "
+                                   "ORDER BY BILL_NO, SL"),
+                    {isoDate(month.from), isoDate(month.to), byDoctor.doctor});
+            rawExec(QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?"),
+                    {isoDate(month.from), isoDate(month.to)});
+        }));
+
+    // The dues list: the bills of the range with their receipts, then the range's collections.
+    auto rawDues = [&](const QDate& from, const QDate& to) {
+        const QVariantList range{isoDate(from), isoDate(to)};
+        rawExec(QStringLiteral("SELECT * FROM DSALE WHERE BILL_DT BETWEEN ? AND ?"), range);
+        rawExec(QStringLiteral("SELECT BILL_NO, SL, RPT_REM, TOT_AMT FROM SALES WHERE BILL_NO IN "
+                               "(SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?)"),
+                range);
+        rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO IN "
+                               "(SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?) GROUP BY DREC_NO"),
+                range);
+        rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
+                               "GROUP BY DREC_NO"),
+                range);
+    };
+    row("dues list of the busy day",
+        timeIt(o.rounds, [&](int) { billing::listDues(db, busy, busy, false); }),
+        timeIt(o.rounds, [&](int) { rawDues(busy, busy); }));
+    row("dues list of a month",
+        timeIt(registerRounds, [&](int) { billing::listDues(db, month.from, month.to, false); }),
+        timeIt(registerRounds, [&](int) { rawDues(month.from, month.to); }));
+
+    // A stored bill taken up for modification by its reference.
+    row("load a bill for modification",
+        timeIt(o.rounds, [&](int i) { billing::loadStoredBill(db, someRef(i), billing::FindOptions{}); }),
+        timeIt(o.rounds, [&](int i) {
+            rawExec(QStringLiteral("SELECT * FROM SALES WHERE DREF = ?"), {someRef(i)});
+            rawExec(QStringLiteral("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO = ?"), {someRef(i).toLongLong()});
+        }));
+
+    // The first bill screen of a start, each in a program of its own (as a desk starts it).
+    {
+        std::vector<double> desk;
+        const int starts = std::max(3, o.rounds / 4);
+        for (int i = 0; i < starts; ++i) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--first-open"), QStringLiteral("--home"), home});
+            p.waitForFinished(120000);
+            desk.push_back(QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble());
+        }
+        std::sort(desk.begin(), desk.end());
+        row("open the bill screen first after a start", figureOf(desk),
+            timeIt(o.rounds, [&](int) {
+                rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+                rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
+                rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
+                rawMaxBillNo();
+                rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+            }));
+    }
+
+    // The first start of a version that adds indexes, while a second desk saves bills.
+    {
+        const QStringList added{QStringLiteral("SALES_NAME_DAY"), QStringLiteral("SALES_MOBILE"),
+                                QStringLiteral("PER_DT_NAME_TEST"), QStringLiteral("SALES_REF")};
+        QStringList statements;
+        for (const TableDef& t : schema::tables(Edition::Barcode))
+            for (const QString& extra : t.extra)
+                for (const QString& name : added)
+                    if (extra.contains(QStringLiteral(" %1 ON ").arg(name)))
+                        statements << extra;
+        auto dropAll = [&] {
+            for (const QString& name : added)
+                QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+        };
+        dropAll();
+        SecondDesk desk(db::programFolderFile(), lastBill + 100000000);
+        desk.start();
+        QThread::msleep(300);
+        QElapsedTimer clock;
+        clock.start();
+        double firstWindow = -1;
+        setStartProgress([&](int, int) {
+            if (firstWindow < 0)
+                firstWindow = clock.nsecsElapsed() / 1e6;
+        });
+        QString why;
+        const bool started = ensureProgramDatabase(Edition::Barcode, &why);
+        const double startMs = clock.nsecsElapsed() / 1e6;
+        setStartProgress({});
+        QThread::msleep(300);
+        desk.stop();
+        dropAll();
+        clock.restart();
+        db.transaction();
+        for (const QString& sql : statements)
+            rawExec(sql);
+        db.commit();
+        const double rawMs = clock.nsecsElapsed() / 1e6;
+        row("upgrade start building 4 indexes", Figure{startMs, startMs}, Figure{rawMs, rawMs});
+        std::printf("  start %s; its window after %.1f ms; the second desk saved %d bills during it, %d failed%s%s\n",
+                    started ? "done" : "FAILED", firstWindow, desk.saved(), desk.failed(),
+                    desk.lastError().isEmpty() ? "" : ": ", qPrintable(desk.lastError()));
+    }
 
     raw = QSqlQuery();
     loaded.clear();

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "platform/report/Report.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace kesta::billing {
@@ -22,11 +23,13 @@ QStringList duesListHeadings()
 
 namespace {
 
-// The summary of one bill and how many lines it has, with the first line's remark.
-const QString kBillColumns = QStringLiteral(
-    "D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
-    "(SELECT COUNT(*) FROM SALES S WHERE S.BILL_NO = D.BILL_NO), "
-    "(SELECT S.RPT_REM FROM SALES S WHERE S.BILL_NO = D.BILL_NO ORDER BY S.SL LIMIT 1)");
+// The summary of one bill.
+const QString kBillColumns = QStringLiteral("D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT");
+
+// What the bill's first line holds of its totals, as the one dues reckoning reads them.
+struct FirstLine {
+    QVariant total, discountTyped, discount, collection, payment;
+};
 
 struct BillFacts {
     qint64 billNo = 0;
@@ -34,6 +37,8 @@ struct BillFacts {
     double gross = 0, net = 0, payment = 0;
     int lines = 0;
     bool cancelled = false;
+    FirstLine first;
+    double received = 0;
 };
 
 BillFacts factsOf(const QSqlQuery& q)
@@ -46,9 +51,44 @@ BillFacts factsOf(const QSqlQuery& q)
     b.gross = q.value(4).toDouble();
     b.net = q.value(5).toDouble();
     b.payment = q.value(6).toDouble();
-    b.lines = q.value(7).toInt();
-    b.cancelled = isCancelledRemark(q.value(8).toString());
     return b;
+}
+
+// The lines' and receipts' part of the facts of a set of bills, read for the whole set at
+// once (a query per bill made a month's list cost a query per bill). `bills` is a statement
+// giving the bill numbers, with its values.
+bool addLinesAndReceipts(const QSqlDatabase& db, QHash<qint64, BillFacts>& facts, const QString& bills,
+                         const QVariantList& values, QString* error)
+{
+    QSqlQuery lines = db::exec(db,
+                               QStringLiteral("SELECT BILL_NO, RPT_REM, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT "
+                                              "FROM SALES WHERE BILL_NO IN (%1) ORDER BY BILL_NO, SL")
+                                   .arg(bills),
+                               values, error);
+    if (!lines.isActive())
+        return false;
+    while (lines.next()) {
+        const auto it = facts.find(lines.value(0).toLongLong());
+        if (it == facts.end())
+            continue;
+        if (it->lines++ == 0) {
+            it->cancelled = isCancelledRemark(lines.value(1).toString());
+            it->first = {lines.value(2), lines.value(3), lines.value(4), lines.value(5), lines.value(6)};
+        }
+    }
+    QSqlQuery receipts = db::exec(db,
+                                  QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO IN (%1) "
+                                                 "GROUP BY DREC_NO")
+                                      .arg(bills),
+                                  values, error);
+    if (!receipts.isActive())
+        return false;
+    while (receipts.next()) {
+        const auto it = facts.find(receipts.value(0).toLongLong());
+        if (it != facts.end())
+            it->received = receipts.value(1).toDouble();
+    }
+    return true;
 }
 
 // A stored text as the list shows it: a missing one as a single blank, so the row still
@@ -67,21 +107,25 @@ QString shownDate(const QVariant& v)
 
 qint64 whole(double v) { return static_cast<qint64>(roundHalfEven(v)); }
 
-// The reckoning of a bill: from its lines and receipts; a summary without lines (an
+// The reckoning of a bill: from its first line and receipts; a summary without lines (an
 // older data file) is reckoned from the summary's own figures.
-std::optional<DuesFigures> figuresOf(const QSqlDatabase& db, const BillFacts& b, bool discountIsPercent,
-                                     QString* error)
+DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
 {
-    if (b.lines > 0)
-        return storedDues(db, b.billNo, discountIsPercent, error);
-    const auto received = receivedFor(db, b.billNo, error);
-    if (!received)
-        return std::nullopt;
     DuesInput in;
+    in.received = b.received;
+    if (b.lines > 0) {
+        in.gross = b.first.total.toDouble();
+        in.discountTyped = b.first.discountTyped.toDouble();
+        in.discountIsPercent = discountIsPercent;
+        if (!b.first.discount.isNull())
+            in.discountAmount = b.first.discount.toDouble();
+        in.collection = b.first.collection.toDouble();
+        in.paidAtBilling = b.first.payment.toDouble();
+        return reckonDues(in);
+    }
     in.gross = b.gross;
     in.discountAmount = b.gross - b.net;
     in.paidAtBilling = b.payment;
-    in.received = *received;
     return reckonDues(in);
 }
 
@@ -118,24 +162,32 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     const QVariantList range{isoDate(from), isoDate(to)};
 
     // The bills of the range, each once (one summary row per bill).
+    const QString rangeBills = QStringLiteral("SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?");
     QSqlQuery bills = db::exec(db,
                                QStringLiteral("SELECT ") + kBillColumns
                                    + QStringLiteral(" FROM DSALE D WHERE D.BILL_DT BETWEEN ? AND ? ORDER BY D.BILL_NO"),
                                range, error);
     if (!bills.isActive())
         return std::nullopt;
+    QList<qint64> billOrder;
+    QHash<qint64, BillFacts> byBill;
+    while (bills.next()) {
+        const BillFacts b = factsOf(bills);
+        billOrder << b.billNo;
+        byBill.insert(b.billNo, b);
+    }
+    if (!byBill.isEmpty() && !addLinesAndReceipts(db, byBill, rangeBills, range, error))
+        return std::nullopt;
     QList<BillFacts> billFacts;
-    while (bills.next())
-        billFacts << factsOf(bills);
+    for (qint64 billNo : billOrder)
+        billFacts << byBill.value(billNo);
     for (const BillFacts& b : billFacts) {
-        const auto f = figuresOf(db, b, discountIsPercent, error);
-        if (!f)
-            return std::nullopt;
-        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, *f)};
+        const DuesFigures f = figuresOf(b, discountIsPercent);
+        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f)};
         if (!b.cancelled) {
             row.cells[DlSale - 1] = QString::number(whole(b.payment));
             out.saleTotal += whole(b.payment);
-            out.duesTotal += f->due;
+            out.duesTotal += f.due;
         }
         out.rows << row;
     }
@@ -166,15 +218,27 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     QList<std::pair<qint64, double>> sums;
     while (collected.next())
         sums.append({collected.value(0).toLongLong(), collected.value(1).toDouble()});
-    for (const auto& [billNo, sum] : sums) {
-        QSqlQuery one = db::exec(db, QStringLiteral("SELECT ") + kBillColumns
-                                         + QStringLiteral(" FROM DSALE D WHERE D.BILL_NO = ?"),
-                                 {billNo}, error);
-        if (!one.isActive())
+    // The collected bills' facts, read for all of them at once (most lie outside the range).
+    const QString collectedBills = QStringLiteral("SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?");
+    QHash<qint64, BillFacts> collectedFacts;
+    if (!sums.isEmpty()) {
+        QSqlQuery summaries = db::exec(db,
+                                       QStringLiteral("SELECT ") + kBillColumns
+                                           + QStringLiteral(" FROM DSALE D WHERE D.BILL_NO IN (%1)").arg(collectedBills),
+                                       range, error);
+        if (!summaries.isActive())
             return std::nullopt;
+        while (summaries.next()) {
+            const BillFacts b = factsOf(summaries);
+            collectedFacts.insert(b.billNo, b);
+        }
+        if (!addLinesAndReceipts(db, collectedFacts, collectedBills, range, error))
+            return std::nullopt;
+    }
+    for (const auto& [billNo, sum] : sums) {
         BillFacts b;
-        if (one.next()) {
-            b = factsOf(one);
+        if (collectedFacts.contains(billNo)) {
+            b = collectedFacts.value(billNo);
         } else {
             // A receipt whose bill has no summary: shown from what the receipt recorded.
             QSqlQuery r = db::exec(db,
@@ -191,11 +255,13 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
                 b.gross = r.value(3).toDouble();
                 b.net = r.value(4).toDouble();
             }
+            const auto received = receivedFor(db, billNo, error);
+            if (!received)
+                return std::nullopt;
+            b.received = *received;
         }
-        const auto f = figuresOf(db, b, discountIsPercent, error);
-        if (!f)
-            return std::nullopt;
-        DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, *f)};
+        const DuesFigures f = figuresOf(b, discountIsPercent);
+        DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, f)};
         if (!b.cancelled) {
             row.cells[DlSale - 1] = QStringLiteral("0");
             row.cells[DlReceived - 1] = QString::number(whole(sum));

@@ -451,6 +451,58 @@ QString wrongLayoutText(Edition running, Edition layout, const QString& path)
 
 void failNextStartAfterSchema() { g_failAfterSchema = true; }
 
+namespace {
+
+StartProgress& startProgress()
+{
+    static StartProgress progress;
+    return progress;
+}
+
+// Long enough for a desk waiting on the file to get its turn: the engine's wait between
+// two tries is at most 100 ms.
+constexpr unsigned long kPauseBetweenIndexesMs = 150;
+
+// The indexes a newer version adds, built one at a time before the start's other work, each
+// in a write of its own and with a pause after it: a desk that saves meanwhile waits for one
+// index at most, never for all of them (on a file of many years they take many seconds
+// together, longer than a save waits). On the server the start's one transaction builds them,
+// as the server queues the desks' writes behind it instead of refusing them.
+bool buildMissingIndexes(QSqlDatabase& d, Edition edition, QString* error)
+{
+    if (db::engineOf(d) == db::Engine::Postgres)
+        return true;
+    const QStringList statements = schema::missingIndexStatements(d, edition);
+    const int steps = int(statements.size());
+    for (int i = 0; i < steps; ++i) {
+        if (startProgress())
+            startProgress()(i, steps);
+        if (!beginWrite(d)) {
+            if (error)
+                *error = QStringLiteral("cannot write %1: the database stayed busy").arg(db::programFolderFile());
+            return false;
+        }
+        QString failure;
+        if (!db::exec(d, statements.at(i), {}, &failure).isActive() || !d.commit()) {
+            if (failure.isEmpty())
+                failure = d.lastError().text();
+            d.rollback();
+            logWarning(QStringLiteral("start: an index was not built: %1").arg(failure));
+            if (error)
+                *error = failure;
+            return false;
+        }
+        QThread::msleep(kPauseBetweenIndexesMs);
+    }
+    if (steps > 0 && startProgress())
+        startProgress()(steps, steps);
+    return true;
+}
+
+}  // namespace
+
+void setStartProgress(StartProgress progress) { startProgress() = std::move(progress); }
+
 bool ensureProgramDatabase(Edition edition, QString* error)
 {
     const QString path = db::programFolderFile();
@@ -471,6 +523,8 @@ bool ensureProgramDatabase(Edition edition, QString* error)
             *error = text;
         return false;
     }
+    if (!buildMissingIndexes(d, edition, error))
+        return false;
     const Work pending = workFor(d, edition);
     if (!pending.any())
         return true;

@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kesta {
@@ -29,6 +30,12 @@ bool ensureProgramDatabase(Edition edition, QString* error);
 // database and after each upgrade of the program; desks may be working meanwhile. False with
 // the reason.
 bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error);
+
+// Told before each step of a start's long work (the indexes a new version adds to a file of
+// many years): the step about to begin (0-based) and the number of steps, then (steps,
+// steps) when it is done. The program shows it in a window; none by default.
+using StartProgress = std::function<void(int step, int steps)>;
+void setStartProgress(StartProgress progress);
 
 // The program of an edition, as its users start it and as its data folder is named.
 QString programName(Edition edition);

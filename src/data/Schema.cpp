@@ -229,6 +229,22 @@ QStringList missing(QSqlDatabase database, Edition edition)
     return lacking;
 }
 
+QStringList missingIndexStatements(QSqlDatabase database, Edition edition)
+{
+    const QStringList lacking = missing(database, edition);
+    QStringList statements;
+    for (const TableDef& t : tables(edition)) {
+        if (t.working || lacking.contains(t.name))
+            continue;
+        for (const QString& extra : t.extra) {
+            const QString index = indexName(extra);
+            if (!index.isEmpty() && lacking.contains(index))
+                statements << extra;
+        }
+    }
+    return statements;
+}
+
 bool createMissing(QSqlDatabase database, Edition edition, QString* error)
 {
     if (isServer(database) && !prepareServer(database, error))

@@ -77,6 +77,10 @@ int version(QSqlDatabase database);
 // "version" when the recorded version is older. Empty when the file is current. Only reads,
 // so a start beside busy desks never waits for their writes.
 QStringList missing(QSqlDatabase database, Edition edition);
+// The statements of the indexes the file lacks on tables it already has, in the schema's
+// order. On a file with years of bills each takes seconds: the start builds them one at a
+// time, each in a write of its own, before its other work.
+QStringList missingIndexStatements(QSqlDatabase database, Edition edition);
 // Creates every missing permanent table and index and records the schema version, inside
 // the caller's write transaction; false with the reason when a statement fails.
 bool createMissing(QSqlDatabase database, Edition edition, QString* error);

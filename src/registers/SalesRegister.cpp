@@ -57,20 +57,6 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
     rangeValues += filter.values;
     const QString lineWhere = QStringLiteral("BILL_DT BETWEEN ? AND ?") + filter.where;
 
-    // Receipts ever stored for the bills of the range, in one pass.
-    QHash<qint64, double> received;
-    {
-        QSqlQuery q = db::exec(db,
-                               QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO IN "
-                                              "(SELECT BILL_NO FROM SALES WHERE %1) GROUP BY DREC_NO")
-                                   .arg(lineWhere),
-                               rangeValues, error);
-        if (!q.isActive())
-            return std::nullopt;
-        while (q.next())
-            received.insert(q.value(0).toLongLong(), number(q.value(1)));
-    }
-
     SalesRegister reg;
     {
         QSqlQuery q = db::exec(db,
@@ -114,6 +100,25 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         }
         if (readFailed(q, error))
             return std::nullopt;
+        // Receipts ever stored for the bills read, in one pass over the span of their numbers
+        // (the bill-number index bounds it; a filter on the lines then costs no more than the
+        // date range).
+        QHash<qint64, double> received;
+        if (!reg.bills.isEmpty()) {
+            qint64 low = reg.bills.first().billNo, high = low;
+            for (const RegisterBill& b : reg.bills) {
+                low = std::min(low, b.billNo);
+                high = std::max(high, b.billNo);
+            }
+            QSqlQuery r = db::exec(db,
+                                   QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO BETWEEN ? "
+                                                  "AND ? GROUP BY DREC_NO"),
+                                   {low, high}, error);
+            if (!r.isActive())
+                return std::nullopt;
+            while (r.next())
+                received.insert(r.value(0).toLongLong(), number(r.value(1)));
+        }
         for (int i = 0; i < reg.bills.size(); ++i) {
             RegisterBill& b = reg.bills[i];
             const Figures& f = figures[i];

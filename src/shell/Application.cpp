@@ -15,8 +15,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace kesta {
 
@@ -175,7 +178,26 @@ int runApplication(int argc, char** argv, Edition edition)
     QApplication::setApplicationDisplayName(QStringLiteral("KESTA"));
     applyDeskStyle();
     QString error;
-    if (!prepareFolderAndDatabase(opt.home, edition, &error)) {
+    // The first start of a new version on a file of many years builds its indexes for some
+    // seconds before the login: the window tells the user the program is at work.
+    std::unique_ptr<QProgressDialog> upgrading;
+    setStartProgress([&upgrading](int step, int steps) {
+        if (!upgrading) {
+            upgrading = std::make_unique<QProgressDialog>(QStringLiteral("UPDATING THE DATABASE FOR THIS VERSION"),
+                                                          QString(), 0, steps);
+            upgrading->setWindowTitle(QStringLiteral("KESTA"));
+            upgrading->setMinimumDuration(0);
+        }
+        upgrading->setLabelText(
+            QStringLiteral("UPDATING THE DATABASE FOR THIS VERSION (%1 OF %2)").arg(std::min(step + 1, steps)).arg(steps));
+        upgrading->setValue(step);
+        upgrading->show();
+        QApplication::processEvents();
+    });
+    const bool started = prepareFolderAndDatabase(opt.home, edition, &error);
+    setStartProgress({});
+    upgrading.reset();
+    if (!started) {
         QMessageBox::critical(nullptr, QStringLiteral("KESTA"), QStringLiteral("could not start: ") + error);
         return 1;
     }

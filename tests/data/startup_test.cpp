@@ -363,3 +363,51 @@ TEST_F(FolderStart, TheFolderAndEveryFileInItAreTheUsersOnly)
     EXPECT_EQ(told.size(), files.size() + 1) << recentLog().join('\n').toStdString();
     EXPECT_TRUE(told.filter(QStringLiteral("kesta.ini was 0644")).size() == 1) << told.join('\n').toStdString();
 }
+
+// A newer version's first start on a file of many bills builds the indexes it adds one by
+// one: between two of them the file is free, so a desk that saves meanwhile gets its turn
+// instead of waiting for all of them (and failing once its wait is over).
+TEST_F(FolderStart, ADeskSavesBetweenTheIndexesANewVersionAddsToAFileOfManyBills)
+{
+    ASSERT_TRUE(start());
+    {
+        QSqlQuery fill(database());
+        ASSERT_TRUE(fill.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO SALES (BILL_NO, SL, WT_NAME, DREF, DMBN) SELECT i, 1, 'PATIENT ' || (i % 600), i, i FROM n")))
+            << fill.lastError().text().toStdString();
+        for (const char* index : {"SALES_NAME_DAY", "SALES_MOBILE", "SALES_REF"})
+            ASSERT_TRUE(fill.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
+    }
+    db::closeAll();
+    const QString file = QDir(home).filePath(QStringLiteral("ZORIVA.db"));
+    OwnConnection other(file, QStringLiteral("saving desk"));
+    // This desk does not wait at all: any lock the start still held would refuse its save.
+    QSqlQuery(other.db()).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+
+    QList<std::pair<int, int>> steps;
+    QStringList refused;
+    setStartProgress([&](int step, int total) {
+        steps.append({step, total});
+        QSqlQuery save(other.db());
+        if (!save.exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (%1, 'OTHER DESK')").arg(90000 + step)))
+            refused << save.lastError().text();
+    });
+    QString error;
+    const bool started = start(&error);
+    setStartProgress({});
+    ASSERT_TRUE(started) << error.toStdString();
+
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DSALE WHERE NAME = 'OTHER DESK'")), QStringList{"4"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('SALES_NAME_DAY', 'SALES_MOBILE', "
+                                  "'SALES_REF') ORDER BY name")),
+              (QStringList{"SALES_MOBILE", "SALES_NAME_DAY", "SALES_REF"}));
+    // A file that has them all starts without a step.
+    steps.clear();
+    setStartProgress([&](int step, int total) { steps.append({step, total}); });
+    EXPECT_TRUE(start());
+    setStartProgress({});
+    EXPECT_TRUE(steps.isEmpty());
+}

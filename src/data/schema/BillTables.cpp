@@ -29,7 +29,9 @@ QList<TableDef> billTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DATE ON SALES (BILL_DT, DREF)")
                 // The report list finds a patient's bills by reference, name and mobile number.
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF ON SALES (DREF)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME ON SALES (WT_NAME)")
+                // By name in the list's order, so a name with years of bills gives the grid's
+                // first lines without sorting them all.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME_DAY ON SALES (WT_NAME, BILL_DT, BILL_NO, SL)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)")
                 // The next reference number is the largest leading number of a reference plus one.
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES ((DREF*1.0))");

@@ -24,7 +24,10 @@ QList<TableDef> reportTables(Edition)
     // deletions by bill number, the report list also by patient name.
     perDt.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_REF ON PER_DT (REF_NO, REC_DT)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_BILL ON PER_DT (BILL_NO)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_NAME ON PER_DT (P_NAME)");
+                // By name with what tells a bill's tests apart, so the report list counts a
+                // common name's saved tests from the index alone.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS PER_DT_NAME_TEST ON PER_DT (P_NAME, BILL_NO, REF_NO, "
+                                  "TS_CODE, TEST_NAME)");
 
     perDt.billKey = QStringLiteral("BILL_NO");
     perDt.billRefColumn = QStringLiteral("REF_NO");

@@ -69,19 +69,40 @@ QVariantList boundValues(SearchKey key, const QString& typed)
     return {};
 }
 
+namespace {
+
+QString billCondition(SearchKey key)
+{
+    switch (key) {
+    case SearchKey::Reference: return QStringLiteral("DREF = ?");
+    case SearchKey::BillNo: return QStringLiteral("BILL_NO = ?");
+    // Equal under the names' own case-ignoring collation, answered from the name index.
+    case SearchKey::Name: return QStringLiteral("WT_NAME = ?");
+    case SearchKey::Mobile: return QStringLiteral("DMBN = ?");
+    }
+    return {};
+}
+
+QString reportCondition(SearchKey key)
+{
+    switch (key) {
+    case SearchKey::Reference: return QStringLiteral("REF_NO = ?");
+    case SearchKey::BillNo: return QStringLiteral("BILL_NO = ?");
+    case SearchKey::Name: return QStringLiteral("P_NAME = ?");
+    // The mobile number finds bill lines only.
+    case SearchKey::Mobile: return {};
+    }
+    return {};
+}
+
+}  // namespace
+
 QString billLinesQuery(SearchKey key)
 {
     static const QString select = QStringLiteral(
         "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO FROM SALES WHERE %1 "
         "ORDER BY BILL_DT, BILL_NO, SL, rowid");
-    switch (key) {
-    case SearchKey::Reference: return select.arg(QStringLiteral("DREF = ?"));
-    case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    // Equal under the names' own case-ignoring collation, answered from the name index.
-    case SearchKey::Name: return select.arg(QStringLiteral("WT_NAME = ?"));
-    case SearchKey::Mobile: return select.arg(QStringLiteral("DMBN = ?"));
-    }
-    return {};
+    return select.arg(billCondition(key));
 }
 
 QString reportLinesQuery(SearchKey key)
@@ -92,14 +113,8 @@ QString reportLinesQuery(SearchKey key)
         "SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, INV, USER_NAME, TIME, BILL_NO, TS_CODE, "
         "(SELECT MIN(S.BILL_DT) FROM SALES S WHERE S.BILL_NO = PER_DT.BILL_NO) FROM PER_DT WHERE %1 "
         "ORDER BY REC_DT, BILL_NO, T_CODE, rowid");
-    switch (key) {
-    case SearchKey::Reference: return select.arg(QStringLiteral("REF_NO = ?"));
-    case SearchKey::BillNo: return select.arg(QStringLiteral("BILL_NO = ?"));
-    case SearchKey::Name: return select.arg(QStringLiteral("P_NAME = ?"));
-    // The mobile number finds bill lines only.
-    case SearchKey::Mobile: return {};
-    }
-    return {};
+    const QString condition = reportCondition(key);
+    return condition.isEmpty() ? QString() : select.arg(condition);
 }
 
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
@@ -109,20 +124,30 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         return out;
     const QVariantList values = boundValues(key, typed);
 
-    QSqlQuery q = db::exec(db, billLinesQuery(key), values, &out.error);
+    // Rows the block may still fill with lines, its heading counted; a line beyond them is
+    // counted, not built.
+    const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
+    // A name common in the town has thousands of lines over the years: those beyond the grid
+    // are counted from the index, and only those the grid shows are read.
+    const int billRoom = roomFor(0);
+    QString linesQuery = billLinesQuery(key);
+    if (billRoom != INT_MAX) {
+        QSqlQuery count = db::exec(db, QStringLiteral("SELECT COUNT(*) FROM SALES WHERE %1").arg(billCondition(key)),
+                                   values, &out.error);
+        if (!count.isActive() || !count.next()) {
+            out.failed = true;
+            return out;
+        }
+        out.notListed += std::max(0, count.value(0).toInt() - std::max(0, billRoom));
+        linesQuery += QStringLiteral(" LIMIT %1").arg(std::max(0, billRoom));
+    }
+    QSqlQuery q = db::exec(db, linesQuery, values, &out.error);
     if (!q.isActive()) {
         out.failed = true;
         return out;
     }
-    // Rows the block may still fill with lines, its heading counted; a line beyond them is
-    // counted, not built.
-    const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
     qint64 previousBill = -1;
     while (q.next()) {
-        if (out.bills.size() >= roomFor(0)) {
-            ++out.notListed;
-            continue;
-        }
         ListedLine l;
         l.kind = ListedLine::Kind::Bill;
         l.ref = Trim(text(q, 0));
@@ -142,6 +167,23 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     if (key == SearchKey::Mobile)
         return out;
     const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
+    const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
+    if (reportRoom <= 0) {
+        // The bills fill the grid: the report lines are only counted, one per test of a bill.
+        QSqlQuery count = db::exec(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT COALESCE(BILL_NO, 0), REF_NO, CASE WHEN "
+                           "TRIM(COALESCE(TS_CODE, '')) = '' THEN COALESCE(TEST_NAME, '') ELSE TRIM(TS_CODE) END "
+                           "FROM PER_DT WHERE %1) AS found")
+                .arg(reportCondition(key)),
+            reportValues, &out.error);
+        if (!count.isActive() || !count.next()) {
+            out.failed = true;
+            return out;
+        }
+        out.notListed += count.value(0).toInt();
+        return out;
+    }
     QSqlQuery r = db::exec(db, reportLinesQuery(key), reportValues, &out.error);
     if (!r.isActive()) {
         out.failed = true;
@@ -178,7 +220,6 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // One line per test of a bill: its further result lines are not listed.
     QSet<QString> seen;
     previousBill = -1;
-    const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
     for (const Row& row : found) {
         const QString key =
             QStringLiteral("%1|%2|%3").arg(row.billNo).arg(row.ref, row.code.isEmpty() ? row.test : row.code);
