@@ -343,20 +343,10 @@ namespace {
 SaveResult afterFailedCommit(const QSqlDatabase& db, const db::UnconfirmedCommit& id, SaveResult res)
 {
     res.status = SaveResult::Status::Failed;
-    if (!id.isSet())
-        return res;
-    QString why;
-    switch (db::commitOutcome(db, id, &why)) {
-    case db::CommitOutcome::Committed:
+    if (db::lostCommitStored(db, id, &res.unconfirmed)) {
         res.status = SaveResult::Status::Saved;
         res.error.clear();
         res.foundStored = true;
-        break;
-    case db::CommitOutcome::RolledBack:
-        break;
-    case db::CommitOutcome::Unknown:
-        res.unconfirmed = id;
-        break;
     }
     return res;
 }

@@ -126,21 +126,10 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         return out;
     if (!tx.commit(&out.error)) {
         // The answer may be all that was lost: the server tells whether the receipt counted.
-        const db::UnconfirmedCommit id = tx.unconfirmed();
-        if (id.isSet()) {
-            QString why;
-            switch (db::commitOutcome(db, id, &why)) {
-            case db::CommitOutcome::Committed:
-                out.status = CollectionResult::Status::Saved;
-                out.error.clear();
-                out.foundStored = true;
-                break;
-            case db::CommitOutcome::RolledBack:
-                break;
-            case db::CommitOutcome::Unknown:
-                out.unconfirmed = id;
-                break;
-            }
+        if (db::lostCommitStored(db, tx.unconfirmed(), &out.unconfirmed)) {
+            out.status = CollectionResult::Status::Saved;
+            out.error.clear();
+            out.foundStored = true;
         }
         return out;
     }

@@ -300,6 +300,23 @@ QString serverConnectOptions(const ServerSettings& s)
     return options.join(QLatin1Char(';'));
 }
 
+std::optional<ServerSettings> serverNamedForTests()
+{
+    const QString name = qEnvironmentVariable("KESTA_TEST_PGDATABASE");
+    if (name.isEmpty())
+        return std::nullopt;
+    ServerSettings s;
+    s.driver = QStringLiteral("QPSQL");
+    s.host = qEnvironmentVariable("KESTA_TEST_PGHOST");
+    s.port = qEnvironmentVariableIntValue("KESTA_TEST_PGPORT");
+    if (s.port <= 0)
+        s.port = 5432;
+    s.name = name;
+    s.user = qEnvironmentVariable("KESTA_TEST_PGUSER");
+    s.password = qEnvironmentVariable("KESTA_TEST_PGPASSWORD");
+    return s;
+}
+
 ServerSettings serverSettings()
 {
     QSettings ini(AppPaths::iniPath(), QSettings::IniFormat);
@@ -435,6 +452,19 @@ bool reopenIfLost(QSqlDatabase& d, QString* error)
 }
 
 }  // namespace
+
+bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, UnconfirmedCommit* pending)
+{
+    *pending = {};
+    if (!commit.isSet())
+        return false;
+    switch (commitOutcome(database, commit)) {
+    case CommitOutcome::Committed: return true;
+    case CommitOutcome::RolledBack: return false;
+    case CommitOutcome::Unknown: *pending = commit; return false;
+    }
+    return false;
+}
 
 CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error)
 {

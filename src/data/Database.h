@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 namespace kesta {
 
@@ -57,6 +58,10 @@ struct ServerSettings {
 ServerSettings serverSettings();
 // The options the server connection is opened with (time-outs, keepalives, SSL), for the driver.
 QString serverConnectOptions(const ServerSettings& s);
+// The throw-away server that the test command (and the benchmark run beside it) names in
+// KESTA_TEST_PGHOST, KESTA_TEST_PGPORT, KESTA_TEST_PGDATABASE, KESTA_TEST_PGUSER and
+// KESTA_TEST_PGPASSWORD; nothing when no database is named.
+std::optional<ServerSettings> serverNamedForTests();
 // Writes the [Database] group of kesta.ini (an empty driver removes the group).
 void writeServerSettings(const ServerSettings& s);
 
@@ -89,6 +94,9 @@ enum class CommitOutcome { Committed, RolledBack, Unknown };
 // has that session ended first, so the answer is final. Unknown when the server cannot be
 // reached or cannot tell; the reason is given.
 CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error = nullptr);
+// After a failed commit: true when the server stored it all the same. When the server cannot
+// tell yet, *pending gets the transaction to ask about at the next try (else it is cleared).
+bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, UnconfirmedCommit* pending);
 
 // Starts a transaction that holds the database's one write lock until it ends, so numbers
 // drawn inside it stay this desk's until it commits. On the server, *id gets the

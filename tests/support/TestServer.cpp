@@ -13,22 +13,7 @@
 
 namespace kesta::test {
 
-std::optional<db::ServerSettings> serverUnderTest()
-{
-    const QString name = qEnvironmentVariable("KESTA_TEST_PGDATABASE");
-    if (name.isEmpty())
-        return std::nullopt;
-    db::ServerSettings s;
-    s.driver = QStringLiteral("QPSQL");
-    s.host = qEnvironmentVariable("KESTA_TEST_PGHOST");
-    s.port = qEnvironmentVariableIntValue("KESTA_TEST_PGPORT");
-    if (s.port <= 0)
-        s.port = 5432;
-    s.name = name;
-    s.user = qEnvironmentVariable("KESTA_TEST_PGUSER");
-    s.password = qEnvironmentVariable("KESTA_TEST_PGPASSWORD");
-    return s;
-}
+std::optional<db::ServerSettings> serverUnderTest() { return db::serverNamedForTests(); }
 
 std::optional<db::ServerSettings> serverOwner()
 {
