@@ -513,6 +513,14 @@ int main(int argc, char** argv)
         for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
             rawExec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
     };
+    // What the bill screen reads when it opens: its pick lists and the next numbers.
+    auto rawBillScreenOpen = [&]() {
+        rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+        rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
+        rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
+        rawMaxBillNo();
+        rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+    };
 
     // Drawing the next bill and reference numbers.
     row("draw the next bill and reference numbers",
@@ -591,13 +599,7 @@ int main(int argc, char** argv)
                    Forms().unloadAll();
                    QApplication::processEvents();
                }),
-        timeIt(o.rounds, [&](int) {
-            rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-            rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
-            rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
-            rawMaxBillNo();
-            rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
-        }));
+        timeIt(o.rounds, [&](int) { rawBillScreenOpen(); }));
 
     // Doctor type-ahead: two letters typed into the doctor box of an open bill screen.
     VbForm* bill = Forms().show(forms::FRMBILL);
@@ -765,13 +767,7 @@ int main(int argc, char** argv)
         }
         std::sort(desk.begin(), desk.end());
         row("open the bill screen first after a start", figureOf(desk),
-            timeIt(o.rounds, [&](int) {
-                rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-                rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
-                rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
-                rawMaxBillNo();
-                rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
-            }));
+            timeIt(o.rounds, [&](int) { rawBillScreenOpen(); }));
     }
 
     // The first start of a version that adds indexes, while a second desk saves bills.

@@ -1,5 +1,6 @@
 #include "billing/BillSave.h"
 
+#include "billing/EarlierTry.h"
 #include "billing/BillLine.h"
 #include "billing/StoredBill.h"
 #include "billing/BillTotals.h"
@@ -357,26 +358,9 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
 {
     SaveResult res;
     // An earlier try whose answer was lost is looked up first: stored, it is this save.
-    if (options.lastTry && options.lastTry->unconfirmed.isSet()) {
-        QString why;
-        switch (db::commitOutcome(db, options.lastTry->unconfirmed, &why)) {
-        case db::CommitOutcome::Committed: {
-            SaveResult found = *options.lastTry;
-            found.status = SaveResult::Status::Saved;
-            found.unconfirmed = {};
-            found.error.clear();
-            found.foundStored = true;
-            return found;
-        }
-        case db::CommitOutcome::RolledBack:
-            break;
-        case db::CommitOutcome::Unknown: {
-            SaveResult still = *options.lastTry;
-            still.error = why;
-            return still;
-        }
-        }
-    }
+    if (options.lastTry && options.lastTry->unconfirmed.isSet())
+        if (auto told = earlierTryOutcome(db, *options.lastTry))
+            return *told;
     if (const auto refused = refuseDraft(draft))
         return *refused;
     qint64 billNo = 0;

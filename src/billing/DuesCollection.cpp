@@ -1,5 +1,6 @@
 #include "billing/DuesCollection.h"
 
+#include "billing/EarlierTry.h"
 #include "billing/BillCancel.h"
 #include "billing/StoredBill.h"
 #include "common/Amounts.h"
@@ -30,26 +31,9 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     CollectionResult out;
     // An earlier try on this bill whose answer was lost is looked up first: its receipt
     // stored, it is this collection.
-    if (lastTry && lastTry->unconfirmed.isSet() && lastTry->receipt.billNo == request.bill.billNo) {
-        QString why;
-        switch (db::commitOutcome(db, lastTry->unconfirmed, &why)) {
-        case db::CommitOutcome::Committed: {
-            CollectionResult found = *lastTry;
-            found.status = CollectionResult::Status::Saved;
-            found.unconfirmed = {};
-            found.error.clear();
-            found.foundStored = true;
-            return found;
-        }
-        case db::CommitOutcome::RolledBack:
-            break;
-        case db::CommitOutcome::Unknown: {
-            CollectionResult still = *lastTry;
-            still.error = why;
-            return still;
-        }
-        }
-    }
+    if (lastTry && lastTry->unconfirmed.isSet() && lastTry->receipt.billNo == request.bill.billNo)
+        if (auto told = earlierTryOutcome(db, *lastTry))
+            return *told;
     const auto received = receivedAmount(request.paymentTyped);
     if (!received) {
         // A receipt beyond what the column keeps is told as such, not as no number.
