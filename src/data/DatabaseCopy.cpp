@@ -37,7 +37,7 @@ bool programFolderTable(const QString& table)
 // no work yet; the copy puts the copied rows in their place.
 bool firstStartTable(const QString& table)
 {
-    for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM"})
+    for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM", "COMPD"})
         if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return true;
     return false;

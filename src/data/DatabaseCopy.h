@@ -36,7 +36,7 @@ struct CopyOptions {
 // The rows are read in one snapshot of `from` (a read-only repeatable-read transaction on a
 // server), so desks that save meanwhile never leave half a bill in the copy, and written in
 // batches of many rows per statement.
-// `to` may hold what a desk's first start writes (the settings row, the RPT row, the titles,
+// `to` may hold what a desk's first start writes (the settings row, the RPT row, the report medium, the titles,
 // the users): those rows are replaced by the copied ones. Any other row refuses the copy, with
 // what to do, as nothing is merged into a database in use.
 bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* error, const CopyOptions& options = {});

@@ -189,7 +189,12 @@ TEST_P(ReportMedium, EveryStartLeavesOneKeptRowWithTheSettingsRowsMedium)
     EXPECT_EQ(kept(), rowMedium());
     EXPECT_EQ(kept().size(), 1);
 
-    sql(QStringLiteral("DROP TABLE COMPD"));
+    // A desks' account that may not make tables leaves a missing table to the owner's
+    // preparing: there the older file is one whose table is still empty.
+    if (serverUnderTest() && serverOwner())
+        sql(QStringLiteral("DELETE FROM COMPD"));
+    else
+        sql(QStringLiteral("DROP TABLE COMPD"));
     sql(QStringLiteral("UPDATE RPTSS SET D_RPT_TY = 1"));
     QString error;
     ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();

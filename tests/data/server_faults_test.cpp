@@ -79,14 +79,14 @@ TEST_F(ServerDesksFaults, ADeskWaitingForAFrozenDeskIsToldKeepsTheBillAndSavesOn
     ASSERT_NE(f, nullptr);
     f->txtname->setText(QStringLiteral("WAITING DESK"));
     twoTests(f);
-    const QString billNo = f->txtkot->text();
+    const QString billNo = billNoTheSaveDraws(programDb());
     const int frozen = frozenDesk();
     ASSERT_NE(frozen, 0) << "no lock wait on the server connection";
     const QStringList shown = saveRecorded(f);
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_EQ(shown[0], QStringLiteral("COULD NOT SAVE: the database cannot be written: database is locked"));
     EXPECT_EQ(f->txtname->text(), QStringLiteral("WAITING DESK"));
-    EXPECT_EQ(f->txtkot->text(), billNo);
+    EXPECT_EQ(f->txtkot->text(), QString());  // drawn by the save, which did not happen
     EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
 
@@ -127,7 +127,7 @@ TEST_F(ServerDesksFaults, ABillWhoseCommitAnswerWasLostIsToldSavedAndStoredOnce)
     ASSERT_NE(f, nullptr);
     f->txtname->setText(QStringLiteral("LOST ANSWER"));
     twoTests(f);
-    const QString billNo = f->txtkot->text();
+    const QString billNo = billNoTheSaveDraws(programDb());
     {
         LostCommitAnswer lost(cutCommittingSession);
         prompts.expect(QStringLiteral("BILL SAVED AS ") + billNo);

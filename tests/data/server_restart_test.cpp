@@ -109,7 +109,6 @@ TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
     ASSERT_NE(f, nullptr);
     f->txtname->setText(QStringLiteral("CUT OFF"));
     twoTests(f);
-    const QString billNo = f->txtkot->text();
 
     // Stopped a second into the save.
     QProcess stopper;
@@ -122,7 +121,7 @@ TEST_F(ServerRestart, ASaveCutOffByTheServerIsWhollyAbsentAndToldAsFailed)
     ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COULD NOT SAVE: "))) << shown[0].toStdString();
     EXPECT_EQ(f->txtname->text(), QStringLiteral("CUT OFF"));
-    EXPECT_EQ(f->txtkot->text(), billNo);
+    EXPECT_EQ(f->txtkot->text(), QString());  // drawn by the save, which did not happen
     EXPECT_EQ(lineOf(f, 2), QStringLiteral("TSH|1|400|400|12"));
 
     // Back up: neither the lines written before the stop nor the summary are there.
@@ -146,7 +145,7 @@ TEST_F(ServerRestart, ABillWhoseAnswerWasLostWhileTheServerStoppedIsFoundStoredA
     ASSERT_NE(f, nullptr);
     f->txtname->setText(QStringLiteral("STOPPED AFTER COMMIT"));
     twoTests(f);
-    const QString billNo = f->txtkot->text();
+    const QString billNo = billNoTheSaveDraws(programDb());
 
     // The server commits the bill and stops before the desk hears of it: the desk cannot
     // tell yet, says it could not save, and keeps the bill on the screen.

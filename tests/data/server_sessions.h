@@ -1,6 +1,7 @@
 #pragma once
 // Sessions of the server under test seen and ended from the outside, as a pulled cable, a
 // frozen desk or a stopped server leave them; and a commit whose answer never reaches the desk.
+#include "billing/BillSave.h"
 #include "data/Database.h"
 #include "support/TestServer.h"
 
@@ -86,5 +87,14 @@ public:
 
 // The session of the committing desk ended right after the commit.
 inline void cutCommittingSession(const QSqlDatabase& d) { EXPECT_TRUE(cutSession(sessionOf(d))); }
+
+// The bill number the next save draws: on a server the save draws it, and the new-bill
+// screen shows none before.
+inline QString billNoTheSaveDraws(const QSqlDatabase& d)
+{
+    const std::optional<qint64> no = billing::nextBillNo(d);
+    EXPECT_TRUE(no.has_value());
+    return no ? QString::number(*no) : QString();
+}
 
 }  // namespace kesta::test
