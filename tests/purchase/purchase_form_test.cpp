@@ -404,3 +404,79 @@ TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
     EXPECT_EQ(f->txtkot->text(), "3");
     prompts.verifyDone();
 }
+
+TEST_F(PurchaseForm, EscClosesThePickListAndGivesTheCellBack)
+{
+    struct Case {
+        const char* what;
+        bool emptyMaster;
+        bool fromList;  // Esc pressed in the list (reached with Down), not in the editor
+    } cases[] = {
+        // The master is emptied by the first case that wants it empty, so those come last.
+        {"names, editor", false, false},
+        {"names, list", false, true},
+        {"empty master, editor", true, false},
+        {"empty master, list", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyMaster)
+            sql(QStringLiteral("DELETE FROM SCHEEMR"));
+        FRMPUR* f = open();
+        f->grid()->setLines({{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}});
+        f->grid()->goTo(2, ColName);
+        typeKeys(QStringLiteral("g"));
+        ASSERT_TRUE(f->List1->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), f->TEXT2);
+        if (c.fromList) {
+            pressKey(Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), f->List1);
+        }
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->List1->isVisible());
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 2);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        EXPECT_EQ(line(f, 2), (QStringList{"", "", "", "", ""}));
+        EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+
+        // The keys go on working: the grid moves, and a name is still taken by typing.
+        pressKey(Qt::Key_Up);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        pressKey(Qt::Key_Down);
+        if (!c.emptyMaster) {
+            // What was typed before Esc is still the search text.
+            typeKeys(QStringLiteral("l"));
+            EXPECT_EQ(f->TEXT2->text(), "gl");
+            pressKey(Qt::Key_Return);
+            EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.4", "2.4", "BOX"}));
+        }
+        f->Unload();
+        flushDeletes();
+        prompts.verifyDone();
+    }
+}
+
+TEST_F(PurchaseForm, EscInACellEditorKeepsWhatTheCellHeld)
+{
+    FRMPUR* f = open();
+    f->grid()->setLines({{QStringLiteral("Gloves"), 2 * kUnit, 5 * kUnit, 10 * kUnit, QStringLiteral("BOX")}});
+    for (int column : {int(ColQty), int(ColRate), int(ColAmount), int(ColUnit)}) {
+        SCOPED_TRACE(column);
+        f->grid()->goTo(1, column);
+        typeKeys(QStringLiteral("7"));
+        ASSERT_EQ(QApplication::focusWidget(), f->TEXT2);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Col(), column);
+        EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "2", "5", "10", "BOX"}));
+        EXPECT_EQ(f->LBLTOT->text(), "10");
+    }
+    // Esc on the grid itself below an empty line climbs nowhere and says nothing.
+    f->grid()->goTo(3, ColName);
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->MF2->Row(), 3);
+    prompts.verifyDone();
+}
