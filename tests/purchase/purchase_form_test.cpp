@@ -480,3 +480,68 @@ TEST_F(PurchaseForm, EscInACellEditorKeepsWhatTheCellHeld)
     EXPECT_EQ(f->MF2->Row(), 3);
     prompts.verifyDone();
 }
+
+TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
+{
+    PurchaseBill mine;
+    mine.date = QDate(2026, 2, 1);
+    mine.party = QStringLiteral("Mine");
+    mine.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    PurchaseBill theirs = mine;
+    theirs.party = QStringLiteral("Theirs");
+    theirs.lines = {{QStringLiteral("Glucose Kit"), kUnit, 40 * kUnit, 40 * kUnit, QStringLiteral("KIT")}};
+    auto loadOne = [this](FRMPUR* f) {
+        f->txtkot->setFocus();
+        retype(f->txtkot, QStringLiteral("1"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->loadedBill(), 1);
+    };
+    auto saveByKeys = [](FRMPUR* f) {
+        f->TXTTXP->setFocus();
+        pressKey(Qt::Key_Return);
+    };
+    ASSERT_TRUE(savePurchase(programDb(), mine, std::nullopt).ok);
+    FRMPUR* f = open();
+
+    // Changed on another desk after it was loaded here: the other desk's bill stays.
+    loadOne(f);
+    ASSERT_TRUE(savePurchase(programDb(), theirs, qint64(1)).ok);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 WAS CHANGED ON ANOTHER DESK - NOTHING WAS SAVED, LOAD IT AGAIN"));
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT WT_NAME, ITEM FROM PUR")), QStringList{"Theirs|Glucose Kit"});
+    EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+    // Enter in the number box, where the focus went, loads the bill as it now stands.
+    ASSERT_EQ(QApplication::focusWidget(), f->txtkot);
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtname->text(), "Theirs");
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
+    // As loaded now, it saves.
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME FROM DPUR")), QStringList{"1|Theirs"});
+
+    // Deleted on another desk and its number given to a new bill there: that bill stays.
+    loadOne(f);
+    ASSERT_EQ(deletePurchase(programDb(), 1), 1);
+    ASSERT_EQ(savePurchase(programDb(), mine, std::nullopt).billNo, 1);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 WAS CHANGED ON ANOTHER DESK - NOTHING WAS SAVED, LOAD IT AGAIN"));
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT WT_NAME, ITEM FROM PUR")), QStringList{"Mine|Gloves"});
+
+    // Deleted on another desk: stored again only when the user says so.
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->txtname->text(), "Mine");
+    ASSERT_EQ(deletePurchase(programDb(), 1), 1);
+    const QString again = QStringLiteral("PURCHASE BILL NO. 1 WAS DELETED ON ANOTHER DESK. STORE THE BILL ON SCREEN AGAIN ?");
+    prompts.answer(again, false);
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
+              QStringList{"0"});
+    EXPECT_EQ(f->txtname->text(), "Mine");
+    prompts.answer(again, true);
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME, ITEM FROM PUR")), QStringList{"1|Mine|Gloves"});
+    EXPECT_EQ(f->txtkot->text(), "2");
+    prompts.verifyDone();
+}
