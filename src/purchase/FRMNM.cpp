@@ -46,6 +46,11 @@ QListWidget* pickList(QWidget* parent, const char* name, int l, int t, int w, in
 void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key,
                   bool anyText = false)
 {
+    // Esc closes the list and leaves the box as it is.
+    if (key == vbKey::Escape) {
+        list->hide();
+        return;
+    }
     list->show();
     if (key == vbKey::Back)
         typeAheadBackspace(t);
@@ -160,8 +165,22 @@ void FRMNM::txtname_KeyDown(int& k, int)
     downIntoList(wlist, productMatch_);
 }
 
+// Esc in an open pick list closes it and gives the keyboard back to its box, as it was.
+static bool leaveList(int& k, QListWidget* list, QLineEdit* box)
+{
+    if (k != vbKey::Escape)
+        return false;
+    k = 0;
+    list->hide();
+    box->setFocus();
+    box->setCursorPosition(box->text().size());
+    return true;
+}
+
 void FRMNM::wlist_KeyPress(int& k)
 {
+    if (leaveList(k, wlist, txtname))
+        return;
     if (k != vbKey::Return)
         return;
     k = 0;
@@ -248,6 +267,8 @@ void FRMNM::TXTUN_KeyDown(int& k, int)
 
 void FRMNM::List2_KeyPress(int& k)
 {
+    if (leaveList(k, List2, TXTUN))
+        return;
     if (k != vbKey::Return)
         return;
     k = 0;

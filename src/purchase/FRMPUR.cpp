@@ -128,6 +128,8 @@ void FRMPUR::Form_Load()
     gstDefault_ = gstDefault(database());
     grid_->clearLines();
     loaded_.reset();
+    asLoaded_.reset();
+    stale_ = false;
     BILLGEON();
     TXTTXP->setText(plainText(gstDefault_));
     // The boxes' own colours, once their first texts are in (a change turns a box white).
@@ -160,7 +162,9 @@ void FRMPUR::CLEAR_FIELDS()
     LBLNETAMT->clear();
     grid_->clearLines();
     loaded_.reset();
+    asLoaded_.reset();
     numberFreed_ = false;
+    stale_ = false;
     totals_ = {};
 }
 
@@ -202,7 +206,7 @@ void FRMPUR::txtkot_LostFocus()
 {
     setBackColor(txtkot, kWhite);
     const auto no = typedBillNo(txtkot->text());
-    if (!no || (loaded_ && *loaded_ == *no))
+    if (!no || (loaded_ && *loaded_ == *no && !stale_))
         return;
     // Without a bill to show, the box keeps showing the number of the bill on screen.
     auto keepOwnNumber = [this] {
@@ -225,7 +229,9 @@ void FRMPUR::txtkot_LostFocus()
     // The GST box keeps its rate: the stored bill holds only the rounded GST amount, and a
     // rate worked back from that is not the rate the bill was made at.
     loaded_ = *no;
+    asLoaded_ = *bill;
     numberFreed_ = false;
+    stale_ = false;
     SUNCAL();
 }
 
@@ -305,7 +311,24 @@ void FRMPUR::SAVE()
             grid_->goTo(fault->line, fault->column);
         return;
     }
-    const PurchaseSave saved = savePurchase(database(), bill, loaded_, numberFreed_);
+    const PurchaseSave saved = savePurchase(database(), bill, loaded_, numberFreed_, asLoaded_ ? &*asLoaded_ : nullptr);
+    if (saved.moved == PurchaseSave::Moved::Deleted) {
+        // Stored again only when the user says so; its number is taken again while free.
+        if (!AskYesNoDefaultNo(
+                QStringLiteral("PURCHASE BILL NO. %1 WAS DELETED ON ANOTHER DESK. STORE THE BILL ON SCREEN AGAIN ?")
+                    .arg(*loaded_)))
+            return;
+        numberFreed_ = true;
+        return SAVE();
+    }
+    if (saved.moved == PurchaseSave::Moved::Changed) {
+        // The other desk's bill stays; leaving the number box loads it again.
+        MsgBox(QStringLiteral("PURCHASE BILL NO. %1 WAS CHANGED ON ANOTHER DESK - NOTHING WAS SAVED, LOAD IT AGAIN")
+                   .arg(*loaded_));
+        stale_ = true;
+        txtkot->setFocus();
+        return;
+    }
     if (!saved.ok) {
         MsgBox(saveFailedText(saved.error));
         return;

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "platform/forms/VbForm.h"
 #include "purchase/Money.h"
+#include "purchase/PurchaseStore.h"
 
 #include <optional>
 
@@ -83,7 +84,9 @@ private:
     purchase::LineGrid* grid_ = nullptr;
     qint64 gstDefault_ = 0;
     std::optional<qint64> loaded_;
+    std::optional<purchase::PurchaseBill> asLoaded_;  // the loaded bill as it was stored then
     bool numberFreed_ = false;  // the loaded bill was deleted since: its number may be taken
+    bool stale_ = false;        // another desk changed the loaded bill: its number loads again
     purchase::PurchaseTotals totals_;
 };
 

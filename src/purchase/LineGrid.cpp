@@ -250,6 +250,9 @@ void LineGrid::MF2_KeyPress(int& key)
     scol = MF2->Col();
     if (srow < 1 || scol < 1)
         return;
+    // Esc on the grid itself has nothing to cancel.
+    if (k == vbKey::Escape)
+        return;
     if (scol == ColName) {
         if (!ROWCH()) {
             MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
@@ -290,14 +293,17 @@ void LineGrid::MF2_KeyPress(int& key)
         MF2->setFocus();
         return;
     }
-    if (k == vbKey::Escape)
-        return;
     // What is typed replaces the cell's text when Enter writes it back.
     openEditor(k == vbKey::Back || k < 32 ? QString() : QString(QChar(k)));
 }
 
 void LineGrid::TEXT2_KeyPress(int& key)
 {
+    if (key == vbKey::Escape) {
+        key = 0;
+        cancelEdit();
+        return;
+    }
     if (key == vbKey::Return) {
         key = 0;
         const int row = MF2->Row();
@@ -362,6 +368,11 @@ void LineGrid::TEXT2_KeyDown(int& key, int)
 
 void LineGrid::List1_KeyPress(int& key)
 {
+    if (key == vbKey::Escape) {
+        key = 0;
+        cancelEdit();
+        return;
+    }
     if (key != vbKey::Return)
         return;
     key = 0;
@@ -387,6 +398,17 @@ void downIntoList(QListWidget* list, int lastMatch)
         selectEntry(list, lastMatch + 1);
     list->show();
     list->setFocus();
+}
+
+void LineGrid::cancelEdit()
+{
+    // The cell keeps what it held; a name being searched keeps its search text, which the
+    // editor shows again when the cell is typed into next.
+    List1->hide();
+    closeEditor();
+    srow = MF2->Row();
+    scol = MF2->Col();
+    MF2->setFocus();
 }
 
 void LineGrid::fillLine(int row, const RawMaterial& m)

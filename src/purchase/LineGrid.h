@@ -80,6 +80,9 @@ private:
     void placeList();
     void openEditor(const QString& text);
     void closeEditor();
+    // Esc in the editor or the pick list: both close, nothing is written, the grid has the
+    // focus on the same cell.
+    void cancelEdit();
     void search(QChar c);
     void fillLine(int row, const RawMaterial& m);
     void moveOn();

@@ -24,6 +24,14 @@ std::optional<qint64> numberAfterLast(const QSqlDatabase& database, QString* err
     return (q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : 0) + 1;
 }
 
+// Two readings of one stored bill agree: each save writes its own time, so a bill saved
+// again elsewhere differs even when its lines came out the same.
+bool sameBill(const PurchaseBill& a, const PurchaseBill& b)
+{
+    return a.date == b.date && a.time == b.time && a.party == b.party && a.lines == b.lines
+           && a.discountPercent == b.discountPercent;
+}
+
 }  // namespace
 
 QStringList rawMaterialNames(const QSqlDatabase& database)
@@ -127,7 +135,7 @@ QString billFaultText(const BillFault& fault)
 }
 
 PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill, std::optional<qint64> ownBillNo,
-                          bool numberFreed)
+                          bool numberFreed, const PurchaseBill* asLoaded)
 {
     PurchaseSave out;
     if (const auto fault = billFault(bill)) {
@@ -176,6 +184,22 @@ PurchaseSave savePurchase(const QSqlDatabase& database, const PurchaseBill& bill
             return out;
         if (taken.value(0).toLongLong() > 0)
             ownBillNo.reset();
+    }
+    if (ownBillNo && !numberFreed && asLoaded) {
+        QString error;
+        const auto stored = loadPurchase(database, *ownBillNo, &error);
+        if (!error.isEmpty()) {
+            out.error = error;
+            return out;
+        }
+        if (!stored) {
+            out.moved = PurchaseSave::Moved::Deleted;
+            return out;
+        }
+        if (!sameBill(*stored, *asLoaded)) {
+            out.moved = PurchaseSave::Moved::Changed;
+            return out;
+        }
     }
     if (ownBillNo) {
         no = *ownBillNo;

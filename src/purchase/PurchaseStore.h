@@ -71,6 +71,9 @@ struct PurchaseSave {
     bool ok = false;
     qint64 billNo = 0;  // the number the bill is stored under
     QString error;
+    // A reloaded bill that no longer stands as it was loaded; nothing was written.
+    enum class Moved { No, Changed, Deleted };
+    Moved moved = Moved::No;
 };
 // Stores the bill in one write transaction. A new bill (no ownBillNo) takes the next
 // number, drawn inside the transaction; a reloaded bill replaces the rows of its own
@@ -79,8 +82,11 @@ struct PurchaseSave {
 // serials 1 upwards. A raw material bought at a positive rate takes that rate as its price;
 // an empty or zero rate leaves its price alone. A bill with a fault (billFault) is refused
 // and nothing is written.
+// With asLoaded (the bill as it was loaded), a reloaded bill replaces its stored rows only
+// while they still stand as loaded, checked inside the write: a bill another desk changed or
+// deleted since is neither overwritten nor stored again (moved says which).
 PurchaseSave savePurchase(const QSqlDatabase& db, const PurchaseBill& bill, std::optional<qint64> ownBillNo,
-                          bool numberFreed = false);
+                          bool numberFreed = false, const PurchaseBill* asLoaded = nullptr);
 
 // Deletes the lines and header of a bill in one transaction: the number of lines removed,
 // or -1 with the reason when it failed.

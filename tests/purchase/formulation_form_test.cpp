@@ -234,3 +234,51 @@ TEST_F(FormulationForm, TheUnitListCompletesAUnitButRefusesNone)
         EXPECT_EQ(currentEntry(f->List2), QString::fromLatin1(c.highlight));
     }
 }
+
+TEST_F(FormulationForm, EscClosesEachPickListAndGivesItsBoxBack)
+{
+    FRMNM* f = open();
+    // The test list, from its box and from inside the list.
+    typeKeys(QStringLiteral("c"));
+    ASSERT_TRUE(f->wlist->isVisible());
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->wlist->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_EQ(f->txtname->text(), "c");
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), f->wlist);
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->wlist->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_EQ(f->txtname->text(), "c");
+    typeKeys(QStringLiteral("b"));
+    EXPECT_EQ(f->wlist->currentItem()->text(), "CBC");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTQTY);
+    pressKey(Qt::Key_Return);
+
+    // The unit list.
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTUN);
+    typeKeys(QStringLiteral("m"));
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), f->List2);
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->List2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTUN);
+    EXPECT_EQ(f->TXTUN->text(), "m");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+
+    // The raw-material list of the grid, with an empty master too.
+    sql(QStringLiteral("DELETE FROM SCHEEMR"));
+    f->grid()->setNames({});
+    typeKeys(QStringLiteral("x"));
+    ASSERT_TRUE(f->List1->isVisible());
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+    EXPECT_EQ(line(f, 1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"0"});
+    prompts.verifyDone();
+}

@@ -404,3 +404,144 @@ TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
     EXPECT_EQ(f->txtkot->text(), "3");
     prompts.verifyDone();
 }
+
+TEST_F(PurchaseForm, EscClosesThePickListAndGivesTheCellBack)
+{
+    struct Case {
+        const char* what;
+        bool emptyMaster;
+        bool fromList;  // Esc pressed in the list (reached with Down), not in the editor
+    } cases[] = {
+        // The master is emptied by the first case that wants it empty, so those come last.
+        {"names, editor", false, false},
+        {"names, list", false, true},
+        {"empty master, editor", true, false},
+        {"empty master, list", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyMaster)
+            sql(QStringLiteral("DELETE FROM SCHEEMR"));
+        FRMPUR* f = open();
+        f->grid()->setLines({{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}});
+        f->grid()->goTo(2, ColName);
+        typeKeys(QStringLiteral("g"));
+        ASSERT_TRUE(f->List1->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), f->TEXT2);
+        if (c.fromList) {
+            pressKey(Qt::Key_Down);
+            ASSERT_EQ(QApplication::focusWidget(), f->List1);
+        }
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->List1->isVisible());
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 2);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        EXPECT_EQ(line(f, 2), (QStringList{"", "", "", "", ""}));
+        EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+
+        // The keys go on working: the grid moves, and a name is still taken by typing.
+        pressKey(Qt::Key_Up);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        pressKey(Qt::Key_Down);
+        if (!c.emptyMaster) {
+            // What was typed before Esc is still the search text.
+            typeKeys(QStringLiteral("l"));
+            EXPECT_EQ(f->TEXT2->text(), "gl");
+            pressKey(Qt::Key_Return);
+            EXPECT_EQ(line(f, 2), (QStringList{"Gloves", "1", "2.4", "2.4", "BOX"}));
+        }
+        f->Unload();
+        flushDeletes();
+        prompts.verifyDone();
+    }
+}
+
+TEST_F(PurchaseForm, EscInACellEditorKeepsWhatTheCellHeld)
+{
+    FRMPUR* f = open();
+    f->grid()->setLines({{QStringLiteral("Gloves"), 2 * kUnit, 5 * kUnit, 10 * kUnit, QStringLiteral("BOX")}});
+    for (int column : {int(ColQty), int(ColRate), int(ColAmount), int(ColUnit)}) {
+        SCOPED_TRACE(column);
+        f->grid()->goTo(1, column);
+        typeKeys(QStringLiteral("7"));
+        ASSERT_EQ(QApplication::focusWidget(), f->TEXT2);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Col(), column);
+        EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "2", "5", "10", "BOX"}));
+        EXPECT_EQ(f->LBLTOT->text(), "10");
+    }
+    // Esc on the grid itself below an empty line climbs nowhere and says nothing.
+    f->grid()->goTo(3, ColName);
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->MF2->Row(), 3);
+    prompts.verifyDone();
+}
+
+TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
+{
+    PurchaseBill mine;
+    mine.date = QDate(2026, 2, 1);
+    mine.party = QStringLiteral("Mine");
+    mine.lines = {{QStringLiteral("Gloves"), kUnit, 5 * kUnit, 5 * kUnit, QStringLiteral("BOX")}};
+    PurchaseBill theirs = mine;
+    theirs.party = QStringLiteral("Theirs");
+    theirs.lines = {{QStringLiteral("Glucose Kit"), kUnit, 40 * kUnit, 40 * kUnit, QStringLiteral("KIT")}};
+    auto loadOne = [this](FRMPUR* f) {
+        f->txtkot->setFocus();
+        retype(f->txtkot, QStringLiteral("1"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->loadedBill(), 1);
+    };
+    auto saveByKeys = [](FRMPUR* f) {
+        f->TXTTXP->setFocus();
+        pressKey(Qt::Key_Return);
+    };
+    ASSERT_TRUE(savePurchase(programDb(), mine, std::nullopt).ok);
+    FRMPUR* f = open();
+
+    // Changed on another desk after it was loaded here: the other desk's bill stays.
+    loadOne(f);
+    ASSERT_TRUE(savePurchase(programDb(), theirs, qint64(1)).ok);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 WAS CHANGED ON ANOTHER DESK - NOTHING WAS SAVED, LOAD IT AGAIN"));
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT WT_NAME, ITEM FROM PUR")), QStringList{"Theirs|Glucose Kit"});
+    EXPECT_EQ(line(f, 1), (QStringList{"Gloves", "1", "5", "5", "BOX"}));
+    // Enter in the number box, where the focus went, loads the bill as it now stands.
+    ASSERT_EQ(QApplication::focusWidget(), f->txtkot);
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtname->text(), "Theirs");
+    EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
+    // As loaded now, it saves.
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME FROM DPUR")), QStringList{"1|Theirs"});
+
+    // Deleted on another desk and its number given to a new bill there: that bill stays.
+    loadOne(f);
+    ASSERT_EQ(deletePurchase(programDb(), 1), 1);
+    ASSERT_EQ(savePurchase(programDb(), mine, std::nullopt).billNo, 1);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 WAS CHANGED ON ANOTHER DESK - NOTHING WAS SAVED, LOAD IT AGAIN"));
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT WT_NAME, ITEM FROM PUR")), QStringList{"Mine|Gloves"});
+
+    // Deleted on another desk: stored again only when the user says so.
+    prompts.answer(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. 1 ?"), true);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->txtname->text(), "Mine");
+    ASSERT_EQ(deletePurchase(programDb(), 1), 1);
+    const QString again = QStringLiteral("PURCHASE BILL NO. 1 WAS DELETED ON ANOTHER DESK. STORE THE BILL ON SCREEN AGAIN ?");
+    prompts.answer(again, false);
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
+              QStringList{"0"});
+    EXPECT_EQ(f->txtname->text(), "Mine");
+    prompts.answer(again, true);
+    saveByKeys(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME, ITEM FROM PUR")), QStringList{"1|Mine|Gloves"});
+    EXPECT_EQ(f->txtkot->text(), "2");
+    prompts.verifyDone();
+}
