@@ -58,7 +58,12 @@ QStringList lastRowWalked(const BillDraft& d)
 // some of them (receipts, notes, narrative reports); a number any of them still carries is
 // never given to another bill, which would take those rows over. Both editions keep the same
 // bill-keyed tables.
-QList<TableDef> numberedTables() { return schema::billKeyedTables(Edition::Barcode); }
+// The schema is fixed while the program runs: the list is made once, not at every number drawn.
+const QList<TableDef>& numberedTables()
+{
+    static const QList<TableDef> tables = schema::billKeyedTables(Edition::Barcode);
+    return tables;
+}
 
 }  // namespace
 
