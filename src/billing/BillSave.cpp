@@ -13,6 +13,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace kesta::billing {
 
 namespace {
@@ -56,7 +58,12 @@ QStringList lastRowWalked(const BillDraft& d)
 // some of them (receipts, notes, narrative reports); a number any of them still carries is
 // never given to another bill, which would take those rows over. Both editions keep the same
 // bill-keyed tables.
-QList<TableDef> numberedTables() { return schema::billKeyedTables(Edition::Barcode); }
+// The schema is fixed while the program runs: the list is made once, not at every number drawn.
+const QList<TableDef>& numberedTables()
+{
+    static const QList<TableDef> tables = schema::billKeyedTables(Edition::Barcode);
+    return tables;
+}
 
 }  // namespace
 
@@ -129,10 +136,40 @@ std::optional<qint64> nextRefNo(const QSqlDatabase& db, bool daily, const QDate&
 
 bool refInUse(const QSqlDatabase& db, const QString& ref, const QDate& billDate, qint64 exceptBillNo, QString* error)
 {
-    QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT DREF FROM SALES WHERE BILL_DT = ? AND BILL_NO <> ? UNION "
-                                          "SELECT DREF FROM DSALE WHERE BILL_DT = ? AND BILL_NO <> ?"),
-                           {isoDate(billDate), exceptBillNo, isoDate(billDate), exceptBillNo}, error);
+    // Only the day's references the file reads as the same leading number can match, and the
+    // file keeps an index on the day and that reading, so a busy day is not read line by line.
+    // sameRef then decides on each candidate.
+    QString reading;
+    QVariantList readingValues;
+    const auto number = toNumber(ref);
+    if (number) {
+        // The file's reading of a long fraction may differ from ours in its last digits.
+        const double slack = std::abs(*number) * 1e-9;
+        reading = QStringLiteral("DREF*1.0 BETWEEN ? AND ?");
+        readingValues = {*number - slack, *number + slack};
+    } else {
+        // A text that is no number matches itself with spaces around it, which reads the same.
+        reading = QStringLiteral("DREF*1.0 = CAST(? AS TEXT)*1.0");
+        readingValues = {ref};
+    }
+    QStringList conditions{reading};
+    // A number with a lead the file does not skip (a no-break space) reads there as none.
+    if (number)
+        conditions << QStringLiteral("DREF*1.0 = 0");
+    // A reference never stored reads as an empty one.
+    if (Trim(ref).isEmpty())
+        conditions << QStringLiteral("DREF IS NULL");
+    QStringList parts;
+    QVariantList values;
+    for (const char* table : {"SALES", "DSALE"})
+        for (const QString& condition : conditions) {
+            parts << QStringLiteral("SELECT DREF FROM %1 WHERE BILL_DT = ? AND BILL_NO <> ? AND %2")
+                         .arg(QLatin1String(table), condition);
+            values << isoDate(billDate) << exceptBillNo;
+            if (condition == reading)
+                values << readingValues;
+        }
+    QSqlQuery q = db::exec(db, parts.join(QStringLiteral(" UNION ALL ")), values, error);
     while (q.isActive() && q.next())
         if (sameRef(q.value(0).toString(), ref))
             return true;

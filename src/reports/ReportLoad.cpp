@@ -49,11 +49,19 @@ QString lineNumberText(const QVariant& dline)
 
 bool tableExists(const QSqlDatabase& db, const QString& table) { return !db::tableRecord(db, table).isEmpty(); }
 
-QStringList salesColumns()
+QStringList salesColumnsOf(Edition edition)
 {
-    const QList<TableDef> all = schema::tables(G().edition);
+    const QList<TableDef> all = schema::tables(edition);
     const TableDef* sales = schema::find(all, QStringLiteral("SALES"));
     return sales ? sales->columnNames() : QStringList{};
+}
+
+// The schema is fixed while the program runs: its columns are listed once per edition, not
+// at every bill loaded.
+QStringList salesColumns()
+{
+    static const QStringList barcode = salesColumnsOf(Edition::Barcode), sms = salesColumnsOf(Edition::Sms);
+    return G().edition == Edition::Sms ? sms : barcode;
 }
 
 bool isSingle(const QString& tsType) { return tsType == QLatin1String("Single") || tsType == QLatin1String(" Single"); }

@@ -279,6 +279,43 @@ TEST_F(BillSave, ReferenceNumberIsCheckedInsideTheSave)
     EXPECT_TRUE(saveBill(db(), d, {}).ok());
 }
 
+TEST_F(BillSave, AReferenceIsTakenByAnotherBillOfTheDayByValueOrAsTheSameText)
+{
+    const char* day = "2024-03-05";
+    // The day's references as stored: on bill lines, on a summary row alone, on the day before.
+    for (const auto& [bill, date, ref] : std::initializer_list<std::tuple<int, const char*, QString>>{
+             {1, day, QStringLiteral("17")}, {2, day, QStringLiteral("12A")}, {3, day, QStringLiteral(" ABC ")},
+             {4, day, QStringLiteral("0025")}, {5, day, QStringLiteral("1.5e1")},
+             {6, day, QString(QChar(0x00A0)) + QStringLiteral("40")}, {8, "2024-03-04", QStringLiteral("30")}})
+        sql(QStringLiteral("INSERT INTO SALES (BILL_NO, SL, BILL_DT, DREF) VALUES (?, 1, ?, ?)"), {bill, date, ref});
+    sql(QStringLiteral("INSERT INTO SALES (BILL_NO, SL, BILL_DT, DREF) VALUES (9, 1, ?, NULL)"), {day});
+    sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, DREF) VALUES (7, ?, '55')"), {day});
+    struct Case {
+        const char* ref;
+        qint64 exceptBillNo;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"17", 0, true},    {"017", 0, true},   {" 17 ", 0, true},  {"17.0", 0, true},
+        {"17", 1, false},   // the bill's own reference
+        {"18", 0, false},   {"1", 0, false},    {"170", 0, false},
+        {"12A", 0, true},   {" 12A", 0, true},  {"12", 0, false},   {"12a", 0, false},
+        {"ABC", 0, true},   {"ABD", 0, false},  {"0", 0, false},
+        {"25", 0, true},    {"15", 0, true},    {"40", 0, true},    {"55", 0, true},
+        {"30", 0, false},   // only the day before
+        {"  ", 0, true},    // a reference never stored reads as a blank one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refInUse(db(), QString::fromLatin1(c.ref), QDate(2024, 3, 5), c.exceptBillNo), c.taken)
+            << c.ref << " except " << c.exceptBillNo;
+
+    // The candidates come from the index on the day and the leading number.
+    const QString steps =
+        test::planOf(db(), QStringLiteral("SELECT DREF FROM SALES WHERE BILL_DT = ? AND DREF*1.0 BETWEEN ? AND ?"),
+                     {QString::fromLatin1(day), 16.5, 17.5});
+    EXPECT_TRUE(steps.contains(QLatin1String("SALES_DAY_REF_NUMBER"), Qt::CaseInsensitive)) << steps.toStdString();
+}
+
 TEST_F(BillSave, RefusesABillWithoutNumberReferenceOrLine)
 {
     struct Case {

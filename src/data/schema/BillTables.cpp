@@ -34,7 +34,9 @@ QList<TableDef> billTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME_DAY ON SALES (WT_NAME, BILL_DT, BILL_NO, SL)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)")
                 // The next reference number is the largest leading number of a reference plus one.
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES ((DREF*1.0))");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES ((DREF*1.0))")
+                // A day's reference taken or not, and the day's largest when they restart each day.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DAY_REF_NUMBER ON SALES (BILL_DT, (DREF*1.0))");
     TableDef dsale{QStringLiteral("DSALE"),
                    {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
                     num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
@@ -48,7 +50,8 @@ QList<TableDef> billTables(Edition)
     }
     // One summary row per bill: a second row with the number would make two bills of one.
     dsale.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS DSALE_BILL ON DSALE (BILL_NO)")
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS DSALE_DATE ON DSALE (BILL_DT, DREF)");
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS DSALE_DATE ON DSALE (BILL_DT, DREF)")
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS DSALE_DAY_REF_NUMBER ON DSALE (BILL_DT, (DREF*1.0))");
     // The report desk's copy of one day's bill lines; each desk has its own.
     TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
     tempBill.working = true;
