@@ -672,20 +672,20 @@ int main(int argc, char** argv)
         }));
 
     // The report list: a patient looked up by name, as registered (a first name alone, or
-    // first name and surname); every name has some 1800 bills over ten years.
-    const QString listColumns = QStringLiteral("DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO");
+    // first name and surname); every name has some 1800 bills over ten years. The grid's 999
+    // rows hold a heading and 998 lines: the lines it shows and one more that tells some are
+    // left, then how many bill lines there are and how many saved tests (one per test of a
+    // bill, as the grid would list them).
+    using reports::list::SearchKey;
     for (const auto& [label, first] : {std::pair{"report list: name search, first name", 0},
                                        std::pair{"report list: name search, full name", 30}}) {
         auto nameOf = [first](int i) { return patientName(first + (i + 1) * 7 % 30 + (first ? 30 * (i % 19) : 0)); };
         row(label,
-            timeIt(o.rounds, [&](int i) { reports::list::find(db, reports::list::SearchKey::Name, nameOf(i), 999); }),
+            timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999); }),
             timeIt(o.rounds, [&](int i) {
-                // The lines the grid shows, and how many bill lines and saved tests it does not.
-                rawExec(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE WT_NAME = ?"), {nameOf(i)});
-                rawExec(QStringLiteral("SELECT %1 FROM SALES WHERE WT_NAME = ? ORDER BY BILL_DT, BILL_NO, SL LIMIT 998")
-                            .arg(listColumns),
-                        {nameOf(i)});
-                rawExec(QStringLiteral("SELECT COUNT(DISTINCT BILL_NO) FROM PER_DT WHERE P_NAME = ?"), {nameOf(i)});
+                rawExec(reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"), {nameOf(i)});
+                rawExec(reports::list::billLinesCountQuery(SearchKey::Name), {nameOf(i)});
+                rawExec(reports::list::reportTestsCountQuery(SearchKey::Name), {nameOf(i)});
             }));
     }
 

@@ -146,6 +146,8 @@ TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndCountsTheRest)
         {6, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
         {5, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
         {3, {"1:HB", "1:CBC"}, {}, 5},
+        // No room for a line at all: everything is counted.
+        {1, {}, {}, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -158,6 +160,51 @@ TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndCountsTheRest)
     const auto cut = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 3);
     EXPECT_EQ(reports::list::notListedText(cut),
               QStringLiteral("7 LINES FOUND, THE LIST SHOWS THE FIRST 2: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+}
+
+TEST_F(ReportListSearch, ALongListingKeepsEachLinesOwnAmountAndDayAndCountsTheSavedTestsAsTheyWouldBeListed)
+{
+    // Eight lines of one name over three days, amounts repeating and one left empty; the
+    // grid's rows hold five of them.
+    struct Line {
+        int billNo, sl;
+        const char* day;
+        QVariant amount;
+    };
+    const QList<Line> lines{{20, 1, "2024-05-01", 150.0}, {20, 2, "2024-05-01", 12.5}, {21, 1, "2024-05-01", 150.0},
+                            {22, 1, "2024-05-02", QVariant()}, {22, 2, "2024-05-02", 0.0},
+                            {23, 1, "2024-05-03", 12.5},  {23, 2, "2024-05-03", 99.75}, {24, 1, "2024-05-03", 1.0}};
+    for (const Line& l : lines)
+        sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF, USER_NAME, TIME) "
+                           "VALUES (?, ?, 'MEERA IYER', ?, 'HB', ?, ?, 'DESK', '10:00:00')"),
+            {l.billNo, QString::fromLatin1(l.day), l.sl, l.amount, QString::number(l.billNo)});
+    // Saved tests: a code written with blanks around it is the same test; two blank codes
+    // are told apart by their tests' names; one code on two bills is two tests.
+    const QList<Result> results{
+        {.ref = 20, .billNo = 20, .name = "MEERA IYER", .test = "HB", .tsCode = "41", .tCode = 1},
+        {.ref = 20, .billNo = 20, .name = "MEERA IYER", .test = "HB", .tsCode = " 41 ", .tCode = 2},
+        {.ref = 20, .billNo = 20, .name = "MEERA IYER", .test = "NOTE", .tsCode = "", .tCode = 3},
+        {.ref = 20, .billNo = 20, .name = "MEERA IYER", .test = "REMARK", .tsCode = " ", .tCode = 4},
+        {.ref = 21, .billNo = 21, .name = "MEERA IYER", .test = "HB", .tsCode = "41", .tCode = 1},
+    };
+    for (const Result& r : results)
+        addResult(r);
+
+    const auto all = reports::list::find(data(), SearchKey::Name, QStringLiteral("meera iyer"));
+    ASSERT_FALSE(all.failed) << all.error.toStdString();
+    ASSERT_EQ(all.bills.size(), 8);
+    ASSERT_EQ(all.reports.size(), 4);
+
+    const auto cut = reports::list::find(data(), SearchKey::Name, QStringLiteral("meera iyer"), 6);
+    ASSERT_FALSE(cut.failed) << cut.error.toStdString();
+    QStringList shown;
+    for (const ListedLine& l : cut.bills)
+        shown << QStringLiteral("%1 %2 %3").arg(l.billNo).arg(l.date.toString(Qt::ISODate), l.description);
+    EXPECT_EQ(shown, (QStringList{"20 2024-05-01 150", "20 2024-05-01 12.5", "21 2024-05-01 150", "22 2024-05-02 ",
+                                  "22 2024-05-02 0"}));
+    EXPECT_TRUE(cut.reports.isEmpty());
+    // Three bill lines left, and every saved test as the full listing showed them.
+    EXPECT_EQ(cut.notListed, 3 + int(all.reports.size()));
 }
 
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
@@ -177,7 +224,9 @@ TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
 {
     const bool server = db::engineOf(data()) == db::Engine::Postgres;
     for (SearchKey key : {SearchKey::Reference, SearchKey::BillNo, SearchKey::Name, SearchKey::Mobile}) {
-        for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key)}) {
+        for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key),
+                                         reports::list::billLinesCountQuery(key),
+                                         reports::list::reportTestsCountQuery(key)}) {
             if (statement.isEmpty())
                 continue;  // the mobile number reads no saved results
             SCOPED_TRACE(statement.toStdString());

@@ -21,8 +21,6 @@ namespace {
 
 QString text(const QSqlQuery& q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
 
-QDate day(const QSqlQuery& q, int i) { return readStoredDate(text(q, i)).value_or(QDate()); }
-
 // The reference and bill number as the number typed ("017" finds 17).
 qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
 
@@ -38,11 +36,6 @@ QString reportDataWords(const QString& table)
         {QStringLiteral("PERH_DT"), QStringLiteral("HISTOPATHOLOGY REPORT LINES")},
     };
     return words.value(table, table);
-}
-
-QString amountText(const QSqlQuery& q, int i)
-{
-    return q.value(i).isNull() ? QString() : plainNumber(q.value(i).toDouble());
 }
 
 }  // namespace
@@ -117,6 +110,23 @@ QString reportLinesQuery(SearchKey key)
     return condition.isEmpty() ? QString() : select.arg(condition);
 }
 
+QString billLinesCountQuery(SearchKey key)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM SALES WHERE %1").arg(billCondition(key));
+}
+
+QString reportTestsCountQuery(SearchKey key)
+{
+    // One per test of a bill, as the listing keeps them: a blank code counts by its test's name.
+    const QString condition = reportCondition(key);
+    return condition.isEmpty()
+               ? QString()
+               : QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT COALESCE(BILL_NO, 0), REF_NO, CASE WHEN "
+                                "TRIM(COALESCE(TS_CODE, '')) = '' THEN COALESCE(TEST_NAME, '') ELSE TRIM(TS_CODE) END "
+                                "FROM PER_DT WHERE %1) AS found")
+                     .arg(condition);
+}
+
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
 {
     Listing out;
@@ -127,35 +137,50 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // Rows the block may still fill with lines, its heading counted; a line beyond them is
     // counted, not built.
     const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
-    // A name common in the town has thousands of lines over the years: those beyond the grid
-    // are counted from the index, and only those the grid shows are read.
-    const int billRoom = roomFor(0);
+    // A name common in the town has thousands of lines over the years: only those the grid
+    // shows are read, with one more that tells whether any are left; only then are they all
+    // counted, from the index.
+    const int billRoom = std::max(0, roomFor(0));
     QString linesQuery = billLinesQuery(key);
-    if (billRoom != INT_MAX) {
-        QSqlQuery count = db::exec(db, QStringLiteral("SELECT COUNT(*) FROM SALES WHERE %1").arg(billCondition(key)),
-                                   values, &out.error);
-        if (!count.isActive() || !count.next()) {
-            out.failed = true;
-            return out;
-        }
-        out.notListed += std::max(0, count.value(0).toInt() - std::max(0, billRoom));
-        linesQuery += QStringLiteral(" LIMIT %1").arg(std::max(0, billRoom));
-    }
+    if (billRoom != INT_MAX)
+        linesQuery += QStringLiteral(" LIMIT %1").arg(billRoom + 1);
     QSqlQuery q = db::exec(db, linesQuery, values, &out.error);
     if (!q.isActive()) {
         out.failed = true;
         return out;
     }
+    if (billRoom != INT_MAX)
+        out.bills.reserve(billRoom);
+    // Lines of a bill, and bills of a day, repeat their amounts and dates: each is read once.
+    QHash<double, QString> amounts;
+    QString lastDayText;
+    QDate lastDay;
     qint64 previousBill = -1;
+    bool more = false;
     while (q.next()) {
+        if (out.bills.size() >= billRoom) {
+            more = true;
+            break;
+        }
         ListedLine l;
         l.kind = ListedLine::Kind::Bill;
         l.ref = Trim(text(q, 0));
-        l.date = day(q, 1);
+        const QString dayText = text(q, 1);
+        if (dayText != lastDayText) {
+            lastDayText = dayText;
+            lastDay = readStoredDate(dayText).value_or(QDate());
+        }
+        l.date = lastDay;
         l.billDate = l.date;
         l.name = text(q, 2);
         l.test = text(q, 3);
-        l.description = amountText(q, 4);
+        if (!q.value(4).isNull()) {
+            const double amount = q.value(4).toDouble();
+            auto known = amounts.constFind(amount);
+            if (known == amounts.constEnd())
+                known = amounts.insert(amount, plainNumber(amount));
+            l.description = *known;
+        }
         l.user = text(q, 5);
         l.time = text(q, 6);
         l.billNo = q.value(7).toLongLong();
@@ -163,20 +188,23 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         previousBill = l.billNo;
         out.bills << l;
     }
+    q.finish();
+    if (more) {
+        QSqlQuery count = db::exec(db, billLinesCountQuery(key), values, &out.error);
+        if (!count.isActive() || !count.next()) {
+            out.failed = true;
+            return out;
+        }
+        out.notListed += std::max(0, count.value(0).toInt() - int(out.bills.size()));
+    }
 
     if (key == SearchKey::Mobile)
         return out;
     const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
     const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
     if (reportRoom <= 0) {
-        // The bills fill the grid: the report lines are only counted, one per test of a bill.
-        QSqlQuery count = db::exec(
-            db,
-            QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT COALESCE(BILL_NO, 0), REF_NO, CASE WHEN "
-                           "TRIM(COALESCE(TS_CODE, '')) = '' THEN COALESCE(TEST_NAME, '') ELSE TRIM(TS_CODE) END "
-                           "FROM PER_DT WHERE %1) AS found")
-                .arg(reportCondition(key)),
-            reportValues, &out.error);
+        // The bills fill the grid: the report lines are only counted.
+        QSqlQuery count = db::exec(db, reportTestsCountQuery(key), reportValues, &out.error);
         if (!count.isActive() || !count.next()) {
             out.failed = true;
             return out;

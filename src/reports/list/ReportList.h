@@ -68,6 +68,10 @@ QString notListedText(const Listing& listing);
 // so a look-up over years of bills stays quick.
 QString billLinesQuery(SearchKey key);
 QString reportLinesQuery(SearchKey key);
+// The counts of a listing longer than its rows: all the bill lines, and the saved tests as
+// the listing keeps them (none for the mobile number).
+QString billLinesCountQuery(SearchKey key);
+QString reportTestsCountQuery(SearchKey key);
 // The values find() binds for the typed text.
 QVariantList boundValues(SearchKey key, const QString& typed);
 
