@@ -725,18 +725,22 @@ int main(int argc, char** argv)
                     {isoDate(month.from), isoDate(month.to)});
         }));
 
-    // The dues list: the bills of the range with their receipts, then the range's collections.
+    // The dues list: the bills of the range, each with its first line and all collected on it,
+    // then the range's collections and the same facts of the bills collected on. The least SQL
+    // reads only a bill's first line in full, not every line of every bill.
     auto rawDues = [&](const QDate& from, const QDate& to) {
         const QVariantList range{isoDate(from), isoDate(to)};
-        rawExec(QStringLiteral("SELECT * FROM DSALE WHERE BILL_DT BETWEEN ? AND ?"), range);
-        rawExec(QStringLiteral("SELECT BILL_NO, SL, RPT_REM, TOT_AMT FROM SALES WHERE BILL_NO IN "
-                               "(SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?)"),
-                range);
-        rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO IN "
-                               "(SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?) GROUP BY DREC_NO"),
-                range);
+        const QString facts = QStringLiteral(
+            "SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, F.BILL_NO, F.RPT_REM, "
+            "F.TOT_AMT, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+            "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D "
+            "LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
+            "ORDER BY M.SL LIMIT 1) WHERE ");
+        rawExec(facts + QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range);
         rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
                                "GROUP BY DREC_NO"),
+                range);
+        rawExec(facts + QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
                 range);
     };
     row("dues list of the busy day",

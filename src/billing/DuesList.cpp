@@ -11,6 +11,10 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace kesta::billing {
 
 QStringList duesListHeadings()
@@ -23,86 +27,98 @@ QStringList duesListHeadings()
 
 namespace {
 
-// The summary of one bill.
-const QString kBillColumns = QStringLiteral("D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT");
-
-// What the bill's first line holds of its totals, as the one dues reckoning reads them.
-struct FirstLine {
-    QVariant total, discountTyped, discount, collection, payment;
-};
-
+// What the list shows of one bill: its summary, the totals its first line holds (as the one
+// dues reckoning reads them) and all that was collected on it.
 struct BillFacts {
     qint64 billNo = 0;
-    QVariant date, ref, name;
+    QString date, ref, name;
     double gross = 0, net = 0, payment = 0;
-    int lines = 0;
+    bool hasLines = false;  // a summary without lines is an older data file's
     bool cancelled = false;
-    FirstLine first;
+    double lineTotal = 0, discountTyped = 0, collection = 0, linePayment = 0;
+    std::optional<double> discount;
     double received = 0;
 };
 
-BillFacts factsOf(const QSqlQuery& q)
+// The facts of the bills whose summaries `where` picks (over DSALE D), in one statement: a
+// query per bill, or one per kind of fact over the whole set, made a month's list slow. The
+// first line is the one the reckoning of a single bill takes: the lowest SL.
+QString factsStatement(db::Engine engine, const QString& where)
 {
-    BillFacts b;
-    b.billNo = q.value(0).toLongLong();
-    b.date = q.value(1);
-    b.ref = q.value(2);
-    b.name = q.value(3);
-    b.gross = q.value(4).toDouble();
-    b.net = q.value(5).toDouble();
-    b.payment = q.value(6).toDouble();
-    return b;
+    const QString summary = QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
+                                           "F.BILL_NO, F.RPT_REM, F.TOT_AMT, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+                                           "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D ");
+    // The file finds the first line by its row and the server by a lateral join: each reads
+    // only the lines of the bill at hand, through the bill's index.
+    const QString firstLine =
+        engine == db::Engine::Postgres
+            ? QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.RPT_REM, M.TOT_AMT, M.DISCP, M.DISCOUNT, M.D_COL_CH, "
+                             "M.PAYMENT FROM SALES M WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE ")
+            : QStringLiteral("LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
+                             "ORDER BY M.SL LIMIT 1) ");
+    return summary + firstLine + QStringLiteral("WHERE ") + where;
 }
 
-// The lines' and receipts' part of the facts of a set of bills, read for the whole set at
-// once (a query per bill made a month's list cost a query per bill). `bills` is a statement
-// giving the bill numbers, with its values.
-bool addLinesAndReceipts(const QSqlDatabase& db, QHash<qint64, BillFacts>& facts, const QString& bills,
-                         const QVariantList& values, QString* error)
+bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, std::vector<BillFacts>& out,
+               QString* error)
 {
-    QSqlQuery lines = db::exec(db,
-                               QStringLiteral("SELECT BILL_NO, RPT_REM, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT "
-                                              "FROM SALES WHERE BILL_NO IN (%1) ORDER BY BILL_NO, SL")
-                                   .arg(bills),
-                               values, error);
-    if (!lines.isActive())
+    QSqlQuery q = db::exec(db, factsStatement(db::engineOf(db), where), values, error);
+    if (!q.isActive())
         return false;
-    while (lines.next()) {
-        const auto it = facts.find(lines.value(0).toLongLong());
-        if (it == facts.end())
-            continue;
-        if (it->lines++ == 0) {
-            it->cancelled = isCancelledRemark(lines.value(1).toString());
-            it->first = {lines.value(2), lines.value(3), lines.value(4), lines.value(5), lines.value(6)};
+    while (q.next()) {
+        BillFacts b;
+        b.billNo = q.value(0).toLongLong();
+        b.date = q.value(1).toString();
+        b.ref = q.value(2).toString();
+        b.name = q.value(3).toString();
+        b.gross = q.value(4).toDouble();
+        b.net = q.value(5).toDouble();
+        b.payment = q.value(6).toDouble();
+        b.hasLines = !q.value(7).isNull();
+        if (b.hasLines) {
+            b.cancelled = isCancelledRemark(q.value(8).toString());
+            b.lineTotal = q.value(9).toDouble();
+            b.discountTyped = q.value(10).toDouble();
+            const QVariant discount = q.value(11);
+            if (!discount.isNull())
+                b.discount = discount.toDouble();
+            b.collection = q.value(12).toDouble();
+            b.linePayment = q.value(13).toDouble();
         }
-    }
-    QSqlQuery receipts = db::exec(db,
-                                  QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO IN (%1) "
-                                                 "GROUP BY DREC_NO")
-                                      .arg(bills),
-                                  values, error);
-    if (!receipts.isActive())
-        return false;
-    while (receipts.next()) {
-        const auto it = facts.find(receipts.value(0).toLongLong());
-        if (it != facts.end())
-            it->received = receipts.value(1).toDouble();
+        b.received = q.value(14).toDouble();
+        out.push_back(std::move(b));
     }
     return true;
 }
 
 // A stored text as the list shows it: a missing one as a single blank, so the row still
 // shows that something belongs there.
-QString shown(const QVariant& v)
-{
-    const QString t = v.isNull() ? QString() : v.toString();
-    return t.isEmpty() ? QStringLiteral(" ") : t;
-}
+QString shown(const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; }
 
-QString shownDate(const QVariant& v)
+// A stored date as the list shows it. A range holds few dates among many bills: each is read
+// once.
+class ShownDates {
+public:
+    QString operator()(const QString& stored)
+    {
+        auto it = seen_.constFind(stored);
+        if (it == seen_.cend()) {
+            const auto d = readStoredDate(stored);
+            it = seen_.insert(stored, d ? dmySlash(*d) : shown(stored));
+        }
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> seen_;
+};
+
+// An amount as plainNumber writes it; a whole one, the common case, without the general format.
+QString amountText(double v)
 {
-    const auto d = readStoredDate(v.toString());
-    return d ? dmySlash(*d) : shown(v);
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(static_cast<qint64>(v));
+    return plainNumber(v);
 }
 
 qint64 whole(double v) { return static_cast<qint64>(roundHalfEven(v)); }
@@ -113,14 +129,13 @@ DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
 {
     DuesInput in;
     in.received = b.received;
-    if (b.lines > 0) {
-        in.gross = b.first.total.toDouble();
-        in.discountTyped = b.first.discountTyped.toDouble();
+    if (b.hasLines) {
+        in.gross = b.lineTotal;
+        in.discountTyped = b.discountTyped;
         in.discountIsPercent = discountIsPercent;
-        if (!b.first.discount.isNull())
-            in.discountAmount = b.first.discount.toDouble();
-        in.collection = b.first.collection.toDouble();
-        in.paidAtBilling = b.first.payment.toDouble();
+        in.discountAmount = b.discount;
+        in.collection = b.collection;
+        in.paidAtBilling = b.linePayment;
         return reckonDues(in);
     }
     in.gross = b.gross;
@@ -131,18 +146,18 @@ DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
 
 // Columns 1 to 8 of a bill's row. A cancelled bill shows its mark and no amount, as it adds
 // to no total: every amount column then adds up to the total under it.
-QStringList billCells(const BillFacts& b, const DuesFigures& f)
+QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates)
 {
     QStringList c(DlColumns);
     c[DlRef - 1] = shown(b.ref);
-    c[DlDate - 1] = shownDate(b.date);
+    c[DlDate - 1] = dates(b.date);
     c[DlName - 1] = shown(b.name);
     if (b.cancelled) {
         c[DlDue - 1] = kCancelledDue;
         return c;
     }
-    c[DlGross - 1] = plainNumber(b.gross);
-    c[DlDiscount - 1] = plainNumber(f.discountAmount);
+    c[DlGross - 1] = amountText(b.gross);
+    c[DlDiscount - 1] = amountText(f.discountAmount);
     c[DlNet - 1] = QString::number(f.net);
     c[DlPaid - 1] = QString::number(whole(f.paid));
     c[DlDue - 1] = QString::number(f.due);
@@ -160,47 +175,35 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     out.from = from;
     out.to = to;
     const QVariantList range{isoDate(from), isoDate(to)};
+    ShownDates dates;
 
-    // The bills of the range, each once (one summary row per bill).
-    const QString rangeBills = QStringLiteral("SELECT BILL_NO FROM DSALE WHERE BILL_DT BETWEEN ? AND ?");
-    QSqlQuery bills = db::exec(db,
-                               QStringLiteral("SELECT ") + kBillColumns
-                                   + QStringLiteral(" FROM DSALE D WHERE D.BILL_DT BETWEEN ? AND ? ORDER BY D.BILL_NO"),
-                               range, error);
-    if (!bills.isActive())
+    // The bills of the range, each once (one summary row per bill), by number.
+    std::vector<BillFacts> bills;
+    if (!readFacts(db, QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range, bills, error))
         return std::nullopt;
-    QList<qint64> billOrder;
-    QHash<qint64, BillFacts> byBill;
-    while (bills.next()) {
-        const BillFacts b = factsOf(bills);
-        billOrder << b.billNo;
-        byBill.insert(b.billNo, b);
-    }
-    if (!byBill.isEmpty() && !addLinesAndReceipts(db, byBill, rangeBills, range, error))
-        return std::nullopt;
-    QList<BillFacts> billFacts;
-    for (qint64 billNo : billOrder)
-        billFacts << byBill.value(billNo);
-    for (const BillFacts& b : billFacts) {
+    std::stable_sort(bills.begin(), bills.end(),
+                     [](const BillFacts& a, const BillFacts& b) { return a.billNo < b.billNo; });
+    out.rows.reserve(qsizetype(bills.size()) + 8);
+    for (const BillFacts& b : bills) {
         const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f)};
+        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates)};
         if (!b.cancelled) {
             row.cells[DlSale - 1] = QString::number(whole(b.payment));
             out.saleTotal += whole(b.payment);
             out.duesTotal += f.due;
         }
-        out.rows << row;
+        out.rows << std::move(row);
     }
-    out.billCount = int(billFacts.size());
+    out.billCount = int(bills.size());
 
     // Two free rows under the bills, then their total; with no bill the total takes row 2.
     out.rows << blankRow();
-    if (!billFacts.isEmpty())
+    if (!bills.empty())
         out.rows << blankRow();
     DuesListRow billsTotal = blankRow();
     billsTotal.kind = DuesListRow::Kind::BillsTotal;
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
-    if (!billFacts.isEmpty())
+    if (!bills.empty())
         billsTotal.cells[DlSale - 1] = QString::number(out.saleTotal);
     out.rows << billsTotal;
     DuesListRow caption = blankRow();
@@ -219,26 +222,19 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     while (collected.next())
         sums.append({collected.value(0).toLongLong(), collected.value(1).toDouble()});
     // The collected bills' facts, read for all of them at once (most lie outside the range).
-    const QString collectedBills = QStringLiteral("SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?");
-    QHash<qint64, BillFacts> collectedFacts;
-    if (!sums.isEmpty()) {
-        QSqlQuery summaries = db::exec(db,
-                                       QStringLiteral("SELECT ") + kBillColumns
-                                           + QStringLiteral(" FROM DSALE D WHERE D.BILL_NO IN (%1)").arg(collectedBills),
-                                       range, error);
-        if (!summaries.isActive())
-            return std::nullopt;
-        while (summaries.next()) {
-            const BillFacts b = factsOf(summaries);
-            collectedFacts.insert(b.billNo, b);
-        }
-        if (!addLinesAndReceipts(db, collectedFacts, collectedBills, range, error))
-            return std::nullopt;
-    }
+    std::vector<BillFacts> collectedBills;
+    if (!sums.isEmpty()
+        && !readFacts(db, QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
+                      range, collectedBills, error))
+        return std::nullopt;
+    QHash<qint64, qsizetype> collectedAt;
+    collectedAt.reserve(qsizetype(collectedBills.size()));
+    for (size_t i = 0; i < collectedBills.size(); ++i)
+        collectedAt.insert(collectedBills[i].billNo, qsizetype(i));
     for (const auto& [billNo, sum] : sums) {
         BillFacts b;
-        if (collectedFacts.contains(billNo)) {
-            b = collectedFacts.value(billNo);
+        if (const auto at = collectedAt.constFind(billNo); at != collectedAt.cend()) {
+            b = collectedBills[size_t(*at)];
         } else {
             // A receipt whose bill has no summary: shown from what the receipt recorded.
             QSqlQuery r = db::exec(db,
@@ -249,9 +245,9 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
                 return std::nullopt;
             b.billNo = billNo;
             if (r.next()) {
-                b.date = r.value(0);
-                b.ref = r.value(1);
-                b.name = r.value(2);
+                b.date = r.value(0).toString();
+                b.ref = r.value(1).toString();
+                b.name = r.value(2).toString();
                 b.gross = r.value(3).toDouble();
                 b.net = r.value(4).toDouble();
             }
@@ -261,13 +257,13 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
             b.received = *received;
         }
         const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, f)};
+        DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, f, dates)};
         if (!b.cancelled) {
             row.cells[DlSale - 1] = QStringLiteral("0");
             row.cells[DlReceived - 1] = QString::number(whole(sum));
             out.receivedTotal += whole(sum);
         }
-        out.rows << row;
+        out.rows << std::move(row);
     }
     out.collectionCount = int(sums.size());
     if (!sums.isEmpty()) {

@@ -116,6 +116,57 @@ TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountInNoTotal)
     EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"-200", "", "800", "1300"}));
 }
 
+TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLinesWereStoredIn)
+{
+    // Bill 9's saved line becomes its second, marked cancelled and without totals; its first
+    // line, stored after it, holds the totals with a collection charge of 50. A list that took
+    // the line stored first would show the bill cancelled, or reckoned from no totals.
+    storeDuesBill(programDb(), {9, d(11), 900, 0, 100});
+    sql("UPDATE SALES SET SL = 2, TOT_AMT = 0, PAYMENT = 0, RPT_REM = ? WHERE BILL_NO = 9", {kCancelledRemark});
+    sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF) "
+        "VALUES (9, '2024-03-11', 1, 'TEST', 900, 0, 0, 50, 100, '90')");
+    storeReceipt(programDb(), 9, d(11), 150);
+    // Bill 3 as an older data file holds it: a summary without lines, reckoned from itself.
+    sql("UPDATE DSALE SET GROSS = 500, NET_AMOUNT = 450, PAYMENT = 20 WHERE BILL_NO = 3");
+    sql("DELETE FROM SALES WHERE BILL_NO = 3");
+    // A receipt whose bill has no summary any more: shown as the receipt recorded the bill.
+    storeReceipt(programDb(), 7, d(11), 40);
+    sql("DELETE FROM DSALE WHERE BILL_NO = 7");
+
+    QString error;
+    const auto listing = listDues(programDb(), d(11), d(11), false, &error);
+    ASSERT_TRUE(listing) << error.toStdString();
+    using K = DuesListRow::Kind;
+    struct Expect {
+        K kind;
+        qint64 billNo;
+        QStringList cells;
+    };
+    const Expect expected[] = {
+        {K::Bill, 3, {"30", "11/03/2024", "PATIENT 3", "500", "50", "450", "20", "430", "20", "", ""}},
+        {K::Bill, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "100", "", ""}},
+        {K::Collection, 2, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
+        {K::Collection, 6, {"60", "05/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
+        {K::Collection, 7, {"70", "13/03/2024", "PATIENT 7", "400", "0", "400", "40", "360", "0", "40", ""}},
+        {K::Collection, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "0", "150", ""}},
+    };
+    QList<DuesListRow> listed;
+    for (const DuesListRow& r : listing->rows)
+        if (r.kind == K::Bill || r.kind == K::Collection)
+            listed << r;
+    ASSERT_EQ(listed.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listed[i].kind, expected[i].kind);
+        EXPECT_EQ(listed[i].billNo, expected[i].billNo);
+        EXPECT_FALSE(listed[i].cancelled);
+        EXPECT_EQ(listed[i].cells, expected[i].cells);
+    }
+    EXPECT_EQ(listing->saleTotal, 120);
+    EXPECT_EQ(listing->duesTotal, 1130);
+    EXPECT_EQ(listing->receivedTotal, 690);
+}
+
 TEST_F(DuesListQuery, ARangeWithoutBillsOrReceiptsGivesTheBareTotals)
 {
     const auto listing = listDues(programDb(), d(1), d(2), false);
