@@ -674,8 +674,7 @@ int main(int argc, char** argv)
     // The report list: a patient looked up by name, as registered (a first name alone, or
     // first name and surname); every name has some 1800 bills over ten years. The grid's 999
     // rows hold a heading and 998 lines: the lines it shows and one more that tells some are
-    // left, then how many bill lines there are and how many saved tests (one per test of a
-    // bill, as the grid would list them).
+    // left.
     using reports::list::SearchKey;
     for (const auto& [label, first] : {std::pair{"report list: name search, first name", 0},
                                        std::pair{"report list: name search, full name", 30}}) {
@@ -684,8 +683,6 @@ int main(int argc, char** argv)
             timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999); }),
             timeIt(o.rounds, [&](int i) {
                 rawExec(reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"), {nameOf(i)});
-                rawExec(reports::list::billLinesCountQuery(SearchKey::Name), {nameOf(i)});
-                rawExec(reports::list::reportTestsCountQuery(SearchKey::Name), {nameOf(i)});
             }));
     }
 

@@ -176,7 +176,7 @@ void FRMRPL::search(SearchKey key, const QString& typed)
         MsgBox(kNotFound);
     showListing(listing);
     // The grid holds what it holds; lines it cannot show are told, never dropped unseen.
-    if (listing.notListed > 0)
+    if (listing.more)
         MsgBox(reports::list::notListedText(listing));
 }
 

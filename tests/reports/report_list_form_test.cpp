@@ -100,7 +100,7 @@ TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
     prompts.verifyDone();
 }
 
-TEST_F(ReportListForm, AListingLongerThanTheGridShowsWhatFitsAndTellsHowManyLinesItFound)
+TEST_F(ReportListForm, AListingLongerThanTheGridShowsWhatFitsAndSaysSo)
 {
     // A thousand one-line bills of one name, and a saved test of the first: 1001 lines, and
     // the grid's 999 rows hold a heading and 998 of them.
@@ -114,7 +114,7 @@ TEST_F(ReportListForm, AListingLongerThanTheGridShowsWhatFitsAndTellsHowManyLine
     ASSERT_NE(f, nullptr);
     // The grid grew to every line found, and nothing was said.
     prompts.expect(QStringLiteral(
-        "1001 LINES FOUND, THE LIST SHOWS THE FIRST 998: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+        "THE LIST SHOWS THE FIRST 998 LINES FOUND: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
     search(f->TXTN, QStringLiteral("ravi kumar"));
     EXPECT_EQ(f->MF3->Rows(), 1000);
     EXPECT_EQ(f->MF3->TextMatrix(1, 3), QStringLiteral("BILL DETAILS"));

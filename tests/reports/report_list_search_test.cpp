@@ -130,24 +130,24 @@ TEST_F(ReportListSearch, SavedTestsGoInTheOrderOfTheirCodesAsNumbersAndABlankCod
     }
 }
 
-TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndCountsTheRest)
+TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndSaysWhenThereWereMore)
 {
     // "Asha Rao" finds 4 bill lines and 3 saved tests: 9 rows with the two headings.
     struct Case {
         int rows;
         QStringList bills, reports;
-        int notListed;
+        bool more;
     };
     const QList<Case> cases{
-        {0, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, 0},
-        {9, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, 0},
-        {8, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC"}, 1},
+        {0, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, false},
+        {9, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC", "3:HB"}, false},
+        {8, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {"1:HB", "1:CBC"}, true},
         // Room for the bills but for no report line under its heading.
-        {6, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
-        {5, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, 3},
-        {3, {"1:HB", "1:CBC"}, {}, 5},
-        // No room for a line at all: everything is counted.
-        {1, {}, {}, 7},
+        {6, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, true},
+        {5, {"1:HB", "1:CBC", "2:TSH", "3:LFT"}, {}, true},
+        {3, {"1:HB", "1:CBC"}, {}, true},
+        // No room for a line at all.
+        {1, {}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -155,14 +155,14 @@ TEST_F(ReportListSearch, ALookUpKeepsTheLinesItsRowsHoldAndCountsTheRest)
         ASSERT_FALSE(found.failed) << found.error.toStdString();
         EXPECT_EQ(lineKeys(found.bills), c.bills);
         EXPECT_EQ(lineKeys(found.reports), c.reports);
-        EXPECT_EQ(found.notListed, c.notListed);
+        EXPECT_EQ(found.more, c.more);
     }
     const auto cut = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 3);
     EXPECT_EQ(reports::list::notListedText(cut),
-              QStringLiteral("7 LINES FOUND, THE LIST SHOWS THE FIRST 2: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+              QStringLiteral("THE LIST SHOWS THE FIRST 2 LINES FOUND: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
 }
 
-TEST_F(ReportListSearch, ALongListingKeepsEachLinesOwnAmountAndDayAndCountsTheSavedTestsAsTheyWouldBeListed)
+TEST_F(ReportListSearch, ALongListingKeepsEachLinesOwnAmountAndDayAndSaysMoreWereFound)
 {
     // Eight lines of one name over three days, amounts repeating and one left empty; the
     // grid's rows hold five of them.
@@ -203,8 +203,8 @@ TEST_F(ReportListSearch, ALongListingKeepsEachLinesOwnAmountAndDayAndCountsTheSa
     EXPECT_EQ(shown, (QStringList{"20 2024-05-01 150", "20 2024-05-01 12.5", "21 2024-05-01 150", "22 2024-05-02 ",
                                   "22 2024-05-02 0"}));
     EXPECT_TRUE(cut.reports.isEmpty());
-    // Three bill lines left, and every saved test as the full listing showed them.
-    EXPECT_EQ(cut.notListed, 3 + int(all.reports.size()));
+    // Three bill lines and the saved tests are left out.
+    EXPECT_TRUE(cut.more);
 }
 
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
@@ -225,8 +225,7 @@ TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
     const bool server = db::engineOf(data()) == db::Engine::Postgres;
     for (SearchKey key : {SearchKey::Reference, SearchKey::BillNo, SearchKey::Name, SearchKey::Mobile}) {
         for (const QString& statement : {reports::list::billLinesQuery(key), reports::list::reportLinesQuery(key),
-                                         reports::list::billLinesCountQuery(key),
-                                         reports::list::reportTestsCountQuery(key)}) {
+                                         reports::list::reportLinesExistQuery(key)}) {
             if (statement.isEmpty())
                 continue;  // the mobile number reads no saved results
             SCOPED_TRACE(statement.toStdString());

@@ -110,21 +110,10 @@ QString reportLinesQuery(SearchKey key)
     return condition.isEmpty() ? QString() : select.arg(condition);
 }
 
-QString billLinesCountQuery(SearchKey key)
+QString reportLinesExistQuery(SearchKey key)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM SALES WHERE %1").arg(billCondition(key));
-}
-
-QString reportTestsCountQuery(SearchKey key)
-{
-    // One per test of a bill, as the listing keeps them: a blank code counts by its test's name.
     const QString condition = reportCondition(key);
-    return condition.isEmpty()
-               ? QString()
-               : QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT COALESCE(BILL_NO, 0), REF_NO, CASE WHEN "
-                                "TRIM(COALESCE(TS_CODE, '')) = '' THEN COALESCE(TEST_NAME, '') ELSE TRIM(TS_CODE) END "
-                                "FROM PER_DT WHERE %1) AS found")
-                     .arg(condition);
+    return condition.isEmpty() ? QString() : QStringLiteral("SELECT 1 FROM PER_DT WHERE %1 LIMIT 1").arg(condition);
 }
 
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
@@ -135,11 +124,12 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     const QVariantList values = boundValues(key, typed);
 
     // Rows the block may still fill with lines, its heading counted; a line beyond them is
-    // counted, not built.
+    // only noted.
     const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
     // A name common in the town has thousands of lines over the years: only those the grid
-    // shows are read, with one more that tells whether any are left; only then are they all
-    // counted, from the index.
+    // shows are read, with one more that tells whether any are left. They are not counted:
+    // counting years of a name's lines and saved tests cost more than reading what the grid
+    // shows, and the desk narrows the search the same way whatever the count.
     const int billRoom = std::max(0, roomFor(0));
     QString linesQuery = billLinesQuery(key);
     if (billRoom != INT_MAX)
@@ -189,27 +179,22 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         out.bills << l;
     }
     q.finish();
-    if (more) {
-        QSqlQuery count = db::exec(db, billLinesCountQuery(key), values, &out.error);
-        if (!count.isActive() || !count.next()) {
-            out.failed = true;
-            return out;
-        }
-        out.notListed += std::max(0, count.value(0).toInt() - int(out.bills.size()));
-    }
+    out.more = more;
 
     if (key == SearchKey::Mobile)
         return out;
     const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
     const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
     if (reportRoom <= 0) {
-        // The bills fill the grid: the report lines are only counted.
-        QSqlQuery count = db::exec(db, reportTestsCountQuery(key), reportValues, &out.error);
-        if (!count.isActive() || !count.next()) {
+        // The bills fill the grid: whether any saved test is left out is all the desk tells.
+        if (out.more)
+            return out;
+        QSqlQuery any = db::exec(db, reportLinesExistQuery(key), reportValues, &out.error);
+        if (!any.isActive()) {
             out.failed = true;
             return out;
         }
-        out.notListed += count.value(0).toInt();
+        out.more = any.next();
         return out;
     }
     QSqlQuery r = db::exec(db, reportLinesQuery(key), reportValues, &out.error);
@@ -255,8 +240,8 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
             continue;
         seen.insert(key);
         if (out.reports.size() >= reportRoom) {
-            ++out.notListed;
-            continue;
+            out.more = true;
+            break;
         }
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
@@ -279,8 +264,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
 QString notListedText(const Listing& listing)
 {
     const int shown = int(listing.bills.size() + listing.reports.size());
-    return QStringLiteral("%1 LINES FOUND, THE LIST SHOWS THE FIRST %2: SEARCH BY REF NO. OR BILL NO TO SEE THE REST")
-        .arg(shown + listing.notListed)
+    return QStringLiteral("THE LIST SHOWS THE FIRST %1 LINES FOUND: SEARCH BY REF NO. OR BILL NO TO SEE THE REST")
         .arg(shown);
 }
 

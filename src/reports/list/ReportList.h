@@ -39,9 +39,9 @@ struct ListedLine {
 struct Listing {
     QList<ListedLine> bills;
     QList<ListedLine> reports;
-    // Lines found that the rows given to the look-up could not hold (the last ones of their
-    // block, reports after bills); listed nowhere, so the desk must say so.
-    int notListed = 0;
+    // Lines were found that the rows given to the look-up could not hold (the last ones of
+    // their block, reports after bills); listed nowhere, so the desk must say so.
+    bool more = false;
     bool failed = false;  // the data file could not be read (error says why)
     QString error;
     bool empty() const { return bills.isEmpty() && reports.isEmpty(); }
@@ -57,7 +57,7 @@ bool searchable(SearchKey key, const QString& typed);
 // The look-up. Every typed value reaches the statements bound. The name finds the patients
 // of exactly that name, letter case ignored (blanks around the typed text do not count). The
 // mobile number lists bill lines only. `rows` is the number of grid rows the listing may
-// fill, headings included (0: no limit); lines beyond them are counted in notListed, not kept.
+// fill, headings included (0: no limit); lines beyond them are not kept, and `more` says there were some.
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows = 0);
 
 // What the desk tells when a listing found more lines than the grid shows.
@@ -68,10 +68,9 @@ QString notListedText(const Listing& listing);
 // so a look-up over years of bills stays quick.
 QString billLinesQuery(SearchKey key);
 QString reportLinesQuery(SearchKey key);
-// The counts of a listing longer than its rows: all the bill lines, and the saved tests as
-// the listing keeps them (none for the mobile number).
-QString billLinesCountQuery(SearchKey key);
-QString reportTestsCountQuery(SearchKey key);
+// Whether a look-up whose bill lines filled its rows found any saved test (none for the
+// mobile number).
+QString reportLinesExistQuery(SearchKey key);
 // The values find() binds for the typed text.
 QVariantList boundValues(SearchKey key, const QString& typed);
 
