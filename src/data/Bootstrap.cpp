@@ -465,11 +465,13 @@ StartProgress& startProgress()
 constexpr unsigned long kPauseBetweenIndexesMs = 150;
 
 // What the building connection may use for one index: the engine's sorter spreads the sort
-// over worker threads and keeps it in memory instead of merging many small runs through
-// temporary files, which shortens the time the write lock is held several times over on a
-// file of many years. Only for the build: the connection gets its own settings back after.
+// over worker threads and sorts in runs of this much memory instead of the usual 2 MB, so
+// far fewer runs are written to temporary files and merged, and the write lock is held
+// shorter on a file of many years. The sorter may hold one run per thread and one more at a
+// time: a few hundred MB at most, for the build only; the connection gets its own settings
+// back after.
 constexpr int kBuildThreads = 4;
-constexpr int kBuildCacheKib = 256 * 1024;
+constexpr int kBuildCacheKib = 64 * 1024;
 
 class BuildSettings {
 public:
