@@ -340,7 +340,7 @@ Figure figureOf(std::vector<double> ms)
 }
 
 // A second desk on the same file, saving one bill row after another (in its own thread and
-// connection, with the program's wait for a busy file) until stopped.
+// connection, taking the write lock as a desk's save does) until stopped.
 class SecondDesk : public QThread {
 public:
     SecondDesk(QString file, qint64 firstBill) : file_(std::move(file)), next_(firstBill) {}
@@ -364,7 +364,7 @@ protected:
             q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(db::kBusyTimeoutMs));
             while (!stopping_) {
                 const qint64 billNo = next_++;
-                const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                const bool ok = db::beginWrite(d)
                                 && q.exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, NAME) VALUES (%1, '%2', "
                                                          "'SECOND DESK')")
                                               .arg(billNo)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -463,30 +464,91 @@ StartProgress& startProgress()
 // two tries is at most 100 ms.
 constexpr unsigned long kPauseBetweenIndexesMs = 150;
 
+// What the building connection may use for one index: the engine's sorter spreads the sort
+// over worker threads and sorts in runs of this much memory instead of the usual 2 MB, so
+// far fewer runs are written to temporary files and merged, and the write lock is held
+// shorter on a file of many years. The sorter may hold one run per thread and one more at a
+// time: a few hundred MB at most, for the build only; the connection gets its own settings
+// back after.
+constexpr int kBuildThreads = 4;
+constexpr int kBuildCacheKib = 64 * 1024;
+
+class BuildSettings {
+public:
+    explicit BuildSettings(QSqlDatabase& d) : d_(d)
+    {
+        threads_ = pragma(QStringLiteral("threads"));
+        cache_ = pragma(QStringLiteral("cache_size"));
+        QSqlQuery(d_).exec(QStringLiteral("PRAGMA threads=%1").arg(kBuildThreads));
+        QSqlQuery(d_).exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kBuildCacheKib));
+    }
+    ~BuildSettings()
+    {
+        if (threads_)
+            QSqlQuery(d_).exec(QStringLiteral("PRAGMA threads=%1").arg(*threads_));
+        if (cache_)
+            QSqlQuery(d_).exec(QStringLiteral("PRAGMA cache_size=%1").arg(*cache_));
+    }
+
+private:
+    std::optional<qint64> pragma(const QString& name)
+    {
+        QSqlQuery q(d_);
+        if (q.exec(QStringLiteral("PRAGMA %1").arg(name)) && q.next())
+            return q.value(0).toLongLong();
+        return std::nullopt;
+    }
+    QSqlDatabase& d_;
+    std::optional<qint64> threads_, cache_;
+};
+
+// Reads every page of an index's table before the write lock is taken (readers do not hold
+// the desks' saves), so the build inside the lock finds them in memory rather than on disk.
+void warmTable(QSqlDatabase& d, const QString& statement, QStringList* warmed)
+{
+    static const QRegularExpression on(QStringLiteral("\\sON\\s+\"?(\\w+)\"?\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = on.match(statement);
+    if (!m.hasMatch() || warmed->contains(m.captured(1), Qt::CaseInsensitive))
+        return;
+    *warmed << m.captured(1);
+    QSqlQuery(d).exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\" NOT INDEXED").arg(m.captured(1)));
+}
+
 // The indexes a newer version adds, built one at a time before the start's other work, each
-// in a write of its own and with a pause after it: a desk that saves meanwhile waits for one
-// index at most, never for all of them (on a file of many years they take many seconds
-// together, longer than a save waits). On the server the start's one transaction builds them,
-// as the server queues the desks' writes behind it instead of refusing them.
+// in a write of its own and with a pause after it, so a desk that saves meanwhile waits for
+// one index at most, never for all of them. On a file of many years one index can take
+// longer than a save waits for the file: while it is built, the desks are told a long write
+// goes on, and their saves wait for it as long as it does (see db::LongWriteNote). On the
+// server the start's one transaction builds them, as the server queues the desks' writes
+// behind it instead of refusing them.
 bool buildMissingIndexes(QSqlDatabase& d, Edition edition, QString* error)
 {
     if (db::engineOf(d) == db::Engine::Postgres)
         return true;
     const QStringList statements = schema::missingIndexStatements(d, edition);
     const int steps = int(statements.size());
+    QStringList warmed;
     for (int i = 0; i < steps; ++i) {
         if (startProgress())
             startProgress()(i, steps);
+        warmTable(d, statements.at(i), &warmed);
         if (!beginWrite(d)) {
             if (error)
                 *error = QStringLiteral("cannot write %1: the database stayed busy").arg(db::programFolderFile());
             return false;
         }
         QString failure;
-        if (!db::exec(d, statements.at(i), {}, &failure).isActive() || !d.commit()) {
-            if (failure.isEmpty())
-                failure = d.lastError().text();
-            d.rollback();
+        {
+            db::LongWriteNote note(d);
+            BuildSettings settings(d);
+            if (!db::exec(d, statements.at(i), {}, &failure).isActive() || !d.commit()) {
+                if (failure.isEmpty())
+                    failure = d.lastError().text();
+                d.rollback();
+            }
+        }
+        if (!failure.isEmpty()) {
             logWarning(QStringLiteral("start: an index was not built: %1").arg(failure));
             if (error)
                 *error = failure;

@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QStringList>
 #include <QThread>
 
+#include <chrono>
 #include <optional>
+#include <sqlite3.h>
 
 namespace kesta {
 namespace db {
@@ -504,6 +507,131 @@ CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& comm
     }
 }
 
+namespace {
+
+// How long a long write's note may stay the same before a waiting desk takes the start as
+// stopped: well above the longest step of the engine's work between two beats.
+constexpr qint64 kNoteQuietMs = 5000;
+constexpr qint64 kBeatEveryMs = 250;
+
+QString readNote(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll());
+}
+
+bool isBusy(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+        || e.databaseText().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+int busyTimeoutOf(QSqlDatabase& database)
+{
+    QSqlQuery q(database);
+    return q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : kBusyTimeoutMs;
+}
+
+// After an immediate begin found the file busy: waits on while a start's long write goes on
+// (its note keeps changing), trying for the lock in short waits. False at once when no long
+// write is under way, or when its note stops changing.
+bool waitThroughLongWrite(QSqlDatabase& database, QSqlQuery& q)
+{
+    const QString note = longWriteNoteFile(database);
+    if (note.isEmpty() || !isBusy(q.lastError()))
+        return false;
+    QString seen = readNote(note);
+    if (seen.isNull())
+        return false;
+    const int wait = busyTimeoutOf(database);
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBeatEveryMs));
+    QElapsedTimer quiet;
+    quiet.start();
+    bool ok = false;
+    bool gone = false;
+    for (;;) {
+        QElapsedTimer round;
+        round.start();
+        if ((ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"))) || !isBusy(q.lastError()))
+            break;
+        const QString now = readNote(note);
+        if (now.isNull()) {
+            gone = true;  // the long write ended: the file is busy with an ordinary save
+            break;
+        }
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        } else if (quiet.hasExpired(kNoteQuietMs)) {
+            logWarning(QStringLiteral("a start's long write on %1 stopped going on; the save gives up").arg(database.databaseName()));
+            break;
+        }
+        if (round.elapsed() < kBeatEveryMs)
+            QThread::msleep(static_cast<unsigned long>(kBeatEveryMs - round.elapsed()));
+    }
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
+    if (gone)
+        ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return ok;
+}
+
+}  // namespace
+
+QString longWriteNoteFile(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::Sqlite)
+        return {};
+    const QString file = database.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:") || file.startsWith(QLatin1String("file:")))
+        return {};
+    return QFileInfo(file).absoluteFilePath() + QStringLiteral("-longwrite");
+}
+
+LongWriteNote::LongWriteNote(QSqlDatabase& database) : database_(database), path_(longWriteNoteFile(database))
+{
+    if (path_.isEmpty())
+        return;
+    beat();
+    // The engine calls back every so many steps of its work, also inside one long statement.
+    if (const QVariant h = database_.driver()->handle(); h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        if (auto* handle = *static_cast<sqlite3* const*>(h.data()))
+            sqlite3_progress_handler(
+                handle, 20000,
+                [](void* note) {
+                    static_cast<LongWriteNote*>(note)->beat();
+                    return 0;
+                },
+                this);
+}
+
+LongWriteNote::~LongWriteNote()
+{
+    if (path_.isEmpty())
+        return;
+    if (const QVariant h = database_.driver()->handle(); h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        if (auto* handle = *static_cast<sqlite3* const*>(h.data()))
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    QFile::remove(path_);
+}
+
+void LongWriteNote::beat()
+{
+    if (path_.isEmpty())
+        return;
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (beats_ > 0 && now - lastBeatMs_ < kBeatEveryMs)
+        return;
+    lastBeatMs_ = now;
+    QFile f(path_);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(++beats_));
+}
+
 bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
 {
     QSqlQuery q(database);
@@ -512,6 +640,8 @@ bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
         // The driver's own begin is deferred; an immediate begin waits (busy timeout) for
         // the lock instead of failing later at the first write.
         ok = database.isOpen() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!ok && database.isOpen())
+            ok = waitThroughLongWrite(database, q);
     } else if (database.isOpen() && database.transaction()) {
         // One lock for every writer, released by the server at commit or rollback, also
         // when the desk's connection breaks.

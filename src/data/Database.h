@@ -103,6 +103,32 @@ bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, Un
 // transaction's name.
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr, UnconfirmedCommit* id = nullptr);
 
+// A start's long write on a file (the indexes a new version adds to a file of many years)
+// holds the write lock longer than a save waits. While it lasts, a note beside the file
+// changes several times a second as the work goes on; a desk whose save finds the file busy
+// keeps waiting while the note keeps changing, and gives up as before once it stops changing
+// (a start that froze holds the others no longer than a frozen desk does). The note is
+// written when made, then from the connection's own work, and removed when it goes: make it
+// once the write lock is held and let it go after the commit. Nothing on a server, which
+// queues writers itself.
+class LongWriteNote {
+public:
+    explicit LongWriteNote(QSqlDatabase& database);
+    ~LongWriteNote();
+    LongWriteNote(const LongWriteNote&) = delete;
+    LongWriteNote& operator=(const LongWriteNote&) = delete;
+    // Tells the desks the work goes on; at most a few times a second, cheap to call often.
+    void beat();
+
+private:
+    QSqlDatabase database_;
+    QString path_;
+    qint64 beats_ = 0;
+    qint64 lastBeatMs_ = 0;
+};
+// The note beside a database file; empty for a server or a database in memory.
+QString longWriteNoteFile(const QSqlDatabase& database);
+
 // An engine's error as a desk user reads it: the message alone, without the server's
 // severity prefix, function context and error code.
 QString messageOf(const QSqlError& error);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include <QThread>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace kesta;
@@ -410,4 +412,61 @@ TEST_F(FolderStart, ADeskSavesBetweenTheIndexesANewVersionAddsToAFileOfManyBills
     EXPECT_TRUE(start());
     setStartProgress({});
     EXPECT_TRUE(steps.isEmpty());
+}
+
+// A start holding the file longer than a save waits: another desk's save waits for it while
+// its work goes on, and is refused as before when the start stops going on (froze) while
+// holding the file. The desk's own wait is none at all, so only the long write's note keeps
+// it waiting.
+TEST_F(FolderStart, ADeskSaveWaitsOutAStartsLongWriteButNotOneThatStopped)
+{
+    ASSERT_TRUE(start());
+    db::closeAll();
+    const QString file = QDir(home).filePath(QStringLiteral("ZORIVA.db"));
+    for (const bool goesOn : {true, false}) {
+        SCOPED_TRACE(goesOn ? "going on" : "stopped");
+        QSemaphore holding, release;
+        std::thread starting([&] {
+            OwnConnection own(file, QStringLiteral("starting"));
+            QSqlDatabase d = own.db();
+            EXPECT_TRUE(QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            {
+                db::LongWriteNote note(d);
+                holding.release();
+                if (goesOn) {
+                    for (int i = 0; i < 8; ++i) {
+                        QThread::msleep(300);
+                        note.beat();
+                    }
+                } else {
+                    release.acquire();
+                }
+                QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (1, 'STARTING')"));
+                EXPECT_TRUE(d.commit());
+            }
+        });
+        holding.acquire();
+        bool saved = false;
+        QString why;
+        {
+            OwnConnection desk(file, QStringLiteral("saving desk"));
+            QSqlDatabase d = desk.db();
+            QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+            if (db::beginWrite(d, &why)) {
+                saved = QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (2, 'OTHER DESK')"))
+                        && d.commit();
+            }
+        }
+        release.release();
+        starting.join();
+        EXPECT_EQ(saved, goesOn) << why.toStdString();
+        if (!goesOn)
+            EXPECT_EQ(why, QStringLiteral("database is locked"));
+        // The desk's save came after the start's work, never inside it.
+        EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DSALE WHERE BILL_NO IN (1, 2) ORDER BY BILL_NO")),
+                  goesOn ? (QStringList{"STARTING", "OTHER DESK"}) : QStringList{"STARTING"});
+        EXPECT_FALSE(QFile::exists(db::longWriteNoteFile(database()))) << "the note is gone with the long write";
+        QSqlQuery(database()).exec(QStringLiteral("DELETE FROM DSALE WHERE BILL_NO IN (1, 2)"));
+        db::closeAll();
+    }
 }
