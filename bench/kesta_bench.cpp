@@ -773,8 +773,9 @@ int main(int argc, char** argv)
 
     // The first start of a version that adds indexes, while a second desk saves bills.
     {
-        const QStringList added{QStringLiteral("SALES_NAME_DAY"), QStringLiteral("SALES_MOBILE"),
-                                QStringLiteral("PER_DT_NAME_TEST"), QStringLiteral("SALES_REF")};
+        const QStringList added{QStringLiteral("SALES_NAME_DAY"),       QStringLiteral("SALES_MOBILE"),
+                                QStringLiteral("PER_DT_NAME_TEST"),     QStringLiteral("SALES_REF"),
+                                QStringLiteral("SALES_DAY_REF_NUMBER"), QStringLiteral("DSALE_DAY_REF_NUMBER")};
         QStringList statements;
         for (const TableDef& t : schema::tables(Edition::Barcode))
             for (const QString& extra : t.extra)
@@ -809,7 +810,8 @@ int main(int argc, char** argv)
             rawExec(sql);
         db.commit();
         const double rawMs = clock.nsecsElapsed() / 1e6;
-        row("upgrade start building 4 indexes", Figure{startMs, startMs}, Figure{rawMs, rawMs});
+        const QByteArray label = QStringLiteral("upgrade start building %1 indexes").arg(added.size()).toUtf8();
+        row(label.constData(), Figure{startMs, startMs}, Figure{rawMs, rawMs});
         std::printf("  start %s; its window after %.1f ms; the second desk saved %d bills during it, %d failed%s%s\n",
                     started ? "done" : "FAILED", firstWindow, desk.saved(), desk.failed(),
                     desk.lastError().isEmpty() ? "" : ": ", qPrintable(desk.lastError()));
