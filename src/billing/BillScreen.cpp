@@ -242,6 +242,8 @@ void BillScreen::buildControls()
 
     // The grid: line numbers and headings, light yellow cells, light green fixed cells.
     MF2->setFont(sansFont(12, true));
+    // The row numbers' width first: the grid then never measures its hundred row numbers.
+    MF2->setColWidth(0, 500);
     MF2->setRows(105);
     MF2->setCols(16);
     {
@@ -407,7 +409,6 @@ void BillScreen::fillList(QListWidget* list, const QString& sql, bool rtrim)
 
 void BillScreen::fillLists()
 {
-    data();
     fillList(List4, QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false);
     QSqlQuery q = db_.exec(QStringLiteral("SELECT DPASS FROM RPT LIMIT 1"));
     if (q.isActive() && q.next())
@@ -425,7 +426,6 @@ void BillScreen::fillLists()
     fillList(List6, QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true);
     fillList(List1, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false);
     fillList(List5, QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false);
-    db_.release();
 }
 
 void BillScreen::Form_Load()
@@ -440,10 +440,14 @@ void BillScreen::Form_Load()
                                QStringLiteral("DLINE"), QStringLiteral("TEST_HEADING"), QStringLiteral("TEST_GROUP"),
                                QStringLiteral("T_G_CODE"), QString(), QString()};
     LB_TX_PO();
+    QStringList numbers;
     for (int r = 1; r < MF2->Rows(); ++r)
-        MF2->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+        numbers << QStringLiteral(" %1").arg(r);
+    MF2->setHeadings(Qt::Vertical, numbers);
+    QStringList columns;
     for (int c = 1; c < MF2->Cols(); ++c)
-        MF2->setTextMatrix(0, c, headings.value(c - 1));
+        columns << headings.value(c - 1);
+    MF2->setHeadings(Qt::Horizontal, columns);
     MF2->setColWidth(0, 500);
     MF2->setColWidth(1, 7000);
     for (int c : {2, 3, 4, 6})
@@ -452,6 +456,8 @@ void BillScreen::Form_Load()
     List4->addItem(QStringLiteral(" "));
     List2->addItems({QStringLiteral("Yrs."), QStringLiteral("Months"), QStringLiteral("Day"), QStringLiteral("Hours")});
     List3->addItems({QStringLiteral("/M"), QStringLiteral("/F")});
+    // One connection serves the pick lists and the next numbers.
+    data();
     fillLists();
 
     for (QWidget* w : std::initializer_list<QWidget*>{TEXT2, List1, List4, List3, DLIST, List6, SAMPLIST, Frame1})
@@ -482,13 +488,15 @@ void BillScreen::Form_Load()
     BILL_ROW = 1;
     BILL_COL = 1;
 
-    const bool network = numbersDrawnAtSave();
+    const bool network = numbersDrawnAtSave(db_.database());
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(!network);
-    if (!network && opt_.drawsNumbers)
-        BILLGEON();
-    else
+    if (!network && opt_.drawsNumbers) {
+        showNextNumbers(network, true);
+    } else {
+        db_.release();
         TXTRDT->setFocus();
+    }
     loadBill();
 }
 
@@ -531,11 +539,16 @@ QSqlDatabase BillScreen::data()
 
 bool BillScreen::numbersDrawnAtSave() const
 {
+    return numbersDrawnAtSave(opt_.drawsNumbers ? db::connectionForRole(DbRole::Data) : QSqlDatabase());
+}
+
+bool BillScreen::numbersDrawnAtSave(const QSqlDatabase& data) const
+{
     // A screen of a stored bill keeps that bill's numbers: only the new bill's numbers follow
     // the server's rule.
     if (!opt_.drawsNumbers)
         return on(S().G_D_BILL_NETWORK);
-    return billing::numbersDrawnAtSave(db::connectionForRole(DbRole::Data), S().G_D_BILL_NETWORK);
+    return billing::numbersDrawnAtSave(data, S().G_D_BILL_NETWORK);
 }
 
 void BillScreen::LB_TX_PO()

@@ -184,6 +184,9 @@ public:
     void ROWDEL();
     void CLEAR_FIELDS();
     void BILLGEON();
+    // BILLGEON when whether the save draws the numbers is known already; connected: the
+    // screen's connection was opened for this by its caller.
+    void showNextNumbers(bool drawnAtSave, bool connected = false);
     void BAR_CODE_CAL();
     // Stores the bill on the screen; false (the user told why, the screen as it was) when
     // it was refused or failed.
@@ -353,6 +356,8 @@ protected:
     // Whether the save draws the numbers (network numbering, or a database server) rather
     // than the screen when it opens.
     bool numbersDrawnAtSave() const;
+    // The same, asked of a connection to the data the caller holds already.
+    bool numbersDrawnAtSave(const QSqlDatabase& data) const;
 
     BillScreenOptions opt_;
     FormDb db_{DbRole::Data};

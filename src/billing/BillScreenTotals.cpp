@@ -544,10 +544,12 @@ void BillScreen::showBill(const BillDraft& bill)
     ownBillNo_ = Trim(bill.billNo).toLongLong();
 }
 
-void BillScreen::BILLGEON()
+void BillScreen::BILLGEON() { showNextNumbers(numbersDrawnAtSave()); }
+
+void BillScreen::showNextNumbers(bool drawnAtSave, bool connected)
 {
-    if (opt_.drawsNumbers && !numbersDrawnAtSave()) {
-        QSqlDatabase d = data();
+    if (opt_.drawsNumbers && !drawnAtSave) {
+        QSqlDatabase d = connected ? db_.database() : data();
         const QDate billDate = readBillDate(TXTRDT->displayText()).value_or(QDate::currentDate());
         bool usedUp = false;
         const auto bill = nextBillNo(d, nullptr, &usedUp);

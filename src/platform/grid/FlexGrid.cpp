@@ -6,8 +6,30 @@
 
 namespace kesta {
 
+namespace {
+
+// The grid's headings. A row-number column given a fixed width keeps that width whatever its
+// numbers say, so the header does not measure every row's number for a width the grid would
+// not use: on a grid of a hundred rows that measuring is most of what each layout costs.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+    }
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return QSize(maximumWidth(), defaultSectionSize());
+        return QHeaderView::sizeHint();
+    }
+};
+
+}  // namespace
+
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell shows by its back colour; a selection highlight would hide it.
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -61,6 +83,29 @@ QTableWidgetItem* FlexGrid::ensureItem(int r, int c)
     it->setFlags(Qt::ItemIsEnabled);
     setItem(r - 1, c - 1, it);
     return it;
+}
+
+void FlexGrid::setHeadings(Qt::Orientation which, const QStringList& texts)
+{
+    const bool rows = which == Qt::Vertical;
+    const int n = std::min<int>(texts.size(), rows ? rowCount() : columnCount());
+    if (n <= 0)
+        return;
+    {
+        const QSignalBlocker quiet(model());
+        for (int i = 0; i < n; ++i) {
+            QTableWidgetItem* it = rows ? verticalHeaderItem(i) : horizontalHeaderItem(i);
+            if (!it) {
+                it = new QTableWidgetItem(QString());
+                if (rows)
+                    setVerticalHeaderItem(i, it);
+                else
+                    setHorizontalHeaderItem(i, it);
+            }
+            it->setText(texts.at(i));
+        }
+    }
+    emit model()->headerDataChanged(which, 0, n - 1);
 }
 
 QString FlexGrid::TextMatrix(int r, int c) const

@@ -32,6 +32,11 @@ public:
     // Makes (r, c) the current cell (clamped to the data cells) and shows it.
     void setCell(int r, int c);
 
+    // The texts of the fixed row (headings of columns 1.., Qt::Horizontal) or of the fixed
+    // column (numbers of rows 1.., Qt::Vertical), as setTextMatrix on each would set them but
+    // told to the grid once: the grid lays its headings out once rather than once a text.
+    void setHeadings(Qt::Orientation which, const QStringList& texts);
+
     QString TextMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
     QString Text() const { return TextMatrix(row_, col_); }
