@@ -674,11 +674,15 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     }
     // The indexes of years of bills are sorted in memory and by several server processes at
     // once: the server's defaults sort them on disk in one process, two to three times slower.
-    // For this transaction only; a server that has fewer processes to spare uses fewer.
-    if ((!indexes.isEmpty() || !keys.isEmpty()) && engineOf(to) == Engine::Postgres)
-        for (const char* setting : {"SET LOCAL maintenance_work_mem = '512MB'", "SET LOCAL max_parallel_maintenance_workers = 4"})
-            if (!exec(to, QLatin1String(setting), {}, &why).isActive())
-                return fail(error, why);
+    // Raised (never lowered) for this transaction only; a server with fewer processes to spare
+    // uses fewer.
+    if ((!indexes.isEmpty() || !keys.isEmpty()) && engineOf(to) == Engine::Postgres
+        && !exec(to, QStringLiteral("SELECT set_config(name, CASE name WHEN 'maintenance_work_mem' THEN '512MB' ELSE '4' END, true) "
+                                    "FROM pg_settings WHERE (name = 'maintenance_work_mem' AND setting::bigint < 524288) "
+                                    "OR (name = 'max_parallel_maintenance_workers' AND setting::int < 4)"),
+                 {}, &why)
+                .isActive())
+        return fail(error, why);
     for (const auto& [table, key] : keys)
         if (!exec(to, key, {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(table, why));
