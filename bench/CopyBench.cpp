@@ -61,9 +61,13 @@ int copyToServer(const QString& home)
     clock.start();
     qint64 rows = 0;
     int shown = -1;
+    // When the last row went in: what follows is the build of the keys and indexes.
+    double rowsIn = -1;
     db::CopyOptions o;
     o.progress = [&](const db::CopyProgress& p) {
         rows = p.rows;
+        if (rowsIn < 0 && p.done == p.rows)
+            rowsIn = clock.elapsed() / 1000.0;
         const int tenth = p.rows > 0 ? int(p.done * 10 / p.rows) : 10;
         if (tenth != shown) {
             shown = tenth;
@@ -78,6 +82,8 @@ int copyToServer(const QString& home)
         std::fprintf(stderr, "copy failed after %.1f s: %s\n", seconds, qPrintable(error));
         return 1;
     }
+    std::printf("  rows in %.1f s (%.0f rows/s), then keys and indexes in %.1f s\n", rowsIn, rowsIn > 0 ? rows / rowsIn : 0.0,
+                seconds - rowsIn);
     std::printf("| %-44s | %12lld rows | %8.1f s | %10.0f rows/s |\n", "copy of the file to the server", rows, seconds,
                 seconds > 0 ? rows / seconds : 0.0);
     db::closeAll();

@@ -12,7 +12,17 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace kesta::db {
 
@@ -110,30 +120,178 @@ QString insertOf(const TableDef& t, const QString& names, int rows)
     return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3").arg(t.name, names, all.join(QLatin1Char(',')));
 }
 
-// A value in the text format of the server's COPY: \N for NULL; backslash, tab, line feed and
-// carriage return escaped; bytes as the hex form of bytea.
-void appendCopyValue(QByteArray& out, const QVariant& v)
+// The server's COPY text: a line per row, the values apart by tabs; \N for NULL; backslash,
+// tab, line feed and carriage return escaped; bytes as the hex form of bytea. The lines are
+// written straight into one large buffer: a copy of years of bills is tens of millions of
+// values, and a temporary string per value cost more than the server's work on them.
+void appendEscaped(std::string& out, const char* p, std::size_t n)
+{
+    const char* run = p;
+    const char* const end = p + n;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c != '\\' && c != '\t' && c != '\n' && c != '\r') [[likely]]
+            continue;
+        out.append(run, std::size_t(p - run));
+        out += '\\';
+        out += c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : 'r';
+        run = p + 1;
+    }
+    out.append(run, std::size_t(end - run));
+}
+
+// A text as UTF-8 the server takes: as stored when it is valid UTF-8 (the common case, checked
+// only when a byte is not ASCII); otherwise as the program itself reads it, with replacement
+// characters, which is what a desk showed of it.
+void appendText(std::string& out, const char* p, std::size_t n)
+{
+    bool ascii = true;
+    for (std::size_t i = 0; i < n && ascii; ++i)
+        ascii = static_cast<unsigned char>(p[i]) < 0x80;
+    if (ascii) {
+        appendEscaped(out, p, n);
+        return;
+    }
+    const QByteArray text = QString::fromUtf8(p, qsizetype(n)).toUtf8();
+    appendEscaped(out, text.constData(), std::size_t(text.size()));
+}
+
+void appendNumber(std::string& out, qint64 v)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, r.ptr);
+}
+
+// The shortest text that reads back as the same double.
+void appendNumber(std::string& out, double v)
+{
+    char digits[32];
+    const auto r = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, r.ptr);
+}
+
+void appendBytes(std::string& out, const unsigned char* p, std::size_t n)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out += "\\\\x";
+    for (std::size_t i = 0; i < n; ++i) {
+        out += hex[p[i] >> 4];
+        out += hex[p[i] & 0xf];
+    }
+}
+
+void appendCopyValue(std::string& out, const QVariant& v)
 {
     if (v.isNull()) {
         out += "\\N";
         return;
     }
-    if (v.typeId() == QMetaType::QByteArray) {
-        out += "\\\\x";
-        out += v.toByteArray().toHex();
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        appendBytes(out, reinterpret_cast<const unsigned char*>(b.constData()), std::size_t(b.size()));
         return;
     }
-    const QByteArray text = v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                                                             : v.toString().toUtf8();
-    for (const char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
+    case QMetaType::Double: appendNumber(out, v.toDouble()); return;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        appendEscaped(out, text.constData(), std::size_t(text.size()));
     }
+    }
+}
+
+// One table's rows in their stored order, each appended to a buffer as a line of COPY text.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // Appends the next row's line: false at the end, or when the read failed (error() says).
+    virtual bool appendNext(std::string& out) = 0;
+    virtual QString error() const = 0;
+};
+
+// A file read through the engine's own interface, on the connection (and so in the snapshot)
+// of `from`: a value goes from the engine's page straight into the buffer.
+class FileRowReader : public RowReader {
+public:
+    FileRowReader(sqlite3* db, int columns) : db_(db), columns_(columns) {}
+    ~FileRowReader() override { sqlite3_finalize(statement_); }
+    bool start(const QString& sql)
+    {
+        const QByteArray s = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &statement_, nullptr) != SQLITE_OK) {
+            error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            return false;
+        }
+        return true;
+    }
+    bool appendNext(std::string& out) override
+    {
+        const int step = sqlite3_step(statement_);
+        if (step != SQLITE_ROW) {
+            if (step != SQLITE_DONE)
+                error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            return false;
+        }
+        for (int i = 0; i < columns_; ++i) {
+            if (i > 0)
+                out += '\t';
+            switch (sqlite3_column_type(statement_, i)) {
+            case SQLITE_NULL: out += "\\N"; break;
+            case SQLITE_INTEGER: appendNumber(out, qint64(sqlite3_column_int64(statement_, i))); break;
+            case SQLITE_FLOAT: appendNumber(out, sqlite3_column_double(statement_, i)); break;
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, i));
+                appendBytes(out, p, std::size_t(sqlite3_column_bytes(statement_, i)));
+                break;
+            }
+            default: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(statement_, i));
+                appendText(out, p, std::size_t(sqlite3_column_bytes(statement_, i)));
+            }
+            }
+        }
+        out += '\n';
+        return true;
+    }
+    QString error() const override { return error_; }
+
+private:
+    sqlite3* db_;
+    int columns_;
+    sqlite3_stmt* statement_ = nullptr;
+    QString error_;
+};
+
+// Any other source, through the driver's query.
+class QueryRowReader : public RowReader {
+public:
+    QueryRowReader(QSqlQuery& rows, int columns) : rows_(rows), columns_(columns) {}
+    bool appendNext(std::string& out) override
+    {
+        if (!rows_.next())
+            return false;
+        for (int i = 0; i < columns_; ++i) {
+            if (i > 0)
+                out += '\t';
+            appendCopyValue(out, rows_.value(i));
+        }
+        out += '\n';
+        return true;
+    }
+    QString error() const override { return rows_.lastError().isValid() ? messageOf(rows_.lastError()) : QString(); }
+
+private:
+    QSqlQuery& rows_;
+    int columns_;
+};
+
+sqlite3* sqliteHandleOf(const QSqlDatabase& d)
+{
+    const QVariant v = d.driver() ? d.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
 }
 
 QString serverMessage(PGconn* c)
@@ -141,9 +299,109 @@ QString serverMessage(PGconn* c)
     return QString::fromUtf8(PQerrorMessage(c)).trimmed();
 }
 
+// Hands chunks of COPY text to the server from a thread of its own, so that the next rows
+// are read and written out while the server takes the last ones: done one after the other,
+// each side waited for the other most of the time. The thread alone uses the connection
+// until finish() returns.
+class CopySender {
+public:
+    explicit CopySender(PGconn* c) : c_(c), thread_([this] { run(); }) {}
+    ~CopySender() { finish(); }
+    CopySender(const CopySender&) = delete;
+    CopySender& operator=(const CopySender&) = delete;
+
+    // An empty buffer for the next chunk, one the thread has sent when there is one.
+    std::string buffer()
+    {
+        std::lock_guard lock(m_);
+        if (spare_.empty())
+            return {};
+        std::string b = std::move(spare_.back());
+        spare_.pop_back();
+        b.clear();
+        return b;
+    }
+    // Queues a chunk of `rows` rows, waiting while a few are queued already. False once a
+    // send has failed.
+    bool push(std::string&& chunk, int rows)
+    {
+        std::unique_lock lock(m_);
+        changed_.wait(lock, [this] { return failed_ || queued_.size() < kQueued; });
+        if (failed_)
+            return false;
+        queued_.push_back({std::move(chunk), rows});
+        changed_.notify_all();
+        return true;
+    }
+    // The rows of each chunk sent since the last call, in order.
+    std::vector<int> sent()
+    {
+        std::lock_guard lock(m_);
+        return std::exchange(sent_, {});
+    }
+    // Waits until every queued chunk is sent (or a send failed) and the thread has ended;
+    // the failure's text, empty when all went.
+    QString finish()
+    {
+        {
+            std::lock_guard lock(m_);
+            closing_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+        return failure_;
+    }
+
+private:
+    static constexpr std::size_t kQueued = 3;
+    struct Chunk {
+        std::string text;
+        int rows = 0;
+    };
+
+    void run()
+    {
+        for (;;) {
+            Chunk next;
+            {
+                std::unique_lock lock(m_);
+                changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+                if (queued_.empty())
+                    return;
+                next = std::move(queued_.front());
+                queued_.pop_front();
+                changed_.notify_all();
+            }
+            const bool ok = PQputCopyData(c_, next.text.data(), int(next.text.size())) == 1;
+            std::lock_guard lock(m_);
+            if (!ok) {
+                failure_ = serverMessage(c_);
+                failed_ = true;
+                queued_.clear();
+                changed_.notify_all();
+                return;
+            }
+            sent_.push_back(next.rows);
+            spare_.push_back(std::move(next.text));
+        }
+    }
+
+    PGconn* c_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::deque<Chunk> queued_;
+    std::vector<std::string> spare_;
+    std::vector<int> sent_;
+    bool closing_ = false;
+    bool failed_ = false;
+    QString failure_;
+    std::thread thread_;
+};
+
 // The server side: the rows go through the server's bulk load (COPY ... FROM STDIN) on the
 // copy's own connection, inside its transaction, many times faster than INSERT statements.
-bool copyRowsToServer(QSqlQuery& rows, QSqlDatabase to, const TableDef& t, const QString& names,
+bool copyRowsToServer(RowReader& rows, QSqlDatabase to, const TableDef& t, const QString& names,
                       CopyProgress& progress, const CopyProgressFn& tell, QString* why)
 {
     const QVariant handle = to.driver()->handle();
@@ -165,52 +423,58 @@ bool copyRowsToServer(QSqlQuery& rows, QSqlDatabase to, const TableDef& t, const
         *why = serverMessage(c);
         return false;
     }
-    const int columns = t.columns.size();
-    constexpr int kRowsPerSend = 2000;
-    QByteArray chunk;
-    int pending = 0;
-    QString failure;
-    auto send = [&] {
-        if (PQputCopyData(c, chunk.constData(), int(chunk.size())) != 1) {
-            failure = serverMessage(c);
-            return false;
+    // The progress is told as the server is handed each chunk.
+    auto tellSent = [&](const std::vector<int>& chunks) {
+        for (const int n : chunks) {
+            progress.tableDone += n;
+            progress.done += n;
+            if (tell)
+                tell(progress);
         }
-        chunk.clear();
-        progress.tableDone += pending;
-        progress.done += pending;
-        pending = 0;
-        if (tell)
-            tell(progress);
-        return true;
     };
+    constexpr int kRowsPerSend = 2000;
+    QString failure;
     bool ok = true;
-    while (ok && rows.next()) {
-        for (int i = 0; i < columns; ++i) {
-            if (i > 0)
-                chunk += '\t';
-            appendCopyValue(chunk, rows.value(i));
+    bool readFailed = false;
+    {
+        CopySender sender(c);
+        std::string chunk = sender.buffer();
+        int pending = 0;
+        while (ok && rows.appendNext(chunk))
+            if (++pending == kRowsPerSend) {
+                ok = sender.push(std::move(chunk), std::exchange(pending, 0));
+                chunk = sender.buffer();
+                tellSent(sender.sent());
+            }
+        if (ok && !rows.error().isEmpty()) {
+            ok = false;
+            readFailed = true;
+            failure = rows.error();
         }
-        chunk += '\n';
-        if (++pending == kRowsPerSend)
-            ok = send();
+        if (ok && pending > 0)
+            ok = sender.push(std::move(chunk), pending);
+        if (const QString sendFailure = sender.finish(); !sendFailure.isEmpty()) {
+            ok = false;
+            if (failure.isEmpty())
+                failure = sendFailure;
+        }
+        tellSent(sender.sent());
     }
-    if (ok && rows.lastError().isValid()) {
-        ok = false;
-        failure = messageOf(rows.lastError());
-    }
-    if (ok && pending > 0)
-        ok = send();
     // A load broken off is ended with an error, so that the server drops what it took.
     if (PQputCopyEnd(c, ok ? nullptr : "the copy was broken off") != 1 && ok) {
         ok = false;
         failure = serverMessage(c);
     }
+    // The server's own error (a value it refused) says more than a send it made fail.
+    QString refused;
     while ((r = PQgetResult(c))) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && ok) {
-            ok = false;
-            failure = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        }
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && refused.isEmpty())
+            refused = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         PQclear(r);
+    }
+    if (!refused.isEmpty() && !readFailed) {
+        ok = false;
+        failure = refused;
     }
     if (!ok)
         *why = failure.section(QLatin1Char('\n'), 0, 0).remove(QRegularExpression(QStringLiteral("^(ERROR|FATAL):\\s*")));
@@ -226,9 +490,20 @@ bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgres
     for (const ColumnDef& c : t.columns)
         quoted << QStringLiteral("\"%1\"").arg(c.name);
     const QString names = quoted.join(QLatin1Char(','));
+    const QString select = forEngine(engineOf(from), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names, t.name));
+    if (engineOf(to) == Engine::Postgres) {
+        if (sqlite3* file = engineOf(from) == Engine::Sqlite ? sqliteHandleOf(from) : nullptr) {
+            FileRowReader reader(file, int(t.columns.size()));
+            if (!reader.start(select)) {
+                *why = reader.error();
+                return false;
+            }
+            return copyRowsToServer(reader, to, t, names, progress, tell, why);
+        }
+    }
     QSqlQuery rows(from);
     rows.setForwardOnly(true);
-    if (!rows.exec(forEngine(engineOf(from), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names, t.name)))) {
+    if (!rows.exec(select)) {
         *why = messageOf(rows.lastError());
         return false;
     }
@@ -260,8 +535,10 @@ bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgres
         }
         return true;
     };
-    if (engineOf(to) == Engine::Postgres)
-        return copyRowsToServer(rows, to, t, names, progress, tell, why);
+    if (engineOf(to) == Engine::Postgres) {
+        QueryRowReader reader(rows, columns);
+        return copyRowsToServer(reader, to, t, names, progress, tell, why);
+    }
     while (rows.next()) {
         for (int i = 0; i < columns; ++i)
             pending << rows.value(i);
@@ -362,6 +639,26 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
                     return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
                 indexes << extra;
             }
+    // On a server each table's row key is an index too, kept up row by row as the rows go in:
+    // a third of the server's work on them. Dropped with the others and made again over all
+    // the rows, under the name it had.
+    QList<std::pair<QString, QString>> keys;
+    if (ownsTables && engineOf(to) == Engine::Postgres)
+        for (const TableDef& t : tables) {
+            QSqlQuery key = exec(to,
+                                 QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint "
+                                                "WHERE conrelid = to_regclass(?) AND contype = 'p'"),
+                                 {t.name.toLower()}, &why);
+            if (!key.isActive())
+                return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+            if (!key.next())
+                continue;
+            const QString name = key.value(0).toString();
+            const QString definition = key.value(1).toString();
+            if (!exec(to, QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(t.name, name), {}, &why).isActive())
+                return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+            keys.append({t.name, QStringLiteral("ALTER TABLE \"%1\" ADD CONSTRAINT \"%2\" %3").arg(t.name, name, definition)});
+        }
     for (int i = 0; i < tables.size(); ++i) {
         const TableDef& t = tables.at(i);
         progress.table = t.name;
@@ -375,6 +672,20 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
         if (options.progress && progress.tableRows == 0)
             options.progress(progress);
     }
+    // The indexes of years of bills are sorted in memory and by several server processes at
+    // once: the server's defaults sort them on disk in one process, two to three times slower.
+    // Raised (never lowered) for this transaction only; a server with fewer processes to spare
+    // uses fewer.
+    if ((!indexes.isEmpty() || !keys.isEmpty()) && engineOf(to) == Engine::Postgres
+        && !exec(to, QStringLiteral("SELECT set_config(name, CASE name WHEN 'maintenance_work_mem' THEN '512MB' ELSE '4' END, true) "
+                                    "FROM pg_settings WHERE (name = 'maintenance_work_mem' AND setting::bigint < 524288) "
+                                    "OR (name = 'max_parallel_maintenance_workers' AND setting::int < 4)"),
+                 {}, &why)
+                .isActive())
+        return fail(error, why);
+    for (const auto& [table, key] : keys)
+        if (!exec(to, key, {}, &why).isActive())
+            return fail(error, QStringLiteral("%1: %2").arg(table, why));
     for (const QString& index : indexes)
         if (!exec(to, index, {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(indexOf(index), why));

@@ -11,6 +11,10 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
 
 using namespace kesta;
 
@@ -169,4 +173,120 @@ TEST_F(DatabaseCopy, ADeskWithADataFileOfItsOwnMovesThatFileWithItsUsersAndSetti
                     .isActive());
     EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("gone.db"))) << error.toStdString();
+}
+
+namespace {
+
+// Rows of a query with every value as its exact text: NULL apart from an empty text, and a
+// double with all the digits that tell it from its neighbours.
+QStringList exactRows(const QSqlDatabase& d, const QString& query)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(d, query);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            cells << (v.isNull()                            ? QStringLiteral("<null>")
+                      : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                            : QLatin1Char('[') + v.toString() + QLatin1Char(']'));
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// What the server's own account sees of its tables' keys, constraints and indexes.
+QStringList keysAndIndexes(const QSqlDatabase& owner)
+{
+    QStringList out = exactRows(owner, QStringLiteral("SELECT conrelid::regclass::text, conname, pg_get_constraintdef(oid) "
+                                                      "FROM pg_constraint WHERE connamespace = current_schema()::regnamespace "
+                                                      "ORDER BY 1, 2"));
+    out += exactRows(owner, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1"));
+    return out;
+}
+
+QSqlDatabase ownerConnection()
+{
+    QString error;
+    QSqlDatabase owner = db::openServer(*test::serverOwner(), &error);
+    EXPECT_TRUE(owner.isOpen()) << error.toStdString();
+    return owner;
+}
+
+}  // namespace
+
+TEST_F(DatabaseCopy, AwkwardValuesReachTheServerExactlyAndItsKeysAndIndexesStand)
+{
+    if (!test::serverUnderTest())
+        GTEST_SKIP() << "needs a database server (scripts/test starts one)";
+    QSqlDatabase a = db::createFile(home.filePath(QStringLiteral("awkward.db")));
+    QString error;
+    ASSERT_TRUE(schema::apply(a, Edition::Barcode, &error)) << error.toStdString();
+    // Texts that the bulk load's escaping must carry over, numbers that a rounding or a trip
+    // through a double would change, and NULL beside the empty text.
+    const QList<QVariant> texts{
+        QStringLiteral("back\\slash"), QStringLiteral("tab\there"), QStringLiteral("line\nfeed"),
+        QStringLiteral("carriage\rreturn"), QStringLiteral("\\N"), QStringLiteral("\\."), QString(""),
+        QStringLiteral("  spaced  "), QStringLiteral("O'NEIL \"X\""), QStringLiteral("ünïcödé ✓ 𝄞"), QStringLiteral("ends in \\"),
+        QStringLiteral("\\\t\n\r all"), QVariant(QMetaType(QMetaType::QString)),
+    };
+    const QList<QVariant> reals{0.1 + 0.2, 1e-7, 123456789.125, -2.5, 1e21, 5e-324, 1.7976931348623157e308, 100.0,
+                                QVariant(QMetaType(QMetaType::Double))};
+    const QList<QVariant> integers{qint64(9007199254740993), qint64(-42), qint64(0), std::numeric_limits<qint64>::max(),
+                                   std::numeric_limits<qint64>::min(), QVariant(QMetaType(QMetaType::LongLong))};
+    const int rows = int(std::max({texts.size(), reals.size(), integers.size()}));
+    for (int i = 0; i < rows; ++i)
+        ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO SALES (WT_NAME, ITEM, QTY, BILL_NO, BILL_DT) VALUES (?, ?, ?, ?, ?)"),
+                             {texts[i % texts.size()], texts[(i + 5) % texts.size()], reals[i % reals.size()],
+                              integers[i % integers.size()], QStringLiteral("2026-12-18")})
+                        .isActive());
+    // A text stored with a byte that is not UTF-8 reads as the program shows it.
+    ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO SALES (WT_NAME, BILL_NO) VALUES (CAST(X'41FF42' AS TEXT), 7)")).isActive());
+    const QString query = QStringLiteral("SELECT WT_NAME, ITEM, QTY, BILL_NO, BILL_DT FROM SALES ORDER BY rowid");
+    const QStringList original = exactRows(a, query);
+    ASSERT_EQ(original.size(), rows + 1);
+    ASSERT_EQ(original.last(), QStringLiteral("[A\uFFFDB]|<null>|<null>|[7]|<null>"));
+
+    QSqlDatabase owner = ownerConnection();
+    const QStringList before = keysAndIndexes(owner);
+    ASSERT_FALSE(before.filter(QStringLiteral("PRIMARY KEY")).isEmpty());
+    ASSERT_TRUE(db::copyDatabase(a, owner, Edition::Barcode, &error)) << error.toStdString();
+    EXPECT_EQ(exactRows(programDb(), query), original);
+    EXPECT_EQ(keysAndIndexes(owner), before);
+}
+
+TEST_F(DatabaseCopy, ACopyTheServerRefusesPartWayLeavesTheServerAsItWas)
+{
+    if (!test::serverUnderTest())
+        GTEST_SKIP() << "needs a database server (scripts/test starts one)";
+    QSqlDatabase a = db::createFile(home.filePath(QStringLiteral("refused.db")));
+    QString error;
+    ASSERT_TRUE(schema::apply(a, Edition::Barcode, &error)) << error.toStdString();
+    ASSERT_TRUE(users::add(a, QStringLiteral("ADMIN"), QStringLiteral("pw"), QStringLiteral("SADM"), &error));
+    // Bills enough for several chunks of the bulk load, then a result row whose reference
+    // number the file kept as a text and the server's number column refuses.
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO SALES (BILL_NO, WT_NAME) VALUES (?, ?)"), {i + 1, QStringLiteral("P %1").arg(i)})
+                        .isActive());
+    ASSERT_TRUE(db::exec(a, QStringLiteral("INSERT INTO PER_DT (REF_NO, P_NAME) VALUES (?, ?), ('12A', 'BAD')"), {1, QStringLiteral("GOOD")})
+                    .isActive());
+
+    QSqlDatabase owner = ownerConnection();
+    const QStringList before = keysAndIndexes(owner);
+    const QStringList firstStart = column(QStringLiteral("SELECT (SELECT COUNT(*) FROM RPT), (SELECT COUNT(*) FROM USM)"));
+    ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RPT")), QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(db::copyDatabase(a, owner, Edition::Barcode, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("PER_DT: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("12A"))) << error.toStdString();
+    // Nothing of the copy stays, and the server keeps its keys, indexes and first-start rows.
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(column(QStringLiteral("SELECT (SELECT COUNT(*) FROM RPT), (SELECT COUNT(*) FROM USM)")), firstStart);
+    EXPECT_EQ(keysAndIndexes(owner), before);
+    // And the copy goes once the file is mended.
+    ASSERT_TRUE(db::exec(a, QStringLiteral("UPDATE PER_DT SET REF_NO = 12 WHERE REF_NO = '12A'")).isActive());
+    ASSERT_TRUE(db::copyDatabase(a, owner, Edition::Barcode, &error)) << error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{QStringLiteral("5000")});
+    EXPECT_EQ(column(QStringLiteral("SELECT REF_NO FROM PER_DT ORDER BY rowid")), (QStringList{"1", "12"}));
+    EXPECT_EQ(keysAndIndexes(owner), before);
 }
