@@ -572,9 +572,13 @@ bool waitThroughLongWrite(QSqlDatabase& database, QSqlQuery& q)
         if (round.elapsed() < kBeatEveryMs)
             QThread::msleep(static_cast<unsigned long>(kBeatEveryMs - round.elapsed()));
     }
-    QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
-    if (gone)
+    if (gone) {
+        // The start's commit, and the close of its connection, may still hold the file for a
+        // moment after its note went: the last try waits for that too.
+        QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(std::max<qint64>(wait, kBeatEveryMs)));
         ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
     return ok;
 }
 
