@@ -2,6 +2,7 @@
 // A bill screen on a small price list: five single tests in three groups, a two-line
 // profile, three doctors and the six titles of a new database. Tests drive the screen with keys.
 #include "support/DeskTest.h"
+#include "support/RecordingPrompter.h"
 
 #include "billing/BillForms.h"
 #include "common/HandOver.h"
@@ -34,6 +35,15 @@ public:
 
 class BillFormTest : public DeskTest {
 protected:
+    // Presses SAVE with a recorder in place of the script; the messages shown.
+    QStringList saveRecorded(FRMBILL* f)
+    {
+        RecordingPrompter recorded;
+        Prompter::install(&recorded);
+        f->Command3->click();
+        Prompter::install(&prompts);
+        return recorded.shown;
+    }
     void SetUp() override
     {
         DeskTest::SetUp();

@@ -29,15 +29,6 @@ protected:
         db::setServerLimits({});
         BillFormTest::TearDown();
     }
-    // Presses SAVE with a recorder in place of the script; the messages shown.
-    QStringList saveRecorded(FRMBILL* f)
-    {
-        RecordingPrompter recorded;
-        Prompter::install(&recorded);
-        f->Command3->click();
-        Prompter::install(&prompts);
-        return recorded.shown;
-    }
     // Another desk that has begun a save (the write lock taken, a row written) and then
     // stopped answering, as a frozen PC or a pulled cable leaves it: its session's process.
     int frozenDesk()

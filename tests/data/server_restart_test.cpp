@@ -45,15 +45,6 @@ protected:
         QProcess::execute(QStringLiteral("/bin/sh"), {serverControl(), QStringLiteral("start")});
         BillFormTest::TearDown();
     }
-    // Presses SAVE with a recorder in place of the script; the messages shown.
-    QStringList saveRecorded(FRMBILL* f)
-    {
-        RecordingPrompter recorded;
-        Prompter::install(&recorded);
-        f->Command3->click();
-        Prompter::install(&prompts);
-        return recorded.shown;
-    }
 };
 
 }  // namespace
