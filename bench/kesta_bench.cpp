@@ -25,6 +25,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "platform/forms/DeskStyle.h"
 #include "platform/forms/VbForm.h"
 #include "reports/ReportLoad.h"
 #include "registers/SalesRegister.h"
@@ -402,6 +403,15 @@ void row(const char* action, const Figure& desk, const Figure& raw)
     std::fflush(stdout);
 }
 
+// Closes every form as a desk does, and lets go of its windows as the program's event loop
+// would at once: windows left undeleted would pile up over the rounds and slow every later one.
+void closeForms()
+{
+    Forms().unloadAll();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Qt's notices about the offscreen windows would bury the table.
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -417,6 +427,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qInstallMessageHandler(quiet);
+    applyDeskStyle();  // the look the program draws its windows in
     const Options o = parse(app.arguments());
     if (o.copyToServer)
         return bench::copyToServer(o.home);
@@ -437,8 +448,7 @@ int main(int argc, char** argv)
         // As the program starts: the login window first, then the desk opens the bill screen.
         Forms().show(frmlogin::Name);
         QApplication::processEvents();
-        Forms().unloadAll();
-        QApplication::processEvents();
+        closeForms();
         QElapsedTimer t;
         t.start();
         Forms().show(forms::FRMBILL);
@@ -595,10 +605,7 @@ int main(int argc, char** argv)
                    Forms().show(forms::FRMBILL);
                    QApplication::processEvents();
                },
-               [] {
-                   Forms().unloadAll();
-                   QApplication::processEvents();
-               }),
+               [] { closeForms(); }),
         timeIt(o.rounds, [&](int) { rawBillScreenOpen(); }));
 
     // Doctor type-ahead: two letters typed into the doctor box of an open bill screen.
@@ -616,7 +623,7 @@ int main(int argc, char** argv)
                 rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK WHERE DR_NAME LIKE 'DO%' ORDER BY DR_NAME LIMIT 1"));
             }));
     }
-    Forms().unloadAll();
+    closeForms();
 
     // The report desk: the day's list, a bill loaded, its results saved.
     row("the day's bill list at the report desk",

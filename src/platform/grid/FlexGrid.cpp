@@ -3,6 +3,7 @@
 #include "platform/forms/Twips.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 
 namespace kesta {
 
@@ -25,10 +26,39 @@ public:
     }
 };
 
+// A cell shows nothing of its own until it holds a text, a picture or a back colour: the grid
+// has painted its back colour and lines already, and drawing such a cell draws nothing more.
+// A grid of a hundred rows shows scores of empty cells, and taking each through the whole
+// drawing of an item is most of what showing it costs. The current cell, which shows the
+// focus, is always drawn.
+class CellDrawing : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!(option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) && showsNothing(index))
+            return;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    static bool showsNothing(const QModelIndex& index)
+    {
+        const QVariant text = index.data(Qt::DisplayRole);
+        if (text.isValid() && !text.toString().isEmpty())
+            return false;
+        for (int role : {Qt::BackgroundRole, Qt::DecorationRole, Qt::CheckStateRole})
+            if (index.data(role).isValid())
+                return false;
+        return true;
+    }
+};
+
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
+    setItemDelegate(new CellDrawing(this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell shows by its back colour; a selection highlight would hide it.
@@ -44,22 +74,43 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::onCurrentChanged);
 }
 
+// Every row and column has a heading item, so that a heading can be written as a cell. They
+// are put in untold and the header told once, as setHeadings does: told one by one, the
+// header would lay itself out again for each of a hundred rows.
 void FlexGrid::setRows(int rows)
 {
     const int data = std::max(0, rows - 1);
     setRowCount(data);
-    for (int r = 0; r < data; ++r)
-        if (!verticalHeaderItem(r))
-            setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+    addHeadingItems(Qt::Vertical, data);
 }
 
 void FlexGrid::setCols(int cols)
 {
     const int data = std::max(0, cols - 1);
     setColumnCount(data);
-    for (int c = 0; c < data; ++c)
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    addHeadingItems(Qt::Horizontal, data);
+}
+
+void FlexGrid::addHeadingItems(Qt::Orientation which, int count)
+{
+    const bool rows = which == Qt::Vertical;
+    int first = -1, last = -1;
+    {
+        const QSignalBlocker quiet(model());
+        for (int i = 0; i < count; ++i) {
+            if (rows ? verticalHeaderItem(i) : horizontalHeaderItem(i))
+                continue;
+            if (rows)
+                setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
+            else
+                setHorizontalHeaderItem(i, new QTableWidgetItem(QString()));
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first >= 0)
+        emit model()->headerDataChanged(which, first, last);
 }
 
 QTableWidgetItem* FlexGrid::item(int r, int c) const

@@ -83,6 +83,7 @@ protected:
 private:
     QTableWidgetItem* item(int r, int c) const;
     QTableWidgetItem* ensureItem(int r, int c);
+    void addHeadingItems(Qt::Orientation which, int count);
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);
     void moveRow(int from, int to, int firstCol, int lastCol);
 
