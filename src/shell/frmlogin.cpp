@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kesta {
 
@@ -79,6 +81,8 @@ void frmlogin::Form_Load()
 {
     Command1->setEnabled(false);
     TXTUSER->setFocus();
+    // While the user types the name and password, the forms' type is made ready.
+    QTimer::singleShot(0, this, [] { warmFormFonts(); });
 }
 
 void frmlogin::Form_Activate() { resize(tw(8000), tw(4600)); }

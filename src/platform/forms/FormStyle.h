@@ -16,6 +16,11 @@ void setFormColour(QWidget* w, const QColor& back);
 // A caption's text colour.
 void setTextColour(QWidget* w, const QColor& text);
 
+// Loads the forms' type in the sizes they use and draws every letter of it once. The first form
+// opened after a start would otherwise wait for the font files and the drawing of each letter;
+// done while the login window waits for the user, that first form opens as fast as later ones.
+void warmFormFonts();
+
 // A control of the form, named as the form's code knows it, in the given font and place
 // (twips).
 template <class W>
