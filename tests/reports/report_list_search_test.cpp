@@ -112,6 +112,27 @@ TEST_F(ReportListSearch, EveryLineCarriesItsOwnBillAndOnlyTheFirstLineOfABillHea
     EXPECT_EQ(found.reports.at(0).description, QStringLiteral("CBC, LFT"));
 }
 
+// A saved test opens on its bill's day, whatever day it was saved on; one whose bill is gone
+// keeps the day it was saved on.
+TEST_F(ReportListSearch, ASavedTestOpensOnItsBillsDayOrOnItsOwnWhenTheBillIsGone)
+{
+    addBill(8, QStringLiteral("30"), {2024, 4, 1}, QStringLiteral("RAVI DAS"), QStringLiteral("9444444444"),
+            {QStringLiteral("HB"), QStringLiteral("ESR")});
+    addResult({.ref = 30, .date = {2024, 4, 3}, .billNo = 8, .name = QStringLiteral("RAVI DAS"),
+               .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41")});
+    addResult({.ref = 31, .date = {2024, 4, 2}, .billNo = 9, .name = QStringLiteral("RAVI DAS"),
+               .test = QStringLiteral("ESR"), .tsCode = QStringLiteral("43")});
+    const auto found = reports::list::find(data(), SearchKey::Name, QStringLiteral("RAVI DAS"));
+    ASSERT_FALSE(found.failed) << found.error.toStdString();
+    ASSERT_EQ(found.reports.size(), 2);
+    EXPECT_EQ(found.reports.at(0).billNo, 9);
+    EXPECT_EQ(found.reports.at(0).date, QDate(2024, 4, 2));
+    EXPECT_EQ(found.reports.at(0).billDate, QDate(2024, 4, 2));
+    EXPECT_EQ(found.reports.at(1).billNo, 8);
+    EXPECT_EQ(found.reports.at(1).date, QDate(2024, 4, 3));
+    EXPECT_EQ(found.reports.at(1).billDate, QDate(2024, 4, 1));
+}
+
 TEST_F(ReportListSearch, SavedTestsGoInTheOrderOfTheirCodesAsNumbersAndABlankCodeComesFirst)
 {
     // Codes read as numbers ("9" before "41"); a code that is no number (a blank, as older

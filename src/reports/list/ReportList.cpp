@@ -13,13 +13,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <set>
 #include <tuple>
 
 namespace kesta::reports::list {
 
 namespace {
 
-QString text(const QSqlQuery& q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
+QString text(const QSqlQuery& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
 
 // The reference and bill number as the number typed ("017" finds 17).
 qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
@@ -100,11 +106,10 @@ QString billLinesQuery(SearchKey key)
 
 QString reportLinesQuery(SearchKey key)
 {
-    // The bill's day comes from the bill's own lines; a result whose bill is gone keeps its
-    // report date.
+    // The bill's day is read afterwards, once per listed bill (billDays): a saved test has a
+    // few result rows, and a name's saved tests come from a hundred bills.
     static const QString select = QStringLiteral(
-        "SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, INV, USER_NAME, TIME, BILL_NO, TS_CODE, "
-        "(SELECT MIN(S.BILL_DT) FROM SALES S WHERE S.BILL_NO = PER_DT.BILL_NO) FROM PER_DT WHERE %1 "
+        "SELECT REF_NO, REC_DT, P_NAME, TEST_NAME, INV, USER_NAME, TIME, BILL_NO, TS_CODE FROM PER_DT WHERE %1 "
         "ORDER BY REC_DT, BILL_NO, T_CODE, rowid");
     const QString condition = reportCondition(key);
     return condition.isEmpty() ? QString() : select.arg(condition);
@@ -115,6 +120,33 @@ QString reportLinesExistQuery(SearchKey key)
     const QString condition = reportCondition(key);
     return condition.isEmpty() ? QString() : QStringLiteral("SELECT 1 FROM PER_DT WHERE %1 LIMIT 1").arg(condition);
 }
+
+namespace {
+
+// The day of each of the bills, as the bills' own lines give it (the earliest, should its
+// lines disagree), read for many bills a statement. A bill without lines is left out.
+std::optional<QHash<qint64, QString>> billDays(const QSqlDatabase& db, const QList<qint64>& bills, QString* error)
+{
+    constexpr int kPerStatement = 500;
+    QHash<qint64, QString> days;
+    for (qsizetype from = 0; from < bills.size(); from += kPerStatement) {
+        const QList<qint64> part = bills.mid(from, kPerStatement);
+        QVariantList values;
+        for (qint64 b : part)
+            values << b;
+        const QString marks = QStringLiteral("?, ").repeated(int(part.size() - 1)) + QLatin1Char('?');
+        QSqlQuery q = db::exec(
+            db, QStringLiteral("SELECT BILL_NO, MIN(BILL_DT) FROM SALES WHERE BILL_NO IN (%1) GROUP BY BILL_NO").arg(marks),
+            values, error);
+        if (!q.isActive())
+            return std::nullopt;
+        while (q.next())
+            days.insert(q.value(0).toLongLong(), text(q, 1));
+    }
+    return days;
+}
+
+}  // namespace
 
 Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
 {
@@ -209,36 +241,41 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         QString recDt;
         qint64 billNo = 0;
         qint64 codeNumber = 0;
-        QString ref, name, test, description, user, time, code, billDt;
+        QString ref, name, test, description, user, time, code;
     };
     QList<Row> found;
+    // A test's code is read as a number once: a name's saved tests repeat a few codes.
+    QHash<QString, qint64> codeNumbers;
     while (r.next()) {
         Row row;
         row.recDt = text(r, 1);
         row.billNo = r.value(7).toLongLong();
         row.code = Trim(text(r, 8));
-        row.codeNumber = qint64(Val(row.code));
+        auto number = codeNumbers.constFind(row.code);
+        if (number == codeNumbers.cend())
+            number = codeNumbers.insert(row.code, qint64(Val(row.code)));
+        row.codeNumber = *number;
         row.ref = text(r, 0);
         row.name = text(r, 2);
         row.test = text(r, 3);
         row.description = text(r, 4);
         row.user = text(r, 5);
         row.time = text(r, 6);
-        row.billDt = text(r, 9);
         found << row;
     }
+    r.finish();
     std::stable_sort(found.begin(), found.end(), [](const Row& a, const Row& b) {
         return std::tie(a.recDt, a.billNo, a.codeNumber) < std::tie(b.recDt, b.billNo, b.codeNumber);
     });
     // One line per test of a bill: its further result lines are not listed.
-    QSet<QString> seen;
+    std::set<std::tuple<qint64, QString, QString>> seen;
     previousBill = -1;
+    lastDayText.clear();
+    lastDay = QDate();
+    QList<qint64> listedBills;
     for (const Row& row : found) {
-        const QString key =
-            QStringLiteral("%1|%2|%3").arg(row.billNo).arg(row.ref, row.code.isEmpty() ? row.test : row.code);
-        if (seen.contains(key))
+        if (!seen.emplace(row.billNo, row.ref, row.code.isEmpty() ? row.test : row.code).second)
             continue;
-        seen.insert(key);
         if (out.reports.size() >= reportRoom) {
             out.more = true;
             break;
@@ -246,17 +283,40 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
         l.ref = row.ref.isEmpty() ? QStringLiteral("0") : Trim(row.ref);
-        l.date = readStoredDate(row.recDt).value_or(QDate());
+        if (row.recDt != lastDayText) {
+            lastDayText = row.recDt;
+            lastDay = readStoredDate(row.recDt).value_or(QDate());
+        }
+        l.date = lastDay;
         l.name = row.name;
         l.test = row.test;
         l.description = row.description;
         l.user = row.user;
         l.time = row.time;
         l.billNo = row.billNo;
-        l.billDate = row.billDt.isEmpty() ? l.date : readStoredDate(row.billDt).value_or(QDate());
         l.firstOfBill = row.billNo != previousBill;
+        if (l.firstOfBill)
+            listedBills << row.billNo;
         previousBill = row.billNo;
         out.reports << l;
+    }
+    // A saved test opens on its bill's day; one whose bill is gone keeps its report date.
+    const std::optional<QHash<qint64, QString>> days = billDays(db, listedBills, &out.error);
+    if (!days) {
+        out.failed = true;
+        return out;
+    }
+    QHash<qint64, QDate> read;
+    for (ListedLine& l : out.reports) {
+        const auto day = days->constFind(l.billNo);
+        if (day == days->cend() || day->isEmpty()) {
+            l.billDate = l.date;
+            continue;
+        }
+        auto known = read.constFind(l.billNo);
+        if (known == read.cend())
+            known = read.insert(l.billNo, readStoredDate(*day).value_or(QDate()));
+        l.billDate = *known;
     }
     return out;
 }
