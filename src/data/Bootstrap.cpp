@@ -16,9 +16,11 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace kesta {
 
@@ -460,9 +462,12 @@ StartProgress& startProgress()
     return progress;
 }
 
-// Long enough for a desk waiting on the file to get its turn: the engine's wait between
-// two tries is at most 100 ms.
-constexpr unsigned long kPauseBetweenIndexesMs = 150;
+// Long enough for a desk waiting on the file to get its turn: the engine's wait between two
+// tries grows with the time waited, up to 100 ms, and is never longer than the time waited
+// so far (but for its first few milliseconds). So a pause as long as the index took, within
+// these bounds, gives every desk that waited for it a try before the next index.
+constexpr qint64 kLeastPauseBetweenIndexesMs = 5;
+constexpr qint64 kMostPauseBetweenIndexesMs = 150;
 
 // What the building connection may use for one index: the engine's sorter spreads the sort
 // over worker threads and sorts in runs of this much memory instead of the usual 2 MB, so
@@ -539,6 +544,8 @@ bool buildMissingIndexes(QSqlDatabase& d, Edition edition, QString* error)
             return false;
         }
         QString failure;
+        QElapsedTimer held;
+        held.start();
         {
             db::LongWriteNote note(d);
             BuildSettings settings(d);
@@ -554,7 +561,8 @@ bool buildMissingIndexes(QSqlDatabase& d, Edition edition, QString* error)
                 *error = failure;
             return false;
         }
-        QThread::msleep(kPauseBetweenIndexesMs);
+        QThread::msleep(static_cast<unsigned long>(
+            std::clamp(held.elapsed(), kLeastPauseBetweenIndexesMs, kMostPauseBetweenIndexesMs)));
     }
     if (steps > 0 && startProgress())
         startProgress()(steps, steps);
