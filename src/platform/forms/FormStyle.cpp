@@ -1,9 +1,11 @@
 #include "platform/forms/FormStyle.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace kesta {
@@ -36,8 +38,13 @@ void warmFormFonts()
     QString letters;
     for (char16_t c = 0x20; c < 0x7f; ++c)
         letters += QChar(c);
-    // Drawn where a window draws, so the letters are kept in the form the windows take them.
-    QImage scratch(QFontMetrics(sansFont(12, true)).horizontalAdvance(letters) + 8, 32, QImage::Format_RGB32);
+    // Drawn as a window draws, at the screen's resolution (an image's own is 72 dots an inch,
+    // which would make every letter at another size), so the windows find the letters ready.
+    QImage scratch(QFontMetrics(sansFont(12, true)).horizontalAdvance(letters) * 2 + 8, 48, QImage::Format_RGB32);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        scratch.setDotsPerMeterX(qRound(screen->logicalDotsPerInchX() / 0.0254));
+        scratch.setDotsPerMeterY(qRound(screen->logicalDotsPerInchY() / 0.0254));
+    }
     QPainter p(&scratch);
     for (const double pt : {8.25, 9.75, 12.0})
         for (const bool bold : {false, true}) {
