@@ -177,6 +177,13 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     QHash<double, QString> amounts;
     QString lastDayText;
     QDate lastDay;
+    auto dayOf = [&lastDayText, &lastDay](const QString& stored) {
+        if (stored != lastDayText) {
+            lastDayText = stored;
+            lastDay = readStoredDate(stored).value_or(QDate());
+        }
+        return lastDay;
+    };
     qint64 previousBill = -1;
     bool more = false;
     while (q.next()) {
@@ -187,12 +194,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         ListedLine l;
         l.kind = ListedLine::Kind::Bill;
         l.ref = Trim(text(q, 0));
-        const QString dayText = text(q, 1);
-        if (dayText != lastDayText) {
-            lastDayText = dayText;
-            lastDay = readStoredDate(dayText).value_or(QDate());
-        }
-        l.date = lastDay;
+        l.date = dayOf(text(q, 1));
         l.billDate = l.date;
         l.name = text(q, 2);
         l.test = text(q, 3);
@@ -270,8 +272,6 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // One line per test of a bill: its further result lines are not listed.
     std::set<std::tuple<qint64, QString, QString>> seen;
     previousBill = -1;
-    lastDayText.clear();
-    lastDay = QDate();
     QList<qint64> listedBills;
     for (const Row& row : found) {
         if (!seen.emplace(row.billNo, row.ref, row.code.isEmpty() ? row.test : row.code).second)
@@ -283,11 +283,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
         l.ref = row.ref.isEmpty() ? QStringLiteral("0") : Trim(row.ref);
-        if (row.recDt != lastDayText) {
-            lastDayText = row.recDt;
-            lastDay = readStoredDate(row.recDt).value_or(QDate());
-        }
-        l.date = lastDay;
+        l.date = dayOf(row.recDt);
         l.name = row.name;
         l.test = row.test;
         l.description = row.description;
