@@ -514,12 +514,15 @@ namespace {
 constexpr qint64 kNoteQuietMs = 5000;
 constexpr qint64 kBeatEveryMs = 250;
 
+// The note's text; a null text only when there is no note. The start rewrites the note in
+// place, so a desk may find it empty for a moment: that is a note still, never its end.
 QString readNote(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(f.readAll());
+    const QByteArray text = f.readAll();
+    return text.isEmpty() ? QStringLiteral("") : QString::fromLatin1(text);
 }
 
 bool isBusy(const QSqlError& e)

@@ -418,6 +418,51 @@ TEST_F(FolderStart, ADeskSavesBetweenTheIndexesANewVersionAddsToAFileOfManyBills
 // its work goes on, and is refused as before when the start stops going on (froze) while
 // holding the file. The desk's own wait is none at all, so only the long write's note keeps
 // it waiting.
+// The start rewrites its note in place: a desk that reads it at the moment it is empty still
+// waits for the start instead of taking the note as gone.
+TEST_F(FolderStart, ADeskSaveWaitsThroughTheMomentTheStartsNoteIsEmpty)
+{
+    ASSERT_TRUE(start());
+    db::closeAll();
+    const QString file = QDir(home).filePath(QStringLiteral("ZORIVA.db"));
+    QSemaphore holding;
+    std::thread starting([&] {
+        OwnConnection own(file, QStringLiteral("starting"));
+        QSqlDatabase d = own.db();
+        EXPECT_TRUE(QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        {
+            db::LongWriteNote note(d);
+            QFile empty(db::longWriteNoteFile(d));
+            EXPECT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            empty.close();
+            holding.release();
+            QThread::msleep(600);  // the desk finds the note empty, and then the next beat
+            for (int i = 0; i < 3; ++i) {
+                QThread::msleep(300);
+                note.beat();
+            }
+            QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (1, 'STARTING')"));
+            EXPECT_TRUE(d.commit());
+        }
+    });
+    holding.acquire();
+    bool saved = false;
+    QString why;
+    {
+        OwnConnection desk(file, QStringLiteral("saving desk"));
+        QSqlDatabase d = desk.db();
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+        if (db::beginWrite(d, &why))
+            saved = QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (2, 'OTHER DESK')"))
+                    && d.commit();
+    }
+    starting.join();
+    EXPECT_TRUE(saved) << why.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DSALE WHERE BILL_NO IN (1, 2) ORDER BY BILL_NO")),
+              (QStringList{"STARTING", "OTHER DESK"}));
+    db::closeAll();
+}
+
 TEST_F(FolderStart, ADeskSaveWaitsOutAStartsLongWriteButNotOneThatStopped)
 {
     ASSERT_TRUE(start());
