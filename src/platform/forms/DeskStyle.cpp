@@ -1,11 +1,14 @@
 #include "platform/forms/DeskStyle.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace kesta {
 
@@ -46,7 +49,84 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
+    // Scroll bars in plain, opaque colours: a raised slider and arrow buttons on a flat groove.
+    // The base style's gradients and see-through lines are blended in parallel pieces on tall
+    // bars, and handing those pieces to other threads cost more than all the rest of drawing
+    // a screen of lists and a grid.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const QPalette& pal = bar->palette;
+        const bool enabled = (bar->state & State_Enabled) && bar->maximum > bar->minimum;
+        const bool vertical = bar->orientation == Qt::Vertical;
+        auto part = [&](SubControl sc) { return proxy()->subControlRect(CC_ScrollBar, bar, sc, widget); };
+        auto pressed = [&](SubControl sc) {
+            return (bar->activeSubControls & sc) && (bar->state & State_Sunken);
+        };
+
+        painter->fillRect(bar->rect, pal.color(QPalette::Midlight));
+        for (SubControl page : {SC_ScrollBarSubPage, SC_ScrollBarAddPage})
+            if (pressed(page))
+                painter->fillRect(part(page), pal.color(QPalette::Dark));
+        if (enabled) {
+            const QRect slider = part(SC_ScrollBarSlider);
+            if (slider.isValid())
+                qDrawWinPanel(painter, slider, pal, false, &pal.brush(QPalette::Button));
+        }
+        const QColor arrow = enabled ? pal.color(QPalette::Active, QPalette::ButtonText)
+                                     : pal.color(QPalette::Disabled, QPalette::ButtonText);
+        for (SubControl line : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect r = part(line);
+            if (!r.isValid())
+                continue;
+            const bool down = pressed(line);
+            qDrawWinPanel(painter, r, pal, down, &pal.brush(QPalette::Button));
+            const bool towardsStart = line == SC_ScrollBarSubLine;
+            drawArrow(painter, r.translated(down ? 1 : 0, down ? 1 : 0),
+                      vertical ? (towardsStart ? Qt::UpArrow : Qt::DownArrow)
+                               : (towardsStart ? Qt::LeftArrow : Qt::RightArrow),
+                      arrow);
+        }
+        painter->restore();
+    }
+
 private:
+    // A solid triangle in the middle of an arrow button.
+    static void drawArrow(QPainter* painter, const QRect& r, Qt::ArrowType type, const QColor& colour)
+    {
+        const int half = std::max(2, std::min(r.width(), r.height()) / 4);
+        const QPoint c = r.center();
+        QPolygon tri;
+        switch (type) {
+        case Qt::UpArrow:
+            tri << QPoint(c.x() - half, c.y() + half / 2) << QPoint(c.x() + half, c.y() + half / 2)
+                << QPoint(c.x(), c.y() - half / 2 - 1);
+            break;
+        case Qt::DownArrow:
+            tri << QPoint(c.x() - half, c.y() - half / 2) << QPoint(c.x() + half, c.y() - half / 2)
+                << QPoint(c.x(), c.y() + half / 2 + 1);
+            break;
+        case Qt::LeftArrow:
+            tri << QPoint(c.x() + half / 2, c.y() - half) << QPoint(c.x() + half / 2, c.y() + half)
+                << QPoint(c.x() - half / 2 - 1, c.y());
+            break;
+        default:
+            tri << QPoint(c.x() - half / 2, c.y() - half) << QPoint(c.x() - half / 2, c.y() + half)
+                << QPoint(c.x() + half / 2 + 1, c.y());
+            break;
+        }
+        painter->setPen(colour);
+        painter->setBrush(colour);
+        painter->drawPolygon(tri);
+    }
+
     static void drawFocusFrame(const QRect& r, QPainter* painter)
     {
         painter->save();
