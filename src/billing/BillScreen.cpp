@@ -250,10 +250,7 @@ void BillScreen::buildControls()
         QPalette p = MF2->palette();
         p.setColor(QPalette::Base, kGridBack);
         MF2->setPalette(p);
-        const QString fixed = QStringLiteral("QHeaderView::section { background-color: rgb(192, 255, 192); "
-                                             "border: 1px solid gray; padding-left: 2px; }");
-        MF2->horizontalHeader()->setStyleSheet(fixed);
-        MF2->verticalHeader()->setStyleSheet(fixed);
+        MF2->setFixedBackColor(QColor(192, 255, 192));
         MF2->verticalHeader()->setDefaultSectionSize(MF2->fontMetrics().height() + 8);
         // Headings in a smaller type, so that they fit the narrow amount columns.
         MF2->horizontalHeader()->setFont(sansFont(9.75, true));

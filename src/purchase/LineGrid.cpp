@@ -64,10 +64,7 @@ void LineGrid::layOut(const QString& nameHeading, bool bold)
     QPalette p = MF2->palette();
     p.setColor(QPalette::Base, kCellBack);
     MF2->setPalette(p);
-    const QString fixed = QStringLiteral("QHeaderView::section { background-color: rgb(0, 255, 0); "
-                                         "border: 1px solid gray; padding-left: 2px; }");
-    MF2->horizontalHeader()->setStyleSheet(fixed);
-    MF2->verticalHeader()->setStyleSheet(fixed);
+    MF2->setFixedBackColor(QColor(0, 255, 0));
     MF2->verticalHeader()->setDefaultSectionSize(MF2->fontMetrics().height() + 6);
     for (int r = 1; r <= kLines; ++r)
         MF2->setTextMatrix(r, 0, QString::number(r));

@@ -3,6 +3,7 @@
 #include "platform/forms/Twips.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace kesta {
@@ -24,6 +25,48 @@ public:
             return QSize(maximumWidth(), defaultSectionSize());
         return QHeaderView::sizeHint();
     }
+
+    // A fixed back colour: each heading flat in it, framed in grey, its text 3 pixels in.
+    void setFixedBack(const QColor& colour)
+    {
+        fixedBack_ = colour;
+        viewport()->update();
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (!fixedBack_.isValid()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, fixedBack_);
+        painter->setPen(QColor(128, 128, 128));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        if (!text.isEmpty()) {
+            const QRect inside = rect.adjusted(kTextIn, 1, -2, -1);
+            painter->setPen(palette().color(QPalette::ButtonText));
+            painter->drawText(inside, int(defaultAlignment()),
+                              fontMetrics().elidedText(text, textElideMode(), inside.width()));
+        }
+        painter->restore();
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!fixedBack_.isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        const QFontMetrics fm = fontMetrics();
+        return QSize(fm.horizontalAdvance(text) + kTextIn + 2 + kMargin, fm.height() + 2 + kMargin);
+    }
+
+private:
+    static constexpr int kTextIn = 3;
+    static constexpr int kMargin = 5;  // the room the style gives a heading round its text
+    QColor fixedBack_;
 };
 
 // A cell shows nothing of its own until it holds a text, a picture or a back colour: the grid
@@ -59,6 +102,7 @@ private:
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
 {
     setItemDelegate(new CellDrawing(this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell shows by its back colour; a selection highlight would hide it.
@@ -254,6 +298,13 @@ void FlexGrid::setColWidth(int c, int twips)
         verticalHeader()->setFixedWidth(tw(twips));
     else if (c < Cols())
         setColumnWidth(c - 1, tw(twips));
+}
+
+void FlexGrid::setFixedBackColor(const QColor& colour)
+{
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()})
+        if (auto* g = dynamic_cast<GridHeader*>(h))
+            g->setFixedBack(colour);
 }
 
 int FlexGrid::ColWidth(int c) const

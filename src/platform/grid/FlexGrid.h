@@ -56,6 +56,10 @@ public:
     qint64 RowData(int r) const;
     void setRowData(int r, qint64 value);
 
+    // The back colour of the fixed row and column: each heading is then drawn flat in it,
+    // framed in grey (the style's own heading look until set).
+    void setFixedBackColor(const QColor& colour);
+
     // Column width in twips (column 0 is the fixed column).
     void setColWidth(int c, int twips);
     int ColWidth(int c) const;
