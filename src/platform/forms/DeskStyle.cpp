@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -43,6 +45,29 @@ public:
             painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        // Text boxes: square, a one-pixel frame on their base colour, in the highlight's
+        // shade while they hold the focus. The base style's rounded frame is drawn smoothed
+        // along curves, which for a screen of twenty boxes is a good part of its drawing.
+        if (element == PE_PanelLineEdit && !insideCompositeBox(widget)) {
+            const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            const int line = frame ? frame->lineWidth : 0;
+            painter->fillRect(option->rect.adjusted(line, line, -line, -line), option->palette.base());
+            if (line > 0) {
+                QColor outline = option->palette.window().color().darker(140);
+                if (option->state & State_HasFocus) {
+                    outline = option->palette.highlight().color().darker(125);
+                    if (outline.value() > 160)
+                        outline.setHsl(outline.hue(), outline.saturation(), 160);
+                }
+                painter->setPen(outline);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            }
             painter->restore();
             return;
         }
@@ -98,6 +123,13 @@ public:
     }
 
 private:
+    // A combo or spin box draws its text box's panel as part of itself.
+    static bool insideCompositeBox(const QWidget* widget)
+    {
+        const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+        return qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent);
+    }
+
     // A solid triangle in the middle of an arrow button.
     static void drawArrow(QPainter* painter, const QRect& r, Qt::ArrowType type, const QColor& colour)
     {

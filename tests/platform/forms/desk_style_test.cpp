@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -92,4 +93,34 @@ TEST(DeskStyle, ScrollBarsDrawInPlainColoursWithTheSliderWhereTheValueIs)
         EXPECT_TRUE(drawnAs(picture.pixelColor(rectOf(QStyle::SC_ScrollBarSubLine).center()), arrow));
         EXPECT_TRUE(drawnAs(picture.pixelColor(rectOf(QStyle::SC_ScrollBarAddLine).center()), arrow));
     }
+}
+
+// Text boxes are square: a one-pixel frame up to the very corners, the base colour inside,
+// and the frame in another shade while the box holds the focus.
+TEST(DeskStyle, TextBoxesAreSquareWithAFrameThatShowsTheFocus)
+{
+    QWidget window;
+    window.resize(200, 80);
+    QLineEdit box(&window), other(&window);
+    box.setGeometry(10, 10, 120, 24);
+    other.setGeometry(10, 44, 120, 24);
+    window.show();
+    QApplication::processEvents();
+
+    auto frameOf = [](QLineEdit& e) {
+        const QImage img = e.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int w = img.width() - 1, h = img.height() - 1;
+        const QColor corner(img.pixel(0, 0));
+        for (const QPoint p : {QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w / 2, 0), QPoint(0, h / 2)})
+            EXPECT_EQ(QColor(img.pixel(p)), corner) << p.x() << "," << p.y();
+        EXPECT_TRUE(drawnAs(QColor(img.pixel(w - 3, h / 2)), e.palette().color(QPalette::Base)));
+        return corner;
+    };
+    other.setFocus();
+    QApplication::processEvents();
+    const QColor plain = frameOf(box);
+    EXPECT_NE(plain, box.palette().color(QPalette::Base));
+    box.setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(frameOf(box), plain);
 }
