@@ -223,19 +223,25 @@ void BillScreen::buildControls()
     TXTRDTW = edit("TXTRDTW", 3600, 120, 1500, 375, box);
     TXTRDTW->hide();
 
-    // The pick lists open over what lies below their boxes, so they come last.
-    SAMPLIST = list("SAMPLIST", 120, 1310, 1700, 1000, caption);
-    List4 = list("List4", 1950, 1310, 1600, 2000, caption);
+    // The pick lists open over what lies below their boxes, so they come last. Those hidden
+    // until a key opens them are made when first used.
+    makeOnUse(SAMPLIST, "SAMPLIST", 120, 1310, 1700, 1000, caption, false,
+              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { SAMPLIST_KeyPress(k); }; });
+    makeOnUse(List4, "List4", 1950, 1310, 1600, 2000, caption, false, [this](QListWidget* l) {
+        VbEvents::on(l).GotFocus = [this] { List4_GotFocus(); };
+        VbEvents::on(l).KeyPress = [this](int& k) { List4_KeyPress(k); };
+    });
     List2 = list("List2", 8400, 1310, 1300, 1300, caption);
-    List3 = list("List3", 9300, 1310, 1300, 700, box);
-    DLIST = list("DLIST", 1950, 1880, 5000, 2700, boldBox);
-    List6 = list("List6", 12250, 1880, 3000, 2400, boldBox);
-    List1 = list("List1", 120, 2900, 7000, 3000, boldBox);
-    for (QListWidget* lw : {List1, List6}) {
-        QPalette p = lw->palette();
-        p.setColor(QPalette::Base, kPink);
-        lw->setPalette(p);
-    }
+    makeOnUse(List3, "List3", 9300, 1310, 1300, 700, box, false,
+              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List3_KeyPress(k); }; });
+    makeOnUse(DLIST, "DLIST", 1950, 1880, 5000, 2700, boldBox, false, [this](QListWidget* l) {
+        VbEvents::on(l).KeyDown = [this](int& c, int s) { DLIST_KeyDown(c, s); };
+        VbEvents::on(l).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+    });
+    makeOnUse(List6, "List6", 12250, 1880, 3000, 2400, boldBox, true,
+              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List6_KeyPress(k); }; });
+    makeOnUse(List1, "List1", 120, 2900, 7000, 3000, boldBox, true,
+              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List1_KeyPress(k); }; });
     TEXT2 = new QLineEdit(this);
     TEXT2->setObjectName(QStringLiteral("TEXT2"));
     TEXT2->hide();
@@ -267,8 +273,7 @@ void BillScreen::buildControls()
                                 cmd_clear, SEND, LBLTOT, TXTINVD};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
-    for (QWidget* w : std::initializer_list<QWidget*>{SAMPLIST, List4, List3, DLIST, List6, List1, TEXT2})
-        w->setFocusPolicy(Qt::ClickFocus);
+    TEXT2->setFocusPolicy(Qt::ClickFocus);
     TXT_MSG->setTabChangesFocus(true);
 }
 
@@ -295,13 +300,10 @@ void BillScreen::wireEvents()
     VbEvents::on(TXTSAMP).GotFocus = [this] { TXTSAMP_GotFocus(); };
     VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
     VbEvents::on(TXTSAMP).KeyDown = [this](int& c, int s) { TXTSAMP_KeyDown(c, s); };
-    VbEvents::on(SAMPLIST).KeyPress = [this](int& k) { SAMPLIST_KeyPress(k); };
     VbEvents::on(txtmr).KeyPress = [this](int& k) { txtmr_KeyPress(k); };
     VbEvents::on(txtmr).KeyDown = [this](int& c, int s) { txtmr_KeyDown(c, s); };
     VbEvents::on(txtmr).GotFocus = [this] { showSearchText(txtmr, txtmr->text(), true); };
     VbEvents::on(txtmr).Change = [this] { H().SEL_MR = txtmr->text(); };
-    VbEvents::on(List4).GotFocus = [this] { List4_GotFocus(); };
-    VbEvents::on(List4).KeyPress = [this](int& k) { List4_KeyPress(k); };
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
     VbEvents::on(txtname).KeyDown = [this](int& c, int s) { txtname_KeyDown(c, s); };
     VbEvents::on(txtage).KeyPress = [this](int& k) { txtage_KeyPress(k); };
@@ -311,7 +313,6 @@ void BillScreen::wireEvents()
     VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
     VbEvents::on(txtyfm).KeyPress = [this](int& k) { txtyfm_KeyPress(k); };
     VbEvents::on(txtyfm).Change = [this] { H().SEL_YFM = txtyfm->text(); };
-    VbEvents::on(List3).KeyPress = [this](int& k) { List3_KeyPress(k); };
     VbEvents::on(TXTUHID).KeyPress = [this](int& k) { TXTUHID_KeyPress(k); };
     VbEvents::on(TXTPASS).KeyPress = [this](int& k) { TXTPASS_KeyPress(k); };
 
@@ -322,8 +323,6 @@ void BillScreen::wireEvents()
     };
     VbEvents::on(TXTINV).KeyDown = [this](int& c, int s) { TXTINV_KeyDown(c, s); };
     VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
-    VbEvents::on(DLIST).KeyDown = [this](int& c, int s) { DLIST_KeyDown(c, s); };
-    VbEvents::on(DLIST).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
     VbEvents::on(TXT_SALES_PER).GotFocus = [this] { TXT_SALES_PER_GotFocus(); };
     VbEvents::on(TXT_SALES_PER).Change = [this] {
         setBackColor(TXT_SALES_PER, kWhite);
@@ -336,7 +335,6 @@ void BillScreen::wireEvents()
     VbEvents::on(TXTGP).GotFocus = [this] { showSearchText(TXTGP, SEL_GROUP, true); };
     VbEvents::on(TXTGP).KeyDown = [this](int& c, int s) { TXTGP_KeyDown(c, s); };
     VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
-    VbEvents::on(List6).KeyPress = [this](int& k) { List6_KeyPress(k); };
     VbEvents::on(List5).KeyPress = [this](int& k) { List5_KeyPress(k); };
 
     MF2->EnterCell = [this] { MF2_EnterCell(); };
@@ -352,12 +350,11 @@ void BillScreen::wireEvents()
     // An editor left open while the focus went elsewhere would write into whatever cell is
     // current when it is next used: it closes instead, writing nothing.
     VbEvents::on(TEXT2).LostFocus = [this] {
-        if (QApplication::focusWidget() != List1 && TEXT2->isVisible()) {
+        if (QApplication::focusWidget() != List1.ifMade() && TEXT2->isVisible()) {
             TEXT2->hide();
             TEXT2->clear();
         }
     };
-    VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
 
     // An amount box is entered with its text selected, so the amount typed replaces the "0"
     // the totals put there.
@@ -392,7 +389,7 @@ void BillScreen::wireEvents()
 
 // ---- opening -----------------------------------------------------------------------------
 
-void BillScreen::fillList(QListWidget* list, const QString& sql, bool rtrim)
+QStringList BillScreen::readEntries(const QString& sql, bool rtrim)
 {
     QSqlQuery q = db_.exec(sql);
     QStringList entries;
@@ -400,29 +397,55 @@ void BillScreen::fillList(QListWidget* list, const QString& sql, bool rtrim)
         const QString v = q.value(0).toString();
         entries << (rtrim ? RTrim(v) : v);
     }
+    return entries;
+}
+
+void BillScreen::giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries)
+{
     // The masters hold hundreds of names: one insertion is far cheaper than one per name.
-    list->addItems(entries);
+    if (QListWidget* made = list.ifMade())
+        made->addItems(entries);
+    else
+        pendingEntries_[&list] += entries;
+}
+
+void BillScreen::makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName, int l, int t, int w, int h,
+                           const QFont& font, bool pink, std::function<void(QListWidget*)> wire)
+{
+    slot.setMaker([this, &slot, objectName, l, t, w, h, font, pink, wire = std::move(wire)] {
+        auto* lw = addControl<QListWidget>(this, objectName, l, t, w, h, font);
+        lw->hide();
+        lw->setFocusPolicy(Qt::ClickFocus);
+        if (pink) {
+            QPalette p = lw->palette();
+            p.setColor(QPalette::Base, kPink);
+            lw->setPalette(p);
+        }
+        wire(lw);
+        lw->addItems(pendingEntries_.take(&slot));
+        return lw;
+    });
 }
 
 void BillScreen::fillLists()
 {
-    fillList(List4, QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false);
+    giveEntries(List4, readEntries(QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false));
     QSqlQuery q = db_.exec(QStringLiteral("SELECT DPASS FROM RPT LIMIT 1"));
     if (q.isActive() && q.next())
         supervisorHash_ = q.value(0).toString();
-    DLIST->addItem(QStringLiteral(" SELF"));
-    fillList(DLIST, QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"), true);
+    giveEntries(DLIST, QStringList{QStringLiteral(" SELF")} +
+                           readEntries(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"), true));
     if (opt_.generalPriceOnly) {
         // No price column to choose: the box names the collection centre the sample came from.
         Label16->setText(QStringLiteral("Sample From"));
-        SAMPLIST->addItem(QStringLiteral(" "));
-        fillList(SAMPLIST, QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"), true);
+        giveEntries(SAMPLIST, QStringList{QStringLiteral(" ")} +
+                                  readEntries(QStringLiteral("SELECT UN_NAME FROM SAMPS ORDER BY UN_NAME"), true));
     } else {
-        SAMPLIST->addItems(billing::patientTypes());
+        giveEntries(SAMPLIST, billing::patientTypes());
     }
-    fillList(List6, QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true);
-    fillList(List1, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false);
-    fillList(List5, QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false);
+    giveEntries(List6, readEntries(QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true));
+    giveEntries(List1, readEntries(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false));
+    List5->addItems(readEntries(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false));
 }
 
 void BillScreen::Form_Load()
@@ -450,15 +473,17 @@ void BillScreen::Form_Load()
     for (int c : {2, 3, 4, 6})
         MF2->setColWidth(c, 1000);
 
-    List4->addItem(QStringLiteral(" "));
+    giveEntries(List4, {QStringLiteral(" ")});
     List2->addItems({QStringLiteral("Yrs."), QStringLiteral("Months"), QStringLiteral("Day"), QStringLiteral("Hours")});
-    List3->addItems({QStringLiteral("/M"), QStringLiteral("/F")});
+    giveEntries(List3, {QStringLiteral("/M"), QStringLiteral("/F")});
     // One connection serves the pick lists and the next numbers.
     data();
     fillLists();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{TEXT2, List1, List4, List3, DLIST, List6, SAMPLIST, Frame1})
-        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{TEXT2, List1.ifMade(), List4.ifMade(), List3.ifMade(),
+                                                      DLIST.ifMade(), List6.ifMade(), SAMPLIST.ifMade(), Frame1})
+        if (w)
+            w->hide();
     List5->setVisible(opt_.showsProfileList);
     LBL_PROFILE->setVisible(opt_.showsProfileList);
     txtkot->setEnabled(false);
@@ -575,8 +600,8 @@ bool BillScreen::escapes(int& k)
 
 void BillScreen::ES_CALL2()
 {
-    for (QListWidget* l : {DLIST, List1, List2, List3}) {
-        if (l->isVisible()) {
+    for (QListWidget* l : {DLIST.ifMade(), List1.ifMade(), List2, List3.ifMade()}) {
+        if (l && l->isVisible()) {
             l->hide();
             break;
         }

@@ -12,16 +12,18 @@
 #include "billing/BillSave.h"
 #include "billing/FRMDA.h"
 #include "data/Database.h"
+#include "platform/forms/MadeOnUse.h"
 #include "platform/forms/VbForm.h"
 #include "platform/widgets/TypeAhead.h"
 
 #include <QColor>
+#include <QHash>
+#include <QListWidget>
 #include <optional>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -103,31 +105,31 @@ public:
 
     QLabel* Label16;
     QLineEdit* TXTSAMP;
-    QListWidget* SAMPLIST;
+    MadeOnUse<QListWidget> SAMPLIST;
     QLineEdit* txtmr;
-    QListWidget* List4;
+    MadeOnUse<QListWidget> List4;
     QLabel* Label6;
     QLineEdit* txtname;
     QLabel* Label18;
     QLineEdit* txtage;
     QListWidget* List2;
     QLineEdit* txtyfm;
-    QListWidget* List3;
+    MadeOnUse<QListWidget> List3;
     QLabel* LBL_EXFL;
     QLineEdit* TXTUHID;
 
     QLabel* Label7;
     QLineEdit* TXTINV;
     QLabel* Label20;
-    QListWidget* DLIST;
+    MadeOnUse<QListWidget> DLIST;
     QLabel* lbl_ts_gp;
     QLineEdit* TXTGP;
-    QListWidget* List6;
+    MadeOnUse<QListWidget> List6;
 
     QLabel* LBLINV;
     QLineEdit* TXTINVD;
     FlexGrid* MF2;
-    QListWidget* List1;
+    MadeOnUse<QListWidget> List1;
     QLabel* LBL_PROFILE;
     QListWidget* List5;
     QLineEdit* TEXT2;
@@ -366,7 +368,15 @@ private:
     void buildControls();
     void wireEvents();
     void fillLists();
-    void fillList(QListWidget* list, const QString& sql, bool rtrim);
+    QStringList readEntries(const QString& sql, bool rtrim);
+    // The entries read for a pick list: into the list when it is made already, else kept
+    // for it until it is.
+    void giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries);
+    // A hidden pick list, made when first used: placed, typed, coloured and wired as it
+    // would have been from the start, and filled with what was read for it. Every list is
+    // raised as it is shown, so where it stands among the controls when made does not show.
+    void makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName, int l, int t, int w, int h,
+                   const QFont& font, bool pink, std::function<void(QListWidget*)> wire);
 
     // Header helpers.
     void billDateMove();
@@ -418,6 +428,7 @@ private:
     void rebuildNotice();
 
     CellEditor* editor_ = nullptr;
+    QHash<const MadeOnUse<QListWidget>*, QStringList> pendingEntries_;
     QString supervisorHash_;      // RPT.DPASS, the supervisor password's stored hash
     QString MSG_IT;               // short description of the test last written
     QString SEL_GROUP;            // the group box's text

@@ -473,8 +473,9 @@ void BillScreen::CLEAR_FIELDS()
     PICK_LIST2.clear();
     titleTyped_.clear();
     titleMatched_.clear();
-    for (QListWidget* l : {List4, List3, SAMPLIST, DLIST, List1})
-        l->hide();
+    for (QListWidget* l : {List4.ifMade(), List3.ifMade(), SAMPLIST.ifMade(), DLIST.ifMade(), List1.ifMade()})
+        if (l)
+            l->hide();
     BILL_GROSS = 0;
     LBLTOT->setText(Format(0, kTotalFormat));
     txtdisp->setText(QStringLiteral("0"));

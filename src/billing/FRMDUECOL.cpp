@@ -149,8 +149,9 @@ void FRMDUECOL::LOAD_BILL()
     SUNCAL();
     for (QWidget* w : std::initializer_list<QWidget*>{MF2, LBLTOT, txtdisp})
         w->setEnabled(false);
-    for (QListWidget* l : {List1, List2, List3, List4, DLIST, SAMPLIST})
-        l->hide();
+    for (QListWidget* l : {List1.ifMade(), List2, List3.ifMade(), List4.ifMade(), DLIST.ifMade(), SAMPLIST.ifMade()})
+        if (l)
+            l->hide();
     txtpay->setEnabled(figures->due >= 1);
     TXTRDT1->setFocus();
 }

@@ -268,3 +268,56 @@ TEST_F(BillFormTest, TheButtonWithTheFocusShowsIt)
     }
     EXPECT_GE(buttons, 3);
 }
+
+// The pick lists hidden when the screen opens are made when a key first needs them, and are
+// then what they would have been from the opening: the entries read when the screen opened,
+// their events, and their place below the cell editor.
+TEST_F(BillFormTest, HiddenPickListsAreMadeWhenFirstUsedWithWhatTheScreenReadOnOpening)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    for (const char* name : {"SAMPLIST", "List4", "List3", "DLIST", "List6", "List1"})
+        EXPECT_EQ(f->findChild<QListWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    // A doctor another desk adds after the opening is not in this screen's list, as it was
+    // not when the list was filled on opening.
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('ZUBAIR', 'Dr.', 5)"));
+
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    pressKey(Qt::Key_Return);
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Down);
+    QListWidget* doctors = f->findChild<QListWidget*>(QStringLiteral("DLIST"));
+    ASSERT_NE(doctors, nullptr);
+    ASSERT_EQ(focus(), doctors);
+    EXPECT_TRUE(doctors->isVisible());
+    QStringList entries;
+    for (int i = 0; i < doctors->count(); ++i)
+        entries << doctors->item(i)->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral(" SELF"), QStringLiteral("ANIL KUMAR"), QStringLiteral("RAMAN"),
+                                    QStringLiteral("SEEMA")}));
+    // Its keys work: Enter takes the entry highlighted.
+    doctors->setCurrentRow(2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
+    ASSERT_EQ(focus(), f->MF2);
+
+    // The patient types' list, made by the key typed in its box, is hidden again once its
+    // entry is taken, and takes the focus only from a click, as laid out.
+    QListWidget* types = f->findChild<QListWidget*>(QStringLiteral("SAMPLIST"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_FALSE(types->isVisible());
+    EXPECT_EQ(types->focusPolicy(), Qt::ClickFocus);
+
+    // The test-name list, in its colour, with the tests read on opening.
+    typeKeys(QStringLiteral("tsh"));
+    QListWidget* tests = f->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_NE(tests, nullptr);
+    EXPECT_TRUE(tests->isVisible());
+    EXPECT_NE(tests->palette().color(QPalette::Base), types->palette().color(QPalette::Base));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, 1), QStringLiteral("TSH"));
+    // Lists no key has opened are still not made.
+    for (const char* name : {"List4", "List3", "List6"})
+        EXPECT_EQ(f->findChild<QListWidget*>(QString::fromLatin1(name)), nullptr) << name;
+}
