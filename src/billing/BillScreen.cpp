@@ -157,7 +157,12 @@ void BillScreen::buildControls()
     MF2->setObjectName(QStringLiteral("MF2"));
     setTwipsGeometry(MF2, 120, 2520, 13500, 6150);
     LBL_PROFILE = label(QStringLiteral("PROFILES (Tab)"), 13800, 2520, 4000, 300, caption);
-    List5 = list("List5", 13800, 2820, 4000, 5850, box);
+    // The profile list: on the screens that show it, made with the screen; elsewhere only
+    // if something asks for it.
+    makeOnUse(List5, "List5", 13800, 2820, 4000, 5850, box, false, Qt::StrongFocus,
+              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List5_KeyPress(k); }; });
+    if (opt_.showsProfileList)
+        List5.get();
     Label23 = label(QStringLiteral("PRESS F2 TO QUIT FROM SELECTION OF ITEM"), 120, 8730, 8000, 300, caption);
     Label24 = label(QStringLiteral("FOR DELETE A SELECTED ITEM  FIRST HIGH LIGHT  ITEM AND PRESS F7"), 120, 9030,
                     9000, 300, caption);
@@ -225,22 +230,22 @@ void BillScreen::buildControls()
 
     // The pick lists open over what lies below their boxes, so they come last. Those hidden
     // until a key opens them are made when first used.
-    makeOnUse(SAMPLIST, "SAMPLIST", 120, 1310, 1700, 1000, caption, false,
+    makeOnUse(SAMPLIST, "SAMPLIST", 120, 1310, 1700, 1000, caption, false, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { SAMPLIST_KeyPress(k); }; });
-    makeOnUse(List4, "List4", 1950, 1310, 1600, 2000, caption, false, [this](QListWidget* l) {
+    makeOnUse(List4, "List4", 1950, 1310, 1600, 2000, caption, false, Qt::ClickFocus, [this](QListWidget* l) {
         VbEvents::on(l).GotFocus = [this] { List4_GotFocus(); };
         VbEvents::on(l).KeyPress = [this](int& k) { List4_KeyPress(k); };
     });
     List2 = list("List2", 8400, 1310, 1300, 1300, caption);
-    makeOnUse(List3, "List3", 9300, 1310, 1300, 700, box, false,
+    makeOnUse(List3, "List3", 9300, 1310, 1300, 700, box, false, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List3_KeyPress(k); }; });
-    makeOnUse(DLIST, "DLIST", 1950, 1880, 5000, 2700, boldBox, false, [this](QListWidget* l) {
+    makeOnUse(DLIST, "DLIST", 1950, 1880, 5000, 2700, boldBox, false, Qt::ClickFocus, [this](QListWidget* l) {
         VbEvents::on(l).KeyDown = [this](int& c, int s) { DLIST_KeyDown(c, s); };
         VbEvents::on(l).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
     });
-    makeOnUse(List6, "List6", 12250, 1880, 3000, 2400, boldBox, true,
+    makeOnUse(List6, "List6", 12250, 1880, 3000, 2400, boldBox, true, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List6_KeyPress(k); }; });
-    makeOnUse(List1, "List1", 120, 2900, 7000, 3000, boldBox, true,
+    makeOnUse(List1, "List1", 120, 2900, 7000, 3000, boldBox, true, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List1_KeyPress(k); }; });
     TEXT2 = new QLineEdit(this);
     TEXT2->setObjectName(QStringLiteral("TEXT2"));
@@ -267,10 +272,11 @@ void BillScreen::buildControls()
     editor_->setNumberColumn(billing::ColAmount, amountRule());
 
     // Tab follows the Enter chain of the screen.
-    const QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,
-                                List2, txtyfm, TXTUHID, TXTINV, TXTGP, MF2, List5, TXT_SALES_PER,
-                                txtdisp, TXTCOL_CH, txtpay, Command6, Command3, Command2, TXT_MSG,
-                                cmd_clear, SEND, LBLTOT, TXTINVD};
+    QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,
+                          List2, txtyfm, TXTUHID, TXTINV, TXTGP, MF2, List5.ifMade(), TXT_SALES_PER,
+                          txtdisp, TXTCOL_CH, txtpay, Command6, Command3, Command2, TXT_MSG,
+                          cmd_clear, SEND, LBLTOT, TXTINVD};
+    chain.removeAll(nullptr);
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
     TEXT2->setFocusPolicy(Qt::ClickFocus);
@@ -335,7 +341,6 @@ void BillScreen::wireEvents()
     VbEvents::on(TXTGP).GotFocus = [this] { showSearchText(TXTGP, SEL_GROUP, true); };
     VbEvents::on(TXTGP).KeyDown = [this](int& c, int s) { TXTGP_KeyDown(c, s); };
     VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
-    VbEvents::on(List5).KeyPress = [this](int& k) { List5_KeyPress(k); };
 
     MF2->EnterCell = [this] { MF2_EnterCell(); };
     MF2->LeaveCell = [this] { MF2_LeaveCell(); };
@@ -410,12 +415,13 @@ void BillScreen::giveEntries(MadeOnUse<QListWidget>& list, const QStringList& en
 }
 
 void BillScreen::makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName, int l, int t, int w, int h,
-                           const QFont& font, bool pink, std::function<void(QListWidget*)> wire)
+                           const QFont& font, bool pink, Qt::FocusPolicy focus,
+                           std::function<void(QListWidget*)> wire)
 {
-    slot.setMaker([this, &slot, objectName, l, t, w, h, font, pink, wire = std::move(wire)] {
+    slot.setMaker([this, &slot, objectName, l, t, w, h, font, pink, focus, wire = std::move(wire)] {
         auto* lw = addControl<QListWidget>(this, objectName, l, t, w, h, font);
         lw->hide();
-        lw->setFocusPolicy(Qt::ClickFocus);
+        lw->setFocusPolicy(focus);
         if (pink) {
             QPalette p = lw->palette();
             p.setColor(QPalette::Base, kPink);
@@ -445,7 +451,7 @@ void BillScreen::fillLists()
     }
     giveEntries(List6, readEntries(QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true));
     giveEntries(List1, readEntries(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false));
-    List5->addItems(readEntries(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false));
+    giveEntries(List5, readEntries(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false));
 }
 
 void BillScreen::Form_Load()
@@ -484,7 +490,8 @@ void BillScreen::Form_Load()
                                                       DLIST.ifMade(), List6.ifMade(), SAMPLIST.ifMade(), Frame1})
         if (w)
             w->hide();
-    List5->setVisible(opt_.showsProfileList);
+    if (QListWidget* profiles = List5.ifMade())
+        profiles->setVisible(opt_.showsProfileList);
     LBL_PROFILE->setVisible(opt_.showsProfileList);
     txtkot->setEnabled(false);
     const bool extraField = on(S().G_D_OTH_FLD_RPT);

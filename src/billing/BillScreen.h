@@ -131,7 +131,7 @@ public:
     FlexGrid* MF2;
     MadeOnUse<QListWidget> List1;
     QLabel* LBL_PROFILE;
-    QListWidget* List5;
+    MadeOnUse<QListWidget> List5;
     QLineEdit* TEXT2;
     QLabel* Label23;
     QLabel* Label24;
@@ -372,11 +372,11 @@ private:
     // The entries read for a pick list: into the list when it is made already, else kept
     // for it until it is.
     void giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries);
-    // A hidden pick list, made when first used: placed, typed, coloured and wired as it
+    // A list, made when first used: placed, typed, coloured, given its focus and wired as it
     // would have been from the start, and filled with what was read for it. Every list is
     // raised as it is shown, so where it stands among the controls when made does not show.
     void makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName, int l, int t, int w, int h,
-                   const QFont& font, bool pink, std::function<void(QListWidget*)> wire);
+                   const QFont& font, bool pink, Qt::FocusPolicy focus, std::function<void(QListWidget*)> wire);
 
     // Header helpers.
     void billDateMove();

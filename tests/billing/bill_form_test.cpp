@@ -276,7 +276,8 @@ TEST_F(BillFormTest, HiddenPickListsAreMadeWhenFirstUsedWithWhatTheScreenReadOnO
 {
     FRMBILL* f = open();
     ASSERT_NE(f, nullptr);
-    for (const char* name : {"SAMPLIST", "List4", "List3", "DLIST", "List6", "List1"})
+    // The profile list is not shown on this screen either.
+    for (const char* name : {"SAMPLIST", "List4", "List3", "DLIST", "List6", "List1", "List5"})
         EXPECT_EQ(f->findChild<QListWidget*>(QString::fromLatin1(name)), nullptr) << name;
     // A doctor another desk adds after the opening is not in this screen's list, as it was
     // not when the list was filled on opening.
