@@ -63,6 +63,17 @@ struct OwnConnection {
     QString name;
 };
 
+// Another desk saves one bill line (number 2) on a connection of its own, waiting only as a
+// desk's save waits: its engine wait is none, so only the start's long-write note holds it.
+bool otherDeskSaves(const QString& file, QString* why)
+{
+    OwnConnection desk(file, QStringLiteral("saving desk"));
+    QSqlDatabase d = desk.db();
+    QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    return db::beginWrite(d, why)
+        && QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (2, 'OTHER DESK')")) && d.commit();
+}
+
 QStringList gridLine(const QString& name, const QString& amount)
 {
     return {name, QStringLiteral("1"), amount, amount, QStringLiteral("7"), QStringLiteral("G7"),
@@ -446,16 +457,8 @@ TEST_F(FolderStart, ADeskSaveWaitsThroughTheMomentTheStartsNoteIsEmpty)
         }
     });
     holding.acquire();
-    bool saved = false;
     QString why;
-    {
-        OwnConnection desk(file, QStringLiteral("saving desk"));
-        QSqlDatabase d = desk.db();
-        QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
-        if (db::beginWrite(d, &why))
-            saved = QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (2, 'OTHER DESK')"))
-                    && d.commit();
-    }
+    const bool saved = otherDeskSaves(file, &why);
     starting.join();
     EXPECT_TRUE(saved) << why.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT NAME FROM DSALE WHERE BILL_NO IN (1, 2) ORDER BY BILL_NO")),
@@ -491,17 +494,8 @@ TEST_F(FolderStart, ADeskSaveWaitsOutAStartsLongWriteButNotOneThatStopped)
             }
         });
         holding.acquire();
-        bool saved = false;
         QString why;
-        {
-            OwnConnection desk(file, QStringLiteral("saving desk"));
-            QSqlDatabase d = desk.db();
-            QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
-            if (db::beginWrite(d, &why)) {
-                saved = QSqlQuery(d).exec(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (2, 'OTHER DESK')"))
-                        && d.commit();
-            }
-        }
+        const bool saved = otherDeskSaves(file, &why);
         release.release();
         starting.join();
         EXPECT_EQ(saved, goesOn) << why.toStdString();
