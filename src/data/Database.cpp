@@ -20,6 +20,7 @@
 #include <chrono>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace kesta {
 namespace db {
@@ -711,6 +712,26 @@ QSqlDatabase connectionFor(const QString& path)
 }
 
 QSqlDatabase fileConnection(const QString& path) { return openPath(path); }
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+bool isWorkingFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QString prefix = connectionName(QString());
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (name.startsWith(prefix) && QFileInfo(name.mid(prefix.size())).isFile()
+            && sameFile(name.mid(prefix.size()), path))
+            return true;
+    return false;
+}
 
 QSqlDatabase createFile(const QString& path)
 {

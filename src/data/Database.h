@@ -174,6 +174,14 @@ QSqlDatabase connectionForRole(DbRole role, const QString& printPath = {});
 QSqlDatabase connectionFor(const QString& path);
 // The connection of a database file whatever kesta.ini names (the copy command's file side).
 QSqlDatabase fileConnection(const QString& path);
+// Whether two names are one file (the same file through another path or a link); a name of
+// no file is compared by its path.
+bool sameFile(const QString& a, const QString& b);
+// Whether the file is one of the database files this program has a connection to, under
+// any name. Such a file is read only through its connection, never opened as a plain file:
+// closing any other handle of a file drops every lock the program holds on it, the engine's
+// included, and the other desks would then take this desk for gone.
+bool isWorkingFile(const QString& path);
 // Creates the file when missing and opens it (used once, to make a new database).
 QSqlDatabase createFile(const QString& path);
 void closeAll();

@@ -187,10 +187,21 @@ CopyResult failed(const QString& why)
 
 bool looksLikeSqlite(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // A file this program works on is a database by its open connection; reading it as a
+    // plain file would drop the engine's locks on it when that handle closes.
+    if (db::isWorkingFile(path))
+        return true;
+    // Anything else is asked of a read-only connection of its own, which the engine keeps
+    // apart from the locks of any other connection to the same file. A database file holds
+    // at least its first page.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() < 512)
         return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    CheckConnection check(path);
+    if (!check.opened())
+        return false;
+    QSqlQuery q(check.database());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && q.next();
 }
 
 QString serverDataRefusal()
@@ -210,7 +221,8 @@ bool samePath(const QString& a, const QString& b)
     const QFileInfo fa(a), fb(b);
     const QString ca = fa.exists() ? fa.canonicalFilePath() : fa.absoluteFilePath();
     const QString cb = fb.exists() ? fb.canonicalFilePath() : fb.absoluteFilePath();
-    return QDir::cleanPath(ca) == QDir::cleanPath(cb);
+    // A second name of the same file (a hard link) is the same file too.
+    return QDir::cleanPath(ca) == QDir::cleanPath(cb) || (fa.exists() && fb.exists() && db::sameFile(a, b));
 }
 
 QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error)
@@ -320,6 +332,9 @@ QString checkBackupFile(const QString& pathIn, QMap<QString, qint64>* rows)
     const QFileInfo info(path);
     if (!info.isFile())
         return QStringLiteral("the file %1 does not exist").arg(path);
+    // A backup is a file nobody works on; the working database is never its own backup.
+    if (db::isWorkingFile(path))
+        return QStringLiteral("%1 is the working database itself").arg(path);
     if (!looksLikeSqlite(path))
         return QStringLiteral("%1 is not a database of this program").arg(path);
     CheckConnection check(path);
@@ -351,11 +366,11 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
 {
     const QString source = QFileInfo(sourceIn.trimmed()).absoluteFilePath();
     const QString target = QFileInfo(targetIn).absoluteFilePath();
+    if (samePath(source, target))
+        return failed(QStringLiteral("%1 is the working database itself").arg(source));
     QMap<QString, qint64> expected;
     if (const QString why = checkBackupFile(source, &expected); !why.isEmpty())
         return failed(why);
-    if (samePath(source, target))
-        return failed(QStringLiteral("%1 is the working database itself").arg(source));
 
     // The restore writes into the working database through its open connection, never by
     // putting another file in its place: the other desks keep their connections to this file
