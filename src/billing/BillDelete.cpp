@@ -87,7 +87,7 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilt
 }
 
 DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter filter, const QString& userType,
-                         Edition edition)
+                         Edition edition, const QStringList& emptied = {})
 {
     DeleteResult out;
     if (!mayCancelBills(userType)) {
@@ -107,6 +107,18 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter
     }
     if (out.bills == 0)
         return out;  // nothing matched, nothing to commit
+    for (const QString& table : emptied) {
+        QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM %1").arg(table), {}, &out.error);
+        if (!q.isActive()) {
+            out.status = DeleteResult::Status::Failed;
+            out.bills = out.rows = 0;
+            out.byTable.clear();
+            return out;  // the bills stay with the rows that go with them
+        }
+        const int n = std::max(0, q.numRowsAffected());
+        out.byTable.append({table, n});
+        out.rows += n;
+    }
     if (!tx.commit(&out.error)) {
         out.status = DeleteResult::Status::Failed;
         out.bills = out.rows = 0;
@@ -145,7 +157,7 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
 }
 
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
-                        Edition edition)
+                        Edition edition, const QStringList& emptied)
 {
     if (!mayCancelBills(userType)) {
         DeleteResult out;
@@ -157,7 +169,7 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition);
+    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition, emptied);
 }
 
 QStringList purgeKeeps(Edition edition)

@@ -60,8 +60,10 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
 
 // Deletes every bill whose lines or summary are dated first to last (both included): their
 // lines, summaries and saved results, in one write transaction. Reversed days delete nothing.
+// The tables named in emptied lose every row in that same transaction (all or nothing with
+// the bills); their counts follow the bills' tables in byTable.
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
-                        Edition edition);
+                        Edition edition, const QStringList& emptied = {});
 
 // The bill-keyed tables whose rows a purge keeps, in the schema's order.
 QStringList purgeKeeps(Edition edition);

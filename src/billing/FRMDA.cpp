@@ -141,10 +141,19 @@ void FRMDA::txtsn_KeyPress(int& k)
     QSqlDatabase d = db_.database();
     QString error;
     {
-        Transaction tx(d);
+        // The write lock first: the name check and the insert then see one state of the
+        // master, and a neighbour's save is waited for instead of failing the insert.
+        Transaction tx(d, Transaction::Mode::Write);
+        if (!tx.ok()) {
+            MsgBox(saveFailedText(tx.failure(QStringLiteral("the database cannot be written"))));
+            return;
+        }
         // The master compares names without regard to letter case or trailing blanks.
         QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE LIMIT 1"), {name}, &error);
-        if (q.isActive() && q.next()) {
+        const bool exists = q.isActive() && q.next();
+        const bool read = q.isActive();
+        q.finish();
+        if (exists) {
             // Not left open while the message waits for the user: the server ends a session
             // idle inside a transaction.
             tx.rollback();
@@ -152,7 +161,7 @@ void FRMDA::txtsn_KeyPress(int& k)
             return;
         }
         const bool inserted =
-            q.isActive()
+            read
             && db::exec(d,
                         QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, USER_NAME, USER_PASS, USER_TYPE, S_TIME, CPER) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),

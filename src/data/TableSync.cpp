@@ -24,7 +24,7 @@ bool syncTable(const QSqlDatabase& database, const TableSync& sync, const QList<
                const QList<SyncRow>& rows, QString* error, QList<qint64>* savedRowids)
 {
     QList<qint64> saved;
-    Transaction tx(database);
+    Transaction tx(database, Transaction::Mode::Write);
     if (!tx.ok()) {
         if (error)
             *error = tx.failure(QStringLiteral("the database is busy or cannot be written"));

@@ -117,10 +117,10 @@ void FRMDR::Command1_Click()
 {
     db_.reconnect();
     QString error;
-    Transaction tx(db_.database());
+    Transaction tx(db_.database(), Transaction::Mode::Write);
     bool ok = tx.ok();
     if (!ok)
-        error = QStringLiteral("the database could not be written");
+        error = tx.failure(QStringLiteral("the database could not be written"));
     for (int t = 0; ok && t < 2; ++t) {
         const QLatin1String table(kTables[t]);
         QVariantList values;

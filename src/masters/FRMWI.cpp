@@ -363,13 +363,25 @@ void FRMWI::add()
     QString error;
     bool ok = db_.isOpen();
     if (ok) {
-        QSqlQuery q = db_.exec(QStringLiteral("SELECT COUNT(*) FROM MWI WHERE \"DESC\" = ? AND D_VALUE = ?"),
-                               {h.GRID_CELLS[4], value}, &error);
-        ok = q.isActive() && q.next();
-        if (ok && q.value(0).toInt() == 0)
+        // The write lock before the look-up: a neighbour's save is waited for, and the value
+        // is added once even when two desks add it at the same moment.
+        Transaction tx(db_.database(), Transaction::Mode::Write);
+        ok = tx.ok();
+        if (!ok)
+            error = tx.failure(QStringLiteral("the data file cannot be written"));
+        QSqlQuery q;
+        if (ok)
+            q = db_.exec(QStringLiteral("SELECT COUNT(*) FROM MWI WHERE \"DESC\" = ? AND D_VALUE = ?"),
+                         {h.GRID_CELLS[4], value}, &error);
+        ok = ok && q.isActive() && q.next();
+        const bool present = ok && q.value(0).toInt() > 0;
+        q.finish();
+        if (ok && !present)
             ok = db_.exec(QStringLiteral("INSERT INTO MWI (\"DESC\", D_VALUE) VALUES (?, ?)"),
                           {h.GRID_CELLS[4], value}, &error)
                      .isActive();
+        if (ok)
+            ok = tx.commit(&error);
     }
     db_.release(FormDb::Release::Always);
     if (!ok) {

@@ -275,7 +275,7 @@ void frmuna::Command1_Click()
         Transaction tx(db_.database(), Transaction::Mode::Write);
         bool ok = tx.ok();
         if (!ok)
-            error = QStringLiteral("the database could not be written");
+            error = tx.failure(QStringLiteral("the database could not be written"));
         QSqlQuery found;
         if (ok) {
             found = db_.exec(QStringLiteral("SELECT 1 FROM SAMPS WHERE LOWER(UN_NAME) = LOWER(?) LIMIT 1"), {TXTNAME->text()},

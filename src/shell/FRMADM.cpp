@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace kesta {
 
 namespace {
@@ -268,8 +270,14 @@ void FRMADM::Command1_Click()
     }
     const QString newHash = makePasswordHash(Text4->text());
     QString error;
-    Transaction tx(db_.database());
+    // The write lock is taken before the user rows are read: a neighbour's save is then
+    // waited for, where a read first would fail the update at once after it.
+    Transaction tx(db_.database(), Transaction::Mode::Write);
     bool ok = tx.ok() && !newHash.isEmpty();
+    if (!tx.ok())
+        error = tx.failure(QStringLiteral("the database cannot be written"));
+    else if (newHash.isEmpty())
+        error = QStringLiteral("the password could not be hashed");
     if (ok && Option1->isChecked()) {
         ok = db_.exec(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
                       {Text5->text(), newHash, users::NO_RIGHTS}, &error)
@@ -281,9 +289,13 @@ void FRMADM::Command1_Click()
                                   {Text1->text()}, &error);
         ok = rows.isActive();
         QList<QPair<qint64, QString>> matching;
+        QList<std::tuple<qint64, QString, QString>> named;
         while (ok && rows.next())
-            if (verifyPassword(TEXT2->text(), rows.value(1).toString()))
-                matching.append({rows.value(0).toLongLong(), rows.value(2).toString()});
+            named.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+        rows.finish();
+        for (const auto& [rowid, pass, type] : named)
+            if (verifyPassword(TEXT2->text(), pass))
+                matching.append({rowid, type});
         bool adminChanged = false;
         for (const auto& [rowid, type] : matching) {
             if (!ok)

@@ -2,6 +2,7 @@
 
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/Passwords.h"
 #include "data/Users.h"
 
 #include <QComboBox>
@@ -29,23 +30,48 @@ QString checkNewUser(const QString& name, const QString& password, const QString
 
 bool addFirstUser(const QString& name, const QString& password, const QString& type, QString* error)
 {
-    const QSqlDatabase d = db::connectionFor(db::programFolderFile());
+    // Hashed before the write starts: the hash takes a while, and the other desks wait for
+    // the write lock meanwhile.
+    const QString hash = makePasswordHash(password);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(": the password could not be hashed");
+        return false;
+    }
+    QSqlDatabase d = db::connectionFor(db::programFolderFile());
     // Who may add users once there are any is the user master's to check, after a login.
+    // Whether there are any is asked inside the write, so that two first starts at once add
+    // one first user, and a neighbour's save is waited for instead of failing the insert.
+    Transaction tx(d, Transaction::Mode::Write);
+    if (!tx.ok()) {
+        if (error)
+            *error = QStringLiteral(": ") + tx.failure(QStringLiteral("the database cannot be written"));
+        return false;
+    }
     QString why;
     QSqlQuery q = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, &why);
     if (!q.next()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral(": ") + why;
         return false;
     }
-    if (q.value(0).toInt() > 0) {
+    const bool hasUsers = q.value(0).toInt() > 0;
+    q.finish();
+    if (hasUsers) {
         if (error)
             *error = QStringLiteral(": this database already has users. A user is added here only to a database "
                                     "without users; add users in the user master after logging in as an "
                                     "administrator.");
         return false;
     }
-    return users::add(d, name, password, type, error);
+    if (!db::exec(d, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"), {name, hash, type}, &why)
+             .isActive()
+        || !tx.commit(&why)) {
+        if (error)
+            *error = QStringLiteral(": ") + why;
+        return false;
+    }
+    return true;
 }
 
 FirstUserDialog::FirstUserDialog()

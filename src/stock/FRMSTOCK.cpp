@@ -389,18 +389,11 @@ void FRMSTOCK::Command4_Click()
         db_.close();
         return;
     }
-    const billing::DeleteResult r = billing::purgeBills(db_.database(), first, last, userType, edition());
-    // The order tickets go with the bills.
-    QString kotError;
-    const bool kotCleared = r.status != billing::DeleteResult::Status::Deleted
-                            || db::exec(db_.database(), QStringLiteral("DELETE FROM KOT"), {}, &kotError).isActive();
+    // The order tickets go with the bills, in the same write: all or nothing.
+    const billing::DeleteResult r =
+        billing::purgeBills(db_.database(), first, last, userType, edition(), {QStringLiteral("KOT")});
     db_.close();
-    if (r.status == billing::DeleteResult::Status::Deleted && !kotCleared)
-        MsgBox(QStringLiteral("BILLS DELETED: %1\n%2\nTHE ORDER TICKETS WERE NOT DELETED: %3")
-                   .arg(r.bills)
-                   .arg(billing::rowsText(r), kotError),
-               Prompter::Icon::Critical);
-    else if (r.status == billing::DeleteResult::Status::Deleted)
+    if (r.status == billing::DeleteResult::Status::Deleted)
         MsgBox(QStringLiteral("BILLS DELETED: %1\n%2").arg(r.bills).arg(billing::rowsText(r)));
     else if (r.status == billing::DeleteResult::Status::NotAllowed)
         MsgBox(kNotAuthorised);

@@ -118,7 +118,7 @@ StoreResult saveRawMaterial(const QSqlDatabase& db, const RawMaterial& m)
     QSqlDatabase d = db;
     Transaction tx(d, Transaction::Mode::Write);
     if (!tx.ok()) {
-        r.error = QStringLiteral("the database could not be written");
+        r.error = tx.failure(QStringLiteral("the database could not be written"));
         return r;
     }
     bool failed = false;
@@ -146,7 +146,7 @@ StoreResult updateRawMaterial(const QSqlDatabase& db, const RawMaterial& m)
     QSqlDatabase d = db;
     Transaction tx(d, Transaction::Mode::Write);
     if (!tx.ok()) {
-        r.error = QStringLiteral("the database could not be written");
+        r.error = tx.failure(QStringLiteral("the database could not be written"));
         return r;
     }
     bool failed = false;

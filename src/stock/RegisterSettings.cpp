@@ -42,6 +42,13 @@ bool storeRegisterSettings(const QSqlDatabase& db, double percent, double vat,
     }
     QSqlDatabase d = db;
     Transaction tx(d, Transaction::Mode::Write);
+    // A write that did not start writes nothing: the statements below would otherwise each
+    // be stored on their own.
+    if (!tx.ok()) {
+        if (error)
+            *error = tx.failure(QStringLiteral("the settings cannot be written"));
+        return false;
+    }
     QSqlQuery has = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM RPT"), {}, error);
     if (!has.next())
         return false;

@@ -351,4 +351,31 @@ TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"4"}) << "purchases stay";
 }
 
+// The bills and the order tickets go in one write: when the tickets cannot be deleted, the
+// bills stay too and the user is told why.
+TEST_F(StockForm, ClearDataDeletesBillsAndOrderTicketsTogetherOrNeither)
+{
+    setPassword(QStringLiteral("Secret"));
+    FRMSTOCK* f = open();
+    ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_F10);
+    typeKeys(QStringLiteral("Secret"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->panelUnlocked());
+    G().LOGIN_USER_TYPE = QStringLiteral("SADM");
+    sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-30', 'TEA', 2, 20)"));
+    sql(QStringLiteral("CREATE TRIGGER KOT_KEPT BEFORE DELETE ON KOT BEGIN SELECT RAISE(ABORT, 'tickets are kept'); END"));
+
+    RecordingPrompter yes(true);
+    Prompter::install(&yes);
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    Prompter::install(&prompts);
+    ASSERT_EQ(yes.shown.size(), 2);
+    EXPECT_TRUE(yes.shown[1].startsWith(QStringLiteral("NOTHING WAS DELETED: "))) << yes.shown[1].toStdString();
+    EXPECT_TRUE(yes.shown[1].contains(QStringLiteral("tickets are kept"))) << yes.shown[1].toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"4"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"4"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM KOT")), QStringList{"1"});
+}
+
 }  // namespace
