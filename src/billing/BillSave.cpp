@@ -453,9 +453,9 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     } else {
         if (billNo != options.ownBillNo) {
             bool failed = false;
-            const bool taken = billNoInUse(db, billNo, &failed);
+            const bool taken = billNoInUse(db, billNo, &failed, &error);
             if (failed)
-                return fail(QStringLiteral("the stored bills cannot be read"));
+                return fail(QStringLiteral("the stored bills cannot be read: ") + error);
             if (taken) {
                 const auto b = nextBillNo(db, &error, &noneLeft);
                 if (noneLeft)

@@ -65,7 +65,7 @@ void FRMTEJ::Command1_Click()
     const int restored = db_.isOpen() ? labtests::restoreTemplate(db_.database(), *code, edition(), &error) : -1;
     db_.release(FormDb::Release::Always);
     if (restored < 0)
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
     else if (restored == 0)
         MsgBox(QStringLiteral("NO DATA FOUND"));

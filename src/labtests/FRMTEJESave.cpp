@@ -67,7 +67,7 @@ void FRMTEJE::Command1_Click()
     const int deleted = db_.isOpen() ? deleteTest(db_.database(), *code, edition(), &error) : -1;
     db_.release(FormDb::Release::Always);
     if (deleted < 0)
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
     else if (deleted == 0)
         MsgBox(QStringLiteral("TEST NOT FOUND"));
@@ -87,7 +87,7 @@ void FRMTEJE::Command2_Click()
     const int restored = db_.isOpen() ? restoreTemplate(db_.database(), *code, edition(), &error) : -1;
     db_.release(FormDb::Release::Always);
     if (restored < 0)
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
     else if (restored == 0)
         MsgBox(QStringLiteral("NO DATA FOUND"));
@@ -114,7 +114,7 @@ bool FRMTEJE::headerReadyToSave()
     if (!code)
         return refuse(QStringLiteral("TEST CODE MUST BE GREATER THAN ZERO"), TCODE);
     if (!connect())
-        return failSave(QStringLiteral("the data file cannot be opened"));
+        return failSave(db::notOpenReason(db_.database()));
     QString error;
     const auto other = otherTestWithCode(db_.database(), *code, TESTDT->text(), edition(), &error);
     db_.release(FormDb::Release::Always);
@@ -150,7 +150,7 @@ bool FRMTEJE::SAVE()
     const auto code = testCode(TCODE->text());
     const bool older = olderEdition();
     if (!connect())
-        return failSave(QStringLiteral("the data file cannot be opened"));
+        return failSave(db::notOpenReason(db_.database()));
     const QSqlDatabase d = db_.database();
     QString error;
 

@@ -331,6 +331,17 @@ bool storeTest(const QSqlDatabase& database, const TestDefinition& t, const Test
             *error = other;
         return false;
     }
+    // The code is checked again under the write lock: another desk may have given it to a
+    // test of its own since the screen checked it, and the deletes below go by the code.
+    {
+        QString why;
+        const auto other = otherTestWithCode(database, t.code, t.name, edition, &why);
+        if (!why.isEmpty() || other) {
+            if (error)
+                *error = !why.isEmpty() ? why : QStringLiteral(" THIS TEST CODE IS ALREADY FOR OTHER TEST");
+            return false;
+        }
+    }
     const bool codeChanged = t.loadedCode > 0 && t.loadedCode != t.code;
     auto exec = [&](const QString& sql, const QVariantList& values) {
         return db::exec(database, sql, values, error).isActive();

@@ -385,7 +385,7 @@ void FRMWI::add()
     }
     db_.release(FormDb::Release::Always);
     if (!ok) {
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
         return;
     }
@@ -529,7 +529,7 @@ void FRMWI::Command2_Click()
     QList<qint64> saved;
     if (!db_.isOpen() || !syncTable(db_.database(), sync, loaded_, rows, &error, &saved)) {
         db_.release(FormDb::Release::Always);
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
         return;
     }

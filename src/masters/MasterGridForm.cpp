@@ -242,7 +242,7 @@ bool MasterGridForm::SAVE()
     QList<qint64> saved;
     if (!db_.isOpen() || !syncTable(db_.database(), syncSpec(), loaded_, rows, &error, &saved)) {
         db_.release(FormDb::Release::Always);
-        MsgBox(saveFailedText(error.isEmpty() ? QStringLiteral("the data file cannot be opened") : error),
+        MsgBox(saveFailedText(error.isEmpty() ? db::notOpenReason(db_.database()) : error),
                Prompter::Icon::Critical);
         return false;
     }

@@ -153,10 +153,12 @@ void FRMBCP::Command2_Click()
         }
     }
     FormDb db(DbRole::Data);
-    QString why = QStringLiteral("the data file cannot be opened");
+    QString why;
     bool saved = false;
     if (db.reconnect())
         saved = service::saveBackupLocation(db.database(), value, &why);
+    else
+        why = db::notOpenReason(db.database());
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("LOCATION NOT SAVED: ") + why, Prompter::Icon::Critical);

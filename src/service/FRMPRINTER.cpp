@@ -95,7 +95,7 @@ void FRMPRINTER::Command1_Click()
     QString why;
     const bool saved = db.reconnect() && service::savePrinterChoice(db.database(), choice, &why);
     if (why.isEmpty() && !saved)
-        why = QStringLiteral("the program folder's database cannot be opened");
+        why = db::notOpenReason(db.database());
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("PRINTER SETUP NOT SAVED: ") + why, Prompter::Icon::Critical);

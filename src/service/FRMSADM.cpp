@@ -168,8 +168,11 @@ void FRMSADM::Command7_Click()
         }
     }
     FormDb db(DbRole::ProgramFolder);
-    QString why = QStringLiteral("the database cannot be opened");
-    const bool saved = db.reconnect() && service::savePanelValues(db.database(), edition(), values, &why);
+    QString why;
+    const bool opened = db.reconnect();
+    const bool saved = opened && service::savePanelValues(db.database(), edition(), values, &why);
+    if (!opened)
+        why = db::notOpenReason(db.database());
     db.release(FormDb::Release::Always);
     if (!saved) {
         MsgBox(QStringLiteral("DATA NOT UPDATED: ") + why, Prompter::Icon::Critical);
