@@ -158,18 +158,6 @@ void FRMDUECOL::LOAD_BILL()
 
 // ---- the figures ------------------------------------------------------------------------------
 
-// A line typed here before a bill is loaded is never stored (loading a bill replaces the
-// lines). Its amount is quantity times rate plus a tenth, made whole with a half going to the
-// even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
-QString FRMDUECOL::lineAmountOf(const QString& quantity, const QString& rate) const
-{
-    const TypedAmount q = readTypedAmount(quantity), r = readTypedAmount(rate);
-    if (!q.usable() || !r.usable())
-        return QString();
-    const float product = static_cast<float>(r.value) * static_cast<float>(q.value);
-    return QString::number(static_cast<qint64>(roundHalfEven(double(product) + 0.1)));
-}
-
 void FRMDUECOL::SUNCAL()
 {
     if (!loaded_) {

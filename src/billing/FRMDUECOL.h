@@ -48,7 +48,6 @@ public:
 
 protected:
     void loadBill() override;
-    QString lineAmountOf(const QString& quantity, const QString& rate) const override;
 
 private:
     // The collection of the loaded bill: recorded now, or the one already recorded.
