@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/Users.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
@@ -21,17 +22,15 @@ BillSet oneBill(qint64 billNo)
             {billNo, billNo}};
 }
 
-// What a purge removes of the bills of its days: their lines, summaries and saved results.
-// Their receipts stay, so money collected in a later month still shows in that month's
-// registers, and so do their notes and narrative reports; numbering never hands out a number
-// that such rows still carry.
+// What deleting a bill, or purging the bills of some days, removes of them: their lines,
+// summaries and saved results. Their receipts stay, so money collected still shows in its
+// month's registers, and so do their notes and narrative reports; numbering never hands out
+// a number that such rows still carry.
 bool purgedTable(const TableDef& t)
 {
     static const QStringList names{QStringLiteral("SALES"), QStringLiteral("DSALE"), QStringLiteral("PER_DT")};
     return names.contains(t.name);
 }
-
-bool everyTable(const TableDef&) { return true; }
 
 using TableFilter = bool (*)(const TableDef&);
 
@@ -141,7 +140,7 @@ BillSet billsOfDays(const QDate& first, const QDate& last)
 
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
 {
-    return removeBills(db, oneBill(billNo), everyTable, userType, edition);
+    return removeBills(db, oneBill(billNo), purgedTable, userType, edition);
 }
 
 DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition)
@@ -179,6 +178,42 @@ QStringList purgeKeeps(Edition edition)
         if (!purgedTable(t))
             names << t.name;
     return names;
+}
+
+QStringList deletedWithBill(Edition edition)
+{
+    QStringList names;
+    for (const TableDef& t : schema::billKeyedTables(edition))
+        if (purgedTable(t))
+            names << t.name;
+    return names;
+}
+
+QStringList keptWithBill(Edition edition) { return purgeKeeps(edition); }
+
+QString billRowsWords(const QString& table)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("SALES"), QStringLiteral("BILL LINES")},
+        {QStringLiteral("DSALE"), QStringLiteral("BILL SUMMARY")},
+        {QStringLiteral("RECEIVE"), QStringLiteral("RECEIPTS")},
+        {QStringLiteral("PER_DT"), QStringLiteral("SAVED RESULT LINES")},
+        {QStringLiteral("DNOTE_PER"), QStringLiteral("REPORT NOTES")},
+        {QStringLiteral("PERG_DT"), QStringLiteral("GENERAL REPORT LINES")},
+        {QStringLiteral("PERH_DT"), QStringLiteral("HISTOPATHOLOGY REPORT LINES")},
+    };
+    return words.value(table, table);
+}
+
+QString deletedAndKeptText(Edition edition)
+{
+    const auto words = [](const QStringList& tables) {
+        QStringList out;
+        for (const QString& t : tables)
+            out << billRowsWords(t);
+        return out.join(QStringLiteral(", "));
+    };
+    return QStringLiteral("DELETED: %1.\nKEPT: %2.").arg(words(deletedWithBill(edition)), words(keptWithBill(edition)));
 }
 
 std::optional<QDate> readPurgeDate(const QString& typed) { return readBillDate(typed); }

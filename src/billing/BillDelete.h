@@ -1,13 +1,11 @@
 #pragma once
 // Taking bills out of the books: one bill by its number (the bill-delete screen), or every
-// bill of a range of days (the record purge). A deleted bill goes with every row that
-// belongs to it, in every table the schema marks as holding a bill's rows (lines, summary,
-// receipts, saved results, notes, narrative reports). A purge removes the lines, summaries
-// and saved results of its bills and keeps their receipts (money collected later stays in
-// its month's registers), notes and narrative reports; numbering never hands out a number
-// that kept rows still carry. Each deletion runs in one write transaction, checks the user's
-// right first and says how many bills and rows it removed; masters and settings are never
-// touched.
+// bill of a range of days (the record purge). Both remove the lines, summaries and saved
+// results of their bills and keep their receipts (money collected stays in its month's
+// registers, a closed month's collections never fall), report notes and general and
+// histopathology reports; numbering never hands out a number that kept rows still carry.
+// Each deletion runs in one write transaction, checks the user's right first and says how
+// many bills and rows it removed; masters and settings are never touched.
 #include "common/Edition.h"
 
 #include <QDate>
@@ -49,7 +47,8 @@ struct DeleteResult {
     bool ok() const { return status == Status::Deleted || status == Status::NothingToDelete; }
 };
 
-// Deletes the bill stored under the number with every row of it, in one write transaction.
+// Deletes the lines, summary and saved results of the bill stored under the number, in one
+// write transaction; the rest of its rows stay (keptWithBill).
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition);
 
 // What deleting the bills dated first to last (both whole days included) would remove,
@@ -67,6 +66,18 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
 
 // The bill-keyed tables whose rows a purge keeps, in the schema's order.
 QStringList purgeKeeps(Edition edition);
+
+// The bill-keyed tables that deleting a bill (the delete screen, the report list's DELETE
+// DATA) empties of its rows, and those that keep them, each in the schema's order.
+QStringList deletedWithBill(Edition edition);
+QStringList keptWithBill(Edition edition);
+
+// A bill-keyed table's rows in the user's words ("BILL LINES", "RECEIPTS").
+QString billRowsWords(const QString& table);
+
+// What deleting a bill removes and what it keeps, for the question that guards it:
+// "DELETED: BILL LINES, ...\nKEPT: RECEIPTS, ...".
+QString deletedAndKeptText(Edition edition);
 
 // A purge date as typed: DD-MM-YYYY (one-digit day or month, "/" or "." also taken);
 // empty when it is no calendar date.

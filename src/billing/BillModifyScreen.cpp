@@ -308,8 +308,8 @@ void StoredBillScreen::deleteLoaded()
 {
     if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
         return;
-    // The bill goes with its results, notes and receipts in one transaction, so that a bill
-    // number drawn again never finds another patient's rows.
+    // The bill's lines, summary and saved results go in one transaction; its receipts, notes
+    // and reports stay, and no bill number they carry is drawn again.
     const qint64 billNo = loaded_.billNo;
     const DeleteResult r = deleteBill(data(), billNo, G().LOGIN_USER_TYPE, edition());
     db_.release();

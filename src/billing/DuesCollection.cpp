@@ -20,6 +20,24 @@ std::optional<qint64> receivedAmount(const QString& typed)
     return toInt32(roundHalfEven(a.value));
 }
 
+std::optional<QStringList> duesBasis(const QSqlDatabase& db, qint64 billNo, QString* error)
+{
+    QSqlQuery q = db::exec(db,
+                           QStringLiteral("SELECT SL, ITEM, QTY, RATE, AMOUNT, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT "
+                                          "FROM SALES WHERE BILL_NO = ? ORDER BY SL, ITEM"),
+                           {billNo}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    QStringList lines;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 10; ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("\x01") : q.value(i).toString());
+        lines << cells.join(QLatin1Char('\x1f'));
+    }
+    return lines;
+}
+
 QString foundStoredText(const DuesReceipt& receipt)
 {
     return QStringLiteral("RECEIPT SAVED FOR BILL NO %1").arg(receipt.billNo);
@@ -85,6 +103,17 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         out.status = CollectionResult::Status::Cancelled;
         return out;
     }
+    // The screen took the payment against the figures it showed: if another desk has changed
+    // the bill since, the user sees the bill again before anything is recorded.
+    if (request.loadedBasis) {
+        const auto now = duesBasis(db, billNo, &out.error);
+        if (!now)
+            return out;
+        if (*now != *request.loadedBasis) {
+            out.status = CollectionResult::Status::Changed;
+            return out;
+        }
+    }
 
     const auto before = storedDues(db, billNo, request.discountIsPercent, &out.error);
     if (!before)
@@ -134,6 +163,8 @@ QString collectionRefusalText(const CollectionResult& result)
         return QStringLiteral("DATE IS NOT CORRECT");
     case CollectionResult::Status::NoBill:
         return QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
+    case CollectionResult::Status::Changed:
+        return kBillChangedElsewhere;
     case CollectionResult::Status::Cancelled:
         return QStringLiteral("BILL NO %1 IS CANCELLED: NO DUES ARE COLLECTED ON IT").arg(result.receipt.billNo);
     case CollectionResult::Status::Failed:

@@ -3,13 +3,15 @@
 // due written to its SALES lines, both in one write transaction. The due is reckoned inside
 // that transaction from the bill as stored and every receipt present at that moment, so two
 // desks collecting on one bill each count the other's receipt, and no figure a screen
-// computed earlier is ever stored.
+// computed earlier is ever stored. A bill whose lines or figures another desk changed after
+// the screen loaded it is not collected on until it is loaded again.
 #include "billing/Dues.h"
 #include "data/Database.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace kesta::billing {
 
@@ -22,11 +24,21 @@ struct DuesBillKey {
     QDate billDate;
 };
 
+// The stored figures a collection rests on, one text per line of the bill: its test, quantity,
+// rate and amount, and the bill's gross, discount, collection charge and payment at billing.
+// Two readings differ when another desk changed any of them; the due a collection rewrites
+// and the receipts collected are not among them (each collection counts every receipt there
+// is when it is saved). nullopt when the bill cannot be read (the reason in *error).
+std::optional<QStringList> duesBasis(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
 struct CollectionRequest {
     DuesBillKey bill;
     QString paymentTyped;       // the amount received now, as typed
     QDate collectedOn;          // REC_DT
     bool discountIsPercent = false;  // setting D_DIS_PER, for bills stored without a discount amount
+    // The figures the screen showed (duesBasis at its load): a bill stored with other figures
+    // now is not collected on until it is loaded again.
+    std::optional<QStringList> loadedBasis;
 };
 
 // One receipt as stored.
@@ -53,6 +65,7 @@ struct CollectionResult {
         TooLarge,     // the amount received is beyond what a receipt keeps
         BadDate,      // no collection date
         NoBill,       // no bill under the number with the loaded reference and date
+        Changed,      // the bill's figures are no longer those loaded (changed on another desk)
         Cancelled,    // the bill is cancelled: nothing is owed on it
         Failed,       // the database's reason in error
     };

@@ -256,10 +256,10 @@ void FRMBILLD::Command6_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
-    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n\n"
-                                            "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.")
+    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n\n%5")
                                  .arg(loaded_.billNo)
-                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name);
+                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name,
+                                      billing::deletedAndKeptText(edition()));
     // Enter walks from the amount paid onto this button: one Enter more must not delete.
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
         return;

@@ -133,7 +133,10 @@ void FRMDUECOL::LOAD_BILL()
         return;
     }
     QString error;
-    const auto bill = readBill(d, m.billNo, &error);
+    // The figures a collection will be checked against are read before the bill shown, so
+    // a change made in between makes the save refuse rather than pass unseen.
+    const auto basis = duesBasis(d, m.billNo, &error);
+    const auto bill = basis ? readBill(d, m.billNo, &error) : std::nullopt;
     // Without every receipt the due shown would be too high and invite a second collection.
     const auto figures = bill ? storedDues(d, m.billNo, on(S().G_D_DIS_PER), &error) : std::nullopt;
     db_.release(FormDb::Release::Always);
@@ -144,7 +147,8 @@ void FRMDUECOL::LOAD_BILL()
 
     showBill(*bill);
     txtpay->setText(QStringLiteral("0"));
-    loaded_ = Loaded{DuesBillKey{m.billNo, bill->ref, m.billDate}, TXTREF->text(), TXTRDT->displayText(), *figures};
+    loaded_ = Loaded{DuesBillKey{m.billNo, bill->ref, m.billDate}, TXTREF->text(), TXTRDT->displayText(), *figures,
+                     *basis};
     saved_.reset();
     SUNCAL();
     for (QWidget* w : std::initializer_list<QWidget*>{MF2, LBLTOT, txtdisp})
@@ -157,18 +161,6 @@ void FRMDUECOL::LOAD_BILL()
 }
 
 // ---- the figures ------------------------------------------------------------------------------
-
-// A line typed here before a bill is loaded is never stored (loading a bill replaces the
-// lines). Its amount is quantity times rate plus a tenth, made whole with a half going to the
-// even neighbour (3 x 45.5 is 137, 2 x 0.2 is 1).
-QString FRMDUECOL::lineAmountOf(const QString& quantity, const QString& rate) const
-{
-    const TypedAmount q = readTypedAmount(quantity), r = readTypedAmount(rate);
-    if (!q.usable() || !r.usable())
-        return QString();
-    const float product = static_cast<float>(r.value) * static_cast<float>(q.value);
-    return QString::number(static_cast<qint64>(roundHalfEven(double(product) + 0.1)));
-}
 
 void FRMDUECOL::SUNCAL()
 {
@@ -248,7 +240,7 @@ bool FRMDUECOL::SAVE()
         TXTRDT1->setFocus();
         return false;
     }
-    CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER)};
+    CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER), loaded_->basis};
     const CollectionResult r = recordCollection(data(), req, unconfirmed_);
     db_.release(FormDb::Release::Always);
     unconfirmed_.reset();

@@ -48,7 +48,6 @@ public:
 
 protected:
     void loadBill() override;
-    QString lineAmountOf(const QString& quantity, const QString& rate) const override;
 
 private:
     // The collection of the loaded bill: recorded now, or the one already recorded.
@@ -60,6 +59,7 @@ private:
         QString refBox;   // the reference and bill date boxes as the load left them
         QString dateBox;
         billing::DuesFigures figures;
+        QStringList basis;  // the stored figures shown (billing::duesBasis)
     };
     std::optional<Loaded> loaded_;
     std::optional<billing::DuesReceipt> saved_;

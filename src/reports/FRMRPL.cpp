@@ -1,6 +1,7 @@
 #include "reports/FRMRPL.h"
 
 #include "billing/BillCancel.h"
+#include "billing/BillDelete.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
@@ -333,10 +334,10 @@ void FRMRPL::Command2_Click()
         if (who.isEmpty() && !Trim(l->name).isEmpty())
             who = Trim(l->name);
     }
-    const QString question = QStringLiteral("ARE YOU SURE TO DELETE BILL NO %1%2 WITH ITS RESULTS AND REPORTS?\n"
-                                            "ITS RECEIPTS ARE KEPT.")
+    const QString question = QStringLiteral("ARE YOU SURE TO DELETE BILL NO %1%2?\n%3")
                                  .arg(billNo)
-                                 .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who));
+                                 .arg(who.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(who),
+                                      billing::deletedAndKeptText(edition()));
     if (!AskYesNoDefaultNo(question))
         return;
     db_.reconnect();

@@ -3,6 +3,7 @@
 // following every change of its lines.
 #include "billing/StoredBillFixture.h"
 
+#include "billing/BillDelete.h"
 #include "billing/FRMBILLD.h"
 #include "billing/FRMBILLed.h"
 #include "common/FormNames.h"
@@ -169,8 +170,8 @@ TEST_F(DeleteQuestions, DeletingABillIsAskedWithNoAsTheDefault)
     typeKeys(QStringLiteral("17"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->Command6);
-    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO 57, REF. NO 17 OF 05/03/2024\nRAVI\n\n"
-                                            "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.");
+    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO 57, REF. NO 17 OF 05/03/2024\nRAVI\n\n") +
+                             deletedAndKeptText(Edition::Barcode);
     prompts.answer(question, false);
     pressKey(Qt::Key_Return);
     prompts.verifyDone();

@@ -104,9 +104,9 @@ protected:
     }
 
     // Every row of every other bill-keyed table belongs to a standing bill and carries its
-    // reference and date, or is a row the purge keeps of a bill it took out (receipts, notes
-    // and narrative reports stay in the books); no new bill ever takes a number that was
-    // given out before.
+    // reference and date, or is a row that a purge or a deletion keeps of a bill it took out
+    // (receipts, notes and narrative reports stay in the books); no new bill ever takes a
+    // number that was given out before.
     void checkReach(const QString& after)
     {
         SCOPED_TRACE(after.toStdString());
@@ -122,8 +122,7 @@ protected:
                 const qint64 no = q.value(0).toLongLong();
                 const auto it = bills.constFind(no);
                 if (it == bills.constEnd()) {
-                    EXPECT_TRUE((purged.contains(no) && keptByPurge(t)) ||
-                                (dataDeleted.contains(no) && !t.holdsReport))
+                    EXPECT_TRUE((purged.contains(no) || dataDeleted.contains(no)) && keptByPurge(t))
                         << t.name.toStdString() << " row of bill " << no << " belongs to no bill";
                     continue;
                 }
@@ -139,13 +138,13 @@ protected:
         }
     }
 
-    // What the record purge leaves of the bills it takes out.
+    // What the record purge and a deletion leave of the bills they take out.
     bool keptByPurge(const TableDef& t) const { return purgeKeeps(edition()).contains(t.name); }
 
     QSqlDatabase db;
     QList<TableDef> others;
     QSet<qint64> purged;       // numbers of bills the purge took out
-    QSet<qint64> dataDeleted;  // numbers of bills the report list deleted
+    QSet<qint64> dataDeleted;  // numbers of bills the delete screen or the report list deleted
 };
 
 }  // namespace
@@ -199,9 +198,10 @@ TEST_F(BillRowsReach, NoRowIsStrandedThroughAnySequenceOfChanges)
             } else if (op == 6) {
                 const qint64 no = standing.at(pick(standing.size()));
                 ASSERT_TRUE(deleteBill(db, no, QStringLiteral("SADM"), edition()).ok());
+                dataDeleted << no;
                 what = QStringLiteral("bill %1 deleted").arg(no);
             } else if (op == 7) {
-                // The report list's deletion of a bill with its reports; its receipts stay.
+                // The report list's deletion of a bill; its receipts, notes and reports stay.
                 const qint64 no = standing.at(pick(standing.size()));
                 const auto listed = storedBillKey(db, no);
                 ASSERT_TRUE(listed);

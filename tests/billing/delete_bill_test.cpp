@@ -1,7 +1,7 @@
-// Deleting one bill and purging the bills of a range of days. A deleted bill goes with every
-// row of it (found through the schema's list of bill-keyed tables); a purge takes the bills'
-// lines, summaries and saved results and keeps their receipts, notes and narrative reports.
-// Either way no number is handed out again while any row still carries it.
+// Deleting one bill and purging the bills of a range of days. Both take the bills' lines,
+// summaries and saved results and keep their receipts, notes and narrative reports (found
+// through the schema's list of bill-keyed tables). Either way no number is handed out again
+// while any row still carries it.
 #include "support/DeskTest.h"
 #include "support/TestServer.h"
 
@@ -111,7 +111,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DeleteBills, OneBillGoesWithEveryRowOfItAndNothingElse)
+TEST_F(DeleteBills, OneBillLosesItsLinesSummaryAndResultsAndNothingElse)
 {
     QSqlDatabase db = programDb();
     sql("INSERT INTO DNMK (DR_NAME) VALUES ('RAMAN')");
@@ -136,15 +136,16 @@ TEST_F(DeleteBills, OneBillGoesWithEveryRowOfItAndNothingElse)
         EXPECT_GT(t.rows, 0) << t.table.toStdString();
         total += t.rows;
     }
-    EXPECT_EQ(r.byTable.size(), keyed().size());
+    EXPECT_EQ(r.byTable.size(), kPurged.size());
     EXPECT_EQ(r.rows, total);
     EXPECT_EQ(rowsText(r).split('\n').first(), QStringLiteral("SALES: %1").arg(before2["SALES"]));
 
-    for (int n : rowsOf(db, 2))
-        EXPECT_EQ(n, 0);
+    const QMap<QString, int> after2 = rowsOf(db, 2);
+    for (auto it = after2.cbegin(); it != after2.cend(); ++it)
+        EXPECT_EQ(it.value(), kPurged.contains(it.key()) ? 0 : before2.value(it.key())) << it.key().toStdString();
     EXPECT_EQ(rowsOf(db, 1), kept1);
     EXPECT_EQ(rowsOf(db, 3), kept3);
-    EXPECT_EQ(orphans(db), QStringList{});
+    EXPECT_EQ(orphans(db, keptWithBill(Edition::Barcode)), QStringList{});
     EXPECT_EQ(untouchables(), masters);
 
     // Again: nothing left to delete, and it says so.
@@ -162,7 +163,7 @@ TEST_F(DeleteBills, ASummaryWithoutLinesIsDeletedToo)
     const DeleteResult r = deleteBill(db, 4, users::SADM, Edition::Barcode);
     EXPECT_EQ(r.status, DeleteResult::Status::Deleted);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DSALE"), 0);
-    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIVE"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIVE"), 2);
 }
 
 TEST_F(DeleteBills, TheNextBillAfterDeletingTheNewestStartsClean)
@@ -172,10 +173,11 @@ TEST_F(DeleteBills, TheNextBillAfterDeletingTheNewestStartsClean)
     addBill(2, "18", "05/03/2024");
     ASSERT_EQ(deleteBill(db, 2, users::SADM, Edition::Barcode).status, DeleteResult::Status::Deleted);
 
-    // The number is handed out again, to another patient, with nothing of the old bill.
+    // The deleted bill's receipts and reports keep its number: the next patient gets the
+    // number after it, with nothing of the old bill.
     const auto next = nextBillNo(db);
     ASSERT_TRUE(next);
-    EXPECT_EQ(*next, 2);
+    EXPECT_EQ(*next, 3);
     BillDraft d = sampleDraft();
     d.billNo = QString::number(*next);
     d.ref = "18";
@@ -184,14 +186,15 @@ TEST_F(DeleteBills, TheNextBillAfterDeletingTheNewestStartsClean)
     d.rows[2] = QStringList(15, QString());
     ASSERT_TRUE(saveBill(db, d, SaveOptions{}).ok());
 
-    const auto bill = readBill(db, 2);
+    const auto bill = readBill(db, 3);
     ASSERT_TRUE(bill);
     EXPECT_EQ(bill->name, "SITA");
-    EXPECT_EQ(receivedFor(db, 2), 0);
+    EXPECT_EQ(receivedFor(db, 3), 0);
     for (const TableDef& t : keyed())
         if (t.name != "SALES" && t.name != "DSALE")
-            EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2").arg(t.name, t.billKey)), 0)
+            EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 3").arg(t.name, t.billKey)), 0)
                 << t.name.toStdString();
+    EXPECT_EQ(receivedFor(db, 2), 70);  // the deleted bill's receipts stay under its number
     EXPECT_EQ(receivedFor(db, 1), 70);  // the other bill keeps its receipts
 }
 

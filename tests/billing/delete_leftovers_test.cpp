@@ -67,7 +67,8 @@ TEST_F(Leftovers, OnlyWhatThePurgeAndDeleteDataKeepStaysOfBillsThatAreGone)
     for (const char* bill : {"2", "3"})
         for (const QString& t : purgeKeeps(Edition::Barcode))
             expected << QStringLiteral("%1:%2").arg(t, QLatin1String(bill));
-    expected << QStringLiteral("RECEIVE:4");
+    for (const QString& t : keptWithBill(Edition::Barcode))
+        expected << QStringLiteral("%1:4").arg(t);
     expected.sort();
     EXPECT_EQ(leftBehind(), expected);
     EXPECT_EQ(purgeKeeps(Edition::Barcode), (QStringList{"RECEIVE", "DNOTE_PER", "PERH_DT", "PERG_DT"}));

@@ -25,8 +25,9 @@ using namespace kesta::test;
 
 namespace {
 
-// What each fixture bill holds besides its two lines and its summary.
-const QString kBillRows = QStringLiteral("SALES: 2\nDSALE: 1\nRECEIVE: 1\nPER_DT: 2\nDNOTE_PER: 1");
+// What deleting a fixture bill removes: its two lines, its summary and its saved results
+// (its receipt and note stay).
+const QString kBillRows = QStringLiteral("SALES: 2\nDSALE: 1\nPER_DT: 2");
 
 class DeleteScreens : public BillFormTest {
 protected:
@@ -77,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItWithEverythingOfIt)
+TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItsLinesSummaryAndResults)
 {
     addBill(1, "17", "05/03/2024", "RAVI");
     addBill(2, "17", "06/03/2024", "SITA");  // the same reference a day later
@@ -109,18 +110,18 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItWithEverythingOfIt)
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
     EXPECT_EQ(rowsOfBill(2), 7);
 
-    const QString question = "DELETE BILL\n\nBILL NO 2, REF. NO 17 OF 06/03/2024\nSITA\n\n"
-                             "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.";
+    const QString question = "DELETE BILL\n\nBILL NO 2, REF. NO 17 OF 06/03/2024\nSITA\n\n" +
+                             deletedAndKeptText(Edition::Barcode);
     prompts.answer(question, false);
     f->Command6->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rowsOfBill(2), 7);
 
     prompts.answer(question, true);
-    prompts.expect("BILL NO 2 IS DELETED: 7 ROWS\n\n" + kBillRows);
+    prompts.expect("BILL NO 2 IS DELETED: 5 ROWS\n\n" + kBillRows);
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
-    EXPECT_EQ(rowsOfBill(2), 0);
+    EXPECT_EQ(rowsOfBill(2), 2);
     EXPECT_EQ(rowsOfBill(1), 7);
     // The deleted bill no longer stands on the screen, and DELETE has nothing to act on.
     EXPECT_EQ(f->txtname->text(), "");

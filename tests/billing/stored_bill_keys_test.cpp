@@ -4,6 +4,7 @@
 // bill changes only by DELETE or CANCEL.
 #include "billing/BillFormFixture.h"
 
+#include "billing/BillDelete.h"
 #include "billing/FRMBILLD.h"
 #include "billing/SampleDraft.h"
 #include "billing/rm.h"
@@ -145,7 +146,7 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
 
     // DELETE still asks about the bill as stored, whatever the boxes now show.
     prompts.answer("DELETE BILL\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\n\n"
-                   "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.",
+                       + deletedAndKeptText(Edition::Barcode),
                    false);
     f->Command6->click();
     prompts.verifyDone();
@@ -182,7 +183,7 @@ TEST_F(StoredBillKeys, DeleteScreenSupervisorPasswordLetsTheBillNumberShowAnothe
     EXPECT_EQ(focus(), f->Command6);
     EXPECT_TRUE(f->txtkot->isReadOnly());
     prompts.answer("DELETE BILL\n\nBILL NO 2, REF. NO 18 OF 05/03/2024\nSITA\n\n"
-                   "ITS RESULTS, NOTES AND RECEIPTS GO WITH IT.",
+                       + deletedAndKeptText(Edition::Barcode),
                    false);
     pressKey(Qt::Key_Return);
     prompts.verifyDone();

@@ -5,6 +5,7 @@
 
 #include "billing/BillCancel.h"
 #include "billing/BillDelete.h"
+#include "billing/BillLine.h"
 #include "billing/FRMDUECOL.h"
 #include "common/Vb.h"
 #include "platform/report/ReportOutput.h"
@@ -216,7 +217,9 @@ TEST_F(StoredScreenKeys, BeforeABillIsLoadedTheDuesScreenOffersTheCentresAndBill
     EXPECT_EQ(f->MF2->TextMatrix(2, 3), "150");
 }
 
-TEST_F(StoredScreenKeys, TheDuesScreensLineAmountIsQuantityTimesRatePlusATenthMadeWhole)
+// The dues screen makes a line's amount by the one rule of every bill screen: quantity times
+// rate, to the nearest whole, a half away from zero, whatever the parity of the whole part.
+TEST_F(StoredScreenKeys, TheDuesScreensLineAmountIsQuantityTimesRateMadeWholeAsOnEveryBillScreen)
 {
     auto* f = openDues();
     typeIntoCell(f, 1, 1, QStringLiteral("alk"));
@@ -226,20 +229,23 @@ TEST_F(StoredScreenKeys, TheDuesScreensLineAmountIsQuantityTimesRatePlusATenthMa
         const char* rate;
         const char* amount;
     } cases[] = {
-        {"3", "45.5", "137"},   // 136.6
-        {"2", "0.2", "1"},      // 0.5 and a little: up
-        {"1", "12.4", "12"},    // 12.4 held short of 12.4: 12.4999...
-        {"1", "2.4", "3"},      // 2.4 held a little above 2.4: 2.5000...
-        {"1", "150.45", "151"}, // 150.55
-        {"1", "150.4", "150"},
-        {"3", "33.3", "100"},
-        {"2x", "10", "20"},     // the quantity's leading number
+        {"1", "34.4", "34"},
+        {"1", "35.4", "35"},    // not 36 for an odd whole part
+        {"2", "17.7", "35"},    // 35.4
+        {"3", "45.5", "137"},   // 136.5: the half away from zero
+        {"1", "34.5", "35"},
+        {"1", "12.5", "13"},
+        {"1", "150.45", "150"},
+        {"1.5", "99", "149"},   // 148.5
+        {"3", "33.3", "100"},   // 99.9 however the product is held
+        {"2", "0.2", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.quantity) + " x " + c.rate);
         typeIntoCell(f, 1, 3, QString::fromLatin1(c.rate));
         typeIntoCell(f, 1, 2, QString::fromLatin1(c.quantity));
         EXPECT_EQ(f->MF2->TextMatrix(1, 4), QString::fromLatin1(c.amount));
+        EXPECT_EQ(f->MF2->TextMatrix(1, 4), lineAmount(QString::fromLatin1(c.quantity), QString::fromLatin1(c.rate)));
         EXPECT_EQ(Val(f->LBLTOT->text()), Val(QString::fromLatin1(c.amount)));
     }
 }

@@ -74,7 +74,7 @@ TEST_F(OlderModify, TheScreenIsFullyEditableWhateverTheSettingsAndItsButtonDelet
     EXPECT_EQ(column("SELECT DISTINCT WT_NAME FROM SALES WHERE BILL_NO = 57"), QStringList{"RAVI KUMAR"});
 }
 
-TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsNotesAndReceiptsAndNothingElse)
+TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsAndKeepsItsNotesAndReceipts)
 {
     // A bill number beyond the 16-bit range, a bill sharing its reference on another day and
     // a bill sharing nothing.
@@ -113,7 +113,8 @@ TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsNotesAndReceiptsAndNot
     prompts.expect(QStringLiteral("BILL IS DELETED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
-    EXPECT_EQ(rowsOf(70000), QStringList{});
+    const QStringList kept{"DNOTE_PER:1", "RECEIVE:1"};
+    EXPECT_EQ(rowsOf(70000), kept);
     EXPECT_EQ(rowsOf(70001), everything);
     EXPECT_EQ(rowsOf(57), everything);
 
@@ -126,7 +127,7 @@ TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsNotesAndReceiptsAndNot
     prompts.expect(kNoBill);
     f->Command6->click();
     prompts.verifyDone();
-    EXPECT_EQ(rowsOf(70000), QStringList{});
+    EXPECT_EQ(rowsOf(70000), kept);
     EXPECT_EQ(column("SELECT COUNT(DISTINCT BILL_NO) FROM SALES"), QStringList{"2"});
 }
 

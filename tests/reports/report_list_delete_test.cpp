@@ -1,9 +1,11 @@
-// Deleting a bill's data from the report list: the bill's lines and summary and every report
-// table of it go, its receipts stay; the right is checked, the bill must still stand as the
-// list showed it, all or nothing, and what was removed is told.
+// Deleting a bill's data from the report list: the bill's lines, summary and saved results go,
+// its receipts, report notes and general and histopathology reports stay; the right is
+// checked, the bill must still stand as the list showed it, all or nothing, and what was
+// removed is told.
 #include "reports/report_list_fixture.h"
 #include "support/TestServer.h"
 
+#include "billing/BillDelete.h"
 #include "billing/StoredBill.h"
 
 using namespace kesta;
@@ -51,17 +53,17 @@ protected:
     }
 };
 
-TEST_F(BillDataDeletion, RemovesTheBillAndEveryReportOfItButKeepsItsReceipts)
+TEST_F(BillDataDeletion, RemovesTheBillAndItsResultsButKeepsItsReceiptsNotesAndReports)
 {
     const QStringList before = counts(2);
     const DeleteResult r = reports::list::deleteBillData(data(), Edition::Barcode, listed(1), QStringLiteral("SADM"));
     ASSERT_EQ(r.status, DeleteResult::Status::Deleted) << r.error.toStdString();
-    EXPECT_EQ(r.total(), 2 + 1 + 3 + 1 + 1 + 1);
+    EXPECT_EQ(r.total(), 2 + 1 + 3);
     EXPECT_EQ(reports::list::deleteResultText(r, 1),
               QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO 1 - BILL LINES: 2, BILL SUMMARY: 1, SAVED RESULT "
-                             "LINES: 3, REPORT NOTES: 1, HISTOPATHOLOGY REPORT LINES: 1, GENERAL REPORT LINES: 1"));
-    EXPECT_EQ(counts(1), (QStringList{"SALES=0", "DSALE=0", "RECEIVE=1", "PER_DT=0", "DNOTE_PER=0", "PERH_DT=0",
-                                      "PERG_DT=0"}));
+                             "LINES: 3"));
+    EXPECT_EQ(counts(1), (QStringList{"SALES=0", "DSALE=0", "RECEIVE=1", "PER_DT=0", "DNOTE_PER=1", "PERH_DT=1",
+                                      "PERG_DT=1"}));
     EXPECT_EQ(counts(2), before);
 
     // A second time the bill is no longer there: nothing is deleted, and it is said.
@@ -131,15 +133,10 @@ TEST_F(BillDataDeletion, AFailingTableLeavesEverythingAsItWas)
     EXPECT_TRUE(reports::list::deleteResultText(r, 1).contains(QLatin1String("Nothing was deleted")));
 }
 
-TEST(BillDataTables, AreTheBillsOwnAndItsReportTablesButNotItsReceipts)
+TEST(BillDataTables, AreTheBillsLinesSummaryAndResultsAsTheDeleteScreenTakes)
 {
-    const QStringList tables = reports::list::billDataTables(Edition::Barcode);
-    for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
-        if (t.holdsReport)
-            EXPECT_TRUE(tables.contains(t.name)) << t.name.toStdString();
-    for (const char* own : {"SALES", "DSALE"})
-        EXPECT_TRUE(tables.contains(QString::fromLatin1(own))) << own;
-    EXPECT_FALSE(tables.contains(QStringLiteral("RECEIVE")));
+    EXPECT_EQ(reports::list::billDataTables(Edition::Barcode), (QStringList{"SALES", "DSALE", "PER_DT"}));
+    EXPECT_EQ(reports::list::billDataTables(Edition::Barcode), billing::deletedWithBill(Edition::Barcode));
 }
 
 }  // namespace

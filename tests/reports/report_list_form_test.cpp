@@ -1,8 +1,9 @@
 // The report list driven by keys: the look-ups of its four boxes, opening the report form
 // that fits a line on that line's bill, taking a line off the list, and the deletion of a
-// listed bill with its reports, with its question and its count.
+// listed bill with its saved results, with its question and its count.
 #include "reports/report_list_fixture.h"
 
+#include "billing/BillDelete.h"
 #include "billing/StoredBill.h"
 #include "platform/forms/VbEvents.h"
 #include "support/TestServer.h"
@@ -212,7 +213,7 @@ TEST_F(ReportListForm, F9TakesALineOffTheListOnly)
     EXPECT_EQ(count(QStringLiteral("PER_DT"), 1), 3);
 }
 
-TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItWithItsReportsButNotItsReceipts)
+TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItWithItsResultsButNotItsReceipts)
 {
     sql(QStringLiteral("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE) VALUES (1, '2024-04-02', 50)"));
     FRMRPL* f = openList();
@@ -223,8 +224,8 @@ TEST_F(ReportListForm, DeleteDataAsksNamingTheBillThenRemovesItWithItsReportsBut
     f->TXTKOT->setText(QStringLiteral("3"));
     f->MF3->setFocus();
     pressKey(Qt::Key_Down);
-    const QString question = QStringLiteral(
-        "ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO) WITH ITS RESULTS AND REPORTS?\nITS RECEIPTS ARE KEPT.");
+    const QString question =
+        QStringLiteral("ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO)?\n") + billing::deletedAndKeptText(Edition::Barcode);
 
     prompts.answer(question, false);
     f->Command2->setFocus();
@@ -257,8 +258,8 @@ TEST_F(ReportListForm, DeleteDataDeletesNothingWhenTheBillChangedAfterItWasListe
     // Another desk gives the bill another reference number after the list showed it.
     ASSERT_TRUE(db::exec(anotherDesk(), QStringLiteral("UPDATE SALES SET DREF = '18' WHERE BILL_NO = 1")).isActive());
 
-    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO) WITH ITS RESULTS AND REPORTS?\n"
-                                  "ITS RECEIPTS ARE KEPT."),
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE BILL NO 1 (ASHA RAO)?\n") +
+                       billing::deletedAndKeptText(Edition::Barcode),
                    true);
     prompts.expect(billing::kBillChangedElsewhere);
     f->Command2->setFocus();

@@ -1,6 +1,7 @@
 #include "reports/list/ReportList.h"
 
 #include "billing/BillCancel.h"
+#include "billing/BillDelete.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -29,20 +30,6 @@ QString text(const QSqlQuery& q, int i)
 
 // The reference and bill number as the number typed ("017" finds 17).
 qint64 typedNumber(const QString& typed) { return qint64(Val(typed)); }
-
-// How the desk names the rows of a report table; a table it has no words for by its name.
-QString reportDataWords(const QString& table)
-{
-    static const QHash<QString, QString> words{
-        {QStringLiteral("SALES"), QStringLiteral("BILL LINES")},
-        {QStringLiteral("DSALE"), QStringLiteral("BILL SUMMARY")},
-        {QStringLiteral("PER_DT"), QStringLiteral("SAVED RESULT LINES")},
-        {QStringLiteral("DNOTE_PER"), QStringLiteral("REPORT NOTES")},
-        {QStringLiteral("PERG_DT"), QStringLiteral("GENERAL REPORT LINES")},
-        {QStringLiteral("PERH_DT"), QStringLiteral("HISTOPATHOLOGY REPORT LINES")},
-    };
-    return words.value(table, table);
-}
 
 }  // namespace
 
@@ -324,21 +311,9 @@ QString notListedText(const Listing& listing)
         .arg(shown);
 }
 
-namespace {
-
-// The bill's own rows, which name it; every other table of billDataTables hangs on them.
-bool isBillsOwn(const TableDef& t) { return t.name == QLatin1String("SALES") || t.name == QLatin1String("DSALE"); }
-
-}  // namespace
-
-QStringList billDataTables(Edition edition)
-{
-    QStringList names;
-    for (const TableDef& t : schema::billKeyedTables(edition))
-        if (isBillsOwn(t) || t.holdsReport)
-            names << t.name;
-    return names;
-}
+// What deleting a bill removes wherever it is done: the delete screen and this list take the
+// same rows and keep the same.
+QStringList billDataTables(Edition edition) { return billing::deletedWithBill(edition); }
 
 int DeleteResult::total() const
 {
@@ -374,8 +349,9 @@ DeleteResult deleteBillData(const QSqlDatabase& db, Edition edition, const billi
         return out;
     }
     // Table and key column come from the schema's own list, never from a text.
+    const QStringList deleted = billDataTables(edition);
     for (const TableDef& t : schema::billKeyedTables(edition)) {
-        if (!isBillsOwn(t) && !t.holdsReport)
+        if (!deleted.contains(t.name))
             continue;
         QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(t.name, t.billKey),
                                {listed.billNo}, &out.error);
@@ -400,7 +376,7 @@ QString deleteResultText(const DeleteResult& r, qint64 billNo)
     case DeleteResult::Status::Deleted: {
         QStringList parts;
         for (const auto& p : r.removed)
-            parts << QStringLiteral("%1: %2").arg(reportDataWords(p.first)).arg(p.second);
+            parts << QStringLiteral("%1: %2").arg(billing::billRowsWords(p.first)).arg(p.second);
         return QStringLiteral("DATA DELETED SUCCESSFULLY\nBILL NO %1 - %2").arg(billNo).arg(parts.join(QStringLiteral(", ")));
     }
     case DeleteResult::Status::Changed: return r.message;

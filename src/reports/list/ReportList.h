@@ -74,9 +74,9 @@ QString reportLinesExistQuery(SearchKey key);
 // The values find() binds for the typed text.
 QVariantList boundValues(SearchKey key, const QString& typed);
 
-// The tables DELETE DATA empties of a bill: the bill's own lines and summary, and every
-// bill-keyed table holding its reports, so no report is left where no screen finds it. The
-// receipts are not among them: money collected stays in the registers.
+// The tables DELETE DATA empties of a bill: its lines, summary and saved results, as the
+// bill-delete screen does. Its receipts, report notes and general and histopathology reports
+// stay (money collected stays in the registers; numbering never reuses a number they carry).
 QStringList billDataTables(Edition edition);
 
 struct DeleteResult {
@@ -90,7 +90,7 @@ struct DeleteResult {
     int total() const;
 };
 
-// Deletes the listed bill with its reports (billDataTables), in one write transaction, after
+// Deletes the listed bill's rows of billDataTables, in one write transaction, after
 // checking the user's right and, inside the transaction, that the bill still has the number,
 // reference and date the list showed (a cancelled bill counts as standing).
 DeleteResult deleteBillData(const QSqlDatabase& db, Edition edition, const billing::LoadedBillKey& listed,
