@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 namespace kesta::billing {
 
@@ -86,7 +87,7 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilt
 }
 
 DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter filter, const QString& userType,
-                         Edition edition, const QStringList& emptied = {})
+                         Edition edition)
 {
     DeleteResult out;
     if (!mayCancelBills(userType)) {
@@ -106,18 +107,6 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter
     }
     if (out.bills == 0)
         return out;  // nothing matched, nothing to commit
-    for (const QString& table : emptied) {
-        QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM %1").arg(table), {}, &out.error);
-        if (!q.isActive()) {
-            out.status = DeleteResult::Status::Failed;
-            out.bills = out.rows = 0;
-            out.byTable.clear();
-            return out;  // the bills stay with the rows that go with them
-        }
-        const int n = std::max(0, q.numRowsAffected());
-        out.byTable.append({table, n});
-        out.rows += n;
-    }
     if (!tx.commit(&out.error)) {
         out.status = DeleteResult::Status::Failed;
         out.bills = out.rows = 0;
@@ -156,7 +145,7 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
 }
 
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
-                        Edition edition, const QStringList& emptied)
+                        Edition edition)
 {
     if (!mayCancelBills(userType)) {
         DeleteResult out;
@@ -168,7 +157,7 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition, emptied);
+    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition);
 }
 
 QStringList purgeKeeps(Edition edition)
@@ -178,6 +167,56 @@ QStringList purgeKeeps(Edition edition)
         if (!purgedTable(t))
             names << t.name;
     return names;
+}
+
+DeleteResult clearEveryBill(const QSqlDatabase& db, const QString& userType, bool remove)
+{
+    DeleteResult out;
+    if (remove && !mayCancelBills(userType)) {
+        out.status = DeleteResult::Status::NotAllowed;
+        return out;
+    }
+    // Counting only reads; a removal holds the write lock from its first count to its commit.
+    std::optional<Transaction> tx;
+    if (remove) {
+        tx.emplace(db, Transaction::Mode::Write);
+        if (!tx->ok()) {
+            out.error = tx->failure(QStringLiteral("the data file is busy or cannot be written"));
+            return out;
+        }
+    }
+    const auto failed = [&out] {
+        out.status = DeleteResult::Status::Failed;
+        out.bills = out.rows = 0;
+        out.byTable.clear();
+        return out;  // a removal's transaction rolls back as it leaves
+    };
+    const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT BILL_NO FROM SALES UNION "
+                                                  "SELECT BILL_NO FROM DSALE) AS every_bill"),
+                               {}, &out.error);
+    if (!bills)
+        return failed();
+    out.bills = *bills;
+    for (const QString& table : {QStringLiteral("DSALE"), QStringLiteral("SALES"), QStringLiteral("KOT")}) {
+        int n = 0;
+        if (remove) {
+            QSqlQuery q = db::exec(db, QStringLiteral("DELETE FROM %1").arg(table), {}, &out.error);
+            if (!q.isActive())
+                return failed();
+            n = std::max(0, q.numRowsAffected());
+        } else {
+            const auto c = countOf(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, &out.error);
+            if (!c)
+                return failed();
+            n = *c;
+        }
+        out.byTable.append({table, n});
+        out.rows += n;
+    }
+    out.status = out.rows > 0 ? DeleteResult::Status::Deleted : DeleteResult::Status::NothingToDelete;
+    if (remove && out.rows > 0 && !tx->commit(&out.error))
+        return failed();
+    return out;
 }
 
 QStringList deletedWithBill(Edition edition)

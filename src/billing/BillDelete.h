@@ -59,10 +59,14 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
 
 // Deletes every bill whose lines or summary are dated first to last (both included): their
 // lines, summaries and saved results, in one write transaction. Reversed days delete nothing.
-// The tables named in emptied lose every row in that same transaction (all or nothing with
-// the bills); their counts follow the bills' tables in byTable.
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
-                        Edition edition, const QStringList& emptied = {});
+                        Edition edition);
+
+// Every bill of every date, for the stock register's CLEAR DATA: every row of the bill lines
+// and summaries (whatever day or number a row carries) and every order ticket, in one write
+// transaction; saved results, receipts, notes and reports stay. With remove false it only
+// counts. bills counts the distinct bill numbers, byTable the rows of each table.
+DeleteResult clearEveryBill(const QSqlDatabase& db, const QString& userType, bool remove);
 
 // The bill-keyed tables whose rows a purge keeps, in the schema's order.
 QStringList purgeKeeps(Edition edition);

@@ -92,19 +92,30 @@ bool FRMSADM::unlock()
         return false;
     }
     if (!service::hasAccessCode()) {
-        const QString code = asker()(QStringLiteral("SET THE SERVICE ACCESS CODE (AT LEAST 6 CHARACTERS)"));
-        if (code.isEmpty())
-            return false;
-        if (asker()(QStringLiteral("TYPE THE SERVICE ACCESS CODE AGAIN")) != code) {
-            MsgBox(QStringLiteral("THE TWO CODES DIFFER: NO ACCESS CODE SET"));
-            return false;
+        // A code too short or typed differently the second time is asked for again, until
+        // one is set or the user gives up with an empty answer.
+        for (;;) {
+            const QString code = asker()(QStringLiteral("SET THE SERVICE ACCESS CODE (AT LEAST 6 CHARACTERS)"));
+            if (code.isEmpty())
+                return false;
+            if (code.size() < 6) {
+                MsgBox(QStringLiteral("THE ACCESS CODE MUST HAVE AT LEAST 6 CHARACTERS"));
+                continue;
+            }
+            const QString again = asker()(QStringLiteral("TYPE THE SERVICE ACCESS CODE AGAIN"));
+            if (again.isEmpty())
+                return false;
+            if (again != code) {
+                MsgBox(QStringLiteral("THE TWO CODES DIFFER"));
+                continue;
+            }
+            QString why;
+            if (!service::setAccessCode(code, &why)) {
+                MsgBox(why);
+                return false;
+            }
+            return true;
         }
-        QString why;
-        if (!service::setAccessCode(code, &why)) {
-            MsgBox(why);
-            return false;
-        }
-        return true;
     }
     const QString code = asker()(QStringLiteral("SERVICE ACCESS CODE"));
     if (code.isEmpty())
@@ -133,6 +144,8 @@ void FRMSADM::Form_Load()
         values = service::readPanelValues(db.database(), edition(), &why);
     db.release(FormDb::Release::Always);
     if (!values) {
+        // UPDATE writes every box: with none filled it would overwrite the row with blanks.
+        Command7->setEnabled(false);
         MsgBox(QStringLiteral("THE SETTINGS CANNOT BE READ: ") + why, Prompter::Icon::Critical);
         return;
     }

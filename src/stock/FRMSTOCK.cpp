@@ -357,8 +357,9 @@ void FRMSTOCK::Command3_Click()
     TXTDT1->setFocus();
 }
 
-// CLEAR DATA: every bill of every date with all its rows, for a user who may delete bills,
-// after a question that says how much goes; one transaction, and the outcome told.
+// CLEAR DATA: every bill of every date (its lines and summary) and every order ticket, for a
+// user who may delete bills, after a question that says how much goes and defaults to No;
+// one transaction, and the outcome told. Saved results, receipts and purchases stay.
 void FRMSTOCK::Command4_Click()
 {
     if (!panelUnlocked())
@@ -368,16 +369,14 @@ void FRMSTOCK::Command4_Click()
         MsgBox(kNotAuthorised);
         return;
     }
-    // Every day a bill can carry.
-    const QDate first(1, 1, 1), last(9999, 12, 30);
     connect();
-    const billing::DeleteResult counted = billing::purgeCounts(db_.database(), first, last, edition());
+    const billing::DeleteResult counted = billing::clearEveryBill(db_.database(), userType, false);
     if (counted.status == billing::DeleteResult::Status::Failed) {
         db_.close();
         MsgBox(QStringLiteral("ERROR") + counted.error, Prompter::Icon::Critical);
         return;
     }
-    if (counted.bills == 0) {
+    if (counted.rows == 0) {
         db_.close();
         MsgBox(QStringLiteral("NO BILL TO DELETE"));
         return;
@@ -385,13 +384,12 @@ void FRMSTOCK::Command4_Click()
     const QString question = QStringLiteral("EVERY BILL OF EVERY DATE WILL BE DELETED: %1 BILLS\n%2\n\nDELETION CONFIRMED")
                                  .arg(counted.bills)
                                  .arg(billing::rowsText(counted));
-    if (!AskYesNo(question)) {
+    if (!AskYesNoDefaultNo(question)) {
         db_.close();
         return;
     }
-    // The order tickets go with the bills, in the same write: all or nothing.
-    const billing::DeleteResult r =
-        billing::purgeBills(db_.database(), first, last, userType, edition(), {QStringLiteral("KOT")});
+    // The bill lines, the summaries and the order tickets go in one write: all or nothing.
+    const billing::DeleteResult r = billing::clearEveryBill(db_.database(), userType, true);
     db_.close();
     if (r.status == billing::DeleteResult::Status::Deleted)
         MsgBox(QStringLiteral("BILLS DELETED: %1\n%2").arg(r.bills).arg(billing::rowsText(r)));

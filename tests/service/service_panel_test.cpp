@@ -63,6 +63,20 @@ TEST_F(ServicePanelTest, TheCodeIsSetOnFirstUseKeptAsAHashAndAskedAfterwards)
     EXPECT_TRUE(f->box(QStringLiteral("TXT_D_FL"))->text().isEmpty());
 }
 
+TEST_F(ServicePanelTest, ACodeTooShortOrTypedDifferentlyIsAskedForAgain)
+{
+    typed = {QStringLiteral("abc"), QStringLiteral("s3rvice!"), QStringLiteral("s3rvise!"), QStringLiteral("s3rvice!"),
+             QStringLiteral("s3rvice!")};
+    prompts.expect(QStringLiteral("THE ACCESS CODE MUST HAVE AT LEAST 6 CHARACTERS"));
+    prompts.expect(QStringLiteral("THE TWO CODES DIFFER"));
+    FRMSADM* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->unlocked());
+    EXPECT_EQ(asked.size(), 5);
+    EXPECT_TRUE(service::accessCodeMatches(QStringLiteral("s3rvice!")));
+    EXPECT_TRUE(f->Command7->isEnabled());
+}
+
 TEST_F(ServicePanelTest, OnlyTheSuperUserIsAskedForTheCode)
 {
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");

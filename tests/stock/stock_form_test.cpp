@@ -331,24 +331,29 @@ TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-30', 'TEA', 2, 20)"));
+    // A line whose day was never written is a bill's line all the same; saved results stay.
+    sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, NAME) VALUES (9, 'NO DAY')"));
+    sql(QStringLiteral("INSERT INTO PER_DT (BILL_NO, TEST_NAME, TEST_V) VALUES (1, 'HB', '12.5')"));
     RecordingPrompter no(false);
     Prompter::install(&no);
     QTest::mouseClick(f->Command4, Qt::LeftButton);
     ASSERT_EQ(no.shown.size(), 1);
-    EXPECT_TRUE(no.shown[0].contains(QStringLiteral("4 BILLS"))) << no.shown[0].toStdString();
+    EXPECT_EQ(no.askedDefaultNo, no.shown) << "Enter out of habit keeps the bills";
+    EXPECT_TRUE(no.shown[0].contains(QStringLiteral("5 BILLS"))) << no.shown[0].toStdString();
     EXPECT_TRUE(no.shown[0].endsWith(QStringLiteral("DELETION CONFIRMED")));
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"4"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"5"});
 
     RecordingPrompter yes(true);
     Prompter::install(&yes);
     QTest::mouseClick(f->Command4, Qt::LeftButton);
     Prompter::install(&prompts);
     ASSERT_EQ(yes.shown.size(), 2);
-    EXPECT_TRUE(yes.shown[1].startsWith(QStringLiteral("BILLS DELETED: 4")));
+    EXPECT_TRUE(yes.shown[1].startsWith(QStringLiteral("BILLS DELETED: 5"))) << yes.shown[1].toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM KOT")), QStringList{"0"}) << "order tickets go with the bills";
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"4"}) << "purchases stay";
+    EXPECT_EQ(column(QStringLiteral("SELECT TEST_V FROM PER_DT")), QStringList{"12.5"}) << "saved results stay";
 }
 
 // The bills and the order tickets go in one write: when the tickets cannot be deleted, the

@@ -16,7 +16,14 @@ public:
         shown << text;
         return answer;
     }
+    bool askYesNoDefaultNo(const QString& text, Icon icon) override
+    {
+        askedDefaultNo << text;
+        return askYesNo(text, icon);
+    }
     QStringList shown;
+    // The questions asked with No as their default button.
+    QStringList askedDefaultNo;
     bool answer;
 };
 
