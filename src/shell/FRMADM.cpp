@@ -161,7 +161,7 @@ void FRMADM::identify()
         MsgBox(QStringLiteral("USER NAME NOT FOUND"));
         return;
     }
-    const bool passwordOk = verifyPassword(TEXT2->text(), user->passHash);
+    const bool passwordOk = verifyPassword(Trim(TEXT2->text()), user->passHash);
     if (user->type != users::SADM) {
         if (passwordOk) {
             G().CUR_USER_NAME = user->name;
@@ -242,15 +242,17 @@ void FRMADM::Text4_LostFocus()
 
 bool FRMADM::CHECK_FIELDS()
 {
-    const struct { QLineEdit* box; const char* text; Prompter::Icon icon; } checks[] = {
-        {Text1, "USER NAME shound not be empty", Prompter::Icon::None},
-        {TEXT2, "PASSWORD is NOT mentioned", Prompter::Icon::Information},
-        {Text5, "CHANGE USER NAME IS EMPTY", Prompter::Icon::None},
-        {Text4, "CONFIRMED PASSWORD FIELD is empty", Prompter::Icon::None},
-        {Text3, "CHANGE PASSWORD field is empty", Prompter::Icon::None},
+    // The login reads a password without its outer blanks, so a password box of blanks
+    // alone holds no password.
+    const struct { QLineEdit* box; const char* text; Prompter::Icon icon; bool password; } checks[] = {
+        {Text1, "USER NAME shound not be empty", Prompter::Icon::None, false},
+        {TEXT2, "PASSWORD is NOT mentioned", Prompter::Icon::Information, true},
+        {Text5, "CHANGE USER NAME IS EMPTY", Prompter::Icon::None, false},
+        {Text4, "CONFIRMED PASSWORD FIELD is empty", Prompter::Icon::None, true},
+        {Text3, "CHANGE PASSWORD field is empty", Prompter::Icon::None, true},
     };
     for (const auto& c : checks) {
-        if (c.box->text().isEmpty()) {
+        if ((c.password ? Trim(c.box->text()) : c.box->text()).isEmpty()) {
             MsgBox(QString::fromLatin1(c.text), c.icon);
             c.box->setFocus();
             return false;
@@ -268,7 +270,8 @@ void FRMADM::Command1_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
-    const QString newHash = makePasswordHash(Text4->text());
+    // Stored as the login will compare it: without its outer blanks.
+    const QString newHash = makePasswordHash(Trim(Text4->text()));
     QString error;
     // The write lock is taken before the user rows are read: a neighbour's save is then
     // waited for, where a read first would fail the update at once after it.
@@ -294,7 +297,7 @@ void FRMADM::Command1_Click()
             named.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
         rows.finish();
         for (const auto& [rowid, pass, type] : named)
-            if (verifyPassword(TEXT2->text(), pass))
+            if (verifyPassword(Trim(TEXT2->text()), pass))
                 matching.append({rowid, type});
         bool adminChanged = false;
         for (const auto& [rowid, type] : matching) {

@@ -19,7 +19,8 @@ QString checkNewUser(const QString& name, const QString& password, const QString
 {
     if (Trim(name).isEmpty())
         return QStringLiteral("USER NAME shound not be empty");
-    if (password.isEmpty())
+    // The login reads a password without its outer blanks: blanks alone are no password.
+    if (Trim(password).isEmpty())
         return QStringLiteral("PASSWORD is NOT mentioned");
     if (password != confirm)
         return QStringLiteral("CHANGE PASSWORD AND CONFIRMED PASSWORD NOT MATCHING PLEASE CORRECT IT");
@@ -30,9 +31,9 @@ QString checkNewUser(const QString& name, const QString& password, const QString
 
 bool addFirstUser(const QString& name, const QString& password, const QString& type, QString* error)
 {
-    // Hashed before the write starts: the hash takes a while, and the other desks wait for
-    // the write lock meanwhile.
-    const QString hash = makePasswordHash(password);
+    // Hashed as the login compares it (without outer blanks), before the write starts: the
+    // hash takes a while, and the other desks wait for the write lock meanwhile.
+    const QString hash = makePasswordHash(Trim(password));
     if (hash.isEmpty()) {
         if (error)
             *error = QStringLiteral(": the password could not be hashed");

@@ -18,6 +18,7 @@ TEST(NewUserCheck, RefusesWhatCannotLogIn)
     EXPECT_TRUE(checkNewUser("ADMIN", "pw", "pw", "SADM").isEmpty());
     EXPECT_FALSE(checkNewUser("  ", "pw", "pw", "SADM").isEmpty());
     EXPECT_FALSE(checkNewUser("ADMIN", "", "", "SADM").isEmpty());
+    EXPECT_FALSE(checkNewUser("ADMIN", "   ", "   ", "SADM").isEmpty());
     EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pW", "SADM").isEmpty());
     EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pw", "sadm").isEmpty());
     EXPECT_FALSE(checkNewUser("ADMIN", "pw", "pw", "    ").isEmpty());
@@ -60,4 +61,18 @@ TEST_F(FirstUser, CommandLineReadsThePasswordFromInput)
     QTextStream in2(&bad), o2(&out2);
     EXPECT_NE(addUserFromCommandLine(QStringLiteral("X"), QStringLiteral("BOSS"), in2, o2), 0);
     EXPECT_FALSE(users::find(programDb(), QStringLiteral("X")).has_value());
+}
+
+// The login reads the password without its outer blanks: the first user's password is kept
+// so, and the user can log in with what was typed.
+TEST_F(FirstUser, APasswordTypedWithOuterBlanksLogsIn)
+{
+    FirstUserDialog d;
+    d.name->setText(QStringLiteral("LABHEAD"));
+    d.password->setText(QStringLiteral(" Lab#1 "));
+    d.confirm->setText(QStringLiteral(" Lab#1 "));
+    d.type->setCurrentText(QStringLiteral("SADM"));
+    ASSERT_TRUE(d.store());
+    logIn(QStringLiteral("LABHEAD"), QStringLiteral(" Lab#1 "));
+    EXPECT_EQ(G().CUR_USER_NAME, QStringLiteral("LABHEAD"));
 }

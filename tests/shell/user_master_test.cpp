@@ -195,3 +195,25 @@ TEST_F(UserMaster, MismatchedConfirmationSendsTheFocusBack)
     QTest::keyClick(f->Text4, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f->Text3);
 }
+
+// The login reads a password without its outer blanks: the user master keeps a new password
+// so, takes a box of blanks alone for no password, and reads the identifying password alike.
+TEST_F(UserMaster, PasswordsAreKeptAsTheLoginReadsThem)
+{
+    identify(QStringLiteral("BOSS"), QStringLiteral(" B0SS "));
+    EXPECT_TRUE(f->supervisorHolds());
+    f->Option1->click();
+    fillEntry(QStringLiteral("NURSE"), QStringLiteral("   "), QStringLiteral("   "));
+    prompts.expect(QStringLiteral("CONFIRMED PASSWORD FIELD is empty"));
+    f->Command1->click();
+    EXPECT_FALSE(users::find(programDb(), QStringLiteral("NURSE")).has_value());
+
+    f->Text5->setFocus();
+    for (QLineEdit* e : {f->Text5, f->Text3, f->Text4})
+        e->clear();
+    fillEntry(QStringLiteral("NURSE"), QStringLiteral(" N1 "), QStringLiteral(" N1 "));
+    f->Command1->click();
+    const auto row = users::find(programDb(), QStringLiteral("NURSE"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(verifyPassword(QStringLiteral("N1"), row->passHash));
+}
