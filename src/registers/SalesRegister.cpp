@@ -171,6 +171,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         t.outside += b.outside;
         t.discount += b.discount;
         t.net += b.net;
+        t.lineNet = static_cast<qint64>(roundHalfEven(static_cast<double>(t.lineNet) + rupees(b.lineNet())));
         t.cash += b.paidAtBilling;
         t.dues += b.due;
     }

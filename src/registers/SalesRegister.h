@@ -58,6 +58,9 @@ struct RegisterBill {
     Paise outside = 0;  // sum of the outside lines' amounts
     Paise discount = 0;
     qint64 net = 0;     // whole rupees, collection charge included
+    // The line amounts less the discount: what the doctor or company brought, the collection
+    // charge being the laboratory's own. The doctor-wise and company-wise registers list it.
+    Paise lineNet() const { return gross - discount; }
     Paise paidAtBilling = 0;
     Paise received = 0;  // collected since billing, whatever the day
     qint64 due = 0;      // whole rupees; negative when more was paid than owed
@@ -76,6 +79,10 @@ struct RegisterTotals {
     Paise outside = 0;
     Paise discount = 0;
     qint64 net = 0;
+    // The bills' line nets, brought to whole rupees (a half to the even neighbour) after
+    // each bill in the register's order: the doctor-wise and company-wise grand total, and
+    // the base of the commission.
+    qint64 lineNet = 0;
     Paise cash = 0;  // paid at billing
     qint64 dues = 0;
     Paise collected = 0;

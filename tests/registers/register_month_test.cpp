@@ -247,6 +247,7 @@ void compare(const QList<Total>& totals)
 TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
 {
     const QString net = QStringLiteral("GROSS - DISC + COLL");
+    const QString lineNet = QStringLiteral("GROSS - DISC");
     const QString due = QStringLiteral("GROSS - DISC + COLL - PAID - LATER");
     const QString receipts = QStringLiteral("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN FROM_TO");
     const QString dir = home.path() + QStringLiteral("/");
@@ -314,8 +315,9 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
         EXPECT_EQ(labelCol, 6);
     }
 
-    // Doctor-wise and company-wise: the nets of the named doctor's or party's bills, and the
-    // named doctor's per cent of their total.
+    // Doctor-wise and company-wise: the line amounts less the discount of the named doctor's
+    // or party's bills (their collection charges are the laboratory's), and the named
+    // doctor's per cent of their total.
     const struct {
         const char *doctor, *salesPerson;
         const char* where;
@@ -347,13 +349,13 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
         const int grand = dw.find(QStringLiteral("GRAND TOTAL")).first;
         const int cut = dw.find(QStringLiteral("CUT @ ")).first;
         compare({
-            {"doctor-wise net", dw.at(grand, 6).toDouble(), db(net), dw.sum(6, 8, grand - 1)},
+            {"doctor-wise net", dw.at(grand, 6).toDouble(), db(lineNet), dw.sum(6, 8, grand - 1)},
             {"doctor-wise outside", dw.at(grand, 7).toDouble(), db("OUTSIDE"), dw.sum(7, 8, grand - 1)},
-            {"commission", dw.at(cut, 6).toString().toDouble(), db(net) * c.percent / 100, std::nullopt},
+            {"commission", dw.at(cut, 6).toString().toDouble(), db(lineNet) * c.percent / 100, std::nullopt},
         });
         const Sheet cw(companyWiseSheet(*reg, {from, to}, h).workbook, dir + QStringLiteral("company.xlsx"));
         const int cgrand = cw.find(QStringLiteral("GRAND TOTAL")).first;
-        compare({{"company-wise net", cw.at(cgrand, 6).toDouble(), db(net), cw.sum(6, 8, cgrand - 1)}});
+        compare({{"company-wise net", cw.at(cgrand, 6).toDouble(), db(lineNet), cw.sum(6, 8, cgrand - 1)}});
     }
 
     // The tests sold and the sale lines with the doctors' commission.
