@@ -97,9 +97,9 @@ void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
     w.put(row, Col::Dues, whole(t.dues), kGrandTotal);
 }
 
-// The dues collected in the range from heading row h: one row per receipt from h + 2, its
-// total two rows below the last (or at h + 2 when there is none), and the total cash two rows
-// further.
+// The dues collected in the range from heading row h: one row per receipt from h + 2 (a
+// receipt of a bill cancelled since with the mark beside its amount), its total two rows
+// below the last (or at h + 2 when there is none), and the total cash two rows further.
 void collections(SheetWriter& w, int h, const SalesRegister& reg, const RegisterQuery& q)
 {
     constexpr int kAmountColumn = 9;
@@ -113,6 +113,8 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
         w.put(row, 3, day(c.date), kData);
         w.put(row, 4, c.name, kData);
         w.put(row, kAmountColumn, money(c.amount), kData);
+        if (c.cancelled)
+            w.put(row, kAmountColumn + 1, kCancelled, kData);
         ++row;
     }
     const int total = reg.collections.isEmpty() ? h + 2 : row + 1;

@@ -72,6 +72,8 @@ struct Collection {
     QDate date;
     QString name;
     Paise amount = 0;
+    // Taken on a bill cancelled since: money taken all the same, listed with the bill's mark.
+    bool cancelled = false;
 };
 
 struct RegisterTotals {
@@ -92,7 +94,7 @@ struct RegisterTotals {
 struct SalesRegister {
     QList<RegisterBill> bills;
     // Every receipt dated in the range, in date order, whatever the doctor, sales-person or
-    // user filter selects among the bills.
+    // user filter selects among the bills, and whether or not its bill was cancelled since.
     QList<Collection> collections;
     RegisterTotals totals;  // of the bills not cancelled, and of the collections
 };

@@ -406,7 +406,8 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
     }
 
     // The dues list: the sale amounts of the month's bills, what is still owed on them, the
-    // dues collected in the month on bills not cancelled, and all of it together.
+    // dues collected in the month (on the bill cancelled after its money was taken too, as
+    // the sales registers count them), and all of it together.
     {
         const auto listing = billing::listDues(programDb(), from, to, false);
         ASSERT_TRUE(listing.has_value());
@@ -419,15 +420,13 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
                 receivedCells += r.cell(billing::DlReceived).toDouble();
             }
         }
-        const QString liveReceipts = receipts + QStringLiteral(
-            " AND DREC_NO NOT IN (SELECT BILL_NO FROM SALES WHERE TRIM(RPT_REM) = 'CANCELLED')");
         const double sale = dbSum(QStringLiteral("SELECT SUM(PAID) FROM L"));
         compare({
             {"dues list sale", double(listing->saleTotal), sale, saleCells},
             {"dues list dues", double(listing->duesTotal), dbSum(QStringLiteral("SELECT SUM(%1) FROM L").arg(due)),
              dueCells},
-            {"dues list collected", double(listing->receivedTotal), dbSum(liveReceipts), receivedCells},
-            {"dues list all", double(listing->grandTotal), sale + dbSum(liveReceipts), std::nullopt},
+            {"dues list collected", double(listing->receivedTotal), dbSum(receipts), receivedCells},
+            {"dues list all", double(listing->grandTotal), sale + dbSum(receipts), std::nullopt},
         });
         // The printed rows are the listing's rows: its totals stand in them.
         const billing::DuesListRow& last = listing->rows.last();
