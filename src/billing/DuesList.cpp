@@ -144,8 +144,9 @@ DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
     return reckonDues(in);
 }
 
-// Columns 1 to 8 of a bill's row. A cancelled bill shows its mark and no amount, as it adds
-// to no total: every amount column then adds up to the total under it.
+// Columns 1 to 8 of a bill's row, the due being what is still owed (a bill paid beyond its
+// net owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount,
+// as it adds to no total: every amount column then adds up to the total under it.
 QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates)
 {
     QStringList c(DlColumns);
@@ -160,7 +161,7 @@ QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& date
     c[DlDiscount - 1] = amountText(f.discountAmount);
     c[DlNet - 1] = QString::number(f.net);
     c[DlPaid - 1] = QString::number(whole(f.paid));
-    c[DlDue - 1] = QString::number(f.due);
+    c[DlDue - 1] = QString::number(f.owed());
     return c;
 }
 
@@ -188,9 +189,14 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         const DuesFigures f = figuresOf(b, discountIsPercent);
         DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates)};
         if (!b.cancelled) {
-            row.cells[DlSale - 1] = QString::number(whole(b.payment));
-            out.saleTotal += whole(b.payment);
-            out.duesTotal += f.due;
+            // The sale amount is the cash kept: a refund is given back out of the payment.
+            const qint64 kept = whole(b.payment) - f.refund();
+            row.cells[DlSale - 1] = QString::number(kept);
+            if (f.refund() > 0)
+                row.cells[DlGrand - 1] = QString::number(f.refund());
+            out.saleTotal += kept;
+            out.duesTotal += f.owed();
+            out.refundTotal += f.refund();
         }
         out.rows << std::move(row);
     }
@@ -205,6 +211,8 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
     if (!bills.empty())
         billsTotal.cells[DlSale - 1] = QString::number(out.saleTotal);
+    if (out.refundTotal > 0)
+        billsTotal.cells[DlGrand - 1] = QString::number(out.refundTotal);
     out.rows << billsTotal;
     DuesListRow caption = blankRow();
     caption.kind = DuesListRow::Kind::Caption;

@@ -28,7 +28,7 @@ namespace {
 
 // What a register column holds.
 enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Net, Cash, Dues,
-                 SalesPerson, Mobile, Remark };
+                 Refund, SalesPerson, Mobile, Remark };
 
 struct Column {
     Col key;
@@ -95,6 +95,7 @@ void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
     w.put(row, Col::Net, whole(t.net), kGrandTotal);
     w.put(row, Col::Cash, money(t.cash), kGrandTotal);
     w.put(row, Col::Dues, whole(t.dues), kGrandTotal);
+    w.put(row, Col::Refund, whole(t.refunds), kGrandTotal);
 }
 
 // The dues collected in the range from heading row h: one row per receipt from h + 2 (a
@@ -141,6 +142,7 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     cols.add(Col::Outside, QStringLiteral("TEST AMT OUT"), 12, layout.outside);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9);
+    cols.add(Col::Refund, QStringLiteral("REFUND"), 9);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18);
     cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
 
@@ -178,8 +180,9 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
         w.put(row, Col::Discount, money(b.discount), kBillTotal);
         w.put(row, Col::Net, whole(b.net), kBillTotal);
         w.put(row, Col::Outside, money(b.outside), kBillTotal);
-        w.put(row, Col::Cash, money(b.paidAtBilling), kBillTotal);
-        w.put(row, Col::Dues, whole(b.due), kBillTotal);
+        w.put(row, Col::Cash, money(b.kept()), kBillTotal);
+        w.put(row, Col::Dues, whole(b.owed()), kBillTotal);
+        w.put(row, Col::Refund, whole(b.refund()), kBillTotal);
         w.put(row, Col::SalesPerson, b.salesPerson, kBillTotal);
         ++row;
     }
@@ -205,6 +208,7 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     cols.add(Col::Net, QStringLiteral("NET AMOUNT"), 11, layout.discount);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10, layout.cash);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9, layout.cash);
+    cols.add(Col::Refund, QStringLiteral("REFUND"), 9, layout.cash);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18, layout.salesPerson);
     cols.add(Col::Mobile, QStringLiteral("MOBILE NO"), 13, layout.mobile);
     cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
@@ -237,8 +241,9 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
             w.put(row, Col::Outside, money(b.outside), kData);
             w.put(row, Col::Discount, money(b.discount), kData);
             w.put(row, Col::Net, whole(b.net), kData);
-            w.put(row, Col::Cash, money(b.paidAtBilling), kData);
-            w.put(row, Col::Dues, whole(b.due), kData);
+            w.put(row, Col::Cash, money(b.kept()), kData);
+            w.put(row, Col::Dues, whole(b.owed()), kData);
+            w.put(row, Col::Refund, whole(b.refund()), kData);
         }
         ++row;
     }

@@ -192,8 +192,9 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         t.discount += b.discount;
         t.net += b.net;
         t.lineNet = static_cast<qint64>(roundHalfEven(static_cast<double>(t.lineNet) + rupees(b.lineNet())));
-        t.cash += b.paidAtBilling;
-        t.dues += b.due;
+        t.cash += b.kept();
+        t.dues += b.owed();
+        t.refunds += b.refund();
     }
     for (const Collection& c : reg.collections)
         t.collected += c.amount;

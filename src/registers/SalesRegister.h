@@ -5,8 +5,10 @@
 // A bill is the lines of one bill number, so two bills of different days that share a
 // daily-restarting reference number stay two bills. Bills come in the order of their
 // reference number's value, then bill date, then bill number. Each bill's net and due come
-// from the shared dues function, with every receipt ever stored for it. A cancelled bill is
-// listed with its mark and adds nothing to the totals. Amounts are summed exactly (in paise).
+// from the shared dues function, with every receipt ever stored for it; a bill paid beyond its
+// net owes nothing and has the excess given back, so its cash is the payment less the refund.
+// A cancelled bill is listed with its mark and adds nothing to the totals. Amounts are summed
+// exactly (in paise).
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -64,6 +66,11 @@ struct RegisterBill {
     Paise paidAtBilling = 0;
     Paise received = 0;  // collected since billing, whatever the day
     qint64 due = 0;      // whole rupees; negative when more was paid than owed
+    // What is still owed, and what was paid beyond the net and is given back.
+    qint64 owed() const { return due > 0 ? due : 0; }
+    qint64 refund() const { return due < 0 ? -due : 0; }
+    // The cash the laboratory kept of the payment at billing: a refund is given back out of it.
+    Paise kept() const { return paidAtBilling - refund() * 100; }
 };
 
 struct Collection {
@@ -85,8 +92,9 @@ struct RegisterTotals {
     // each bill in the register's order: the doctor-wise and company-wise grand total, and
     // the base of the commission.
     qint64 lineNet = 0;
-    Paise cash = 0;  // paid at billing
-    qint64 dues = 0;
+    Paise cash = 0;  // kept of the payments at billing, the refunds given back
+    qint64 dues = 0;  // still owed
+    qint64 refunds = 0;
     Paise collected = 0;
     Paise totalCash() const { return cash + collected; }
 };
