@@ -8,10 +8,11 @@
 // bills, and each receipt dated in the range once among the collections, on the day it was
 // received. A bill paid beyond its net owes nothing: its refund stands in the refund column
 // (the refunds' total on the bills' TOTAL row) and its sale amount is the cash kept, the
-// payment less the refund, so the money taken is what the drawer holds. Cancelled bills are listed with their mark in place of the due and no amount,
-// and count in no total of the bills: nothing is owed on them. A receipt taken on a bill
-// cancelled afterwards is money taken: it is listed with the mark and counts in the totals
-// of the collections, as the registers count it.
+// payment less the refund, so the money taken is what the drawer holds. Cancelled bills are
+// listed with their mark in place of the due and no amount, and count in no total of the
+// bills: nothing is owed on them. A receipt taken on a bill cancelled afterwards is money
+// taken: it is listed with the mark and counts in the totals of the collections, as the
+// registers count it.
 //
 // The listing is plain rows of texts, in the places the form's grid shows them (index 0 is
 // grid row 1); the printed list is made from the same rows, so the screen and the paper
