@@ -144,8 +144,9 @@ DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
     return reckonDues(in);
 }
 
-// Columns 1 to 8 of a bill's row. A cancelled bill shows its mark and no amount, as it adds
-// to no total: every amount column then adds up to the total under it.
+// Columns 1 to 8 of a bill's row, the due being what is still owed (a bill paid beyond its
+// net owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount,
+// as it adds to no total: every amount column then adds up to the total under it.
 QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates)
 {
     QStringList c(DlColumns);
@@ -160,7 +161,7 @@ QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& date
     c[DlDiscount - 1] = amountText(f.discountAmount);
     c[DlNet - 1] = QString::number(f.net);
     c[DlPaid - 1] = QString::number(whole(f.paid));
-    c[DlDue - 1] = QString::number(f.due);
+    c[DlDue - 1] = QString::number(f.owed());
     return c;
 }
 
@@ -188,9 +189,14 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         const DuesFigures f = figuresOf(b, discountIsPercent);
         DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates)};
         if (!b.cancelled) {
-            row.cells[DlSale - 1] = QString::number(whole(b.payment));
-            out.saleTotal += whole(b.payment);
-            out.duesTotal += f.due;
+            // The sale amount is the cash kept: a refund is given back out of the payment.
+            const qint64 kept = whole(b.payment) - f.refund();
+            row.cells[DlSale - 1] = QString::number(kept);
+            if (f.refund() > 0)
+                row.cells[DlGrand - 1] = QString::number(f.refund());
+            out.saleTotal += kept;
+            out.duesTotal += f.owed();
+            out.refundTotal += f.refund();
         }
         out.rows << std::move(row);
     }
@@ -205,25 +211,34 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
     if (!bills.empty())
         billsTotal.cells[DlSale - 1] = QString::number(out.saleTotal);
+    if (out.refundTotal > 0)
+        billsTotal.cells[DlGrand - 1] = QString::number(out.refundTotal);
     out.rows << billsTotal;
     DuesListRow caption = blankRow();
     caption.kind = DuesListRow::Kind::Caption;
     caption.cells[DlName - 1] = QStringLiteral("DUES COLLECTION");
     out.rows << caption;
 
-    // The dues collected in the range, one row per bill with the sum collected in the range.
+    // The dues collected in the range, one row per receipt on the day it was received, by
+    // bill number and day. Money taken on a bill cancelled afterwards was taken all the same:
+    // its receipt is listed with the bill's mark and counts in the totals.
     QSqlQuery collected = db::exec(db,
-                                   QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE "
-                                                  "WHERE REC_DT BETWEEN ? AND ? GROUP BY DREC_NO ORDER BY DREC_NO"),
+                                   QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE FROM RECEIVE "
+                                                  "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT"),
                                    range, error);
     if (!collected.isActive())
         return std::nullopt;
-    QList<std::pair<qint64, double>> sums;
+    struct Receipt {
+        qint64 billNo;
+        QString day;
+        double amount;
+    };
+    QList<Receipt> receipts;
     while (collected.next())
-        sums.append({collected.value(0).toLongLong(), collected.value(1).toDouble()});
+        receipts.append({collected.value(0).toLongLong(), collected.value(1).toString(), collected.value(2).toDouble()});
     // The collected bills' facts, read for all of them at once (most lie outside the range).
     std::vector<BillFacts> collectedBills;
-    if (!sums.isEmpty()
+    if (!receipts.isEmpty()
         && !readFacts(db, QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
                       range, collectedBills, error))
         return std::nullopt;
@@ -231,19 +246,17 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     collectedAt.reserve(qsizetype(collectedBills.size()));
     for (size_t i = 0; i < collectedBills.size(); ++i)
         collectedAt.insert(collectedBills[i].billNo, qsizetype(i));
-    for (const auto& [billNo, sum] : sums) {
-        BillFacts b;
-        if (const auto at = collectedAt.constFind(billNo); at != collectedAt.cend()) {
-            b = collectedBills[size_t(*at)];
-        } else {
+    for (const Receipt& receipt : receipts) {
+        if (!collectedAt.contains(receipt.billNo)) {
             // A receipt whose bill has no summary: shown from what the receipt recorded.
             QSqlQuery r = db::exec(db,
                                    QStringLiteral("SELECT BL_DT, DREF, NAME, BL_GROSS, BL_NET FROM RECEIVE "
                                                   "WHERE DREC_NO = ? ORDER BY REC_DT DESC LIMIT 1"),
-                                   {billNo}, error);
+                                   {receipt.billNo}, error);
             if (!r.isActive())
                 return std::nullopt;
-            b.billNo = billNo;
+            BillFacts b;
+            b.billNo = receipt.billNo;
             if (r.next()) {
                 b.date = r.value(0).toString();
                 b.ref = r.value(1).toString();
@@ -251,22 +264,24 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
                 b.gross = r.value(3).toDouble();
                 b.net = r.value(4).toDouble();
             }
-            const auto received = receivedFor(db, billNo, error);
+            const auto received = receivedFor(db, receipt.billNo, error);
             if (!received)
                 return std::nullopt;
             b.received = *received;
+            collectedAt.insert(receipt.billNo, qsizetype(collectedBills.size()));
+            collectedBills.push_back(std::move(b));
         }
+        const BillFacts& b = collectedBills[size_t(collectedAt.value(receipt.billNo))];
         const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Collection, billNo, b.cancelled, billCells(b, f, dates)};
-        if (!b.cancelled) {
-            row.cells[DlSale - 1] = QStringLiteral("0");
-            row.cells[DlReceived - 1] = QString::number(whole(sum));
-            out.receivedTotal += whole(sum);
-        }
+        DuesListRow row{DuesListRow::Kind::Collection, b.billNo, b.cancelled, billCells(b, f, dates)};
+        row.cells[DlDate - 1] = dates(receipt.day);
+        row.cells[DlSale - 1] = QStringLiteral("0");
+        row.cells[DlReceived - 1] = QString::number(whole(receipt.amount));
+        out.receivedTotal += whole(receipt.amount);
         out.rows << std::move(row);
     }
-    out.collectionCount = int(sums.size());
-    if (!sums.isEmpty()) {
+    out.collectionCount = int(receipts.size());
+    if (!receipts.isEmpty()) {
         out.rows << blankRow();
         out.rows << blankRow();
     }

@@ -5,9 +5,14 @@
 // A bill's figures come from the one dues reckoning (billing/Dues.h), so the paid amount
 // and the due include every receipt collected after billing, whatever its date, and the
 // list agrees with the bill screens and the dues collection. A bill appears once among the
-// bills and, when dues of it were collected in the range, once among the collections with
-// the sum collected in the range. Cancelled bills are listed with their mark in place of
-// the due and no amount, and count in no total: nothing is owed on them.
+// bills, and each receipt dated in the range once among the collections, on the day it was
+// received. A bill paid beyond its net owes nothing: its refund stands in the refund column
+// (the refunds' total on the bills' TOTAL row) and its sale amount is the cash kept, the
+// payment less the refund, so the money taken is what the drawer holds. Cancelled bills are
+// listed with their mark in place of the due and no amount, and count in no total of the
+// bills: nothing is owed on them. A receipt taken on a bill cancelled afterwards is money
+// taken: it is listed with the mark and counts in the totals of the collections, as the
+// registers count it.
 //
 // The listing is plain rows of texts, in the places the form's grid shows them (index 0 is
 // grid row 1); the printed list is made from the same rows, so the screen and the paper
@@ -47,12 +52,13 @@ struct DuesListRow {
 struct DuesListing {
     QDate from, to;
     QList<DuesListRow> rows;
-    qint64 saleTotal = 0;      // paid at billing on the bills of the range
-    qint64 duesTotal = 0;      // still owed on the bills of the range (negative: to refund)
-    qint64 receivedTotal = 0;  // dues collected in the range
+    qint64 saleTotal = 0;      // kept of the payments at billing on the bills of the range
+    qint64 duesTotal = 0;      // still owed on the bills of the range
+    qint64 refundTotal = 0;    // paid beyond their nets on those bills, and given back
+    qint64 receivedTotal = 0;  // dues collected in the range, on cancelled bills too
     qint64 grandTotal = 0;     // all money taken in the range: sale plus collected
     int billCount = 0;
-    int collectionCount = 0;
+    int collectionCount = 0;  // receipts
 };
 
 // What a cancelled bill shows in place of its due.

@@ -170,18 +170,18 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
             w.put(row, remark, kCancelled, kData);
             continue;
         }
-        w.put(row, 6, whole(b.net), kData);
+        w.put(row, 6, money(b.lineNet()), kData);
         if (h.outsideColumn)
             w.put(row, 7, money(b.outside), kData);
     }
     w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
-    w.put(row + 2, 6, whole(reg.totals.net), kGrandTotal);
+    w.put(row + 2, 6, whole(reg.totals.lineNet), kGrandTotal);
     if (h.outsideColumn)
         w.put(row + 2, 7, money(reg.totals.outside), kGrandTotal);
     if (h.commissionRow) {
         w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrandTotal);
         w.put(row + 4, 5, commissionPercentText(h.commissionPercent), kGrandTotal);
-        w.put(row + 4, 6, commissionText(h.commissionPercent, reg.totals.net), kGrandTotal);
+        w.put(row + 4, 6, commissionText(h.commissionPercent, reg.totals.lineNet), kGrandTotal);
     }
     return rs;
 }
@@ -213,10 +213,10 @@ RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const P
         if (b.cancelled)
             w.put(row, 7, kCancelled, kData);
         else
-            w.put(row, 6, whole(b.net), kData);
+            w.put(row, 6, money(b.lineNet()), kData);
     }
     w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
-    w.put(row + 2, 6, whole(reg.totals.net), kGrandTotal);
+    w.put(row + 2, 6, whole(reg.totals.lineNet), kGrandTotal);
     return rs;
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 // What a register column holds.
 enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Net, Cash, Dues,
-                 SalesPerson, Mobile, Remark };
+                 Refund, SalesPerson, Mobile, Remark };
 
 struct Column {
     Col key;
@@ -95,11 +95,12 @@ void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
     w.put(row, Col::Net, whole(t.net), kGrandTotal);
     w.put(row, Col::Cash, money(t.cash), kGrandTotal);
     w.put(row, Col::Dues, whole(t.dues), kGrandTotal);
+    w.put(row, Col::Refund, whole(t.refunds), kGrandTotal);
 }
 
-// The dues collected in the range from heading row h: one row per receipt from h + 2, its
-// total two rows below the last (or at h + 2 when there is none), and the total cash two rows
-// further.
+// The dues collected in the range from heading row h: one row per receipt from h + 2 (a
+// receipt of a bill cancelled since with the mark beside its amount), its total two rows
+// below the last (or at h + 2 when there is none), and the total cash two rows further.
 void collections(SheetWriter& w, int h, const SalesRegister& reg, const RegisterQuery& q)
 {
     constexpr int kAmountColumn = 9;
@@ -113,6 +114,8 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
         w.put(row, 3, day(c.date), kData);
         w.put(row, 4, c.name, kData);
         w.put(row, kAmountColumn, money(c.amount), kData);
+        if (c.cancelled)
+            w.put(row, kAmountColumn + 1, kCancelled, kData);
         ++row;
     }
     const int total = reg.collections.isEmpty() ? h + 2 : row + 1;
@@ -139,6 +142,7 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     cols.add(Col::Outside, QStringLiteral("TEST AMT OUT"), 12, layout.outside);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9);
+    cols.add(Col::Refund, QStringLiteral("REFUND"), 9);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18);
     cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
 
@@ -176,8 +180,9 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
         w.put(row, Col::Discount, money(b.discount), kBillTotal);
         w.put(row, Col::Net, whole(b.net), kBillTotal);
         w.put(row, Col::Outside, money(b.outside), kBillTotal);
-        w.put(row, Col::Cash, money(b.paidAtBilling), kBillTotal);
-        w.put(row, Col::Dues, whole(b.due), kBillTotal);
+        w.put(row, Col::Cash, money(b.kept()), kBillTotal);
+        w.put(row, Col::Dues, whole(b.owed()), kBillTotal);
+        w.put(row, Col::Refund, whole(b.refund()), kBillTotal);
         w.put(row, Col::SalesPerson, b.salesPerson, kBillTotal);
         ++row;
     }
@@ -203,6 +208,7 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     cols.add(Col::Net, QStringLiteral("NET AMOUNT"), 11, layout.discount);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10, layout.cash);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9, layout.cash);
+    cols.add(Col::Refund, QStringLiteral("REFUND"), 9, layout.cash);
     cols.add(Col::SalesPerson, QStringLiteral("SALES PERSON"), 18, layout.salesPerson);
     cols.add(Col::Mobile, QStringLiteral("MOBILE NO"), 13, layout.mobile);
     cols.add(Col::Remark, QStringLiteral("REMARK"), 12, layout.remarkColumn);
@@ -235,8 +241,9 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
             w.put(row, Col::Outside, money(b.outside), kData);
             w.put(row, Col::Discount, money(b.discount), kData);
             w.put(row, Col::Net, whole(b.net), kData);
-            w.put(row, Col::Cash, money(b.paidAtBilling), kData);
-            w.put(row, Col::Dues, whole(b.due), kData);
+            w.put(row, Col::Cash, money(b.kept()), kData);
+            w.put(row, Col::Dues, whole(b.owed()), kData);
+            w.put(row, Col::Refund, whole(b.refund()), kData);
         }
         ++row;
     }

@@ -8,6 +8,7 @@
 #include "registers/QueryValues.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,25 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             reg.collections.append({q.value(0).toLongLong(), text(q.value(1)),
                                     readStoredDate(text(q.value(2))).value_or(QDate()), text(q.value(3)),
                                     toPaise(number(q.value(4)))});
+        if (readFailed(q, error))
+            return std::nullopt;
+    }
+    if (query.readsCancelMark && !reg.collections.isEmpty()) {
+        // The bills of those receipts that were cancelled since the money was taken.
+        QSqlQuery q = db::exec(db,
+                               QStringLiteral("SELECT DISTINCT BILL_NO, RPT_REM FROM SALES WHERE BILL_NO IN "
+                                              "(SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
+                               {isoDate(query.from), isoDate(query.to)}, error);
+        if (!q.isActive())
+            return std::nullopt;
+        QSet<qint64> cancelled;
+        while (q.next())
+            if (billing::isCancelledRemark(text(q.value(1))))
+                cancelled.insert(q.value(0).toLongLong());
+        if (readFailed(q, error))
+            return std::nullopt;
+        for (Collection& c : reg.collections)
+            c.cancelled = cancelled.contains(c.billNo);
     }
 
     RegisterTotals& t = reg.totals;
@@ -171,8 +191,10 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         t.outside += b.outside;
         t.discount += b.discount;
         t.net += b.net;
-        t.cash += b.paidAtBilling;
-        t.dues += b.due;
+        t.lineNet = static_cast<qint64>(roundHalfEven(static_cast<double>(t.lineNet) + rupees(b.lineNet())));
+        t.cash += b.kept();
+        t.dues += b.owed();
+        t.refunds += b.refund();
     }
     for (const Collection& c : reg.collections)
         t.collected += c.amount;

@@ -5,8 +5,10 @@
 // A bill is the lines of one bill number, so two bills of different days that share a
 // daily-restarting reference number stay two bills. Bills come in the order of their
 // reference number's value, then bill date, then bill number. Each bill's net and due come
-// from the shared dues function, with every receipt ever stored for it. A cancelled bill is
-// listed with its mark and adds nothing to the totals. Amounts are summed exactly (in paise).
+// from the shared dues function, with every receipt ever stored for it; a bill paid beyond its
+// net owes nothing and has the excess given back, so its cash is the payment less the refund.
+// A cancelled bill is listed with its mark and adds nothing to the totals. Amounts are summed
+// exactly (in paise).
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -58,9 +60,17 @@ struct RegisterBill {
     Paise outside = 0;  // sum of the outside lines' amounts
     Paise discount = 0;
     qint64 net = 0;     // whole rupees, collection charge included
+    // The line amounts less the discount: what the doctor or company brought, the collection
+    // charge being the laboratory's own. The doctor-wise and company-wise registers list it.
+    Paise lineNet() const { return gross - discount; }
     Paise paidAtBilling = 0;
     Paise received = 0;  // collected since billing, whatever the day
     qint64 due = 0;      // whole rupees; negative when more was paid than owed
+    // What is still owed, and what was paid beyond the net and is given back.
+    qint64 owed() const { return due > 0 ? due : 0; }
+    qint64 refund() const { return due < 0 ? -due : 0; }
+    // The cash the laboratory kept of the payment at billing: a refund is given back out of it.
+    Paise kept() const { return paidAtBilling - refund() * 100; }
 };
 
 struct Collection {
@@ -69,6 +79,8 @@ struct Collection {
     QDate date;
     QString name;
     Paise amount = 0;
+    // Taken on a bill cancelled since: money taken all the same, listed with the bill's mark.
+    bool cancelled = false;
 };
 
 struct RegisterTotals {
@@ -76,8 +88,13 @@ struct RegisterTotals {
     Paise outside = 0;
     Paise discount = 0;
     qint64 net = 0;
-    Paise cash = 0;  // paid at billing
-    qint64 dues = 0;
+    // The bills' line nets, brought to whole rupees (a half to the even neighbour) after
+    // each bill in the register's order: the doctor-wise and company-wise grand total, and
+    // the base of the commission.
+    qint64 lineNet = 0;
+    Paise cash = 0;  // kept of the payments at billing, the refunds given back
+    qint64 dues = 0;  // still owed
+    qint64 refunds = 0;
     Paise collected = 0;
     Paise totalCash() const { return cash + collected; }
 };
@@ -85,7 +102,7 @@ struct RegisterTotals {
 struct SalesRegister {
     QList<RegisterBill> bills;
     // Every receipt dated in the range, in date order, whatever the doctor, sales-person or
-    // user filter selects among the bills.
+    // user filter selects among the bills, and whether or not its bill was cancelled since.
     QList<Collection> collections;
     RegisterTotals totals;  // of the bills not cancelled, and of the collections
 };

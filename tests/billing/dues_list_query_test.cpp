@@ -49,7 +49,7 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
     const auto listing = listDues(programDb(), d(10), d(12), false, &error);
     ASSERT_TRUE(listing) << error.toStdString();
     const QList<DuesListRow>& rows = listing->rows;
-    ASSERT_EQ(rows.size(), 17);
+    ASSERT_EQ(rows.size(), 18);
 
     using K = DuesListRow::Kind;
     struct Expect {
@@ -64,21 +64,24 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "200", "", ""}},
         // Cancelled: its mark and no amount, as it counts in no total.
         {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "CANCELLED", "", "", ""}},
-        {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "-200", "300", "", ""}},
+        // Collected beyond its net: owes nothing, 200 given back out of the 300 paid at billing.
+        {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "0", "100", "", "200"}},
         {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
         {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
-        // Sale total: the payments at billing of the live bills (the cancelled one left out).
-        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1900", "", ""}},
+        // Sale total: the cash kept of the payments at billing of the live bills (the
+        // cancelled one left out); the refunds given back.
+        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1700", "", "200"}},
         {10, K::Caption, {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""}},
-        // One row per bill, with what was collected in the range; paid and due as of now.
-        {11, K::Collection, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
+        // One row per receipt of the range, on the day it was received; paid and due as of now.
+        {11, K::Collection, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
         {12, K::Collection, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "0", "500", ""}},
-        {13, K::Collection, {"60", "05/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "300", ""}},
-        {14, K::Collection, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "-200", "0", "200", ""}},
-        {15, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        {13, K::Collection, {"60", "11/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
+        {14, K::Collection, {"60", "12/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "100", ""}},
+        {15, K::Collection, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "0", "0", "200", ""}},
         {16, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
-        // Dues of the range's bills; collected in the range; all money taken in the range.
-        {17, K::Total, {"", "", "", "", "", "TOTAL", "", "400", "", "1300", "3200"}},
+        {17, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        // Still owed on the range's bills; collected in the range; all money kept in the range.
+        {18, K::Total, {"", "", "", "", "", "TOTAL", "", "600", "", "1300", "3000"}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.gridRow);
@@ -87,15 +90,16 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         EXPECT_EQ(cellsOf(r, DlColumns), e.cells);
     }
     EXPECT_TRUE(rows[4].cancelled);
-    EXPECT_EQ(listing->saleTotal, 1900);
-    EXPECT_EQ(listing->duesTotal, 400);
+    EXPECT_EQ(listing->saleTotal, 1700);
+    EXPECT_EQ(listing->duesTotal, 600);
+    EXPECT_EQ(listing->refundTotal, 200);
     EXPECT_EQ(listing->receivedTotal, 1300);
-    EXPECT_EQ(listing->grandTotal, 3200);
+    EXPECT_EQ(listing->grandTotal, 3000);
     EXPECT_EQ(listing->billCount, 6);
-    EXPECT_EQ(listing->collectionCount, 4);
+    EXPECT_EQ(listing->collectionCount, 5);
 }
 
-TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountInNoTotal)
+TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountAsMoneyTaken)
 {
     QSqlDatabase db = programDb();
     storeReceipt(db, 5, d(12), 50);
@@ -108,12 +112,13 @@ TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountInNoTotal)
     for (const DuesListRow& r : listing->rows)
         if (r.billNo == 5)
             EXPECT_EQ(r.cell(DlDue), kCancelledDue);
-    // Bills 4 and 8: sale 200 + 300, dues 0 - 200; collected on 4, 6 and 8: 500 + 100 + 200
-    // (the 50 on the cancelled bill left out).
-    EXPECT_EQ(listing->saleTotal, 500);
-    EXPECT_EQ(listing->receivedTotal, 800);
-    EXPECT_EQ(listing->duesTotal, -200);
-    EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"-200", "", "800", "1300"}));
+    // Bills 4 and 8: sale 200 + 300 less 8's refund of 200, nothing owed; collected on 4, 6,
+    // 8 and the cancelled 5: 500 + 100 + 200 + 50 (the 50 was taken before the bill was
+    // cancelled).
+    EXPECT_EQ(listing->saleTotal, 300);
+    EXPECT_EQ(listing->receivedTotal, 850);
+    EXPECT_EQ(listing->duesTotal, 0);
+    EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"0", "", "850", "1150"}));
 }
 
 TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLinesWereStoredIn)
@@ -145,9 +150,9 @@ TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLi
     const Expect expected[] = {
         {K::Bill, 3, {"30", "11/03/2024", "PATIENT 3", "500", "50", "450", "20", "430", "20", "", ""}},
         {K::Bill, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "100", "", ""}},
-        {K::Collection, 2, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
-        {K::Collection, 6, {"60", "05/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
-        {K::Collection, 7, {"70", "13/03/2024", "PATIENT 7", "400", "0", "400", "40", "360", "0", "40", ""}},
+        {K::Collection, 2, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
+        {K::Collection, 6, {"60", "11/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
+        {K::Collection, 7, {"70", "11/03/2024", "PATIENT 7", "400", "0", "400", "40", "360", "0", "40", ""}},
         {K::Collection, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "0", "150", ""}},
     };
     QList<DuesListRow> listed;

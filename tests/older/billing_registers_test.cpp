@@ -122,8 +122,8 @@ TEST_F(OlderRegisters, DoctorWiseRegisterEndsAtTheGrandTotalAndNoCommissionReach
         {"C4", s("DOCTOR NAME DR. SEN")}, {"F6", s("AMOUNT")},
         {"D8", s("BINA")}, {"F8", 270.0},
         {"D9", s("ZED")}, {"F9", 500.0},
-        {"D10", s("EVA")}, {"F10", 210.0},
-        {"D12", s("GRAND TOTAL")}, {"F12", 980.0},
+        {"D10", s("EVA")}, {"F10", 200.0},  // its collection charge of 10 is the laboratory's
+        {"D12", s("GRAND TOTAL")}, {"F12", 970.0},
     };
     for (const auto& [ref, value] : expected)
         EXPECT_EQ(cells.value(QString::fromLatin1(ref)), value) << ref;

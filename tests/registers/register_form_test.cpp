@@ -99,9 +99,10 @@ TEST_F(RegisterForm, BillWiseRegisterTakesTheUserAndTheSwitchesOfTheSettings)
     ASSERT_EQ(opened.size(), 1);
     const ReadSheet s = readBack(opened.first());
     EXPECT_EQ(s.at(QStringLiteral("H2")).value, QVariant(QStringLiteral("USER NAME : JOY")));
-    // SL, BIL NO, DATE, PATIENT NAME, AMOUNT, CASH REC., DUES, REMARK.
+    // SL, BIL NO, DATE, PATIENT NAME, AMOUNT, CASH REC., DUES, REFUND, REMARK.
     EXPECT_EQ(s.at(QStringLiteral("F4")).value, QVariant(QStringLiteral("CASH REC.")));
-    EXPECT_EQ(s.at(QStringLiteral("H4")).value, QVariant(QStringLiteral("REMARK")));
+    EXPECT_EQ(s.at(QStringLiteral("H4")).value, QVariant(QStringLiteral("REFUND")));
+    EXPECT_EQ(s.at(QStringLiteral("I4")).value, QVariant(QStringLiteral("REMARK")));
     EXPECT_EQ(s.at(QStringLiteral("D6")).value, QVariant(QStringLiteral("BINA")));
     EXPECT_EQ(s.at(QStringLiteral("G6")).value, QVariant(20.0));  // 300 less 10 per cent, 200 paid, 50 later
     EXPECT_EQ(s.at(QStringLiteral("D7")).value, QVariant(QStringLiteral("EVA")));

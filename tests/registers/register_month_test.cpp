@@ -1,20 +1,27 @@
 // A month of the desk's work through every register: each register is written to its file and
 // read back as a spreadsheet program would, and every total on it is compared with the sum the
 // database itself gives over the same rows (a cancelled bill among them, left out of every
-// total), and with the sum of the cells above it where the sheet lists the rows it adds.
+// sales figure while the money taken on it counts, and a bill paid beyond its net, whose
+// refund stands apart from the cash kept and the dues owed), and with the sum of the cells
+// above it where the sheet lists the rows it adds. The dues list is read from the grid of its
+// form, listed with the keys.
 #include "billing/BillCancel.h"
 #include "billing/BillLine.h"
 #include "billing/DuesList.h"
+#include "billing/FRMDULIST.h"
+#include "common/FormNames.h"
 #include "billing/SampleDraft.h"
 #include "common/Dates.h"
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "data/Users.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/workbook/XlsxReadBack.h"
 #include "registers/OtherSheets.h"
 #include "registers/RegisterSheets.h"
 #include "support/DeskTest.h"
 
+#include <QLineEdit>
 #include <QSqlQuery>
 
 #include <functional>
@@ -37,6 +44,7 @@ namespace {
 //   7   7   31/03  GOPI    Dr. RAMAN  RAVI   DESK  CBC 250 12, ESR 80 12                     0    -    0     330 on 31/03
 //   8   8   28/02  HARI    Dr. SEN    MEENA  ANU   TSH 400 10                                0    -    0     400 on 05/03
 //   9   9   01/04  INDU    Dr. RAMAN  RAVI   DESK  CBC 250 12                                0    -    0     -
+//  10  10   12/03  JAYA    Dr. RAMAN  RAVI   DESK  CBC 250 12                                0    -    500   -  (250 back)
 //
 // Purchases: 1500.50 on 03/03 and 2000 on 18/03 in the month, 999 on 29/02.
 class RegisterMonth : public DeskTest {
@@ -72,6 +80,7 @@ protected:
             {7, 31, 3, "GOPI", "Dr. RAMAN", "RAVI", "DESK", {{"CBC", 250, 12}, {"ESR", 80, 12}}, 0, 0, 0},
             {8, 28, 2, "HARI", "Dr. SEN", "MEENA", "ANU", {{"TSH", 400, 10}}, 0, 0, 0},
             {9, 1, 4, "INDU", "Dr. RAMAN", "RAVI", "DESK", {{"CBC", 250, 12}}, 0, 0, 0},
+            {10, 12, 3, "JAYA", "Dr. RAMAN", "RAVI", "DESK", {{"CBC", 250, 12}}, 0, 0, 500},
         };
         for (const Bill& b : bills)
             save(b);
@@ -153,7 +162,9 @@ protected:
 
     // The month's bills, one row each, with the figures as stored: gross, outside amount,
     // discount, collection charge, payment, every receipt ever collected for it, and the
-    // cancel mark. Every statement of dbSum adds over it.
+    // cancel mark; L, the bills not cancelled, with what is still owed on each, what was paid
+    // beyond the net and given back, and the cash kept of the payment at billing. Every
+    // statement of dbSum adds over them.
     const QString kBills = QStringLiteral(
         "WITH B AS (SELECT BILL_NO, SUM(AMOUNT) AS GROSS, "
         "SUM(CASE WHEN TEST_PLACE = 'OUTSIDE' THEN AMOUNT ELSE 0 END) AS OUTSIDE, "
@@ -163,7 +174,10 @@ protected:
         "MAX(D_SALES_PER) AS SP, MAX(USER_NAME) AS BY_USER, "
         "(SELECT COALESCE(SUM(DUES_RECE), 0) FROM RECEIVE R WHERE R.DREC_NO = S.BILL_NO) AS LATER "
         "FROM SALES S WHERE BILL_DT BETWEEN FROM_TO GROUP BY BILL_NO), "
-        "L AS (SELECT * FROM B WHERE CANCELLED = 0) ");
+        "D AS (SELECT B.*, GROSS - DISC + COLL - PAID - LATER AS DUE FROM B WHERE CANCELLED = 0), "
+        "L AS (SELECT D.*, CASE WHEN DUE > 0 THEN DUE ELSE 0 END AS OWED, "
+        "CASE WHEN DUE < 0 THEN -DUE ELSE 0 END AS REFUND, "
+        "PAID - CASE WHEN DUE < 0 THEN -DUE ELSE 0 END AS KEPT FROM D) ");
 
     QDate from{2024, 3, 1}, to{2024, 3, 31};
 };
@@ -247,7 +261,7 @@ void compare(const QList<Total>& totals)
 TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
 {
     const QString net = QStringLiteral("GROSS - DISC + COLL");
-    const QString due = QStringLiteral("GROSS - DISC + COLL - PAID - LATER");
+    const QString lineNet = QStringLiteral("GROSS - DISC");
     const QString receipts = QStringLiteral("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN FROM_TO");
     const QString dir = home.path() + QStringLiteral("/");
     RegisterLayout allOn;
@@ -306,16 +320,18 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
              cells(itemWise ? "TEST AMT OUT" : "TEST AMT_OUT")},
             {"discount", shown(grand, "DISCOUNT"), db("DISC"), cells("DISCOUNT")},
             {"net", shown(grand, "NET AMOUNT"), db(net), cells("NET AMOUNT")},
-            {"cash", shown(grand, "CASH REC."), db("PAID"), cells("CASH REC.")},
-            {"dues", shown(grand, "DUES"), db(due), cells("DUES")},
+            {"cash", shown(grand, "CASH REC."), db("KEPT"), cells("CASH REC.")},
+            {"dues", shown(grand, "DUES"), db("OWED"), cells("DUES")},
+            {"refunds", shown(grand, "REFUND"), db("REFUND"), cells("REFUND")},
             {"dues collected", s.at(collected, 9).toDouble(), dbSum(receipts), s.sum(9, heading + 1, collected - 1)},
-            {"total cash", s.at(cash, 9).toDouble(), db("PAID") + dbSum(receipts), std::nullopt},
+            {"total cash", s.at(cash, 9).toDouble(), db("KEPT") + dbSum(receipts), std::nullopt},
         });
         EXPECT_EQ(labelCol, 6);
     }
 
-    // Doctor-wise and company-wise: the nets of the named doctor's or party's bills, and the
-    // named doctor's per cent of their total.
+    // Doctor-wise and company-wise: the line amounts less the discount of the named doctor's
+    // or party's bills (their collection charges are the laboratory's), and the named
+    // doctor's per cent of their total.
     const struct {
         const char *doctor, *salesPerson;
         const char* where;
@@ -347,13 +363,13 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
         const int grand = dw.find(QStringLiteral("GRAND TOTAL")).first;
         const int cut = dw.find(QStringLiteral("CUT @ ")).first;
         compare({
-            {"doctor-wise net", dw.at(grand, 6).toDouble(), db(net), dw.sum(6, 8, grand - 1)},
+            {"doctor-wise net", dw.at(grand, 6).toDouble(), db(lineNet), dw.sum(6, 8, grand - 1)},
             {"doctor-wise outside", dw.at(grand, 7).toDouble(), db("OUTSIDE"), dw.sum(7, 8, grand - 1)},
-            {"commission", dw.at(cut, 6).toString().toDouble(), db(net) * c.percent / 100, std::nullopt},
+            {"commission", dw.at(cut, 6).toString().toDouble(), db(lineNet) * c.percent / 100, std::nullopt},
         });
         const Sheet cw(companyWiseSheet(*reg, {from, to}, h).workbook, dir + QStringLiteral("company.xlsx"));
         const int cgrand = cw.find(QStringLiteral("GRAND TOTAL")).first;
-        compare({{"company-wise net", cw.at(cgrand, 6).toDouble(), db(net), cw.sum(6, 8, cgrand - 1)}});
+        compare({{"company-wise net", cw.at(cgrand, 6).toDouble(), db(lineNet), cw.sum(6, 8, cgrand - 1)}});
     }
 
     // The tests sold and the sale lines with the doctors' commission.
@@ -403,34 +419,56 @@ TEST_F(RegisterMonth, EveryTotalOfEveryRegisterAgreesWithTheDatabase)
         });
     }
 
-    // The dues list: the sale amounts of the month's bills, what is still owed on them, the
-    // dues collected in the month on bills not cancelled, and all of it together.
+    // The dues list, its dates typed into the form and listed with Enter: the cash kept of
+    // the month's bills, what is still owed on them, the refunds given back, the dues
+    // collected in the month (on the bill cancelled after its money was taken too, as the
+    // sales registers count them), and all of it together.
     {
-        const auto listing = billing::listDues(programDb(), from, to, false);
-        ASSERT_TRUE(listing.has_value());
-        double saleCells = 0, dueCells = 0, receivedCells = 0;
-        for (const billing::DuesListRow& r : listing->rows) {
-            if (r.kind == billing::DuesListRow::Kind::Bill) {
-                saleCells += r.cell(billing::DlSale).toDouble();
-                dueCells += r.cell(billing::DlDue).toDouble();
-            } else if (r.kind == billing::DuesListRow::Kind::Collection) {
-                receivedCells += r.cell(billing::DlReceived).toDouble();
-            }
+        auto* f = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+        ASSERT_NE(f, nullptr);
+        showActive(f);
+        f->TXTDT1->setFocus();
+        typeKeys(QStringLiteral("01/03/2024"));
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        typeKeys(QStringLiteral("31/03/2024"));
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        FlexGrid* g = f->MF3;
+        auto cell = [&](int row, int col) { return g->TextMatrix(row, col); };
+        // The bills down to their TOTAL row, the receipts from the caption to the last TOTAL.
+        int billsTotal = 0, caption = 0, total = 0;
+        for (int row = 1; row < g->Rows() && !total; ++row) {
+            if (cell(row, billing::DlNet) == QLatin1String("TOTAL"))
+                (billsTotal ? total : billsTotal) = row;
+            if (cell(row, billing::DlName) == QLatin1String("DUES COLLECTION"))
+                caption = row;
         }
-        const QString liveReceipts = receipts + QStringLiteral(
-            " AND DREC_NO NOT IN (SELECT BILL_NO FROM SALES WHERE TRIM(RPT_REM) = 'CANCELLED')");
-        const double sale = dbSum(QStringLiteral("SELECT SUM(PAID) FROM L"));
+        ASSERT_TRUE(billsTotal && caption && total);
+        auto sum = [&](int col, int first, int last) {
+            double s = 0;
+            for (int row = first; row <= last; ++row)
+                s += cell(row, col).toDouble();
+            return s;
+        };
+        auto shown = [&](int row, int col) { return cell(row, col).toDouble(); };
+        int bills = 0, receiptRows = 0;
+        for (int row = 1; row < billsTotal; ++row)
+            bills += cell(row, billing::DlRef).isEmpty() ? 0 : 1;
+        for (int row = caption + 1; row < total; ++row)
+            receiptRows += cell(row, billing::DlRef).isEmpty() ? 0 : 1;
+        EXPECT_EQ(bills, int(dbSum(QStringLiteral("SELECT COUNT(*) FROM B"))));
+        EXPECT_EQ(receiptRows, int(dbSum(QStringLiteral("SELECT COUNT(*) FROM RECEIVE WHERE REC_DT BETWEEN FROM_TO"))));
+        const double kept = dbSum(QStringLiteral("SELECT SUM(KEPT) FROM L"));
         compare({
-            {"dues list sale", double(listing->saleTotal), sale, saleCells},
-            {"dues list dues", double(listing->duesTotal), dbSum(QStringLiteral("SELECT SUM(%1) FROM L").arg(due)),
-             dueCells},
-            {"dues list collected", double(listing->receivedTotal), dbSum(liveReceipts), receivedCells},
-            {"dues list all", double(listing->grandTotal), sale + dbSum(liveReceipts), std::nullopt},
+            {"dues list sale", shown(billsTotal, billing::DlSale), kept, sum(billing::DlSale, 1, billsTotal - 1)},
+            {"dues list refunds", shown(billsTotal, billing::DlGrand), dbSum(QStringLiteral("SELECT SUM(REFUND) FROM L")),
+             sum(billing::DlGrand, 1, billsTotal - 1)},
+            {"dues list dues", shown(total, billing::DlDue), dbSum(QStringLiteral("SELECT SUM(OWED) FROM L")),
+             sum(billing::DlDue, 1, billsTotal - 1)},
+            {"dues list collected", shown(total, billing::DlReceived), dbSum(receipts),
+             sum(billing::DlReceived, caption + 1, total - 1)},
+            {"dues list all", shown(total, billing::DlGrand), kept + dbSum(receipts), std::nullopt},
         });
-        // The printed rows are the listing's rows: its totals stand in them.
-        const billing::DuesListRow& last = listing->rows.last();
-        EXPECT_EQ(last.cell(billing::DlDue), QString::number(listing->duesTotal));
-        EXPECT_EQ(last.cell(billing::DlReceived), QString::number(listing->receivedTotal));
-        EXPECT_EQ(last.cell(billing::DlGrand), QString::number(listing->grandTotal));
     }
 }

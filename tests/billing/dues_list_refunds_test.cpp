@@ -1,0 +1,75 @@
+// A bill paid beyond its net in the dues list, listed with the keys of the form: the sale
+// amount is what the laboratory kept (the payment less the refund), the due is what is still
+// owed, and the refund stands apart under "Amount(Refund)", its total on the bills' TOTAL row.
+#include "billing/DuesListFixture.h"
+#include "billing/FRMDULIST.h"
+#include "billing/DuesList.h"
+#include "common/FormNames.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+QDate d(int day, int month = 3) { return QDate(2024, month, day); }
+
+QStringList gridRow(FlexGrid* g, int r)
+{
+    QStringList out;
+    for (int c = 1; c <= DlColumns; ++c)
+        out << g->TextMatrix(r, c);
+    return out;
+}
+
+class DuesListRefunds : public DeskTest {
+protected:
+    // The list of 1 to 31 March, its dates typed into the form and listed with Enter.
+    FRMDULIST* listMarch()
+    {
+        auto* f = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        showActive(f);
+        f->TXTDT1->setFocus();
+        typeKeys("01/03/2024");
+        pressKey(Qt::Key_Return);  // completes the first date
+        pressKey(Qt::Key_Return);  // on to the second
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->txtdt2));
+        typeKeys("31/03/2024");
+        pressKey(Qt::Key_Return);  // completes the second date
+        pressKey(Qt::Key_Return);  // lists
+        prompts.verifyDone();
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(DuesListRefunds, TheDuesTotalIsWhatIsOwedAndRefundsStandApart)
+{
+    QSqlDatabase db = programDb();
+    storeDuesBill(db, {1, d(5), 300, 0, 500});   // 200 given back
+    storeDuesBill(db, {2, d(6), 1000, 0, 550});  // 450 owed
+
+    FRMDULIST* f = listMarch();
+    ASSERT_TRUE(f);
+    // Before, bill 1 showed a due of -200 and a sale amount of 500: the dues total came to
+    // 250 where 450 is owed, and the money taken to 1050 where the drawer holds 850.
+    const QStringList expected[] = {
+        {"10", "05/03/2024", "PATIENT 1", "300", "0", "300", "500", "0", "300", "", "200"},
+        {"20", "06/03/2024", "PATIENT 2", "1000", "0", "1000", "550", "450", "550", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "TOTAL", "", "", "850", "", "200"},
+        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "TOTAL", "", "450", "", "0", "850"},
+    };
+    for (int r = 1; r <= int(std::size(expected)); ++r)
+        EXPECT_EQ(gridRow(f->MF3, r), expected[r - 1]) << "row " << r;
+}
