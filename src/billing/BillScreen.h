@@ -408,6 +408,10 @@ private:
     bool doctorStands(const QString& doctor);
     // Takes a title: the box shows it and the sex part follows the title's gender.
     void takeTitle(const QString& title);
+    // The title as typed in the box: a sex part only for the titles that give one.
+    void confirmTypedTitle();
+    // Opens the title list on an entry, with the focus.
+    void openTitleList(int entry);
     // A key typed into the test-name cell, matched as the mode says.
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
@@ -447,8 +451,7 @@ private:
     QString doctorMatched_;       // the doctor box's text at its last match
     QString doctorTaken_;         // the doctor box's text when a doctor was last taken
     QString doctorOfBill_;        // the doctor of the stored bill shown (null: none)
-    QString titleTyped_;          // the title box's search text
-    QString titleMatched_;
+    QString titleTyped_;          // the title typed since the title list opened
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
     QString salesTaken_;          // the sales person taken last, which leaving the box keeps

@@ -474,7 +474,6 @@ void BillScreen::CLEAR_FIELDS()
     H().SEL_YFM.clear();
     PICK_LIST2.clear();
     titleTyped_.clear();
-    titleMatched_.clear();
     doctorTaken_.clear();
     doctorOfBill_ = QString();
     salesTyped_ = false;

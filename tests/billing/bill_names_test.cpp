@@ -1,5 +1,6 @@
-// The doctor and the sales person of a bill are the ones the user took or typed: a list
-// entry the user never reached, or a fragment left in a box, never reaches the stored bill.
+// The doctor, the sales person and the title of a bill are the ones the user took or typed:
+// a list entry the user never reached, a fragment left in a box, or a sex the title does not
+// give never reaches the stored bill.
 #include "billing/StoredBillFixture.h"
 
 #include <QTest>
@@ -186,6 +187,82 @@ TEST_F(StoredBillScreenTest, AStoredBillsOwnDoctorIsSavedAgain)
     EXPECT_FALSE(shown.contains(kNotADoctor.arg(QStringLiteral("Dr. GONE")))) << shown.join(" | ").toStdString();
     EXPECT_EQ(column("SELECT DISTINCT DR_NAME || '|' || WT_NAME FROM SALES WHERE BILL_NO = 57"),
               QStringList{"Dr. GONE|RAVI KUMAR"});
+}
+
+// ---- title and sex -----------------------------------------------------------------------------
+
+TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitles)
+{
+    FRMBILL* f = open();
+    f->txtyfm->setText(QStringLiteral("Yrs./M"));
+    // Any key opens the title list on its first entry with the focus; the key is the
+    // title's first letter, and the letters after it go on into the box.
+    f->txtmr->setFocus();
+    typeKeys(QStringLiteral("S"));
+    ASSERT_EQ(focus(), f->List4);
+    EXPECT_TRUE(f->List4->isVisible());
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("S"));
+    typeKeys(QStringLiteral("mt."));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Smt."));
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Smt."));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));  // not one of the titles that give a sex
+    EXPECT_FALSE(f->List4->isVisible());
+    EXPECT_EQ(focus(), f->txtname);
+
+    // Down moves one entry from the one highlighted: M, Down, Down reaches "Mrs.".
+    f->txtmr->setFocus();
+    typeKeys(QStringLiteral("M"));
+    ASSERT_EQ(focus(), f->List4);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(currentEntry(f->List4), QStringLiteral("Mr."));
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(currentEntry(f->List4), QStringLiteral("Mrs."));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mrs."));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));  // the unit stays with the new sex
+    // Also from the box, when the list stands open beside it.
+    f->txtmr->setFocus();
+    typeKeys(QStringLiteral("B"));
+    ASSERT_EQ(focus(), f->List4);
+    f->txtmr->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(f->List4->isVisible());
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(focus(), f->List4);
+    EXPECT_EQ(f->List4->currentRow(), 1);
+    // Backspace in the list takes back what was typed; Enter on the first entry keeps it.
+    typeKeys(QStringLiteral("abyx"));
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Baby"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+
+    // Enter in the box gives a sex for the six titles only, and keeps the unit.
+    struct Case {
+        const char* title;
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"Mr.", "Yrs./F", "Yrs./M"},
+                                                     {"Master", "Yrs./F", "Yrs./M"},
+                                                     {"Md. ", "Months/F", "Months/M"},
+                                                     {"Mrs. ", "Yrs./M", "Yrs./F"},
+                                                     {"Miss", "Yrs./M", "Yrs./F"},
+                                                     {"baby", "Day/M", "Day/F"},
+                                                     {"Dr.", "Yrs./F", "Yrs./F"},
+                                                     {"Smt.", "Yrs./M", "Yrs./M"},
+                                                     {"Mr.", "", "/M"}}) {
+        f->txtmr->setText(QString::fromLatin1(c.title));
+        f->txtyfm->setText(QString::fromLatin1(c.before));
+        f->txtmr->setFocus();
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->txtyfm->text(), QString::fromLatin1(c.after)) << c.title;
+        EXPECT_EQ(focus(), f->txtname) << c.title;
+        EXPECT_FALSE(f->List4->isVisible()) << c.title;
+    }
 }
 
 }  // namespace kesta::test
