@@ -3,6 +3,8 @@
 // give never reaches the stored bill.
 #include "billing/StoredBillFixture.h"
 
+#include "billing/FRMDUECOL.h"
+
 #include <QTest>
 
 namespace kesta::test {
@@ -117,6 +119,21 @@ TEST_F(StoredBillScreenTest, RefusedKeysInTheDoctorBoxLeaveTheBillsDoctor)
         Forms().unload(form);
         flushDeletes();
     }
+    // The dues screen's doctor box, which its receipt prints, alike.
+    auto* dues = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
+    ASSERT_NE(dues, nullptr);
+    showActive(dues);
+    dues->TXTRDT->setFocus();
+    dues->TXTRDT->setText(QStringLiteral("05/03/2024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), dues->TXTREF);
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(dues->TXTINV->text(), "Dr. RAMAN");
+    clickAtEnd(dues->TXTINV);
+    typeKeys(QStringLiteral("an"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(dues->TXTINV->text(), "Dr. RAMAN");
 }
 
 TEST_F(BillFormTest, LeavingTheDoctorBoxKeepsTheDoctorTakenAndAFragmentIsNeverSaved)
