@@ -5,6 +5,7 @@
 
 #include "billing/FRMDUECOL.h"
 
+#include <QPrinterInfo>
 #include <QTest>
 
 namespace kesta::test {
@@ -187,6 +188,27 @@ TEST_F(BillFormTest, LeavingTheDoctorBoxKeepsTheDoctorTakenAndAFragmentIsNeverSa
     prompts.answer(QStringLiteral("PRINT BILL"), false);
     f->Command3->click();
     EXPECT_EQ(rows("SELECT ITEM, DR_NAME, D_SALES_PER FROM SALES"), QStringList{"TSH|Dr. RAMAN| SELF"});
+}
+
+// PRINT on a stored bill's screen leaves the bill there, and its doctor box still shows the
+// doctor saved: entering the box does not empty it, so Enter cannot turn it into SELF.
+TEST_F(StoredBillScreenTest, AfterPrintTheBillOnTheScreenKeepsItsDoctor)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed: the print would go to it";
+    storeBill();
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    RecordingPrompter recorder(true);
+    Prompter::install(&recorder);
+    f->Command3->click();
+    Prompter::install(&prompts);
+    ASSERT_EQ(f->txtkot->text(), "57");
+    f->TXTINV->setFocus();
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    EXPECT_EQ(f->SEL_TEXT, "Dr. RAMAN");
 }
 
 // The doctor the stored bill names stands on its screens, also when the master no longer
