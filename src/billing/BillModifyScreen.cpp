@@ -268,6 +268,9 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
 
 void StoredBillScreen::afterSave(const SaveResult& result)
 {
+    // The bill stays on the screen: entering its doctor box shows the doctor saved, not an
+    // empty box that Enter would fill with SELF.
+    SEL_TEXT = TXTINV->text();
     // The bill stays the loaded one, as now stored, so a second save is checked against it.
     const LoadResult r = loadStoredBillNo(data(), result.billNo);
     db_.release();

@@ -242,6 +242,7 @@ void BillScreen::buildControls()
     makeOnUse(DLIST, "DLIST", 1950, 1880, 5000, 2700, boldBox, false, Qt::ClickFocus, [this](QListWidget* l) {
         VbEvents::on(l).KeyDown = [this](int& c, int s) { DLIST_KeyDown(c, s); };
         VbEvents::on(l).KeyPress = [this](int& k) { DLIST_KeyPress(k); };
+        VbEvents::on(l).LostFocus = [this] { DLIST_LostFocus(); };
     });
     makeOnUse(List6, "List6", 12250, 1880, 3000, 2400, boldBox, true, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List6_KeyPress(k); }; });
@@ -329,6 +330,7 @@ void BillScreen::wireEvents()
     };
     VbEvents::on(TXTINV).KeyDown = [this](int& c, int s) { TXTINV_KeyDown(c, s); };
     VbEvents::on(TXTINV).KeyPress = [this](int& k) { TXTINV_KeyPress(k); };
+    VbEvents::on(TXTINV).LostFocus = [this] { TXTINV_LostFocus(); };
     VbEvents::on(TXT_SALES_PER).GotFocus = [this] { TXT_SALES_PER_GotFocus(); };
     VbEvents::on(TXT_SALES_PER).Change = [this] {
         setBackColor(TXT_SALES_PER, kWhite);
@@ -509,6 +511,9 @@ void BillScreen::Form_Load()
     // A commission taken on an earlier opening belongs to an earlier bill.
     BILL_DRCP = 0;
     DLIST_FLAG = 0;
+    doctorTaken_.clear();
+    salesTaken_ = SALES_PER_TXT;
+    salesTyped_ = false;
     TXT_SALES_PER->setText(SALES_PER_TXT);
     noticeGreeting_ = QStringLiteral("Hi ");
     TXT_MSG->setPlainText(noticeGreeting_);

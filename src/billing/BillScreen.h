@@ -242,8 +242,10 @@ public:
     void TXTINV_GotFocus();
     void TXTINV_KeyDown(int& code, int shift);
     void TXTINV_KeyPress(int& k);
+    void TXTINV_LostFocus();
     void DLIST_KeyDown(int& code, int shift);
     void DLIST_KeyPress(int& k);
+    void DLIST_LostFocus();
     void TXT_SALES_PER_GotFocus();
     void TXT_SALES_PER_KeyDown(int& code, int shift);
     void TXT_SALES_PER_KeyPress(int& k);
@@ -396,8 +398,20 @@ private:
     // Takes a doctor list entry for the doctor box: the master's title and name and its
     // commission; SELF, or a name the master does not hold, as it stands and without one.
     void takeDoctorEntry(const QString& entry);
+    // The doctor box shows the doctor taken last again (none: empty).
+    void keepTakenDoctor();
+    // Leaving the doctor box, or the sales-person box, with a text typed but not taken.
+    void restoreUntakenDoctor();
+    void restoreUntakenSalesPerson();
+    // Whether the doctor about to be saved is no doctor, SELF, one of the master or the stored
+    // bill's own; otherwise the user is told, naming the box, and the focus goes there.
+    bool doctorStands(const QString& doctor);
     // Takes a title: the box shows it and the sex part follows the title's gender.
     void takeTitle(const QString& title);
+    // The title as typed in the box: a sex part only for the titles that give one.
+    void confirmTypedTitle();
+    // Opens the title list on an entry, with the focus.
+    void openTitleList(int entry);
     // A key typed into the test-name cell, matched as the mode says.
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
@@ -435,10 +449,13 @@ private:
     QString SEL_GROUP_MATCH;
     int16_t GROUP_LIST_OPENED = 0;
     QString doctorMatched_;       // the doctor box's text at its last match
-    QString titleTyped_;          // the title box's search text
-    QString titleMatched_;
+    QString doctorTaken_;         // the doctor box's text when a doctor was last taken
+    QString doctorOfBill_;        // the doctor of the stored bill shown (null: none)
+    QString titleTyped_;          // the title typed since the title list opened
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
+    QString salesTaken_;          // the sales person taken last, which leaving the box keeps
+    bool salesTyped_ = false;     // typed into the sales-person box since then
     QString ownSalesPerson_;      // the sales person of a screen that does not share it
     QString noticeAmount_;        // the amount sentence last added to the notice
     QString noticeGreeting_;      // the notice's opening, before the tests

@@ -5,10 +5,12 @@
 #include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +41,25 @@ std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name)
 }
 
 bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
+
+// The list entry a box's typing reached: the one the list highlights when it holds the text
+// typed, else the first that holds it; none when no entry does (every key was refused and
+// the box still shows what it was given).
+QString entryReached(const QListWidget* list, const QString& typed)
+{
+    const QString shown = highlightedEntry(list);
+    if (!shown.isEmpty() && shown.contains(RTrim(typed), Qt::CaseInsensitive))
+        return shown;
+    const int i = findEntry(listEntries(list), typed, MatchMode::Substring);
+    return i >= 0 ? list->item(i)->text() : QString();
+}
+
+// After a refused key the list highlights what the box holds, never an entry another box
+// matched last: the first entry holding the text, or none.
+void highlightWhatIsTyped(QListWidget* list, const QString& typed)
+{
+    selectEntry(list, findEntry(listEntries(list), typed, MatchMode::Substring));
+}
 
 // The commission of a doctor row as a whole percentage (a half to the even neighbour); 0
 // when it has none or it is no sensible percentage.
@@ -82,15 +103,21 @@ void BillScreen::setDoctorCommission(const QString& entry)
 void BillScreen::TXTINV_KeyPress(int& k)
 {
     if (k == 27) {
-        // Esc takes the highlighted entry as it stands.
+        // Esc takes the highlighted entry as it stands, when the typing reached it; with
+        // nothing typed since, or nothing reached, the doctor taken stands.
         k = 0;
-        const QString entry = currentEntry(DLIST);
-        SEL_TEXT = entry;
-        SEL_DOCTOR = entry;
-        TXTINV->setText(entry);
-        setDoctorCommission(entry);
+        const QString entry = SEL_TEXT == doctorTaken_ ? QString() : entryReached(DLIST, SEL_TEXT);
+        if (entry.isEmpty()) {
+            keepTakenDoctor();
+        } else {
+            SEL_TEXT = entry;
+            SEL_DOCTOR = entry;
+            TXTINV->setText(entry);
+            setDoctorCommission(entry);
+            doctorTaken_ = entry;
+            DLIST_FLAG = -1;
+        }
         DLIST->hide();
-        DLIST_FLAG = -1;
         gotoLine(firstFreeLine());
         MF2->setFocus();
         return;
@@ -98,7 +125,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
     if (k == 13) {
         k = 0;
         setBackColor(TXTINV, kWhite);
-        if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0) {
+        if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0 && SEL_TEXT == doctorTaken_) {
             gotoLine(firstFreeLine());
             MF2->setFocus();
             return;
@@ -111,14 +138,23 @@ void BillScreen::TXTINV_KeyPress(int& k)
             const QString entry = currentEntry(DLIST);
             SEL_DOCTOR = entry;
             SEL_TEXT = entry;
+            doctorTaken_ = entry;
             TXTINV->setText(entry);
             setDoctorCommission(entry);
             return;
         }
-        // The typed text picked an entry: Enter takes what the list highlights.
-        const QString entry = currentEntry(DLIST);
+        // The typed text reached an entry: Enter takes it.
+        const QString entry = entryReached(DLIST, SEL_TEXT);
         if (!entry.isEmpty()) {
             takeDoctorEntry(entry);
+            return;
+        }
+        // Nothing was reached (every key typed was refused): the doctor taken stands.
+        if (!doctorTaken_.isEmpty() && SEL_TEXT == doctorTaken_) {
+            DLIST_FLAG = -1;
+            DLIST->hide();
+            gotoLine(firstFreeLine());
+            MF2->setFocus();
             return;
         }
         const auto row = findDoctor(data(), SEL_TEXT);
@@ -127,6 +163,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
             return;
         SEL_TEXT = row->shown();
         SEL_DOCTOR = row->name;
+        doctorTaken_ = SEL_TEXT;
         BILL_DRCP = commissionOf(*row);
         doctorHandOff();
         return;
@@ -137,8 +174,62 @@ void BillScreen::TXTINV_KeyPress(int& k)
     SALES_PER_SEL = QStringLiteral("DOCTOR");
     if (k != 8)
         DLIST_FLAG = 0;
-    typeAheadKey(TXTINV, DLIST, MatchMode::Substring, SEL_TEXT, doctorMatched_, k);
+    if (!typeAheadKey(TXTINV, DLIST, MatchMode::Substring, SEL_TEXT, doctorMatched_, k))
+        highlightWhatIsTyped(DLIST, SEL_TEXT);
     showSearchText(TXTINV, SEL_TEXT, false);
+}
+
+void BillScreen::TXTINV_LostFocus()
+{
+    // Choosing in the list goes on with what was typed.
+    if (DLIST.ifMade() && QApplication::focusWidget() == DLIST.ifMade())
+        return;
+    restoreUntakenDoctor();
+}
+
+void BillScreen::restoreUntakenDoctor()
+{
+    // A text typed but not taken never stays as the doctor: leaving the box keeps the doctor
+    // taken. With none taken yet the text stays in sight, and the save names the box.
+    if (SEL_TEXT == doctorTaken_ || doctorTaken_.isEmpty())
+        return;
+    keepTakenDoctor();
+    DLIST->hide();
+}
+
+void BillScreen::keepTakenDoctor()
+{
+    SEL_TEXT = doctorTaken_;
+    TXTINV->setText(SEL_TEXT);
+    DLIST_FLAG = doctorTaken_.isEmpty() ? 0 : -1;
+}
+
+bool BillScreen::doctorStands(const QString& doctor)
+{
+    // No doctor named, SELF, or the doctor the stored bill was loaded with.
+    if (Trim(doctor).isEmpty() || isSelf(doctor) || (!doctorOfBill_.isNull() && doctor == doctorOfBill_))
+        return true;
+    // A doctor of the master, as the boxes show one: title, blank and name, or the name alone.
+    const QString shown = Trim(doctor);
+    QStringList names{shown};
+    for (int i = shown.indexOf(QLatin1Char(' ')); i > 0; i = shown.indexOf(QLatin1Char(' '), i + 1))
+        names << Trim(shown.mid(i + 1));
+    bool found = false;
+    for (const QString& name : names) {
+        const auto row = name.isEmpty() ? std::nullopt : findDoctor(data(), name);
+        if (row && (name == shown || Trim(row->shown()).compare(shown, Qt::CaseInsensitive) == 0)) {
+            found = true;
+            break;
+        }
+    }
+    db_.release();
+    if (found)
+        return true;
+    MsgBox(QStringLiteral("DOCTOR NAME \"%1\" IS NOT A DOCTOR OF THE LIST: TAKE THE DOCTOR FROM THE LIST (OR SELF) "
+                          "WITH ENTER")
+               .arg(doctor));
+    TXTINV->setFocus();
+    return false;
 }
 
 // ---- doctor list ---------------------------------------------------------------------------
@@ -153,6 +244,18 @@ void BillScreen::DLIST_KeyDown(int& code, int)
     FRMDA::openFor(this, [this](const NewDoctor& d) { takeNewDoctor(d.shown, d.name); });
 }
 
+// Leaving the list for another control than the box it serves is leaving that box.
+void BillScreen::DLIST_LostFocus()
+{
+    QWidget* to = QApplication::focusWidget();
+    if (to == TXTINV || to == TXT_SALES_PER)
+        return;
+    if (SALES_PER_SEL == kSale)
+        restoreUntakenSalesPerson();
+    else
+        restoreUntakenDoctor();
+}
+
 void BillScreen::DLIST_KeyPress(int& k)
 {
     if (escapes(k))
@@ -164,11 +267,11 @@ void BillScreen::DLIST_KeyPress(int& k)
     const auto row = findDoctor(data(), entry);
 
     if (SALES_PER_SEL == kSale) {
-        if (isSelf(entry))
-            SALES_PER_TXT = entry;
-        else if (row)
-            SALES_PER_TXT = row->shown();
+        // SELF, or a name the master no longer holds, as it stands.
+        SALES_PER_TXT = row && !isSelf(entry) ? row->shown() : entry;
         TXT_SALES_PER->setText(SALES_PER_TXT);
+        salesTaken_ = SALES_PER_TXT;
+        salesTyped_ = false;
         DLIST->hide();
         salesPersonHandOff();
         return;
@@ -191,6 +294,7 @@ void BillScreen::takeDoctorEntry(const QString& entry)
         SEL_DOCTOR = row->name;
         BILL_DRCP = commissionOf(*row);
     }
+    doctorTaken_ = SEL_TEXT;
     DLIST_FLAG = -1;
     doctorHandOff();
 }
@@ -215,6 +319,7 @@ void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
     DLIST->hide();
     SEL_TEXT = shown;
     SEL_DOCTOR = name;
+    doctorTaken_ = shown;
     // A new doctor has no commission yet.
     BILL_DRCP = 0;
     TXTINV->setText(shown);
@@ -228,6 +333,9 @@ void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
 
 void BillScreen::TXT_SALES_PER_GotFocus()
 {
+    // What the box holds on entering, with nothing typed since, is the sales person taken.
+    if (!salesTyped_)
+        salesTaken_ = SALES_PER_TXT;
     setBackColor(TXT_SALES_PER, kFocusRed);
     showSearchText(TXT_SALES_PER, SALES_PER_TXT, true);
 }
@@ -253,24 +361,27 @@ void BillScreen::TXT_SALES_PER_KeyPress(int& k)
         if (Trim(TXT_SALES_PER->text()).isEmpty()) {
             selectEntry(DLIST, 0);
             SALES_PER_TXT = currentEntry(DLIST);
-            TXT_SALES_PER->setText(SALES_PER_TXT);
-            DLIST->hide();
-            salesPersonHandOff();
-            return;
+        } else if (const QString entry = salesTyped_ ? entryReached(DLIST, SALES_PER_TXT) : QString();
+                   !entry.isEmpty()) {
+            // The entry this box's typing reached replaces the text typed. A text the box was
+            // given (the bill's own, the one taken before) stands as it is, whatever entry
+            // another box left highlighted in the list.
+            const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
+            db_.release();
+            SALES_PER_TXT = row ? row->shown() : entry;
         }
-        const auto row = findDoctor(data(), currentEntry(DLIST));
-        if (!row)
-            return;
-        SALES_PER_TXT = row->shown();
         TXT_SALES_PER->setText(SALES_PER_TXT);
+        salesTaken_ = SALES_PER_TXT;
+        salesTyped_ = false;
         DLIST->hide();
         salesPersonHandOff();
-        db_.release();
         return;
     }
     DLIST->show();
     DLIST->raise();
-    typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, SALES_PER_TXT, salesMatched_, k);
+    salesTyped_ = true;
+    if (!typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, SALES_PER_TXT, salesMatched_, k))
+        highlightWhatIsTyped(DLIST, SALES_PER_TXT);
     showSearchText(TXT_SALES_PER, SALES_PER_TXT, false);
 }
 
@@ -278,6 +389,20 @@ void BillScreen::TXT_SALES_PER_LostFocus()
 {
     setBackColor(TXT_SALES_PER, kWhite);
     SALES_PER_SEL = kSale;
+    if (DLIST.ifMade() && QApplication::focusWidget() == DLIST.ifMade())
+        return;
+    restoreUntakenSalesPerson();
+}
+
+void BillScreen::restoreUntakenSalesPerson()
+{
+    // Typing left unconfirmed gives way to the sales person taken.
+    if (!salesTyped_)
+        return;
+    SALES_PER_TXT = salesTaken_;
+    TXT_SALES_PER->setText(SALES_PER_TXT);
+    salesTyped_ = false;
+    DLIST->hide();
 }
 
 void BillScreen::salesPersonHandOff()

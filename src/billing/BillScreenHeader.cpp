@@ -307,6 +307,30 @@ void BillScreen::SAMPLIST_KeyPress(int& k)
 
 // ---- title, name, age, sex ------------------------------------------------------------------
 
+namespace {
+
+// The sex the titles give when confirmed as typed: "/M" or "/F"; none for any other title.
+QString sexOfTitle(const QString& title)
+{
+    const QString t = Trim(title);
+    for (const char* male : {"Mr.", "Master", "Md."})
+        if (t.compare(QLatin1String(male), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("/M");
+    for (const char* female : {"Mrs.", "Miss", "Baby"})
+        if (t.compare(QLatin1String(female), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("/F");
+    return {};
+}
+
+// The age unit and sex box with another sex part: the unit typed or taken stays.
+QString withSex(const QString& unitAndSex, const QString& sex)
+{
+    const int slash = unitAndSex.lastIndexOf(QLatin1Char('/'));
+    return (slash >= 0 ? unitAndSex.left(slash) : unitAndSex) + sex;
+}
+
+}  // namespace
+
 void BillScreen::txtmr_KeyPress(int& k)
 {
     setBackColor(txtmr, kWhite);
@@ -314,40 +338,47 @@ void BillScreen::txtmr_KeyPress(int& k)
         return;
     if (k == 13) {
         k = 0;
-        // Enter takes the title the list highlights; with the list closed, the title in the box.
-        takeTitle(List4->isVisible() && List4->currentItem() ? currentEntry(List4) : txtmr->text());
+        confirmTypedTitle();
         return;
     }
-    // Typing opens the title list and highlights the first title that begins with the
-    // text typed; a letter no title begins with is refused.
-    List4->show();
-    List4->raise();
-    if (!txtmr->text().isEmpty() && txtmr->selectedText() == txtmr->text()) {
-        titleTyped_.clear();
-        titleMatched_.clear();
-    }
-    TypeAheadText t{titleTyped_, titleMatched_};
-    int at = std::max(0, List4->currentRow());
+    // Any other key is typed into the box, and the title list opens on its first entry with
+    // the focus: the title is taken there with the arrows, or typed on.
     if (k == 8)
-        typeAheadBackspace(t);
+        txtmr->backspace();
     else if (k >= 32)
-        typeAhead(List4, MatchMode::Prefix, t, QChar(k), &at);
-    titleTyped_ = t.text;
-    titleMatched_ = t.matched;
+        txtmr->insert(QString(QChar(k)));
     k = 0;
-    showSearchText(txtmr, titleTyped_, false);
+    titleTyped_ = txtmr->text();
+    openTitleList(0);
 }
 
 void BillScreen::txtmr_KeyDown(int& code, int)
 {
     if (code != vbKey::Down)
         return;
-    // Down goes into the list: on the title typed for, else on its first entry.
     code = 0;
+    // Down moves one entry on from the entry the open list highlights; into a closed list it
+    // goes on the title in the box, else on the first entry.
+    int at = 0;
+    if (List4->isVisible() && !highlightedEntry(List4).isEmpty()) {
+        at = std::min(List4->currentRow() + 1, List4->count() - 1);
+    } else {
+        const QString title = Trim(txtmr->text());
+        const QStringList titles = listEntries(List4);
+        for (int i = 0; i < titles.size() && !title.isEmpty(); ++i)
+            if (Trim(titles.at(i)).compare(title, Qt::CaseInsensitive) == 0) {
+                at = i;
+                break;
+            }
+    }
+    openTitleList(at);
+}
+
+void BillScreen::openTitleList(int entry)
+{
     List4->show();
     List4->raise();
-    if (titleTyped_.isEmpty() || !List4->currentItem())
-        selectEntry(List4, 0);
+    selectEntry(List4, entry);
     List4->setFocus();
 }
 
@@ -361,28 +392,58 @@ void BillScreen::List4_GotFocus()
 
 void BillScreen::List4_KeyPress(int& k)
 {
-    if (k != 13)
+    if (k == 13) {
+        k = 0;
+        // The first entry, the blank title, stands for the title typed, when one was.
+        if (List4->currentRow() <= 0 && !titleTyped_.isEmpty())
+            confirmTypedTitle();
+        else
+            takeTitle(currentEntry(List4));
         return;
+    }
+    if (k != 8 && k < 32)
+        return;
+    // Letters typed in the list go on with the title in the box (a new title when none was
+    // typed yet), and the list goes back to the first entry, which stands for it.
+    QString t = titleTyped_.isEmpty() && k != 8 ? QString() : txtmr->text();
+    if (k == 8)
+        t.chop(1);
+    else
+        t += QChar(k);
     k = 0;
-    takeTitle(currentEntry(List4));
+    txtmr->setText(t);
+    titleTyped_ = t;
+    selectEntry(List4, 0);
+}
+
+void BillScreen::confirmTypedTitle()
+{
+    const QString title = txtmr->text();
+    H().SEL_MR = title;
+    titleTyped_.clear();
+    List4->hide();
+    // Only the titles that say the sex give one; any other leaves the sex as it is.
+    const QString sex = sexOfTitle(title);
+    if (!sex.isEmpty())
+        txtyfm->setText(withSex(txtyfm->text(), sex));
+    txtname->setFocus();
 }
 
 void BillScreen::takeTitle(const QString& title)
 {
     H().SEL_MR = title;
     txtmr->setText(title);
-    titleTyped_ = title;
-    titleMatched_ = title;
+    titleTyped_.clear();
     List4->hide();
     // The sex part follows the title's gender in the title master; a title the master does
-    // not hold (the blank one) leaves it as it is.
+    // not hold (the blank one) leaves it as it is. The age unit stays.
     if (!Trim(title).isEmpty()) {
         QSqlQuery q = db::exec(data(),
                                QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE TRIM(GN_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY GN_SL, rowid LIMIT 1"),
                                {Trim(title)});
         if (q.isActive() && q.next() && !Trim(q.value(0).toString()).isEmpty())
-            txtyfm->setText(QStringLiteral("/") + Trim(q.value(0).toString()));
+            txtyfm->setText(withSex(txtyfm->text(), QStringLiteral("/") + Trim(q.value(0).toString())));
         db_.release();
     }
     txtname->setFocus();

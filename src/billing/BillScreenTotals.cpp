@@ -255,6 +255,8 @@ bool BillScreen::SAVE()
     o.lastTry = unconfirmed_;
     const QString askedBillNo = Trim(txtkot->text());
     BillDraft bill = draft();
+    if (!doctorStands(bill.doctor))
+        return false;
     if (!beforeSave(bill))
         return false;
     const auto stored = storeBill(data(), bill, o);
@@ -472,7 +474,9 @@ void BillScreen::CLEAR_FIELDS()
     H().SEL_YFM.clear();
     PICK_LIST2.clear();
     titleTyped_.clear();
-    titleMatched_.clear();
+    doctorTaken_.clear();
+    doctorOfBill_ = QString();
+    salesTyped_ = false;
     for (QListWidget* l : {List4.ifMade(), List3.ifMade(), SAMPLIST.ifMade(), DLIST.ifMade(), List1.ifMade()})
         if (l)
             l->hide();
@@ -527,8 +531,11 @@ void BillScreen::showBill(const BillDraft& bill)
     TXTSAMP->setText(bill.patientType);
     SEL_TEXT = bill.doctor;
     TXTINV->setText(bill.doctor);
+    doctorTaken_ = bill.doctor;
+    doctorOfBill_ = bill.doctor.isNull() ? QStringLiteral("") : bill.doctor;
     SALES_PER_TXT = bill.salesPerson;
     TXT_SALES_PER->setText(bill.salesPerson);
+    salesTaken_ = bill.salesPerson;
     TXTUHID->setText(bill.uhid);
     if (bill.uhidComposed)
         uhidComposed_ = bill.uhid;

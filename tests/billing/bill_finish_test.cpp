@@ -340,7 +340,7 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
     typeKeys(QStringLiteral("g"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->txtmr);
-    typeKeys(QStringLiteral("Mi"));
+    typeKeys(QStringLiteral("Miss"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->txtname);
     typeKeys(QStringLiteral("ASHA"));

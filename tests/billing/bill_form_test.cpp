@@ -105,6 +105,7 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("CGS"));
     ASSERT_EQ(focus(), f->txtmr);
     typeKeys(QStringLiteral("M"));
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mr."));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr."));

@@ -115,18 +115,18 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     EXPECT_TRUE(f->txtyfm->text().isEmpty());
     ASSERT_EQ(focus(), f->txtname);
     f->txtmr->setFocus();
-    // Typing opens the title list on the first title that begins with the text typed.
+    // Typing opens the title list on its first entry, with the focus; the letters go into
+    // the box, and the arrows pick a title of the list.
     typeKeys(QStringLiteral("M"));
     EXPECT_TRUE(f->List4->isVisible());
-    EXPECT_EQ(focus(), f->txtmr);
-    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mr."));
-    typeKeys(QStringLiteral("a"));
-    EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Master"));
-    // A letter no title begins with is refused.
-    typeKeys(QStringLiteral("x"));
-    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Ma"));
+    EXPECT_EQ(focus(), f->List4);
+    EXPECT_EQ(f->List4->currentRow(), 0);
+    typeKeys(QStringLiteral("ax"));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Max"));
     pressKey(Qt::Key_Backspace);
-    typeKeys(QStringLiteral("rs"));
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Ma"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mrs."));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mrs."));
@@ -148,22 +148,24 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
 
-    // Down opens the list on the title in the box; the list's own keys move in it.
+    // Down opens the list on the title in the box; the arrows move in it.
     f->txtmr->setFocus();
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->List4);
     EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Mrs."));
-    typeKeys(QStringLiteral("B"));
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Down);
     EXPECT_EQ(f->List4->currentItem()->text(), QStringLiteral("Baby"));
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Dr."));
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/M"));
+    // The title's gender gives the sex; the unit stays.
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
     // A title confirmed in the box gives its sex, whatever its letter case.
     f->txtmr->setFocus();
     f->txtmr->setText(QStringLiteral("miss"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/F"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
     EXPECT_EQ(focus(), f->txtname);
 }
 

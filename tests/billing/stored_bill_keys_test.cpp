@@ -105,10 +105,13 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
     EXPECT_EQ(f->txtname->text(), "RAVI");
 
     // The title list gives the sex mark, the age-unit list goes in front of it.
+    f->txtyfm->clear();
     f->txtmr->setFocus();
     f->txtmr->selectAll();
-    typeKeys("mi");
+    typeKeys("m");
     EXPECT_TRUE(f->List4->isVisible());
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), "Miss");
     EXPECT_EQ(f->txtyfm->text(), "/F");
