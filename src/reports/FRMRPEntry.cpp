@@ -3,6 +3,7 @@
 // that take a fixed value, and the notes window.
 #include "reports/FRMRP.h"
 
+#include "common/GridLines.h"
 #include "common/HandOver.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -17,6 +18,7 @@
 #include "reports/calc/ResultCalc.h"
 #include "reports/calc/ResultNumbers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +40,15 @@ bool isSkipCode(const QString& code)
 {
     static const QStringList codes{"Y", "y", "SP", "sp", "Y*", "*"};
     return codes.contains(LTrim(code));
+}
+
+// Rows Enter passes on its way down: headings, spacers and sub-headings, and the closing and
+// blank rows between tests (the loader gives every template line a line type, and these
+// rows none).
+bool isPassedByEnter(const QString& code, const QString& lineType)
+{
+    static const QStringList codes{"Y", "y", "SP", "sp"};
+    return codes.contains(LTrim(code)) || lineType.isEmpty();
 }
 
 bool isEscRow(const QString& code)
@@ -97,6 +108,7 @@ void FRMRP::MF3_GotFocus()
     if (isUnloading())
         return;
     SPECI_LIST_OPEN = false;
+    DOCTOR_KEPT_BY_F2 = false;
     WK_I2 = kValueCol;
     // A skip code under the cursor: entry goes on in the next row.
     if (isSkipCode(MF3->Text())) {
@@ -119,9 +131,9 @@ void FRMRP::MF3_KeyDown(int& keyCode, int /*shift*/)
     WK_I2 = MF3->Col();
     switch (keyCode) {
     case vbKey::F2:
+        // Up to the header boxes; the report's doctor stays, and counts as chosen.
         MF3->setCellBackColor(r, MF3->Col(), kWhite);
-        SEL_TEXT.clear();
-        TXTDR->clear();
+        DOCTOR_KEPT_BY_F2 = true;
         TXTINV->setCursorPosition(0);
         TXTINV->setFocus();
         break;
@@ -184,6 +196,10 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
 
     const QString code = MF3->TextMatrix(r, GridCol::Code);
     const bool hasNextRow = r + 1 < MF3->Rows();
+    if (isSkipCode(code) && key >= 32) {
+        passKeyOn(r, key);
+        return;
+    }
     if (code.trimmed() == QLatin1String("Y*")) {
         rememberTotalCount(resultRows(), r, diff_);
         if (hasNextRow)
@@ -239,6 +255,43 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
         return;
     }
     openPickList(r, typed);
+}
+
+bool FRMRP::passKeyOn(int row, int key)
+{
+    // The first row below that takes a value, up to the end of the bill. The total count is
+    // taken on the way, as a key on its row always takes it.
+    int to = -1;
+    for (int r = row; r < MF3->Rows(); ++r) {
+        if (gridlines::isEndLine(MF3->TextMatrix(r, GridCol::Description), gridlines::kReportGridEnd))
+            break;
+        const QString code = MF3->TextMatrix(r, GridCol::Code);
+        if (code.trimmed() == QLatin1String("Y*"))
+            rememberTotalCount(resultRows(), r, diff_);
+        if (r > row && !isSkipCode(code) && !MF3->TextMatrix(r, GridCol::LineType).isEmpty()) {
+            to = r;
+            break;
+        }
+    }
+    if (to < 0) {
+        QApplication::beep();
+        return false;
+    }
+    MF3->setCell(to, kValueCol);
+    int k = key;
+    MF3_KeyPress(k);
+    return true;
+}
+
+int FRMRP::entryRowFrom(int row) const
+{
+    for (int r = row; r >= 1 && r < MF3->Rows(); ++r) {
+        if (gridlines::isEndLine(MF3->TextMatrix(r, GridCol::Description), gridlines::kReportGridEnd))
+            break;
+        if (!isPassedByEnter(MF3->TextMatrix(r, GridCol::Code), MF3->TextMatrix(r, GridCol::LineType)))
+            return r;
+    }
+    return row;
 }
 
 void FRMRP::openPickList(int row, const QString& typed)
@@ -332,7 +385,7 @@ void FRMRP::commitEditor()
     WK_I2 = c;
     if (c < GridCol::lastFor(edition())) {
         if (r + 1 < MF3->Rows())
-            MF3->setCell(r + 1, c);
+            MF3->setCell(entryRowFrom(r + 1), c);
     } else {
         MF3->setCell(r, kValueCol);
         WK_I2 = kValueCol;
@@ -380,7 +433,7 @@ void FRMRP::enterOnGrid(int row, int col)
     WK_I2 = toCol;
     // A move past the last row is not made: the cursor stays where it was.
     if (res.continueRow >= 1 && res.continueRow < MF3->Rows())
-        MF3->setCell(res.continueRow, toCol);
+        MF3->setCell(res.continueRow == row ? row : entryRowFrom(res.continueRow), toCol);
     else
         MF3->setCell(row, toCol);
     placeEditor();

@@ -237,12 +237,16 @@ TEST_F(ResultEntry, EnterMovesByTheRowCode)
         pressKey(Qt::Key_Return);
         EXPECT_EQ(cursor(f), c.to);
     }
-    // Typing on a heading or spacer row enters nothing and moves one row down.
+    // Typing on a heading or spacer row enters nothing there: the key goes on to the first
+    // row below that takes a value.
     goTo(f, 1);
     typeKeys("5");
-    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->TEXT2->text(), "5");
     EXPECT_EQ(f->MF3->TextMatrix(1, 3), "");
-    EXPECT_EQ(cursor(f), std::make_pair(2, 3));
+    EXPECT_EQ(cursor(f), std::make_pair(int(TotalBili), 3));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(TotalBili, 3), "5");
 }
 
 TEST_F(ResultEntry, DifferentialCountFromAGroupedTotalCount)
@@ -319,12 +323,12 @@ TEST_F(ResultEntry, FunctionKeys)
     EXPECT_FALSE(marked(f, Haemoglobin));
     EXPECT_EQ(f->MF3->TextMatrix(Haemoglobin, 13), "0");
 
-    // F2 leaves the grid for the investigation box with the doctor emptied.
+    // F2 leaves the grid for the investigation box with the doctor kept.
     goTo(f, Haemoglobin);
     ASSERT_EQ(f->TXTDR->text(), "DR. MEHTA");
     pressKey(Qt::Key_F2);
-    EXPECT_EQ(f->TXTDR->text(), "");
-    EXPECT_EQ(f->SEL_TEXT, "");
+    EXPECT_EQ(f->TXTDR->text(), "DR. MEHTA");
+    EXPECT_EQ(f->SEL_TEXT, "DR. MEHTA");
     EXPECT_EQ(QApplication::focusWidget(), f->TXTINV);
     EXPECT_EQ(f->TXTINV->cursorPosition(), 0);
     EXPECT_EQ(f->MF3->CellBackColor(Haemoglobin, 3), kWhite);
@@ -496,7 +500,7 @@ TEST_F(ResultEntry, ACellLeftTurnsWhiteAndAlignsLeftTop)
     const QList<Case> cases = {
         {Haemoglobin, 4, Qt::Key_Down, {UrineSugar, 4}},
         {Haemoglobin, 3, Qt::Key_Return, {UrineSugar, 3}},
-        {1, 2, Qt::Key_X, {2, 2}},
+        {1, 2, Qt::Key_X, {TotalBili, 3}},  // the key goes on to the first value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row * 100 + c.col);
