@@ -242,11 +242,21 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
         openEditor(MF3->TextMatrix(r, kValueCol), 0);
         return;
     }
-    // A control character (Esc after its question, Backspace, Ctrl+letters) enters nothing.
+    const QString lineType = MF3->TextMatrix(r, GridCol::LineType);
+    // Backspace on a typed value opens it without its last character, as in any box.
+    if (key == vbKey::Back && isFreeLineType(lineType)) {
+        PL().WK_I10 = 0;
+        MF3->setCol(kValueCol);
+        QString text = MF3->TextMatrix(r, kValueCol);
+        text.chop(1);
+        openEditor(text, int(text.size()));
+        return;
+    }
+    // Any other control character (Esc after its question, Backspace on a list value)
+    // enters nothing.
     if (key < 32)
         return;
     const QString typed = QString(QChar(key));
-    const QString lineType = MF3->TextMatrix(r, GridCol::LineType);
     PL().GRID_CELLS[4] = lineType;
     if (isFreeLineType(lineType)) {
         PL().WK_I10 = 0;
