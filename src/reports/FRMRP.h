@@ -281,6 +281,8 @@ private:
     void markValue(int row, bool marked);
     // Opens TEXT2 over the VALUE cell of the current row holding text, caret at caretPos.
     void openEditor(const QString& text, int caretPos);
+    // A key typed on the grid that opened the editor, entered as the editor would take it.
+    void typeIntoEditor(int key);
     void placeEditor();
     void commitEditor();
     void enterOnGrid(int row, int col);

@@ -234,12 +234,14 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
             openEditor(MF3->TextMatrix(r, kValueCol), 0);
         else
             openEditor(QString(), 0);
+        typeIntoEditor(key);
         return;
     }
     if (isOverwriteRow(code)) {
         PL().WK_I10 = 0;
         MF3->setCol(kValueCol);
         openEditor(MF3->TextMatrix(r, kValueCol), 0);
+        typeIntoEditor(key);
         return;
     }
     const QString lineType = MF3->TextMatrix(r, GridCol::LineType);
@@ -356,6 +358,18 @@ void FRMRP::openEditor(const QString& text, int caretPos)
     TEXT2->deselect();
     TEXT2->setCursorPosition(caretPos);
     TEXT2->setFocus();
+}
+
+void FRMRP::typeIntoEditor(int key)
+{
+    // The key that opened the editor is its first typed character, never lost; with
+    // overwrite mode on it takes the place of the character after the caret.
+    if (key < 32)
+        return;
+    int k = key;
+    TEXT2_KeyPress(k);
+    if (k != 0)
+        TEXT2->insert(QString(QChar(k)));
 }
 
 void FRMRP::TEXT2_KeyDown(int& keyCode, int shift)

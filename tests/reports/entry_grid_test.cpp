@@ -396,19 +396,20 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     FRMRP* f = openLoaded();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->MF3->TextMatrix(Remark, 3), "ABCDEF");
-    // With overwrite mode on after the load, typed digits replace the old text from the start.
+    // With overwrite mode on after the load, typed keys replace the old text from the start,
+    // the key that opened the editor first.
     goTo(f, Remark);
     typeKeys("x");
-    EXPECT_EQ(f->TEXT2->text(), "ABCDEF");
-    EXPECT_EQ(f->TEXT2->cursorPosition(), 0);
+    EXPECT_EQ(f->TEXT2->text(), "xBCDEF");
+    EXPECT_EQ(f->TEXT2->cursorPosition(), 1);
     typeKeys("98");
-    EXPECT_EQ(f->TEXT2->text(), "98CDEF");
+    EXPECT_EQ(f->TEXT2->text(), "x98DEF");
     // Insert switches overwrite mode off.
     pressKey(Qt::Key_Insert);
     typeKeys("7");
-    EXPECT_EQ(f->TEXT2->text(), "987CDEF");
+    EXPECT_EQ(f->TEXT2->text(), "x987DEF");
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->MF3->TextMatrix(Remark, 3), "987CDEF");
+    EXPECT_EQ(f->MF3->TextMatrix(Remark, 3), "x987DEF");
     EXPECT_EQ(H().KEY_FLAG, 0);
 
     // Esc on the smear block fills its usual findings, after the quit question.
@@ -422,11 +423,11 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     EXPECT_EQ(f->MF3->TextMatrix(Smear + 7, 3), "None found");
     EXPECT_EQ(cursor(f), std::make_pair(Smear + 7, 3));
 
-    // Another key on the smear row opens the editor: empty, or for a blood report on the
-    // text there with the caret at its start.
+    // Another key on the smear row opens the editor with that key: on an empty text, or for
+    // a blood report before the text there (overwrite mode is off by now).
     for (const auto& [test, text, caret] :
-         {std::tuple{QString("BLOOD"), QString("Normocytic and normochromic . No immature cell seen"), 0},
-          std::tuple{QString("PANEL"), QString(""), 0}}) {
+         {std::tuple{QString("BLOOD"), QString("qNormocytic and normochromic . No immature cell seen"), 1},
+          std::tuple{QString("PANEL"), QString("q"), 1}}) {
         G().CUR_TEST_NAME = test;
         goTo(f, Smear);
         typeKeys("q");

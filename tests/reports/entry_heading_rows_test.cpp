@@ -23,6 +23,8 @@ enum Row {
     Subheading,         // a template line coded Y
     Glucose,
     Urea,
+    Comment,  // coded OV: typing goes over the text it holds
+    Smear,    // coded ESC: typing starts a new text
 };
 
 }  // namespace
@@ -56,6 +58,10 @@ protected:
                      .type = " "});
         addTemplate({.test = "BIOCHEM", .tsCode = "21", .tCode = 3, .description = "UREA", .normal = "15-40",
                      .type = " "});
+        addTemplate({.test = "BIOCHEM", .tsCode = "21", .tCode = 4, .description = "COMMENT", .value = "ABCDEF",
+                     .type = " ", .style = "OV"});
+        addTemplate({.test = "BIOCHEM", .tsCode = "21", .tCode = 5, .description = "SMEAR", .value = "Normal",
+                     .type = " ", .style = "ESC"});
         addSale({.sl = 1, .item = "HAEMOGRAM", .tsCode = "11", .group = 1, .dline = 1});
         addSale({.sl = 2, .item = "BIOCHEM", .tsCode = "21", .group = 2, .dline = 2});
         sql("INSERT INTO DNMK (DR_NAME, SN) VALUES ('MEHTA', 'DR.')");
@@ -123,12 +129,12 @@ TEST_F(ResultGridHeadings, AKeyTypedOnAHeadingOrSpacerRowLandsInTheValueBelow)
 
     // Below the last value of the bill there is no row to take a key: nothing is written
     // and the cursor stays.
-    const int below = Urea + 1;
+    const int below = Smear + 1;
     goTo(f, below);
     typeKeys("5");
     EXPECT_FALSE(f->TEXT2->isVisible());
     EXPECT_EQ(cursor(f), std::make_pair(below, 3));
-    for (int r = Urea; r < Urea + 5; ++r)
+    for (int r = below; r < below + 5; ++r)
         EXPECT_EQ(value(f, r), "") << r;
 }
 
@@ -168,4 +174,24 @@ TEST_F(ResultGridHeadings, F2KeepsTheDoctorForTheInvestigationBoxsDoctorSearch)
     EXPECT_EQ(f->DLIST->currentItem()->text(), "RAMAN");
     typeKeys("a");
     EXPECT_EQ(f->SEL_TEXT, "ra");
+}
+
+TEST_F(ResultGridHeadings, TheKeyThatOpensTheEditorIsItsFirstCharacter)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(value(f, Comment), "ABCDEF");
+    // An overwrite line: the keys go over the text from its start (overwrite mode is on
+    // after the load).
+    goTo(f, Comment);
+    typeKeys("12.8");
+    EXPECT_EQ(f->TEXT2->text(), "12.8EF");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(value(f, Comment), "12.8EF");
+    // A smear line starts a new text with the key typed.
+    goTo(f, Smear);
+    typeKeys("Nil");
+    EXPECT_EQ(f->TEXT2->text(), "Nil");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(value(f, Smear), "Nil");
 }
