@@ -330,7 +330,7 @@ void FRMRP::pickListClosed(const PickListResult& result)
         // added value keeps the row for a look at it.
         MF3->setTextMatrix(row, kValueCol, result.value);
         const bool down = (result.nextRow || result.afterF8) && row + 1 < MF3->Rows();
-        MF3->setCell(down ? row + 1 : row, kValueCol);
+        MF3->setCell(down ? entryRowFrom(row + 1) : row, kValueCol);
     } else {
         MF3->setCell(row, kValueCol);
     }

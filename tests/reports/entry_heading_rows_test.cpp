@@ -18,7 +18,8 @@ enum Row {
     FirstSpacer,
     Haemoglobin,
     Tlc,
-    SecondHeading = 7,  // after the first test's closing rows
+    BloodGroup,         // its value is taken from a list
+    SecondHeading = 8,  // after the first test's closing rows
     SecondSpacer,
     Subheading,         // a template line coded Y
     Glucose,
@@ -52,6 +53,9 @@ protected:
                      .normal = "12-15", .type = " "});
         addTemplate({.test = "HAEMOGRAM", .tsCode = "11", .tCode = 2, .description = "TOTAL WBC COUNT",
                      .normal = "4000-11000", .type = " "});
+        addTemplate({.test = "HAEMOGRAM", .tsCode = "11", .tCode = 3, .description = "BLOOD GROUP",
+                     .type = "BLOOD GROUPS"});
+        sql("INSERT INTO MWI (\"DESC\", D_VALUE) VALUES ('BLOOD GROUPS', 'A +ve'), ('BLOOD GROUPS', 'B +ve')");
         addTemplate({.test = "BIOCHEM", .tsCode = "21", .tCode = 1, .description = "RENAL", .type = " ",
                      .style = "Y"});
         addTemplate({.test = "BIOCHEM", .tsCode = "21", .tCode = 2, .description = "GLUCOSE", .normal = "70-110",
@@ -88,20 +92,33 @@ TEST_F(ResultGridHeadings, EnterOnATestsLastValueGoesOnInTheNextTestsFirstValue)
     FRMRP* f = openLoaded();
     ASSERT_NE(f, nullptr);
     goTo(f, Haemoglobin);
-    for (const char* v : {"13.5", "7600", "12.8"}) {
+    for (const char* v : {"13.5", "7600"}) {
         typeKeys(v);
         pressKey(Qt::Key_Return);
     }
     EXPECT_EQ(value(f, Haemoglobin), "13.5");
     EXPECT_EQ(value(f, Tlc), "7,600");
-    // The heading, spacer and sub-heading rows between are passed by the Enter.
+    // The test's last value is taken from its list; Enter there passes the heading, spacer
+    // and sub-heading rows between as well.
+    ASSERT_EQ(cursor(f), std::make_pair(int(BloodGroup), 3));
+    typeKeys("b");
+    auto* pick = Forms().form<FRMWI>(FRMWI::Name);
+    ASSERT_NE(pick, nullptr);
+    showActive(pick);
+    pressEnter(pick->txtwis);
+    flushDeletes();
+    EXPECT_EQ(value(f, BloodGroup), "B +ve");
+    EXPECT_EQ(cursor(f), std::make_pair(int(Glucose), 3));
+    f->MF3->setFocus();
+    typeKeys("12.8");
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(value(f, Glucose), "12.8");
     EXPECT_EQ(cursor(f), std::make_pair(int(Urea), 3));
-    for (int r = Tlc + 1; r < Glucose; ++r)
+    for (int r = BloodGroup + 1; r < Glucose; ++r)
         EXPECT_EQ(value(f, r), "") << r;
 
     // Enter in the grid without typing passes them the same way.
-    goTo(f, Tlc);
+    goTo(f, BloodGroup);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(cursor(f), std::make_pair(int(Glucose), 3));
 }
@@ -112,7 +129,7 @@ TEST_F(ResultGridHeadings, AKeyTypedOnAHeadingOrSpacerRowLandsInTheValueBelow)
     ASSERT_NE(f, nullptr);
     const QList<std::pair<int, int>> from = {
         {FirstHeading, Haemoglobin}, {FirstSpacer, Haemoglobin}, {SecondHeading, Glucose},
-        {SecondSpacer, Glucose},     {Subheading, Glucose},      {Tlc + 1, Glucose},
+        {SecondSpacer, Glucose},     {Subheading, Glucose},      {BloodGroup + 1, Glucose},
     };
     for (const auto& [row, lands] : from) {
         SCOPED_TRACE(row);
