@@ -258,6 +258,9 @@ public:
     // Values of this screen only.
     // -1: a doctor has been handed to the doctor box, whose next Enter moves on.
     int16_t DLIST_FLAG = 0;
+    // Set by F2 in the result grid: the doctor kept in SEL_TEXT counts as chosen, so the
+    // investigation box's doctor search starts afresh with the next letter typed there.
+    bool DOCTOR_KEPT_BY_F2 = false;
     // The age unit last taken from the age-unit list.
     QString PICK_LIST2;
 
@@ -278,9 +281,18 @@ private:
     void markValue(int row, bool marked);
     // Opens TEXT2 over the VALUE cell of the current row holding text, caret at caretPos.
     void openEditor(const QString& text, int caretPos);
+    // A key typed on the grid that opened the editor, entered as the editor would take it.
+    void typeIntoEditor(int key);
     void placeEditor();
     void commitEditor();
     void enterOnGrid(int row, int col);
+    // Where Enter that lands on `row` leaves the cursor: the row itself, or past the heading,
+    // spacer and closing rows from there to the next row that takes a value or a step of
+    // its own; `row` when the bill has none below.
+    int entryRowFrom(int row) const;
+    // A key typed on a row that takes no value goes on to the next row that does, and is
+    // handled there; false (and a beep) when the bill has none below.
+    bool passKeyOn(int row, int key);
     void openPickList(int row, const QString& typed);
     void wireEvents();
     // Writes the day's bills into MF2 (headings only when there is a bill).

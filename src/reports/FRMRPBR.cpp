@@ -593,10 +593,14 @@ void FRMRPBR::MF3_KeyPress(int& keyAscii)
         return;
     }
     if (kind == QLatin1String(" ") || kind.isEmpty()) {
-        openEditor(QChar(typed));
+        if (typed != vbKey::Escape)  // Esc is no character of a value
+            openEditor(QChar(typed));
         return;
     }
-    // A line whose kind names a pick list takes its value from the list.
+    // A line whose kind names a pick list takes its value from the list, picked by a letter;
+    // Backspace and Esc are none.
+    if (typed < 32)
+        return;
     MF3->setCell(r, kValueCol);
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;
@@ -607,7 +611,13 @@ void FRMRPBR::openEditor(QChar typed)
 {
     const int r = MF3->Row();
     MF3->setCell(r, kValueCol);
-    TEXT2->setText(MF3->TextMatrix(r, kValueCol) + typed);
+    // Typing continues the value; Backspace takes its last character away, as in any box.
+    QString text = MF3->TextMatrix(r, kValueCol);
+    if (typed == QChar(vbKey::Back))
+        text.chop(1);
+    else if (typed.unicode() >= 32)
+        text += typed;
+    TEXT2->setText(text);
     TEXT2->setGeometry(MF3->cellRectInParent(r, kValueCol));
     TEXT2->show();
     TEXT2->raise();

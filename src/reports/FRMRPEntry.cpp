@@ -3,6 +3,7 @@
 // that take a fixed value, and the notes window.
 #include "reports/FRMRP.h"
 
+#include "common/GridLines.h"
 #include "common/HandOver.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -17,6 +18,7 @@
 #include "reports/calc/ResultCalc.h"
 #include "reports/calc/ResultNumbers.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,6 +40,15 @@ bool isSkipCode(const QString& code)
 {
     static const QStringList codes{"Y", "y", "SP", "sp", "Y*", "*"};
     return codes.contains(LTrim(code));
+}
+
+// Rows Enter passes on its way down: headings, spacers and sub-headings, and the closing and
+// blank rows between tests (the loader gives every template line a line type, and these
+// rows none).
+bool isPassedByEnter(const QString& code, const QString& lineType)
+{
+    static const QStringList codes{"Y", "y", "SP", "sp"};
+    return codes.contains(LTrim(code)) || lineType.isEmpty();
 }
 
 bool isEscRow(const QString& code)
@@ -97,6 +108,7 @@ void FRMRP::MF3_GotFocus()
     if (isUnloading())
         return;
     SPECI_LIST_OPEN = false;
+    DOCTOR_KEPT_BY_F2 = false;
     WK_I2 = kValueCol;
     // A skip code under the cursor: entry goes on in the next row.
     if (isSkipCode(MF3->Text())) {
@@ -119,9 +131,9 @@ void FRMRP::MF3_KeyDown(int& keyCode, int /*shift*/)
     WK_I2 = MF3->Col();
     switch (keyCode) {
     case vbKey::F2:
+        // Up to the header boxes; the report's doctor stays, and counts as chosen.
         MF3->setCellBackColor(r, MF3->Col(), kWhite);
-        SEL_TEXT.clear();
-        TXTDR->clear();
+        DOCTOR_KEPT_BY_F2 = true;
         TXTINV->setCursorPosition(0);
         TXTINV->setFocus();
         break;
@@ -184,6 +196,10 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
 
     const QString code = MF3->TextMatrix(r, GridCol::Code);
     const bool hasNextRow = r + 1 < MF3->Rows();
+    if (isSkipCode(code) && key >= 32) {
+        passKeyOn(r, key);
+        return;
+    }
     if (code.trimmed() == QLatin1String("Y*")) {
         rememberTotalCount(resultRows(), r, diff_);
         if (hasNextRow)
@@ -218,19 +234,31 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
             openEditor(MF3->TextMatrix(r, kValueCol), 0);
         else
             openEditor(QString(), 0);
+        typeIntoEditor(key);
         return;
     }
     if (isOverwriteRow(code)) {
         PL().WK_I10 = 0;
         MF3->setCol(kValueCol);
         openEditor(MF3->TextMatrix(r, kValueCol), 0);
+        typeIntoEditor(key);
         return;
     }
-    // A control character (Esc after its question, Backspace, Ctrl+letters) enters nothing.
+    const QString lineType = MF3->TextMatrix(r, GridCol::LineType);
+    // Backspace on a typed value opens it without its last character, as in any box.
+    if (key == vbKey::Back && isFreeLineType(lineType)) {
+        PL().WK_I10 = 0;
+        MF3->setCol(kValueCol);
+        QString text = MF3->TextMatrix(r, kValueCol);
+        text.chop(1);
+        openEditor(text, int(text.size()));
+        return;
+    }
+    // Any other control character (Esc after its question, Backspace on a list value)
+    // enters nothing.
     if (key < 32)
         return;
     const QString typed = QString(QChar(key));
-    const QString lineType = MF3->TextMatrix(r, GridCol::LineType);
     PL().GRID_CELLS[4] = lineType;
     if (isFreeLineType(lineType)) {
         PL().WK_I10 = 0;
@@ -239,6 +267,43 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
         return;
     }
     openPickList(r, typed);
+}
+
+bool FRMRP::passKeyOn(int row, int key)
+{
+    // The first row below that takes a value, up to the end of the bill. The total count is
+    // taken on the way, as a key on its row always takes it.
+    int to = -1;
+    for (int r = row; r < MF3->Rows(); ++r) {
+        if (gridlines::isEndLine(MF3->TextMatrix(r, GridCol::Description), gridlines::kReportGridEnd))
+            break;
+        const QString code = MF3->TextMatrix(r, GridCol::Code);
+        if (code.trimmed() == QLatin1String("Y*"))
+            rememberTotalCount(resultRows(), r, diff_);
+        if (r > row && !isSkipCode(code) && !MF3->TextMatrix(r, GridCol::LineType).isEmpty()) {
+            to = r;
+            break;
+        }
+    }
+    if (to < 0) {
+        QApplication::beep();
+        return false;
+    }
+    MF3->setCell(to, kValueCol);
+    int k = key;
+    MF3_KeyPress(k);
+    return true;
+}
+
+int FRMRP::entryRowFrom(int row) const
+{
+    for (int r = row; r >= 1 && r < MF3->Rows(); ++r) {
+        if (gridlines::isEndLine(MF3->TextMatrix(r, GridCol::Description), gridlines::kReportGridEnd))
+            break;
+        if (!isPassedByEnter(MF3->TextMatrix(r, GridCol::Code), MF3->TextMatrix(r, GridCol::LineType)))
+            return r;
+    }
+    return row;
 }
 
 void FRMRP::openPickList(int row, const QString& typed)
@@ -265,7 +330,7 @@ void FRMRP::pickListClosed(const PickListResult& result)
         // added value keeps the row for a look at it.
         MF3->setTextMatrix(row, kValueCol, result.value);
         const bool down = (result.nextRow || result.afterF8) && row + 1 < MF3->Rows();
-        MF3->setCell(down ? row + 1 : row, kValueCol);
+        MF3->setCell(down ? entryRowFrom(row + 1) : row, kValueCol);
     } else {
         MF3->setCell(row, kValueCol);
     }
@@ -293,6 +358,18 @@ void FRMRP::openEditor(const QString& text, int caretPos)
     TEXT2->deselect();
     TEXT2->setCursorPosition(caretPos);
     TEXT2->setFocus();
+}
+
+void FRMRP::typeIntoEditor(int key)
+{
+    // The key that opened the editor is its first typed character, never lost; with
+    // overwrite mode on it takes the place of the character after the caret.
+    if (key < 32)
+        return;
+    int k = key;
+    TEXT2_KeyPress(k);
+    if (k != 0)
+        TEXT2->insert(QString(QChar(k)));
 }
 
 void FRMRP::TEXT2_KeyDown(int& keyCode, int shift)
@@ -332,7 +409,7 @@ void FRMRP::commitEditor()
     WK_I2 = c;
     if (c < GridCol::lastFor(edition())) {
         if (r + 1 < MF3->Rows())
-            MF3->setCell(r + 1, c);
+            MF3->setCell(entryRowFrom(r + 1), c);
     } else {
         MF3->setCell(r, kValueCol);
         WK_I2 = kValueCol;
@@ -380,7 +457,7 @@ void FRMRP::enterOnGrid(int row, int col)
     WK_I2 = toCol;
     // A move past the last row is not made: the cursor stays where it was.
     if (res.continueRow >= 1 && res.continueRow < MF3->Rows())
-        MF3->setCell(res.continueRow, toCol);
+        MF3->setCell(res.continueRow == row ? row : entryRowFrom(res.continueRow), toCol);
     else
         MF3->setCell(row, toCol);
     placeEditor();

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <utility>
 
 namespace kesta {
 
@@ -498,6 +499,8 @@ void FRMRP::DLIST_KeyPress(int& keyAscii)
 
 void FRMRP::TXTINV_KeyDown(int& keyCode, int)
 {
+    if (keyCode == vbKey::Up || keyCode == vbKey::Down)
+        DOCTOR_KEPT_BY_F2 = false;
     switch (keyCode) {
     case vbKey::Up: TXTSPECI->setFocus(); break;
     case vbKey::Down: TXTDR->setFocus(); break;
@@ -509,6 +512,9 @@ void FRMRP::TXTINV_KeyDown(int& keyCode, int)
 void FRMRP::TXTINV_KeyPress(int& keyAscii)
 {
     const int k = keyAscii;
+    // After F2 the report's doctor stands in the search text as a choice made: the first
+    // letter typed here starts a new search instead of continuing that name.
+    const bool freshSearch = std::exchange(DOCTOR_KEPT_BY_F2, false);
     if (k == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
@@ -530,6 +536,10 @@ void FRMRP::TXTINV_KeyPress(int& keyAscii)
             return;
         DLIST->show();
         DLIST_FLAG = 0;
+        if (freshSearch) {
+            SEL_TEXT.clear();
+            WK_S4.clear();
+        }
         const QString before = SEL_TEXT;
         doctorTypeAhead(QChar(k), true);
         // A refused letter was taken out of the search and the box shows the search text.

@@ -237,12 +237,16 @@ TEST_F(ResultEntry, EnterMovesByTheRowCode)
         pressKey(Qt::Key_Return);
         EXPECT_EQ(cursor(f), c.to);
     }
-    // Typing on a heading or spacer row enters nothing and moves one row down.
+    // Typing on a heading or spacer row enters nothing there: the key goes on to the first
+    // row below that takes a value.
     goTo(f, 1);
     typeKeys("5");
-    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->TEXT2->text(), "5");
     EXPECT_EQ(f->MF3->TextMatrix(1, 3), "");
-    EXPECT_EQ(cursor(f), std::make_pair(2, 3));
+    EXPECT_EQ(cursor(f), std::make_pair(int(TotalBili), 3));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(TotalBili, 3), "5");
 }
 
 TEST_F(ResultEntry, DifferentialCountFromAGroupedTotalCount)
@@ -319,12 +323,12 @@ TEST_F(ResultEntry, FunctionKeys)
     EXPECT_FALSE(marked(f, Haemoglobin));
     EXPECT_EQ(f->MF3->TextMatrix(Haemoglobin, 13), "0");
 
-    // F2 leaves the grid for the investigation box with the doctor emptied.
+    // F2 leaves the grid for the investigation box with the doctor kept.
     goTo(f, Haemoglobin);
     ASSERT_EQ(f->TXTDR->text(), "DR. MEHTA");
     pressKey(Qt::Key_F2);
-    EXPECT_EQ(f->TXTDR->text(), "");
-    EXPECT_EQ(f->SEL_TEXT, "");
+    EXPECT_EQ(f->TXTDR->text(), "DR. MEHTA");
+    EXPECT_EQ(f->SEL_TEXT, "DR. MEHTA");
     EXPECT_EQ(QApplication::focusWidget(), f->TXTINV);
     EXPECT_EQ(f->TXTINV->cursorPosition(), 0);
     EXPECT_EQ(f->MF3->CellBackColor(Haemoglobin, 3), kWhite);
@@ -392,19 +396,20 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     FRMRP* f = openLoaded();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->MF3->TextMatrix(Remark, 3), "ABCDEF");
-    // With overwrite mode on after the load, typed digits replace the old text from the start.
+    // With overwrite mode on after the load, typed keys replace the old text from the start,
+    // the key that opened the editor first.
     goTo(f, Remark);
     typeKeys("x");
-    EXPECT_EQ(f->TEXT2->text(), "ABCDEF");
-    EXPECT_EQ(f->TEXT2->cursorPosition(), 0);
+    EXPECT_EQ(f->TEXT2->text(), "xBCDEF");
+    EXPECT_EQ(f->TEXT2->cursorPosition(), 1);
     typeKeys("98");
-    EXPECT_EQ(f->TEXT2->text(), "98CDEF");
+    EXPECT_EQ(f->TEXT2->text(), "x98DEF");
     // Insert switches overwrite mode off.
     pressKey(Qt::Key_Insert);
     typeKeys("7");
-    EXPECT_EQ(f->TEXT2->text(), "987CDEF");
+    EXPECT_EQ(f->TEXT2->text(), "x987DEF");
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->MF3->TextMatrix(Remark, 3), "987CDEF");
+    EXPECT_EQ(f->MF3->TextMatrix(Remark, 3), "x987DEF");
     EXPECT_EQ(H().KEY_FLAG, 0);
 
     // Esc on the smear block fills its usual findings, after the quit question.
@@ -418,11 +423,11 @@ TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
     EXPECT_EQ(f->MF3->TextMatrix(Smear + 7, 3), "None found");
     EXPECT_EQ(cursor(f), std::make_pair(Smear + 7, 3));
 
-    // Another key on the smear row opens the editor: empty, or for a blood report on the
-    // text there with the caret at its start.
+    // Another key on the smear row opens the editor with that key: on an empty text, or for
+    // a blood report before the text there (overwrite mode is off by now).
     for (const auto& [test, text, caret] :
-         {std::tuple{QString("BLOOD"), QString("Normocytic and normochromic . No immature cell seen"), 0},
-          std::tuple{QString("PANEL"), QString(""), 0}}) {
+         {std::tuple{QString("BLOOD"), QString("qNormocytic and normochromic . No immature cell seen"), 1},
+          std::tuple{QString("PANEL"), QString("q"), 1}}) {
         G().CUR_TEST_NAME = test;
         goTo(f, Smear);
         typeKeys("q");
@@ -496,7 +501,7 @@ TEST_F(ResultEntry, ACellLeftTurnsWhiteAndAlignsLeftTop)
     const QList<Case> cases = {
         {Haemoglobin, 4, Qt::Key_Down, {UrineSugar, 4}},
         {Haemoglobin, 3, Qt::Key_Return, {UrineSugar, 3}},
-        {1, 2, Qt::Key_X, {2, 2}},
+        {1, 2, Qt::Key_X, {TotalBili, 3}},  // the key goes on to the first value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row * 100 + c.col);

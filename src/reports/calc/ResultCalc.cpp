@@ -46,6 +46,11 @@ std::optional<double> inputOf(const ResultRow& row)
     return v;
 }
 
+// A result written as the division gives it: at most seven significant digits, no trailing
+// zeros ("125.25", "26.6", "125"), and the value that text reads back as.
+QString unroundedText(double v) { return singleText(static_cast<float>(v)); }
+double unroundedValue(double v) { return readWhole(unroundedText(v)).value_or(v); }
+
 // A result is written only when it is a possible value: above 0.
 QString resultText(std::optional<double> v, const QString& pattern)
 {
@@ -161,7 +166,10 @@ CalcResult CALLBILLRU(const QList<ResultRow>& rows, int row, const CalcSettings&
         if (isOneOf(c, {"NTB", "ntb"})) {
             total = inputOf(rows[r]);
         } else if (isOneOf(c, {"NDB", "ndb"})) {
-            direct = inputOf(rows[r]);
+            // A direct bilirubin of 0 is a result like any other: all bilirubin indirect.
+            direct = leadingNumber(rows[r].value);
+            if (direct && *direct < 0)
+                direct.reset();
         } else if (isOneOf(c, {"NINDB", "nindb"})) {
             // Indirect = total - direct, from both values and only when direct does not
             // exceed total; otherwise the row is emptied. All bilirubin direct (total equal
@@ -200,6 +208,10 @@ CalcResult CALLGLUB(const QList<ResultRow>& rows, int row, const CalcSettings& s
             if (protein && albumin && *protein - *albumin > 0)
                 globulin = *protein - *albumin;
             writeChecked(res, rows, r, resultText(globulin, pattern), patient);
+            // The ratio is worked from the globulin as the report shows it, so that the two
+            // printed figures agree with each other.
+            if (globulin)
+                globulin = roundedValue(*globulin, pattern);
             if (!protein) {
                 // No total protein: entry goes on as if nothing had been calculated, and the
                 // ratio row below is emptied too.
@@ -209,9 +221,9 @@ CalcResult CALLGLUB(const QList<ResultRow>& rows, int row, const CalcSettings& s
                 cont = r + 1;
             }
         } else if (isOneOf(c, {"NAGR", "nagr"})) {
-            // The ratio is taken from the globulin as calculated, not as rounded for the cell.
+            // A globulin shown as 0 is no divisor.
             std::optional<double> ratio;
-            if (albumin && globulin)
+            if (albumin && globulin && *globulin > 0)
                 ratio = *albumin / *globulin;
             writeChecked(res, rows, r, resultText(ratio, pattern), patient);
             if (ratio)
@@ -248,16 +260,18 @@ CalcResult callipd(const QList<ResultRow>& rows, int row, const CalcSettings& se
             // Friedewald: VLDL = TG / 5 and LDL = TC - HDL - VLDL, valid only with all three
             // values and triglycerides up to 400 mg/dl. Otherwise LDL and VLDL are not
             // estimated: their rows are emptied rather than showing TC or TC - HDL.
+            // LDL and VLDL are written with the figures the division gives ("125.25",
+            // "26.6"), not rounded to one place; LDL / HDL is worked from the LDL as written.
             vldl.reset();
             ldl.reset();
             if (trig && *trig <= kFriedewaldLimit)
-                vldl = *trig / 5;
-            if (total && hdl && vldl && *total - *hdl - *vldl > 0)
-                ldl = *total - *hdl - *vldl;
-            writeChecked(res, rows, r, resultText(ldl, pattern), patient);
+                vldl = unroundedValue(*trig / 5);
+            if (total && hdl && vldl && *total - (*hdl + *vldl) > 0)
+                ldl = unroundedValue(*total - (*hdl + *vldl));
+            writeChecked(res, rows, r, ldl ? unroundedText(*ldl) : QString(), patient);
             lastWritten = r;
         } else if (c == QLatin1String("NV")) {
-            writeChecked(res, rows, r, resultText(vldl, pattern), patient);
+            writeChecked(res, rows, r, vldl ? unroundedText(*vldl) : QString(), patient);
             lastWritten = r;
         } else if (c == QLatin1String("NTCH") || c == QLatin1String("NLDHD")) {
             const std::optional<double> numerator = c == QLatin1String("NTCH") ? total : ldl;

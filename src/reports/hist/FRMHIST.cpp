@@ -717,6 +717,9 @@ void FRMHIST::MF3_KeyPress(int& keyAscii)
         openEditor(QChar(k));
         return;
     }
+    // A value of a list is picked by a letter; Backspace and Esc are none.
+    if (k < 32)
+        return;
     MF3->setCell(r, kValueCol);
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;
@@ -756,7 +759,13 @@ void FRMHIST::openEditor(QChar typed)
 {
     const int r = MF3->Row();
     MF3->setCell(r, kValueCol);
-    TEXT2->setText(MF3->TextMatrix(r, kValueCol) + typed);
+    // Typing continues the value; Backspace takes its last character away, as in any box.
+    QString text = MF3->TextMatrix(r, kValueCol);
+    if (typed == QChar(vbKey::Back))
+        text.chop(1);
+    else if (typed.unicode() >= 32)
+        text += typed;
+    TEXT2->setText(text);
     TEXT2->setGeometry(MF3->cellRectInParent(r, kValueCol));
     TEXT2->show();
     TEXT2->raise();

@@ -213,7 +213,7 @@ TEST(ResultCalc, IndirectBilirubin)
         // No value unless both inputs are numbers above 0 and direct is not above total.
         {"0.5", "0.8", "", 2, 8},        // was written -0.3
         {"1.2", "", "", 2, 8},           // was written 1.2, the total
-        {"1.2", "0", "", 2, 8},
+        {"1.2", "0", "1.2", 2, 8},       // a direct of 0: all of it indirect
         {"1,2", "0.3", "", 2, 8},        // no number (was read 12)
         {"", "0.3", "", 2, 8},           // no total: emptied, entry three rows down
         {"1.2", "0.3", "", 0, 10},       // window on the trigger itself: three rows down
@@ -236,7 +236,7 @@ TEST(ResultCalc, GlobulinAndRatio)
     };
     const Case cases[] = {
         {"7.2", "4.1", "3.1", "1.3", 9},
-        {"5.05", "3.0", "2.1", "1.5", 9},  // the ratio from 2.05, not from the shown 2.1 (was 1.4)
+        {"5.05", "3.0", "2.1", "1.4", 9},  // the ratio from the shown 2.1, not from 2.05
         // No albumin: no globulin (was written as the total protein 7.2) and no ratio.
         {"7.2", "", "", "", 11},
         {"", "4.1", "", "", 8},
@@ -272,7 +272,7 @@ TEST(ResultCalc, LipidFractions)
         {"250", "400", "40", "130", "80", "6.3", "3.3"},
         {"100", "200", "80", "", "40", "1.3", ""},     // LDL was written -20
         {"200", "1,50", "45", "", "", "4.4", ""},      // "1,50" is no number
-        {"200.25", "150", "45", "125.3", "30", "4.5", "2.8"},  // formatted like the other rows
+        {"200.25", "150", "45", "125.25", "30", "4.5", "2.8"},  // as the division gives it
     };
     for (const Case& c : cases) {
         const auto rows = grid(5, {{"NTO", c.total}, {"NT", c.trig}, {"NH", c.hdl}, {"NL", "old", "<130"},
