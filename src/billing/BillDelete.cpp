@@ -33,6 +33,10 @@ bool purgedTable(const TableDef& t)
     return names.contains(t.name);
 }
 
+// The older edition's delete button on the modification screen removes the bill itself, its
+// lines and summary, and leaves every other row of it (saved results included).
+bool linesAndSummary(const TableDef& t) { return t.name == QLatin1String("SALES") || t.name == QLatin1String("DSALE"); }
+
 using TableFilter = bool (*)(const TableDef&);
 
 std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
@@ -130,6 +134,11 @@ BillSet billsOfDays(const QDate& first, const QDate& last)
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
 {
     return removeBills(db, oneBill(billNo), purgedTable, userType, edition);
+}
+
+DeleteResult deleteBillLinesAndSummary(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition)
+{
+    return removeBills(db, oneBill(billNo), linesAndSummary, userType, edition);
 }
 
 DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition)

@@ -50,6 +50,10 @@ struct DeleteResult {
 // Deletes the lines, summary and saved results of the bill stored under the number, in one
 // write transaction; the rest of its rows stay (keptWithBill).
 DeleteResult deleteBill(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition);
+// Deletes only the lines and summary of the bill stored under the number (the older
+// edition's delete on the modification screen); its saved results, receipts, notes and
+// reports stay. One write transaction.
+DeleteResult deleteBillLinesAndSummary(const QSqlDatabase& db, qint64 billNo, const QString& userType, Edition edition);
 
 // What deleting the bills dated first to last (both whole days included) would remove,
 // without changing anything: the bills and the rows per table, for the question that

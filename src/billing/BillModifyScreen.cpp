@@ -311,10 +311,10 @@ void StoredBillScreen::deleteLoaded()
 {
     if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
         return;
-    // The bill's lines, summary and saved results go in one transaction; its receipts, notes
+    // The bill's lines and summary go in one transaction; its saved results, receipts, notes
     // and reports stay, and no bill number they carry is drawn again.
     const qint64 billNo = loaded_.billNo;
-    const DeleteResult r = deleteBill(data(), billNo, G().LOGIN_USER_TYPE, edition());
+    const DeleteResult r = deleteBillLinesAndSummary(data(), billNo, G().LOGIN_USER_TYPE, edition());
     db_.release();
     MsgBox(deleteResultText(r, billNo));
     if (r.status == DeleteResult::Status::Deleted || r.status == DeleteResult::Status::NothingToDelete)

@@ -30,11 +30,13 @@ struct DoctorRow {
     QString shown() const { return title.isNull() ? name : title.toString() + QLatin1Char(' ') + name; }
 };
 
-std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name)
+std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name, bool* failed = nullptr)
 {
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY rowid LIMIT 1"),
                            {RTrim(name)});
+    if (failed)
+        *failed = !q.isActive();
     if (!q.isActive() || !q.next())
         return std::nullopt;
     return DoctorRow{RTrim(q.value(0).toString()), q.value(1), q.value(2)};
@@ -214,16 +216,20 @@ bool BillScreen::doctorStands(const QString& doctor)
     QStringList names{shown};
     for (int i = shown.indexOf(QLatin1Char(' ')); i > 0; i = shown.indexOf(QLatin1Char(' '), i + 1))
         names << Trim(shown.mid(i + 1));
-    bool found = false;
+    bool found = false, unread = false;
     for (const QString& name : names) {
-        const auto row = name.isEmpty() ? std::nullopt : findDoctor(data(), name);
+        bool failed = false;
+        const auto row = name.isEmpty() ? std::nullopt : findDoctor(data(), name, &failed);
+        unread = unread || failed;
         if (row && (name == shown || Trim(row->shown()).compare(shown, Qt::CaseInsensitive) == 0)) {
             found = true;
             break;
         }
     }
     db_.release();
-    if (found)
+    // A master that cannot be read (the server gone) tells nothing of the doctor: the save
+    // goes on and says why it cannot be stored, in the database's words.
+    if (found || unread)
         return true;
     MsgBox(QStringLiteral("DOCTOR NAME \"%1\" IS NOT A DOCTOR OF THE LIST: TAKE THE DOCTOR FROM THE LIST (OR SELF) "
                           "WITH ENTER")

@@ -113,7 +113,7 @@ TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsAndKeepsItsNotesAndRec
     prompts.expect(QStringLiteral("BILL IS DELETED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
-    const QStringList kept{"DNOTE_PER:1", "RECEIVE:1"};
+    const QStringList kept{"PER_DT:1", "DNOTE_PER:1", "RECEIVE:1"};
     EXPECT_EQ(rowsOf(70000), kept);
     EXPECT_EQ(rowsOf(70001), everything);
     EXPECT_EQ(rowsOf(57), everything);

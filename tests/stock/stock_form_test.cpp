@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "data/Passwords.h"
 #include "support/RecordingPrompter.h"
+#include "support/TestServer.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/widgets/TypeAhead.h"
@@ -369,7 +370,8 @@ TEST_F(StockForm, ClearDataDeletesBillsAndOrderTicketsTogetherOrNeither)
     ASSERT_TRUE(f->panelUnlocked());
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-30', 'TEA', 2, 20)"));
-    sql(QStringLiteral("CREATE TRIGGER KOT_KEPT BEFORE DELETE ON KOT BEGIN SELECT RAISE(ABORT, 'tickets are kept'); END"));
+    test::refuseRows(programDb(), QStringLiteral("kot_kept"), QStringLiteral("DELETE"), QStringLiteral("KOT"), QString(),
+                     QStringLiteral("tickets are kept"));
 
     RecordingPrompter yes(true);
     Prompter::install(&yes);
