@@ -307,6 +307,14 @@ void FlexGrid::setFixedBackColor(const QColor& colour)
             g->setFixedBack(colour);
 }
 
+void FlexGrid::setColHidden(int c, bool hidden)
+{
+    if (c >= 1 && c < Cols())
+        setColumnHidden(c - 1, hidden);
+}
+
+bool FlexGrid::ColHidden(int c) const { return c >= 1 && c < Cols() && isColumnHidden(c - 1); }
+
 int FlexGrid::ColWidth(int c) const
 {
     if (c == 0)
