@@ -313,8 +313,6 @@ void FlexGrid::setColHidden(int c, bool hidden)
         setColumnHidden(c - 1, hidden);
 }
 
-bool FlexGrid::ColHidden(int c) const { return c >= 1 && c < Cols() && isColumnHidden(c - 1); }
-
 int FlexGrid::ColWidth(int c) const
 {
     if (c == 0)

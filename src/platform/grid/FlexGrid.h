@@ -66,7 +66,6 @@ public:
     // A hidden data column keeps its texts but takes no room, no click and no cursor: the arrow,
     // Home and End keys pass it by.
     void setColHidden(int c, bool hidden);
-    bool ColHidden(int c) const;
 
     // The rectangle of a cell in the coordinates of the grid's parent widget, for placing a
     // floating editor over it.
