@@ -17,6 +17,10 @@ enum BillCol {
     BillLineCols = 15
 };
 
+// The columns of the test's codes, which the test master gives a line: what is typed on a
+// grid never goes into them (the report desk finds a line's template by them).
+constexpr bool isCodeColumn(int col) { return col >= ColTsCode && col <= ColTCode; }
+
 // The patient types, in list order; each picks its own price column.
 QStringList patientTypes();
 bool isPatientType(const QString& typed);

@@ -81,8 +81,6 @@ void StoredBillScreen::loadBill()
     TXTREF->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND})
         w->hide();
-    for (int c = mode_.shownColumns + 1; c <= BillLineCols; ++c)
-        MF2->setColWidth(c, 0);
     LBLINV->setVisible(mode_.showsInvestigation);
     TXTINVD->setVisible(mode_.showsInvestigation);
     for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})

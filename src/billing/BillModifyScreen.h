@@ -21,8 +21,6 @@ struct StoredBillScreenOptions {
     // Only the bill's header and its cancellation: no name, grid or print (setting D_EDFM
     // below 1 makes the modification screen the cancellation screen).
     bool cancelOnly = false;
-    // Grid columns beyond this one are not shown (their values are kept and saved).
-    int shownColumns = billing::BillLineCols;
     // Boxes the form does not show (their values are kept and saved).
     bool showsInvestigation = true;
     bool showsCollectionCharge = true;

@@ -38,6 +38,15 @@ const QColor kRedText(192, 0, 0);
 
 }  // namespace
 
+BillScreenOptions::GridWalk BillScreenOptions::nineColumnGrid()
+{
+    GridWalk g;
+    g.lastShownColumn = billing::ColDrcp;
+    g.enterEndsLineAt = billing::ColAmount;
+    g.rateEnterStaysOnRate = false;
+    return g;
+}
+
 BillScreenOptions BillScreenOptions::viewingStoredBill()
 {
     BillScreenOptions o;
@@ -45,6 +54,7 @@ BillScreenOptions BillScreenOptions::viewingStoredBill()
     o.showsProfileList = false;
     o.viewOnly = true;
     o.f12MarksCommission = false;
+    o.gridWalk = nineColumnGrid();
     return o;
 }
 
@@ -271,6 +281,10 @@ void BillScreen::buildControls()
     editor_->setNumberColumn(billing::ColQty, NumberRule{5, 2, false});
     editor_->setNumberColumn(billing::ColRate, amountRule());
     editor_->setNumberColumn(billing::ColAmount, amountRule());
+    // The codes come with the test, and the columns the screen does not show are never typed.
+    for (int c = billing::ColName; c <= billing::BillLineCols; ++c)
+        if (billing::isCodeColumn(c) || c > opt_.gridWalk.lastShownColumn)
+            editor_->setFixedColumn(c);
 
     // Tab follows the Enter chain of the screen.
     QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,
@@ -480,6 +494,8 @@ void BillScreen::Form_Load()
     MF2->setColWidth(1, 7000);
     for (int c : {2, 3, 4, 6})
         MF2->setColWidth(c, 1000);
+    for (int c = billing::ColName; c <= billing::BillLineCols; ++c)
+        MF2->setColHidden(c, c > opt_.gridWalk.lastShownColumn);
 
     giveEntries(List4, {QStringLiteral(" ")});
     List2->addItems({QStringLiteral("Yrs."), QStringLiteral("Months"), QStringLiteral("Day"), QStringLiteral("Hours")});

@@ -76,8 +76,26 @@ struct BillScreenOptions {
     // not only this screen's: a screen of a stored bill shows its bill's own.
     bool sharesSalesPerson = false;
 
+    // The bill grid's columns and its walk under Enter, as the screen's own grid has them.
+    struct GridWalk {
+        // The last line column shown. The columns after it keep the line's other values
+        // unseen: no key puts the cursor there and nothing typed reaches them.
+        int lastShownColumn = billing::BillLineCols;
+        // Enter on the grid itself steps right up to this column; Enter on it, or further
+        // right, ends the line: the totals, then the next line's test name.
+        int enterEndsLineAt = billing::ColTCode;
+        // Enter on a typed rate leaves the cursor on the rate (as on a typed quantity); else
+        // it moves on to the amount.
+        bool rateEnterStaysOnRate = true;
+    };
+    GridWalk gridWalk;
+    // The grid of the screens that show a line's first nine columns (bill edit, dues, delete,
+    // cancellation): Enter on the grid ends the line from the amount on, Enter in the editor
+    // steps right up to the commission and then to the next line.
+    static GridWalk nineColumnGrid();
+
     // A screen that only shows a stored bill and acts on it (the delete and cancellation
-    // screens): no numbers drawn, no profile list, view only.
+    // screens): no numbers drawn, no profile list, view only, the nine-column grid.
     static BillScreenOptions viewingStoredBill();
     // A screen that takes up a stored bill to change it (the modification screen and the bill
     // edit form): no numbers drawn, the bill keeps its own amounts when a party is taken, and

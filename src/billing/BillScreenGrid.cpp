@@ -84,9 +84,12 @@ void BillScreen::placeEditor() { editor_->placeOverCurrentCell(); }
 
 void BillScreen::openEditorWith(const QString& text)
 {
-    // A quantity, rate or amount cell refuses a key it cannot hold.
-    if (!editor_->fits(text))
+    // A quantity, rate or amount cell refuses a key it cannot hold, a code cell every key: the
+    // key is signalled, not taken.
+    if (!editor_->fits(text)) {
+        QApplication::beep();
         return;
+    }
     placeEditor();
     TEXT2->setText(text);
     TEXT2->show();
@@ -104,12 +107,12 @@ void BillScreen::closeEditor()
 }
 
 // Enter's move from the edited cell: one cell to the right, or to the test name of the next
-// line after the last column.
+// line after the last column the screen shows.
 void BillScreen::moveOn()
 {
     int r = MF2->Row();
     int c = MF2->Col();
-    if (c < BillLineCols) {
+    if (c < opt_.gridWalk.lastShownColumn) {
         ++c;
         MF2->setCell(r, c);
         MF2->setCellBackColor(r, c, kCellRed);
@@ -226,11 +229,16 @@ void BillScreen::TEXT2_KeyPress(int& k)
         k = 0;
         const int r = MF2->Row();
         const int c = MF2->Col();
-        MF2->setText(TEXT2->text());
+        // A cell that takes no typing (a code, a column not shown) is never written.
+        if (!editor_->writeBack()) {
+            QApplication::beep();
+            moveOn();
+            return;
+        }
         if (c == ColQty || c == ColRate) {
             MF2->setTextMatrix(r, ColAmount, lineAmountOf(MF2->TextMatrix(r, ColQty), MF2->TextMatrix(r, ColRate)));
             totalLines();
-            MF2->setCell(r, ColQty);
+            MF2->setCell(r, opt_.gridWalk.rateEnterStaysOnRate ? ColQty : c);
         } else if (c == ColAmount) {
             // A typed amount counts at once, so the total always matches the lines.
             totalLines();
@@ -432,7 +440,7 @@ void BillScreen::MF2_KeyPress(int& k)
         return;
     }
     if (key == 13) {
-        if (BILL_COL < ColTCode) {
+        if (BILL_COL < opt_.gridWalk.enterEndsLineAt) {
             ++BILL_COL;
             MF2->setCell(BILL_ROW, BILL_COL);
         } else {

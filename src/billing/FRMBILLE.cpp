@@ -10,6 +10,7 @@ static BillScreenOptions editFormOptions()
     o.tellsEndMark = false;
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
+    o.gridWalk = BillScreenOptions::nineColumnGrid();
     return o;
 }
 
@@ -17,7 +18,6 @@ static StoredBillScreenOptions editMode()
 {
     StoredBillScreenOptions m;
     m.hasCancel = false;
-    m.shownColumns = 9;
     m.showsInvestigation = false;
     m.showsCollectionCharge = false;
     m.showsSalesPerson = false;

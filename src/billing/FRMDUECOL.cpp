@@ -40,6 +40,7 @@ BillScreenOptions duesOptions()
     o.generalPriceOnly = true;
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
+    o.gridWalk = BillScreenOptions::nineColumnGrid();
     return o;
 }
 
@@ -89,8 +90,6 @@ void FRMDUECOL::loadBill()
         w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->show();
-    for (int c = 10; c < MF2->Cols(); ++c)
-        MF2->setColumnHidden(c, true);
     LBL_DT->setText(QStringLiteral("Date"));
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();

@@ -90,9 +90,11 @@ TEST_F(BillFormTest, QuantityRateAndAmountCellsRefuseWhatTheyCannotHold)
         pressKey(Qt::Key_Return);
         EXPECT_EQ(lineOf(f, 1), QString::fromLatin1(c.line)) << c.typed;
     }
-    // The code columns beside them still take any text.
+    // The code columns beside them take no typed text: the editor does not open on them.
     f->MF2->setCell(1, 7);
     f->MF2->setFocus();
-    typeKeys(QStringLiteral("Single"));
-    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("Single"));
+    typeKeys(QStringLiteral("Multi"));
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(1, 7), QStringLiteral("Single"));
 }

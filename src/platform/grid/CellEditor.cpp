@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QSet>
 
 #include <algorithm>
 
@@ -15,12 +16,15 @@ public:
     ColumnRules(FlexGrid* grid, QObject* parent) : QValidator(parent), grid_(grid) {}
     State validate(QString& input, int& pos) const override
     {
+        if (grid_ && fixed.contains(grid_->Col()))
+            return input.isEmpty() ? Acceptable : Invalid;
         const auto rule = grid_ ? rules.constFind(grid_->Col()) : rules.constEnd();
         if (rule == rules.constEnd())
             return Acceptable;
         return NumberBoxValidator(*rule, nullptr).validate(input, pos);
     }
     QHash<int, NumberRule> rules;
+    QSet<int> fixed;
 
 private:
     QPointer<FlexGrid> grid_;
@@ -49,8 +53,21 @@ void CellEditor::setNumberColumn(int col, NumberRule rule)
     rules_->rules.insert(col, rule);
 }
 
+void CellEditor::setFixedColumn(int col)
+{
+    if (!rules_) {
+        rules_ = new ColumnRules(grid_, box_);
+        box_->setValidator(rules_);
+    }
+    rules_->fixed.insert(col);
+}
+
+bool CellEditor::takesText(int col) const { return !rules_ || !rules_->fixed.contains(col); }
+
 bool CellEditor::fits(const QString& text) const
 {
+    if (!takesText(grid_->Col()))
+        return false;
     QString t = text;
     int pos = 0;
     return !rules_ || rules_->validate(t, pos) != QValidator::Invalid;
@@ -67,7 +84,13 @@ void CellEditor::open(const QString& typed)
     box_->setFocus();
 }
 
-void CellEditor::writeBack() { grid_->setText(box_->text()); }
+bool CellEditor::writeBack()
+{
+    if (!takesText(grid_->Col()))
+        return false;
+    grid_->setText(box_->text());
+    return true;
+}
 
 void CellEditor::close()
 {

@@ -24,10 +24,17 @@ public:
     void open(const QString& typed);
     // Column `col` holds a number of the rule; the box refuses other keys while on it.
     void setNumberColumn(int col, NumberRule rule);
-    // Whether the current column can hold the text (any text, for a column of words).
+    // Column `col` takes no typed text: its values come from elsewhere. The box does not open
+    // on it, refuses keys while the grid stands on it and writes nothing into it.
+    void setFixedColumn(int col);
+    // Whether the column takes typed text at all.
+    bool takesText(int col) const;
+    // Whether the current column can hold the text (any text, for a column of words; none, for
+    // a fixed column).
     bool fits(const QString& text) const;
-    // Writes the box's text into the grid's current cell.
-    void writeBack();
+    // Writes the box's text into the grid's current cell, unless that column takes no typed
+    // text; false when nothing was written.
+    bool writeBack();
     // Hides and empties the box and gives the focus back to the grid.
     void close();
     // The grid editors' Enter move: the next column, or column 1 of the next row (the last

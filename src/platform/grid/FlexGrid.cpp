@@ -307,6 +307,12 @@ void FlexGrid::setFixedBackColor(const QColor& colour)
             g->setFixedBack(colour);
 }
 
+void FlexGrid::setColHidden(int c, bool hidden)
+{
+    if (c >= 1 && c < Cols())
+        setColumnHidden(c - 1, hidden);
+}
+
 int FlexGrid::ColWidth(int c) const
 {
     if (c == 0)

@@ -63,6 +63,9 @@ public:
     // Column width in twips (column 0 is the fixed column).
     void setColWidth(int c, int twips);
     int ColWidth(int c) const;
+    // A hidden data column keeps its texts but takes no room, no click and no cursor: the arrow,
+    // Home and End keys pass it by.
+    void setColHidden(int c, bool hidden);
 
     // The rectangle of a cell in the coordinates of the grid's parent widget, for placing a
     // floating editor over it.
