@@ -110,7 +110,7 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
     EXPECT_TRUE(f->List4->isVisible());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), "Miss");
-    EXPECT_EQ(f->txtyfm->text(), "/F");
+    EXPECT_EQ(f->txtyfm->text(), "Yrs./F");  // the sex changes, the unit stays
     EXPECT_EQ(focus(), f->txtname);
     f->txtage->setFocus();
     pressKey(Qt::Key_Return);
