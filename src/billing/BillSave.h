@@ -141,8 +141,8 @@ struct SaveOptions {
 // Told when a save whose answer was lost turns out to have stored the bill.
 QString foundStoredText(qint64 billNo);
 
-// The amount boxes stored as whole numbers, and the first one whose number does not fit its
-// 32-bit column ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.
+// The amount boxes kept within the 32-bit whole-number range, and the first one whose number
+// goes beyond it ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.
 QString amountTooLarge(const BillDraft& d);
 
 // The message for an amount its column cannot hold.
