@@ -239,7 +239,7 @@ QString amountTooLarge(const BillDraft& d)
     const std::pair<const char*, const QString*> boxes[] = {
         {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"TOT_AMT", &d.gross}};
     for (const auto& [column, text] : boxes)
-        if (readTypedAmount(*text).kind == TypedAmount::Kind::TooLarge)
+        if (readTypedMoney(*text).kind == TypedAmount::Kind::TooLarge)
             return QString::fromLatin1(column);
     return {};
 }
@@ -249,7 +249,7 @@ QString amountNotRead(const BillDraft& d)
     const std::pair<const char*, const QString*> boxes[] = {
         {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"D_COL_CH", &d.collection}, {"TOT_AMT", &d.gross}};
     for (const auto& [column, text] : boxes)
-        if (readTypedAmount(*text).kind == TypedAmount::Kind::NotAnAmount)
+        if (readTypedMoney(*text).kind == TypedAmount::Kind::NotAnAmount)
             return QString::fromLatin1(column);
     return {};
 }

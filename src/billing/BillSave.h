@@ -149,7 +149,7 @@ QString amountTooLarge(const BillDraft& d);
 QString amountTooLargeText(const QString& field);
 
 // The amount boxes of the bill (payment, discount, collection charge, total) and the first
-// one holding a text that is no amount under the rule for typed amounts; empty when each is
+// one holding a text that is no amount of money under the rule for typed amounts; empty when each is
 // blank or an amount.
 QString amountNotRead(const BillDraft& d);
 

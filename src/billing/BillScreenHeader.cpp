@@ -76,7 +76,7 @@ void BillScreen::numberBoxes()
 {
     acceptOnly(txtage, ageRule());
     for (QLineEdit* e : {txtdisp, TXTCOL_CH, txtpay, LBLTOT})
-        acceptOnly(e, amountRule());
+        acceptTypedAmount(e);
     if (on(S().G_D_LIC_MOD)) {
         delete txtmob->validator();
         txtmob->setValidator(nullptr);
