@@ -59,6 +59,8 @@ public:
         setObjectName(QLatin1String(kSignalName));
         QObject::connect(box, &QLineEdit::textEdited, this, [this] { hideNote(); });
     }
+    // The note shown about the last refused key; empty when none is shown.
+    QString shown() const { return note_ && note_->isVisible() ? note_->text() : QString(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -85,9 +87,6 @@ protected:
         }
         return false;
     }
-
-public:
-    QString shown() const { return note_ && note_->isVisible() ? note_->text() : QString(); }
 
 private:
     void refused(const QString& key)
