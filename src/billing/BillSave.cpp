@@ -45,6 +45,30 @@ std::optional<qint64> maxOf(const QSqlDatabase& db, const QString& sql, QString*
     return m;
 }
 
+// The money of a bill, read once from the boxes of the draft; the SALES and DSALE rows are
+// both built from it, so no box is stored read two ways. The amount paid keeps its paise,
+// as the due and the refund reckoned from it do: net = paid + due - refund as stored.
+struct BillMoney {
+    qint64 grossWhole = 0;  // TOT_AMT
+    double gross = 0;       // GROSS
+    qint64 discountTyped = 0;
+    double collection = 0, net = 0, payment = 0, due = 0, refund = 0;
+};
+
+BillMoney moneyOf(const BillDraft& d)
+{
+    BillMoney m;
+    m.grossWhole = whole(d.gross);
+    m.gross = amountOf(d.gross);
+    m.discountTyped = whole(d.discountTyped);
+    m.collection = amountOf(d.collection);
+    m.net = amountOf(d.net);
+    m.payment = amountOf(d.payment);
+    m.due = amountOf(d.due);
+    m.refund = amountOf(d.refund);
+    return m;
+}
+
 // The last grid row the save walks: the end marker's row, or the last row of the grid.
 QStringList lastRowWalked(const BillDraft& d)
 {
@@ -215,7 +239,7 @@ QString amountTooLarge(const BillDraft& d)
     const std::pair<const char*, const QString*> boxes[] = {
         {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"TOT_AMT", &d.gross}};
     for (const auto& [column, text] : boxes)
-        if (readTypedAmount(*text).kind == TypedAmount::Kind::TooLarge)
+        if (readTypedMoney(*text).kind == TypedAmount::Kind::TooLarge)
             return QString::fromLatin1(column);
     return {};
 }
@@ -225,7 +249,7 @@ QString amountNotRead(const BillDraft& d)
     const std::pair<const char*, const QString*> boxes[] = {
         {"PAYMENT", &d.payment}, {"DISCP", &d.discountTyped}, {"D_COL_CH", &d.collection}, {"TOT_AMT", &d.gross}};
     for (const auto& [column, text] : boxes)
-        if (readTypedAmount(*text).kind == TypedAmount::Kind::NotAnAmount)
+        if (readTypedMoney(*text).kind == TypedAmount::Kind::NotAnAmount)
             return QString::fromLatin1(column);
     return {};
 }
@@ -277,6 +301,7 @@ QList<QVariantList> salesRows(const BillDraft& d)
     const QString medDt = storedDate(d.medDate, d.today);
     const QString time = d.time.toString(QStringLiteral("HH:mm:ss"));
     const QString mobile = blank(LTrim(d.mobile));
+    const BillMoney money = moneyOf(d);
     int sl = 0;
     for (const QStringList& r : d.rows) {
         const QString name = cell(r, ColName);
@@ -291,12 +316,12 @@ QList<QVariantList> salesRows(const BillDraft& d)
             d.doctor, blank(cell(r, ColTsCode)), blank(cell(r, ColGsCode)), blank(cell(r, ColTsType)),
             QStringLiteral(" "), blank(cell(r, ColTCode)),
             d.userName, QStringLiteral(""), d.userType, time,
-            whole(d.payment), whole(d.discountTyped), d.discountAmount,
+            money.payment, money.discountTyped, d.discountAmount,
             blank(d.patientType), toInt16(Val(cell(r, ColDrcp))).value_or(0), blank(d.ref),
-            blank(d.title), blank(d.age), blank(d.sex), whole(d.gross), amountOf(d.due),
+            blank(d.title), blank(d.age), blank(d.sex), money.grossWhole, money.due,
             Val(cell(r, ColDline)), blank(cell(r, ColHeading)), blank(cell(r, ColGroup)),
             whole(cell(r, ColGroupCode)), d.investigation, blank(cell(r, ColShortDes)),
-            blank(d.uhid), mobile, amountOf(d.collection), blank(d.salesPerson), medDt,
+            blank(d.uhid), mobile, money.collection, blank(d.salesPerson), medDt,
             blank(cell(r, ColPlace))};
     }
     return out;
@@ -305,16 +330,17 @@ QList<QVariantList> salesRows(const BillDraft& d)
 QVariantList dsaleRow(const BillDraft& d)
 {
     const QStringList last = lastRowWalked(d);
+    const BillMoney money = moneyOf(d);
     return {whole(d.billNo),
             storedDate(d.billDate, d.today),
             d.time.toString(QStringLiteral("HH:mm:ss")),
             d.name,
-            amountOf(d.gross),
-            whole(d.discountTyped),
-            amountOf(d.net),
-            whole(d.payment),
-            amountOf(d.due),
-            amountOf(d.refund),
+            money.gross,
+            money.discountTyped,
+            money.net,
+            money.payment,
+            money.due,
+            money.refund,
             blank(d.ref),
             blank(cell(last, ColGroup)),
             whole(cell(last, ColGroupCode)),

@@ -141,15 +141,15 @@ struct SaveOptions {
 // Told when a save whose answer was lost turns out to have stored the bill.
 QString foundStoredText(qint64 billNo);
 
-// The amount boxes stored as whole numbers, and the first one whose number does not fit its
-// 32-bit column ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.
+// The amount boxes kept within the 32-bit whole-number range, and the first one whose number
+// goes beyond it ("PAYMENT", "DISCP", "TOT_AMT"); empty when all fit.
 QString amountTooLarge(const BillDraft& d);
 
 // The message for an amount its column cannot hold.
 QString amountTooLargeText(const QString& field);
 
 // The amount boxes of the bill (payment, discount, collection charge, total) and the first
-// one holding a text that is no amount under the rule for typed amounts; empty when each is
+// one holding a text that is no amount of money under the rule for typed amounts; empty when each is
 // blank or an amount.
 QString amountNotRead(const BillDraft& d);
 

@@ -35,6 +35,39 @@ void focusFirstAvailable(std::initializer_list<QWidget*> boxes)
         }
     }
 }
+
+// The age unit and sex box holds the age unit followed by the sex mark ("Months/F"). The
+// unit is what stands before the mark's slash; a box without a slash holds a unit of the
+// unit list followed by the mark, or the mark alone ("F").
+struct UnitAndSex {
+    QString unit, sex;
+};
+UnitAndSex unitAndSex(const QString& text, const QListWidget* units)
+{
+    const int slash = text.indexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        return {text.left(slash), text.mid(slash)};
+    QString longest;
+    for (int i = 0; i < units->count(); ++i) {
+        const QString unit = Trim(units->item(i)->text());
+        if (!unit.isEmpty() && unit.size() > longest.size() && text.startsWith(unit, Qt::CaseInsensitive))
+            longest = unit;
+    }
+    return {text.left(longest.size()), text.mid(longest.size())};
+}
+
+// The unit list opens on the unit the box holds, so Enter in it keeps that unit; a box
+// without one opens it on its first entry.
+void selectHeldUnit(QListWidget* units, const QString& boxText)
+{
+    const QString held = Trim(unitAndSex(boxText, units).unit);
+    for (int i = 0; i < units->count(); ++i)
+        if (!held.isEmpty() && Trim(units->item(i)->text()).compare(held, Qt::CaseInsensitive) == 0) {
+            selectEntry(units, i);
+            return;
+        }
+    selectEntry(units, 0);
+}
 }  // namespace
 
 // Boxes that hold a number refuse any other key as it is typed. The box beside the reference
@@ -43,7 +76,7 @@ void BillScreen::numberBoxes()
 {
     acceptOnly(txtage, ageRule());
     for (QLineEdit* e : {txtdisp, TXTCOL_CH, txtpay, LBLTOT})
-        acceptOnly(e, amountRule());
+        acceptTypedAmount(e);
     if (on(S().G_D_LIC_MOD)) {
         delete txtmob->validator();
         txtmob->setValidator(nullptr);
@@ -442,6 +475,7 @@ void BillScreen::takeTitle(const QString& title)
                                QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE TRIM(GN_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY GN_SL, rowid LIMIT 1"),
                                {Trim(title)});
+        // The sex mark is replaced; the age unit before it stays.
         if (q.isActive() && q.next() && !Trim(q.value(0).toString()).isEmpty())
             txtyfm->setText(withSex(txtyfm->text(), QStringLiteral("/") + Trim(q.value(0).toString())));
         db_.release();
@@ -512,7 +546,7 @@ void BillScreen::txtage_KeyPress(int& k)
     }
 }
 
-void BillScreen::List2_GotFocus() { selectEntry(List2, 0); }
+void BillScreen::List2_GotFocus() { selectHeldUnit(List2, txtyfm->text()); }
 
 void BillScreen::List2_KeyDown(int& code, int)
 {
@@ -529,11 +563,9 @@ void BillScreen::List2_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    // A unit goes in front of the sex mark only while the box holds no unit yet.
-    if (Trim(txtyfm->text()).size() <= 2) {
-        PICK_LIST2 = currentEntry(List2);
-        txtyfm->setText(Trim(PICK_LIST2) + txtyfm->text());
-    }
+    // The unit taken replaces the one the box held, in front of the sex mark it keeps.
+    PICK_LIST2 = currentEntry(List2);
+    txtyfm->setText(Trim(PICK_LIST2) + unitAndSex(txtyfm->text(), List2).sex);
     List2->hide();
     txtyfm->setFocus();
 }
@@ -555,7 +587,7 @@ void BillScreen::txtyfm_KeyPress(int& k)
         k = 0;
         List2->show();
         List2->raise();
-        selectEntry(List2, 0);
+        selectHeldUnit(List2, txtyfm->text());
         List2->setFocus();
     }
 }

@@ -37,4 +37,18 @@ TypedAmount readTypedAmount(const QString& text, double largest)
     return out;
 }
 
+TypedAmount readTypedMoney(const QString& text, double largest)
+{
+    TypedAmount out = readTypedAmount(text, largest);
+    if (out.kind == TypedAmount::Kind::Amount || out.kind == TypedAmount::Kind::TooLarge) {
+        const QString t = Trim(text);
+        const int point = t.indexOf(QLatin1Char('.'));
+        if (point >= 0 && t.size() - point - 1 > 2) {
+            out.kind = TypedAmount::Kind::NotAnAmount;
+            out.value = 0;
+        }
+    }
+    return out;
+}
+
 }  // namespace kesta

@@ -30,4 +30,9 @@ struct TypedAmount {
 // the even neighbour), as the columns keep it.
 TypedAmount readTypedAmount(const QString& text, double largest = kLargestAmount);
 
+// Reads an amount of money typed into a bill's amount box: the rule above, with at most two
+// digits after the point (rupees and paise). A text with more ("150.505", ".300" typed for
+// Rs.300) is no amount of money and is refused whole, never rounded to what it might mean.
+TypedAmount readTypedMoney(const QString& text, double largest = kLargestAmount);
+
 }  // namespace kesta

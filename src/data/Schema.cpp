@@ -245,6 +245,35 @@ QStringList missingIndexStatements(QSqlDatabase database, Edition edition)
     return statements;
 }
 
+namespace {
+
+// A column the schema now declares a real number that a server database made earlier keeps as
+// a whole number (the amount paid, once stored in whole rupees) is widened in place; a whole
+// number reads as the same real one. The file needs nothing: its whole-number columns keep a
+// fraction as written.
+bool widenWholeColumns(QSqlDatabase database, const TableDef& table, QString* error)
+{
+    QSet<QString> whole;
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND table_name = ? AND data_type = 'bigint'"),
+                           {table.name.toLower()}, error);  // the server holds the names in lower case
+    if (!q.isActive())
+        return false;
+    while (q.next())
+        whole.insert(q.value(0).toString().toLower());
+    for (const ColumnDef& c : table.columns)
+        if (c.type == ColumnDef::Type::Real && whole.contains(c.name.toLower())
+            && !db::exec(database,
+                         QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" TYPE DOUBLE PRECISION").arg(table.name, c.name),
+                         {}, error)
+                    .isActive())
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool createMissing(QSqlDatabase database, Edition edition, QString* error)
 {
     if (isServer(database) && !prepareServer(database, error))
@@ -255,6 +284,11 @@ bool createMissing(QSqlDatabase database, Edition edition, QString* error)
             continue;
         QString err;
         if (!db::exec(database, createStatement(t, false, engine), {}, &err).isActive()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(t.name, err);
+            return false;
+        }
+        if (isServer(database) && !widenWholeColumns(database, t, &err)) {
             if (error)
                 *error = QStringLiteral("%1: %2").arg(t.name, err);
             return false;

@@ -234,7 +234,7 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
                                   "FROM SALES")),
               QStringList{"RAVI SHANKAR|Mr.|35|Yrs./M|Dr. RAMAN|9876543210|1|955|50.0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, D_OUT_AMT FROM DSALE")),
-              QStringList{"955.0|55|950.0|900|50.0|350.0"});
+              QStringList{"955.0|55|950.0|900.0|50.0|350.0"});
     EXPECT_EQ(f->txtkot->text(), QStringLiteral("2"));
     EXPECT_EQ(f->TXTREF->text(), QStringLiteral("2"));
     EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());

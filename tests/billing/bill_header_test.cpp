@@ -140,13 +140,13 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
-    // A unit is there already: the list only closes.
+    // A unit is there already: the one taken replaces it.
     f->txtyfm->setFocus();
     typeKeys(QStringLiteral("m"));
     ASSERT_EQ(focus(), f->List2);
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/F"));
 
     // Down opens the list on the title in the box; the arrows move in it.
     f->txtmr->setFocus();
@@ -159,13 +159,12 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Dr."));
-    // The title's gender gives the sex; the unit stays.
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/M"));  // the sex changes, the unit stays
     // A title confirmed in the box gives its sex, whatever its letter case.
     f->txtmr->setFocus();
     f->txtmr->setText(QStringLiteral("miss"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/F"));
     EXPECT_EQ(focus(), f->txtname);
 }
 

@@ -15,12 +15,13 @@ TEST_F(BillFormTest, NumberBoxesRefuseWhatTheyCannotHoldAsItIsTyped)
         QLineEdit* box;
         const char *typed, *shown;
     };
-    // Before, "4O" stayed in the age box and "1O0" in the payment box was read as 1.
+    // Before, "4O" stayed in the age box and "1O0" in the payment box was read as 1. An amount
+    // box keeps every digit it is given; whether they make an amount is judged at the save.
     for (const Case& c : std::initializer_list<Case>{
              {f->txtage, "4O", "4"}, {f->txtage, "1O0", "10"}, {f->txtage, "abc", ""}, {f->txtage, "2.5", "2.5"},
              {f->txtage, "1234", "123"},
              {f->txtpay, "1O0", "10"}, {f->txtpay, "1e10", "110"}, {f->txtpay, "1,500", "1500"},
-             {f->txtpay, "2500000000", "250000000"}, {f->txtpay, "150.505", "150.50"}, {f->txtpay, "-20", "20"},
+             {f->txtpay, "2500000000", "2500000000"}, {f->txtpay, "150.505", "150.505"}, {f->txtpay, "-20", "20"},
              {f->txtdisp, "1O.5%", "1.5"}, {f->TXTCOL_CH, "5O", "5"},
              {f->txtmob, "98765432101", "9876543210"}, {f->txtmob, "98x76-5", "98765"}}) {
         c.box->clear();

@@ -46,10 +46,11 @@ TEST_F(BillRead, SavedBillReadsBackAsTheSameBill)
               (QStringList{"57", "05/03/2024", "06/03/2024", "17", "RAVI", "Mr. ", "35", "Yrs./M", "9876543210", "CGS",
                            "Dr. RAMAN", "Dr. ANIL KUMAR", "5705032024171035", "ALP,BS,", "DESK", "ADM"}));
     EXPECT_EQ(read->time, QTime(10, 35, 12));
-    // The totals, as stored (whole-number columns hold the amounts brought to whole numbers).
+    // The totals, as stored (whole-number columns hold the amounts brought to whole numbers;
+    // the amount paid keeps its paise).
     EXPECT_EQ((QStringList{read->gross, read->discountTyped, read->collection, read->net, read->payment, read->due,
                            read->refund}),
-              (QStringList{"300", "10", "50", "340", "150", "189.5", "0"}));
+              (QStringList{"300", "10", "50", "340", "150.5", "189.5", "0"}));
     EXPECT_EQ(read->discountAmount, 10.5);
     EXPECT_EQ(read->outsideAmount, 40);
     // The billable lines in their order, each with its fifteen cells; the free line was never stored.

@@ -23,7 +23,7 @@ TEST(BillRows, OneSalesRowPerBillableLineInTableOrder)
     const QVariantList expected{
         57, "2024-03-05", "RAVI", 2, "BS", 1.0, 180.0, 180.0, "Dr. RAMAN", "7", "G7", "Single", " ", "7",
         "DESK", "", "ADM", "10:35:12",
-        150,   // payment 150.5 to the even neighbour
+        150.5, // payment with its paise: 340 = 150.5 paid + 189.5 due
         10,    // discount as typed, 10.5
         10.5, "CGS", 12, "17", "Mr. ", "35", "Yrs./M", 300, 189.5, 0.0, "BIOCHEMISTRY", "BIO", 2, "ALP,BS,",
         "SD-BS", " ",            // an empty UHID is stored as a blank
@@ -41,7 +41,7 @@ TEST(BillRows, OneSalesRowPerBillableLineInTableOrder)
     d.patientType.clear();
     d.rows[0][ColDrcp - 1] = QStringLiteral("99999");  // no sensible percentage
     const QVariantList first = salesRows(d).at(0);
-    EXPECT_EQ(first.at(18).toInt(), 152);
+    EXPECT_DOUBLE_EQ(first.at(18).toDouble(), 151.5);
     EXPECT_EQ(first.at(21).toString(), QStringLiteral(" "));
     EXPECT_EQ(first.at(22).toInt(), 0);
 }
@@ -56,7 +56,7 @@ TEST(BillRows, SummaryRowAndTheEndMarker)
     EXPECT_DOUBLE_EQ(s.at(4).toDouble(), 300);
     EXPECT_EQ(s.at(5).toInt(), 10);
     EXPECT_DOUBLE_EQ(s.at(6).toDouble(), 340);
-    EXPECT_EQ(s.at(7).toInt(), 150);
+    EXPECT_DOUBLE_EQ(s.at(7).toDouble(), 150.5);  // the payment with its paise, beside the due
     EXPECT_DOUBLE_EQ(s.at(8).toDouble(), 189.5);
     EXPECT_DOUBLE_EQ(s.at(9).toDouble(), 0);
     // The last row walked is an empty row: a blank group and code 0.
@@ -399,13 +399,15 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
     // Grouped digits are read whole (the payment "1,500" was stored as 1).
     struct Stored {
         const char *payment, *discount, *lineAmount;
-        qint64 paymentStored, discountStored;
+        double paymentStored;
+        qint64 discountStored;
         double amountStored;
     };
     qint64 bill = 100;
+    // The payment keeps its paise (it was brought to a whole number beside a due with them).
     for (const Stored& c : std::initializer_list<Stored>{{"1,500", "1,250", "1,250", 1500, 1250, 1250},
-                                                         {"12,34,567.50", "10", "12,34,567.50", 1234568, 10, 1234567.5},
-                                                         {"150.5", "10.5", "120", 150, 10, 120}}) {
+                                                         {"12,34,567.50", "10", "12,34,567.50", 1234567.5, 10, 1234567.5},
+                                                         {"150.5", "10.5", "120", 150.5, 10, 120}}) {
         BillDraft d = sampleDraft();
         d.billNo = QString::number(++bill);
         d.ref = QString::number(bill);
@@ -416,7 +418,7 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
         QSqlQuery q = db::exec(db(), QStringLiteral("SELECT PAYMENT, DISCP, AMOUNT FROM SALES WHERE BILL_NO = ? AND SL = 1"),
                                {bill});
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toLongLong(), c.paymentStored) << c.payment;
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), c.paymentStored) << c.payment;
         EXPECT_EQ(q.value(1).toLongLong(), c.discountStored) << c.discount;
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), c.amountStored) << c.lineAmount;
     }

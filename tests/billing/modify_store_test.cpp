@@ -369,14 +369,14 @@ TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
     b.payment = "340";
     const ModifyResult r = save(b, second);
     EXPECT_EQ(r.status, ModifyResult::Status::ChangedElsewhere);
-    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || PAYMENT FROM SALES WHERE BILL_NO = 57"),
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || CAST(PAYMENT AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
               QStringList{"FROM DESK ONE/150"});
     // Loaded again, the second desk's change goes in over the first's.
     const LoadedBill fresh = load();
     b = edited(fresh);
     b.payment = "340";
     ASSERT_TRUE(save(b, fresh).ok());
-    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || PAYMENT FROM SALES WHERE BILL_NO = 57"),
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || CAST(PAYMENT AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
               QStringList{"FROM DESK ONE/340"});
 }
 

@@ -114,7 +114,7 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
         pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), "Miss");
-    EXPECT_EQ(f->txtyfm->text(), "/F");
+    EXPECT_EQ(f->txtyfm->text(), "/F");  // an empty box gets the sex alone
     EXPECT_EQ(focus(), f->txtname);
     f->txtage->setFocus();
     pressKey(Qt::Key_Return);

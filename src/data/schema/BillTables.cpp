@@ -10,12 +10,14 @@ ColumnDef whole(const char* n) { return {QString::fromLatin1(n), T::Integer}; }
 ColumnDef day(const char* n) { return {QString::fromLatin1(n), T::Date}; }
 ColumnDef tim(const char* n) { return {QString::fromLatin1(n), T::Time}; }
 
+// The amount paid (PAYMENT) keeps its paise, as the due and the refund reckoned from it do,
+// so a bill's stored figures add up.
 QList<ColumnDef> salesColumns()
 {
     return {whole("BILL_NO"), day("BILL_DT"), txt("WT_NAME"), whole("SL"), txt("ITEM"), num("QTY"),
             num("RATE"), num("AMOUNT"), txt("DR_NAME"), txt("TS_CODE"), txt("GS_CODE"), txt("TS_TYPE"),
             txt("RPT_REM"), txt("T_CODE"), txt("USER_NAME"), txt("USER_PASS"), txt("USER_TYPE"), tim("TIME"),
-            whole("PAYMENT"), whole("DISCP"), num("DISCOUNT"), txt("DSAMP"), whole("CPER"), txt("DREF"),
+            num("PAYMENT"), whole("DISCP"), num("DISCOUNT"), txt("DSAMP"), whole("CPER"), txt("DREF"),
             txt("S_NAME"), txt("AGE"), txt("SEX"), whole("TOT_AMT"), num("DUE_AMT"), num("DLINE"),
             txt("TEST_HEADING"), txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("DINV"), txt("DSH_DES"),
             txt("DUHID"), txt("DMBN"), num("D_COL_CH"), txt("D_SALES_PER"), day("M_DT"), txt("TEST_PLACE")};
@@ -39,7 +41,7 @@ QList<TableDef> billTables(Edition)
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_DAY_REF_NUMBER ON SALES (BILL_DT, (DREF*1.0))");
     TableDef dsale{QStringLiteral("DSALE"),
                    {whole("BILL_NO"), day("BILL_DT"), tim("TIME"), txt("NAME"), num("GROSS"), whole("DISCOUNT"),
-                    num("NET_AMOUNT"), whole("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
+                    num("NET_AMOUNT"), num("PAYMENT"), num("DUES"), num("AMT_REFUND"), txt("DREF"),
                     txt("TEST_GROUP"), whole("TEST_GROUP_CODE"), txt("D_SALES_PER"), day("M_DT"),
                     num("D_OUT_AMT")}};
     sales.billKey = QStringLiteral("BILL_NO");
