@@ -10,6 +10,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/CurrentCell.h"
@@ -611,12 +612,7 @@ void FRMRPBR::openEditor(QChar typed)
 {
     const int r = MF3->Row();
     MF3->setCell(r, kValueCol);
-    // Typing continues the value; Backspace takes its last character away, as in any box.
-    QString text = MF3->TextMatrix(r, kValueCol);
-    if (typed == QChar(vbKey::Back))
-        text.chop(1);
-    else if (typed.unicode() >= 32)
-        text += typed;
+    const QString text = textAfterKey(MF3->TextMatrix(r, kValueCol), typed);
     TEXT2->setText(text);
     TEXT2->setGeometry(MF3->cellRectInParent(r, kValueCol));
     TEXT2->show();

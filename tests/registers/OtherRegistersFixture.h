@@ -8,12 +8,15 @@
 //              2  10/04  ELECTRICITY   POWER 2000                        2000
 //              3  02/05  MEDI SUPPLY   TUBES 999 (after April)
 //  tests:      CBC 110, ESR 30, MRI 1000, TSH 300, X-RAY 500, BLOOD SUGAR 200 (LIPID is in no master)
+#include "platform/workbook/XlsxReadBack.h"
 #include "registers/RegisterFixture.h"
 
 #include "registers/FRMSLR.h"
 #include "registers/OtherSheets.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace kesta::test {
@@ -60,6 +63,30 @@ protected:
         }
         pressEnter(f->TXTDT2);
         return f;
+    }
+
+    // April's bill-wise register with its cash columns, made with the keys of the form (Enter
+    // from the doctor box and the sales-person box to its button, Space), read back from the
+    // workbook the form opened.
+    std::optional<QList<ReadSheet>> cashRegisterOfApril()
+    {
+        S().G_D_CASH_RPT = 1;
+        FRMSLR* f = openRegisterOnApril();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return std::nullopt;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Command5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        prompts.verifyDone();
+        EXPECT_EQ(opened.size(), 1);
+        if (opened.isEmpty())
+            return std::nullopt;
+        QString error;
+        auto sheets = readXlsx(opened.last(), &error);
+        EXPECT_TRUE(sheets.has_value()) << error.toStdString();
+        return sheets;
     }
 };
 

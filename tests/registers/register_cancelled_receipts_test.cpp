@@ -54,18 +54,9 @@ protected:
 
 TEST_F(CancelledReceipts, TheReceiptIsListedWithTheMarkAndCountedInTheCash)
 {
-    S().G_D_CASH_RPT = 1;
-    FRMSLR* f = openRegisterOnApril();
-    ASSERT_NE(f, nullptr);
-    pressKey(Qt::Key_Return);
-    pressKey(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Command5));
-    pressKey(Qt::Key_Space);
-    prompts.verifyDone();
-    ASSERT_EQ(opened.size(), 1);
+    auto sheets = cashRegisterOfApril();
+    ASSERT_TRUE(sheets.has_value());
     QString error;
-    auto sheets = readXlsx(opened.last(), &error);
-    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
 
     const QStringList expected{"OLD 25 ", "ZED 100 CANCELLED", "DEV 100 ", "BINA 50 "};
     EXPECT_EQ(receiptRows(sheets->first()), expected);

@@ -64,18 +64,9 @@ struct Found {
 
 TEST_F(RegisterRefunds, CashIsWhatWasKeptAndTheRefundStandsApart)
 {
-    S().G_D_CASH_RPT = 1;
-    FRMSLR* f = openRegisterOnApril();
-    ASSERT_NE(f, nullptr);
-    pressKey(Qt::Key_Return);
-    pressKey(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Command5));
-    pressKey(Qt::Key_Space);
-    prompts.verifyDone();
-    ASSERT_EQ(opened.size(), 1);
+    auto sheets = cashRegisterOfApril();
+    ASSERT_TRUE(sheets.has_value());
     QString error;
-    auto sheets = readXlsx(opened.last(), &error);
-    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
 
     const QList<const char*> money{"AMOUNT", "CASH REC.", "DUES", "REFUND"};
     const Found bw{sheets->first(), 4};

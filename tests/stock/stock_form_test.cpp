@@ -67,6 +67,18 @@ protected:
         flushDeletes();
         StockBook::TearDown();
     }
+    // The form open with its supervisor panel unlocked by F10 and the password "Secret".
+    FRMSTOCK* openUnlocked()
+    {
+        setPassword(QStringLiteral("Secret"));
+        FRMSTOCK* f = open();
+        if (!f)
+            return nullptr;
+        pressKey(Qt::Key_F10);
+        typeKeys(QStringLiteral("Secret"));
+        pressKey(Qt::Key_Return);
+        return f;
+    }
     FRMSTOCK* open()
     {
         auto* f = qobject_cast<FRMSTOCK*>(Forms().show(FRMSTOCK::Name));
@@ -317,13 +329,8 @@ TEST_F(StockForm, NoStoredPasswordUnlocksNothing)
 
 TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
 {
-    setPassword(QStringLiteral("Secret"));
-    FRMSTOCK* f = open();
-    ASSERT_NE(f, nullptr);
-    pressKey(Qt::Key_F10);
-    typeKeys(QStringLiteral("Secret"));
-    pressKey(Qt::Key_Return);
-    ASSERT_TRUE(f->panelUnlocked());
+    FRMSTOCK* f = openUnlocked();
+    ASSERT_TRUE(f && f->panelUnlocked());
 
     G().LOGIN_USER_TYPE = QStringLiteral("ADM");
     prompts.expect(QStringLiteral("YOUR ARE NOT AUTHORISED"));
@@ -361,13 +368,8 @@ TEST_F(StockForm, ClearDataNeedsTheRightAndAYes)
 // bills stay too and the user is told why.
 TEST_F(StockForm, ClearDataDeletesBillsAndOrderTicketsTogetherOrNeither)
 {
-    setPassword(QStringLiteral("Secret"));
-    FRMSTOCK* f = open();
-    ASSERT_NE(f, nullptr);
-    pressKey(Qt::Key_F10);
-    typeKeys(QStringLiteral("Secret"));
-    pressKey(Qt::Key_Return);
-    ASSERT_TRUE(f->panelUnlocked());
+    FRMSTOCK* f = openUnlocked();
+    ASSERT_TRUE(f && f->panelUnlocked());
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     sql(QStringLiteral("INSERT INTO KOT (BILL_NO, BILL_DT, ITEM, QTY, AMOUNT) VALUES (1, '2024-04-30', 'TEA', 2, 20)"));
     test::refuseRows(programDb(), QStringLiteral("kot_kept"), QStringLiteral("DELETE"), QStringLiteral("KOT"), QString(),

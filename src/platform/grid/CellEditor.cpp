@@ -30,6 +30,15 @@ private:
     QPointer<FlexGrid> grid_;
 };
 
+QString textAfterKey(QString text, QChar key)
+{
+    if (key == QChar(8))
+        text.chop(1);
+    else if (key.unicode() >= 32)
+        text += key;
+    return text;
+}
+
 CellEditor::CellEditor(FlexGrid* grid, QLineEdit* box) : grid_(grid), box_(box)
 {
     box_->setFont(grid_->font());

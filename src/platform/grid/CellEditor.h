@@ -13,6 +13,11 @@ namespace kesta {
 
 class FlexGrid;
 
+// A cell's text as the key that opens its editor leaves it: a printable key continues the
+// text, Backspace takes its last character away, as in any box; other control keys add
+// nothing.
+QString textAfterKey(QString text, QChar key);
+
 class CellEditor {
 public:
     CellEditor(FlexGrid* grid, QLineEdit* box);

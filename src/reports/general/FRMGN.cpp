@@ -12,6 +12,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "reports/CurrentCell.h"
 #include "reports/ReportLoad.h"
@@ -713,11 +714,7 @@ void FRMGN::moveAfterEnter(int row, int col)
 
 void FRMGN::openEditor(QChar typed)
 {
-    QString text = MF3->Text();
-    if (typed == QChar(8))
-        text.chop(1);
-    else if (typed.unicode() >= 32)
-        text += typed;
+    const QString text = textAfterKey(MF3->Text(), typed);
     TEXT2->setText(text);
     TEXT2->setGeometry(MF3->cellRectInParent(MF3->Row(), MF3->Col()));
     TEXT2->show();

@@ -1,6 +1,6 @@
-// The dues list's collection rows, listed with the keys of the form: one row per receipt on
-// the day it was received, and money taken on a bill that was cancelled afterwards counted
-// as taken, its row carrying the bill's CANCELLED mark.
+// The dues list's money, listed with the keys of the form: one collection row per receipt on
+// the day it was received; money taken on a bill that was cancelled afterwards counted as
+// taken, its row carrying the bill's CANCELLED mark; and refunds apart from what is owed.
 #include "billing/DuesListFixture.h"
 #include "billing/FRMDULIST.h"
 #include "billing/DuesList.h"
@@ -26,7 +26,7 @@ QStringList gridRow(FlexGrid* g, int r)
     return out;
 }
 
-class DuesListReceipts : public DeskTest {
+class DuesListMarch : public DeskTest {
 protected:
     // The list of 1 to 31 March, its dates typed into the form and listed with Enter.
     FRMDULIST* listMarch()
@@ -48,6 +48,9 @@ protected:
         return f;
     }
 };
+
+class DuesListReceipts : public DuesListMarch {};
+class DuesListRefunds : public DuesListMarch {};
 
 }  // namespace
 
@@ -86,4 +89,30 @@ TEST_F(DuesListReceipts, EachReceiptOnItsOwnDayAndACancelledBillsReceiptCountedW
     for (int r = 1; r <= int(std::size(expected)); ++r)
         EXPECT_EQ(gridRow(f->MF3, r), expected[r - 1]) << "row " << r;
     EXPECT_EQ(gridRow(f->MF3, int(std::size(expected)) + 1).join(""), "");
+}
+
+// A bill paid beyond its net in the dues list, listed with the keys of the form: the sale
+// amount is what the laboratory kept (the payment less the refund), the due is what is still
+// owed, and the refund stands apart under "Amount(Refund)", its total on the bills' TOTAL row.
+TEST_F(DuesListRefunds, TheDuesTotalIsWhatIsOwedAndRefundsStandApart)
+{
+    QSqlDatabase db = programDb();
+    storeDuesBill(db, {1, d(5), 300, 0, 500});   // 200 given back
+    storeDuesBill(db, {2, d(6), 1000, 0, 550});  // 450 owed
+
+    FRMDULIST* f = listMarch();
+    ASSERT_TRUE(f);
+    // Before, bill 1 showed a due of -200 and a sale amount of 500: the dues total came to
+    // 250 where 450 is owed, and the money taken to 1050 where the drawer holds 850.
+    const QStringList expected[] = {
+        {"10", "05/03/2024", "PATIENT 1", "300", "0", "300", "500", "0", "300", "", "200"},
+        {"20", "06/03/2024", "PATIENT 2", "1000", "0", "1000", "550", "450", "550", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "TOTAL", "", "", "850", "", "200"},
+        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "TOTAL", "", "450", "", "0", "850"},
+    };
+    for (int r = 1; r <= int(std::size(expected)); ++r)
+        EXPECT_EQ(gridRow(f->MF3, r), expected[r - 1]) << "row " << r;
 }
