@@ -5,6 +5,9 @@
 #include "support/RecordingPrompter.h"
 
 #include "billing/BillForms.h"
+#include "billing/BillSave.h"
+#include "billing/SampleDraft.h"
+#include "common/Dates.h"
 #include "common/HandOver.h"
 #include "billing/FRMBILL.h"
 #include "common/Globals.h"
@@ -75,6 +78,20 @@ protected:
         return out;
     }
 
+    // The sample bill saved under this number, reference, day (dd/mm/yyyy) and name; gives
+    // the day as stored, for the rows a test hangs on the bill.
+    QString saveSampleBill(qint64 billNo, const QString& ref, const QString& date, const QString& name)
+    {
+        billing::BillDraft d = sampleDraft();
+        d.billNo = QString::number(billNo);
+        d.ref = ref;
+        d.billDate = date;
+        d.name = name;
+        const billing::SaveResult r = billing::saveBill(programDb(), d, billing::SaveOptions{});
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.billNo, billNo);
+        return isoDate(*readBillDate(date));
+    }
     // name, code, GENERAL, CGS, LAB, TS_CODE, group, group code, short description, place
     void price(const QString& name, const QString& code, double general, double cgs, double lab, const QString& tsCode,
                const QString& group, const QString& groupCode, const QString& shortDes, const QString& place = {})

@@ -25,15 +25,7 @@ protected:
     // note, and a general and a histopathology report line.
     void addBill(qint64 billNo, const QString& ref, const QString& date, const QString& name)
     {
-        BillDraft d = sampleDraft();
-        d.billNo = QString::number(billNo);
-        d.ref = ref;
-        d.billDate = date;
-        d.name = name;
-        const SaveResult r = saveBill(programDb(), d, SaveOptions{});
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        ASSERT_EQ(r.billNo, billNo);
-        const QString iso = isoDate(*readBillDate(date));
+        const QString iso = saveSampleBill(billNo, ref, date, name);
         sql("INSERT INTO RECEIVE (DREC_NO, DREF, NAME, BL_DT, REC_DT, DUES_RECE) VALUES (?, ?, ?, ?, ?, 40)",
             {billNo, ref, name, iso, iso});
         sql("INSERT INTO RECEIVE (DREC_NO, DREF, NAME, BL_DT, REC_DT, DUES_RECE) VALUES (?, ?, ?, ?, '2024-04-10', 60)",

@@ -33,15 +33,7 @@ class DeleteScreens : public BillFormTest {
 protected:
     void addBill(qint64 billNo, const QString& ref, const QString& date, const QString& name)
     {
-        BillDraft d = sampleDraft();
-        d.billNo = QString::number(billNo);
-        d.ref = ref;
-        d.billDate = date;
-        d.name = name;
-        const SaveResult r = saveBill(programDb(), d, SaveOptions{});
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        ASSERT_EQ(r.billNo, billNo);
-        const QString iso = isoDate(*readBillDate(date));
+        const QString iso = saveSampleBill(billNo, ref, date, name);
         sql("INSERT INTO RECEIVE (DREC_NO, DREF, REC_DT, DUES_RECE) VALUES (?, ?, ?, 40)", {billNo, ref, iso});
         for (int row : {1, 2})
             sql("INSERT INTO PER_DT (REF_NO, REC_DT, GRID_ROW, BILL_NO) VALUES (?, ?, ?, ?)",
