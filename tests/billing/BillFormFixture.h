@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "common/HandOver.h"
 #include "billing/FRMBILL.h"
+#include "billing/FRMDUECOL.h"
 #include "common/Globals.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
@@ -78,6 +79,22 @@ protected:
         return out;
     }
 
+    // The sample bill as it stands: bill 57, reference 17 of 05/03/2024, gross 300, discount
+    // 10.5, charge 50, net 340, paid 150.5 at billing: 190 due.
+    void saveSampleBill()
+    {
+        const billing::SaveResult r = billing::saveBill(programDb(), sampleDraft(), billing::SaveOptions{});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    // The dues screen, shown and active.
+    FRMDUECOL* openDues()
+    {
+        auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
     // The sample bill saved under this number, reference, day (dd/mm/yyyy) and name; gives
     // the day as stored, for the rows a test hangs on the bill.
     QString saveSampleBill(qint64 billNo, const QString& ref, const QString& date, const QString& name)

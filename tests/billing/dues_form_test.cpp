@@ -25,20 +25,9 @@ protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        // Bill 57, reference 17 of 05/03/2024: gross 300, discount 10.5, charge 50, net 340,
-        // paid 150.5 at billing: 190 due.
-        const SaveResult r = saveBill(programDb(), sampleDraft(), SaveOptions{});
-        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        saveSampleBill();
     }
 
-    FRMDUECOL* openDues()
-    {
-        auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
-        EXPECT_NE(f, nullptr);
-        if (f)
-            showActive(f);
-        return f;
-    }
     // The bill date typed, the reference typed and Enter: the bill on the form.
     void loadByKeys(FRMDUECOL* f, const QString& ref = QStringLiteral("17"))
     {

@@ -40,14 +40,6 @@ protected:
         reportoutput::setSystemPrinters(std::nullopt);
         StoredBillScreenTest::TearDown();
     }
-    FRMDUECOL* openDues()
-    {
-        auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
-        EXPECT_NE(f, nullptr);
-        if (f)
-            showActive(f);
-        return f;
-    }
     void closeAll()
     {
         for (ReportPreview* p : previews())
