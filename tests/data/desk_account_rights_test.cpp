@@ -56,8 +56,11 @@ bool deniedByRights(const QString& error)
 
 TEST_F(DesksRights, TheDesksAccountWritesNoUserRowAndReadsNoPasswordColumn)
 {
-    addUser(QStringLiteral("RAVI"), QStringLiteral("Pass1"), users::SADM);
     const QString hash = makePasswordHash(QStringLiteral("intruder"));
+    // Even the first user of an empty database is one of the types with rights.
+    const QString untyped = refusal(QStringLiteral("SELECT kesta_add_first_user('RAVI', ?, 'SUPER')"), {hash});
+    EXPECT_TRUE(untyped.contains(QStringLiteral("SUADM, SADM or ADM"))) << untyped.toStdString();
+    addUser(QStringLiteral("RAVI"), QStringLiteral("Pass1"), users::SADM);
     const struct {
         const char* statement;
         QVariantList values;
