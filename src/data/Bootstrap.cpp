@@ -419,10 +419,14 @@ void limitDesks(QSqlDatabase& d, const QString& desk, const QString& database, Q
           QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET lock_timeout = %3").arg(role, quotedName(database)).arg(limits.lockWaitMs)})
         if (!tryStatement(d, sql, &why))
             refused << sql;
-    if (!refused.isEmpty() && notes)
+    if (!refused.isEmpty() && notes) {
+        QStringList run;
+        for (const QString& sql : refused)
+            run << QStringLiteral("-c '%1;'").arg(sql);
         *notes << QStringLiteral("the account %1 may not set the limits of the account %2 (%3); have the server's "
-                                 "administrator run: sudo -u postgres psql -c '%4;' -c '%5;'")
-                      .arg(d.userName(), desk, why, refused.value(0), refused.value(1, refused.value(0)));
+                                 "administrator run: sudo -u postgres psql -d %4 %5")
+                      .arg(d.userName(), desk, why, quotedName(database), run.join(QLatin1Char(' ')));
+    }
     QStringList others;
     QSqlQuery q = db::exec(d,
                            QStringLiteral("SELECT datname FROM pg_database WHERE datname <> current_database() AND "
