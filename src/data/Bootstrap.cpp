@@ -5,6 +5,7 @@
 #include "data/FileLayout.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "data/Users.h"
 #include "common/Log.h"
 #include "common/Vb.h"
 
@@ -141,11 +142,13 @@ struct Work {
     // before kept it: stored again by the bare name it stands for, so a copy of the folder
     // made from now on works on its own copy. The value it replaces.
     QString ownFileByFullPath;
+    // A server database without the functions through which the desks change users.
+    bool userFunctions = false;
 
     bool any() const
     {
         return !schema.isEmpty() || settingsRow || rptRow || reportMediumRow || !nullTexts.isEmpty()
-               || !ownFileByFullPath.isEmpty();
+               || !ownFileByFullPath.isEmpty() || userFunctions;
     }
 };
 
@@ -177,6 +180,7 @@ Work workFor(const QSqlDatabase& d, Edition edition)
     w.settingsRow = lacksRow(QStringLiteral("RPTSS"));
     w.rptRow = lacksRow(QStringLiteral("RPT"));
     w.reportMediumRow = lacksRow(QStringLiteral("COMPD"));
+    w.userFunctions = db::engineOf(d) == db::Engine::Postgres && !users::serverFunctionsPresent(d);
     if (!w.settingsRow) {
         w.nullTexts = nullTextSettings(d, edition);
         w.ownFileByFullPath = ownFileByFullPath(d);
@@ -240,9 +244,13 @@ bool insertTitles(QSqlDatabase& d, QString* error)
     return true;
 }
 
+bool installUserFunctions(QSqlDatabase& d, QString* error);
+
 bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataFile, QString* error)
 {
     if (!w.schema.isEmpty() && !schema::createMissing(d, edition, error))
+        return false;
+    if (w.userFunctions && !installUserFunctions(d, error))
         return false;
     if (g_failAfterSchema) {
         g_failAfterSchema = false;
@@ -336,6 +344,7 @@ QString schemaRefusal(Edition edition, const db::ServerSettings& s, const Work& 
 {
     const QString state = w.isNew ? QStringLiteral("has no tables yet")
         : w.schema.contains(QStringLiteral("version"))   ? QStringLiteral("was made by an older version of the program")
+        : w.schema.isEmpty()                             ? QStringLiteral("lacks the functions through which desks change users")
                                                          : QStringLiteral("lacks %1").arg(w.schema.join(QStringLiteral(", ")));
     return QStringLiteral("The server database %1 %2, and the account %3 of kesta.ini may not change its tables. "
                           "Prepare it once with the account that owns the database: %4 --prepare-server --owner "
@@ -346,6 +355,91 @@ QString schemaRefusal(Edition edition, const db::ServerSettings& s, const Work& 
 QString quotedName(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString currentSchema(QSqlDatabase& d, QString* error)
+{
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next()) {
+        if (error)
+            *error = db::messageOf(q.lastError());
+        return {};
+    }
+    return quotedName(q.value(0).toString());
+}
+
+// The functions through which the desks read a user's password and change users; made (or
+// made again, as this version has them) by the account that owns the tables.
+bool installUserFunctions(QSqlDatabase& d, QString* error)
+{
+    const QString schemaName = currentSchema(d, error);
+    if (schemaName.isEmpty())
+        return false;
+    QSqlQuery q(d);
+    for (const QString& sql : users::serverFunctionStatements(schemaName))
+        if (!q.exec(sql)) {
+            if (error)
+                *error = QStringLiteral("cannot make the users' functions: %1").arg(db::messageOf(q.lastError()));
+            return false;
+        }
+    return true;
+}
+
+// Runs a statement the owner may lack the right for, in a savepoint so that a refusal leaves
+// the preparing transaction going; false when it was refused.
+bool tryStatement(QSqlDatabase& d, const QString& sql, QString* why)
+{
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SAVEPOINT kesta_try")))
+        return false;
+    if (q.exec(sql)) {
+        q.exec(QStringLiteral("RELEASE SAVEPOINT kesta_try"));
+        return true;
+    }
+    *why = db::messageOf(q.lastError());
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kesta_try"));
+    return false;
+}
+
+// What binds the desks' account whatever client it uses: the limits a desk sets on its own
+// sessions, as defaults of the account in this database, and no connection to the other
+// databases the owner holds (those the desks were given a connection to stay theirs). What
+// the owner may not do is told in `notes`, with the statements for the server's
+// administrator.
+void limitDesks(QSqlDatabase& d, const QString& desk, const QString& database, QStringList* notes)
+{
+    const QString role = quotedName(desk);
+    const db::ServerLimits limits;
+    QStringList refused;
+    QString why;
+    for (const QString& sql :
+         {QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET idle_in_transaction_session_timeout = %3")
+              .arg(role, quotedName(database))
+              .arg(limits.idleInTransactionMs),
+          QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET lock_timeout = %3").arg(role, quotedName(database)).arg(limits.lockWaitMs)})
+        if (!tryStatement(d, sql, &why))
+            refused << sql;
+    if (!refused.isEmpty() && notes) {
+        QStringList run;
+        for (const QString& sql : refused)
+            run << QStringLiteral("-c '%1;'").arg(sql);
+        *notes << QStringLiteral("the account %1 may not set the limits of the account %2 (%3); have the server's "
+                                 "administrator run: sudo -u postgres psql -d %4 %5")
+                      .arg(d.userName(), desk, why, quotedName(database), run.join(QLatin1Char(' ')));
+    }
+    QStringList others;
+    QSqlQuery q = db::exec(d,
+                           QStringLiteral("SELECT datname FROM pg_database WHERE datname <> current_database() AND "
+                                          "pg_has_role(datdba, 'USAGE') AND has_database_privilege('public', oid, 'CONNECT') "
+                                          "AND NOT EXISTS (SELECT 1 FROM aclexplode(datacl) a WHERE a.grantee = "
+                                          "to_regrole(?)::oid AND a.privilege_type = 'CONNECT')"),
+                           {role});
+    while (q.next())
+        others << q.value(0).toString();
+    q.finish();
+    for (const QString& other : others)
+        if (!tryStatement(d, QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(quotedName(other)), &why) && notes)
+            *notes << QStringLiteral("cannot take the connection to the database %1 from every account: %2").arg(other, why);
 }
 
 // Gives the desks' account what its work needs and no more: rows of every table, the
@@ -369,7 +463,7 @@ bool grantDesks(QSqlDatabase& d, const QString& desk, const QString& database, Q
         QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schemaName, role),
         QStringLiteral("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2").arg(schemaName, role),
     };
-    for (const QString& sql : statements) {
+    for (const QString& sql : statements + users::serverRightsStatements(schemaName, role)) {
         if (!q.exec(sql)) {
             if (error)
                 *error = QStringLiteral("cannot give the account %1 its rights: %2").arg(desk, db::messageOf(q.lastError()));
@@ -383,7 +477,8 @@ bool grantDesks(QSqlDatabase& d, const QString& desk, const QString& database, Q
 
 QString wrongLayoutText(Edition running, Edition layout, const QString& path);
 
-bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error)
+bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error,
+                           QStringList* notes)
 {
     auto fail = [error](const QString& text) {
         logWarning(QStringLiteral("prepare server: ") + text);
@@ -405,6 +500,11 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
     QSqlDatabase d = db::openServer(asOwner, &why);
     if (!d.isOpen())
         return fail(serverOpenFailure(asOwner, asOwner.user, why));
+    // The owner's session ends with the preparing: it is no connection a desk's work needs.
+    struct Closing {
+        QSqlDatabase& d;
+        ~Closing() { d.close(); }
+    } closing{d};
     if (const std::optional<Edition> layout = databaseLayout(d); layout && *layout != edition)
         return fail(wrongLayoutText(edition, *layout, desks.name));
     if (!mayChangeSchema(d))
@@ -413,9 +513,11 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
     // Desks may be working: the write lock makes the change wait for their saves.
     if (!db::beginWrite(d, &why))
         return fail(why);
-    bool ok = schema::createMissing(d, edition, &why);
+    bool ok = schema::createMissing(d, edition, &why) && installUserFunctions(d, &why);
     if (ok && desks.user != asOwner.user)
         ok = grantDesks(d, desks.user, desks.name, &why);
+    if (ok && desks.user != asOwner.user)
+        limitDesks(d, desks.user, desks.name, notes);
     if (ok && !d.commit()) {
         why = db::messageOf(d.lastError());
         ok = false;
@@ -599,7 +701,7 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     if (!pending.any())
         return true;
     // The desks' account has rights on rows only: the tables are the owner's to make.
-    if (server.isServer() && !pending.schema.isEmpty() && !mayChangeSchema(d)) {
+    if (server.isServer() && (!pending.schema.isEmpty() || pending.userFunctions) && !mayChangeSchema(d)) {
         const QString text = schemaRefusal(edition, server, pending);
         logWarning(QStringLiteral("start: ") + text);
         if (error)

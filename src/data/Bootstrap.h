@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -28,8 +29,10 @@ bool ensureProgramDatabase(Edition edition, QString* error);
 // connected with the account that owns the database (the desks' account of kesta.ini has
 // rights on rows only), and gives the desks' account those rights. Run once for a new
 // database and after each upgrade of the program; desks may be working meanwhile. False with
-// the reason.
-bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error);
+// the reason. What the owner's account may not do for the desks' account (set its limits,
+// take its connection to other databases) is told in `notes`, with what to run instead.
+bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error,
+                           QStringList* notes = nullptr);
 
 // Told before each step of a start's long work (the indexes a new version adds to a file of
 // many years): the step about to begin (0-based) and the number of steps, then (steps,

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/Users.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -61,6 +62,23 @@ QString indexOf(const QString& statement)
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(statement);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool isUsers(const TableDef& t) { return t.name.compare(QLatin1String("USM"), Qt::CaseInsensitive) == 0; }
+
+// The users go whole, through the program's own reads and writes of them: on a server the
+// desks' account neither reads their passwords nor writes the table but through the
+// owner's functions.
+bool copyUsers(QSqlDatabase from, QSqlDatabase to, CopyProgress& progress, const CopyProgressFn& tell, QString* why)
+{
+    const auto rows = users::all(from, why);
+    if (!rows || !users::replaceAll(to, *rows, why))
+        return false;
+    progress.tableDone += rows->size();
+    progress.done += rows->size();
+    if (tell && !rows->isEmpty())
+        tell(progress);
+    return true;
 }
 
 bool holdsRows(QSqlDatabase d, const TableDef& t)
@@ -574,6 +592,17 @@ bool mayDropIndexes(const QSqlDatabase& d)
         && q.next() && q.value(0).toBool();
 }
 
+// The sessions on this server database but this one's, of any account; -1 when the server
+// does not tell.
+qint64 otherConnections(QSqlDatabase d, QString* why)
+{
+    QSqlQuery q = exec(d,
+                       QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                                      "pg_backend_pid() AND backend_type = 'client backend'"),
+                       {}, why);
+    return q.next() ? q.value(0).toLongLong() : -1;
+}
+
 }  // namespace
 
 bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* error, const CopyOptions& options)
@@ -623,7 +652,8 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
                                    .arg(t.name));
     // What a first start wrote gives way to the copied settings, titles and users.
     for (const TableDef& t : tables)
-        if (firstStartTable(t.name) && !exec(to, QStringLiteral("DELETE FROM \"%1\"").arg(t.name), {}, &why).isActive())
+        if (firstStartTable(t.name) && !isUsers(t)
+            && !exec(to, QStringLiteral("DELETE FROM \"%1\"").arg(t.name), {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
 
     // The indexes are built once over all the rows rather than kept up row by row: dropped
@@ -664,7 +694,8 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
         progress.table = t.name;
         progress.tableDone = 0;
         progress.tableRows = counts.at(i);
-        if (!copyRows(sourceOf(t), to, t, progress, options.progress, &why))
+        if (!(isUsers(t) ? copyUsers(sourceOf(t), to, progress, options.progress, &why)
+                         : copyRows(sourceOf(t), to, t, progress, options.progress, &why)))
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
         // The table's rows counted in the snapshot are the rows it gave.
         if (progress.tableDone != progress.tableRows)
@@ -719,6 +750,15 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error, const C
         back.progress = progress;
         return copyDatabase(serverDb, fileDb, edition, error, back);
     }
+    // The copy holds the server database's write lock, and with the owner's account its tables,
+    // for as long as it runs: a desk working meanwhile would wait for it no longer than any
+    // save waits and then fail. So it begins only with no other connection to the database.
+    if (const qint64 others = otherConnections(serverDb, &why); others != 0)
+        return fail(error, others < 0 ? QStringLiteral("cannot ask the server who is connected: %1").arg(why)
+                                      : QStringLiteral("%1 other connection(s) to the server database %2 are open (desks "
+                                                       "that are running?): close them and copy again. Nothing was copied.")
+                                            .arg(others)
+                                            .arg(server.name));
     // The data file the desk's settings name, when it is not the program folder's file.
     QString dataFile;
     if (QSqlQuery q = exec(fileDb, QStringLiteral("SELECT D_DATA_FL FROM RPTSS")); q.next())

@@ -3,13 +3,32 @@
 #include "data/Database.h"
 #include "data/Passwords.h"
 
+#include <QSqlQuery>
+
 namespace kesta::users {
+
+namespace {
+
+bool onServer(const QSqlDatabase& database) { return db::engineOf(database) == db::Engine::Postgres; }
+
+// The functions of the server's side, by name and arguments, as rights name them.
+const QStringList kServerFunctions{
+    QStringLiteral("kesta_user_rows(text)"),
+    QStringLiteral("kesta_add_first_user(text, text, text)"),
+    QStringLiteral("kesta_add_user(text, text)"),
+    QStringLiteral("kesta_change_user(bigint, text, text, text)"),
+    QStringLiteral("kesta_copy_users(text[], text[], text[])"),
+};
+
+}  // namespace
 
 std::optional<UserRow> find(const QSqlDatabase& database, const QString& name)
 {
     QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT USER_NAME, PASS, P_TYPE FROM USM WHERE USER_NAME = ? "
-                                          "ORDER BY rowid"),
+                           onServer(database) ? QStringLiteral("SELECT user_name, pass, p_type FROM kesta_user_rows(?) "
+                                                               "ORDER BY row_id LIMIT 1")
+                                              : QStringLiteral("SELECT USER_NAME, PASS, P_TYPE FROM USM WHERE USER_NAME = ? "
+                                                               "ORDER BY rowid"),
                            {name});
     if (!q.isActive() || !q.next())
         return std::nullopt;
@@ -34,6 +53,173 @@ bool add(const QSqlDatabase& database, const QString& name, const QString& passw
     return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
                     {name, hash, type}, error)
         .isActive();
+}
+
+std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QString& name, QString* error)
+{
+    QSqlQuery q = db::exec(database,
+                           onServer(database)
+                               ? QStringLiteral("SELECT row_id, pass, p_type FROM kesta_user_rows(?) ORDER BY row_id")
+                               : QStringLiteral("SELECT rowid, PASS, P_TYPE FROM USM WHERE USER_NAME = ? ORDER BY rowid"),
+                           {name}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    QList<NamedRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return rows;
+}
+
+bool addFirst(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
+              QString* error)
+{
+    return db::exec(database,
+                    onServer(database) ? QStringLiteral("SELECT kesta_add_first_user(?, ?, ?)")
+                                       : QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
+                    {name, passHash, type}, error)
+        .isActive();
+}
+
+bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error)
+{
+    if (onServer(database))
+        return db::exec(database, QStringLiteral("SELECT kesta_add_user(?, ?)"), {name, passHash}, error).isActive();
+    return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
+                    {name, passHash, NO_RIGHTS}, error)
+        .isActive();
+}
+
+bool changeNameAndPassword(const QSqlDatabase& database, qint64 rowid, const QString& oldHash, const QString& newName,
+                           const QString& newHash, QString* error)
+{
+    if (onServer(database))
+        return db::exec(database, QStringLiteral("SELECT kesta_change_user(?, ?, ?, ?)"), {rowid, oldHash, newName, newHash},
+                        error)
+            .isActive();
+    // The file's writer holds the whole file from the read on: the row is the one read.
+    return db::exec(database, QStringLiteral("UPDATE USM SET USER_NAME = ?, PASS = ? WHERE rowid = ?"),
+                    {newName, newHash, rowid}, error)
+        .isActive();
+}
+
+std::optional<QList<UserRow>> all(const QSqlDatabase& database, QString* error)
+{
+    // On a server the passwords are read one name at a time, through the function the login
+    // uses: the desks' account reads no password column.
+    QSqlQuery q = db::exec(database,
+                           onServer(database)
+                               ? QStringLiteral("SELECT u.user_name, u.pass, u.p_type FROM (SELECT DISTINCT user_name "
+                                                "FROM usm) n, kesta_user_rows(n.user_name) u ORDER BY u.row_id")
+                               : QStringLiteral("SELECT USER_NAME, PASS, P_TYPE FROM USM ORDER BY rowid"),
+                           {}, error);
+    if (!q.isActive())
+        return std::nullopt;
+    QList<UserRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return rows;
+}
+
+bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QString* error)
+{
+    if (onServer(database)) {
+        // Arrays in the server's text form: each element quoted, backslash and quote escaped.
+        auto array = [&](QString UserRow::*field) {
+            QStringList items;
+            for (const UserRow& r : rows) {
+                const QString& v = r.*field;
+                if (v.isNull()) {
+                    items << QStringLiteral("NULL");
+                    continue;
+                }
+                QString e = v;
+                e.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+                items << QLatin1Char('"') + e + QLatin1Char('"');
+            }
+            return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+        };
+        return db::exec(database, QStringLiteral("SELECT kesta_copy_users(?::text[], ?::text[], ?::text[])"),
+                        {array(&UserRow::name), array(&UserRow::passHash), array(&UserRow::type)}, error)
+            .isActive();
+    }
+    if (!db::exec(database, QStringLiteral("DELETE FROM USM"), {}, error).isActive())
+        return false;
+    for (const UserRow& r : rows)
+        if (!db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
+                      {r.name, r.passHash, r.type}, error)
+                 .isActive())
+            return false;
+    return true;
+}
+
+QStringList serverFunctionStatements(const QString& schema)
+{
+    // Each acts with its owner's rights on the one table, and finds only the schema's own
+    // tables and functions, whatever the caller's search path holds.
+    const QString head = QStringLiteral("CREATE OR REPLACE FUNCTION %1.%2 SECURITY DEFINER SET search_path = %3, pg_temp AS ");
+    auto function = [&](const QString& signature, const QString& body) {
+        return head.arg(schema, signature, schema) + body;
+    };
+    return {
+        // One named user's rows (letter case ignored, as the table compares names): what the
+        // login and the user master check a typed password against.
+        function(QStringLiteral("kesta_user_rows(p_name text) RETURNS TABLE (row_id bigint, user_name text, pass text, "
+                                "p_type text) LANGUAGE sql STABLE"),
+                 QStringLiteral("$$ SELECT u.rowid, u.user_name, u.pass, u.p_type FROM usm u WHERE u.user_name = p_name "
+                                "ORDER BY u.rowid $$")),
+        // The first user, of a type with rights, only while there are no users.
+        function(QStringLiteral("kesta_add_first_user(p_name text, p_pass text, p_type text) RETURNS void LANGUAGE plpgsql"),
+                 QStringLiteral("$$ BEGIN LOCK TABLE usm IN SHARE ROW EXCLUSIVE MODE; "
+                                "IF EXISTS (SELECT 1 FROM usm) THEN RAISE EXCEPTION 'this database already has users: a "
+                                "first user is added only to a database without users'; END IF; "
+                                "IF p_type IS NULL OR p_type NOT IN ('SUADM', 'SADM', 'ADM') THEN RAISE EXCEPTION "
+                                "'the first user is of type SUADM, SADM or ADM'; END IF; "
+                                "INSERT INTO usm (user_name, pass, p_type) VALUES (p_name, p_pass, p_type); END $$")),
+        // A user of no rights (four blanks), as the user master adds one.
+        function(QStringLiteral("kesta_add_user(p_name text, p_pass text) RETURNS void LANGUAGE plpgsql"),
+                 QStringLiteral("$$ BEGIN IF coalesce(btrim(p_name), '') = '' THEN RAISE EXCEPTION 'the user name is empty'; "
+                                "END IF; INSERT INTO usm (user_name, pass, p_type) VALUES (p_name, p_pass, '    '); END $$")),
+        // A row's name and password, when it still holds the password it was checked
+        // against; never its type.
+        function(QStringLiteral("kesta_change_user(p_row bigint, p_old_pass text, p_name text, p_pass text) RETURNS void "
+                                "LANGUAGE plpgsql"),
+                 QStringLiteral("$$ BEGIN UPDATE usm SET user_name = p_name, pass = p_pass WHERE rowid = p_row "
+                                "AND pass COLLATE \"C\" = p_old_pass; IF NOT FOUND THEN RAISE EXCEPTION 'the user was "
+                                "changed or removed meanwhile: nothing was changed'; END IF; END $$")),
+        // The copy of a database: the copied users in the place of a first start's, only
+        // while the database holds nothing but what a first start writes.
+        function(QStringLiteral("kesta_copy_users(p_names text[], p_passes text[], p_types text[]) RETURNS void "
+                                "LANGUAGE plpgsql"),
+                 QStringLiteral("$$ DECLARE t text; held boolean; BEGIN LOCK TABLE usm IN SHARE ROW EXCLUSIVE MODE; "
+                                "FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tablename "
+                                "NOT IN ('usm', 'rpt', 'rptss', 'gn_mast', 'compd', 'kesta_schema_version') LOOP "
+                                "EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I)', t) INTO held; "
+                                "IF held THEN RAISE EXCEPTION 'the database already holds the lab''s work (table % holds "
+                                "rows): its users are not replaced', t; END IF; END LOOP; "
+                                "DELETE FROM usm; INSERT INTO usm (user_name, pass, p_type) SELECT x.n, x.p, x.ty FROM "
+                                "unnest(p_names, p_passes, p_types) WITH ORDINALITY AS x(n, p, ty, i) ORDER BY x.i; END $$")),
+    };
+}
+
+QStringList serverRightsStatements(const QString& schema, const QString& desk)
+{
+    QStringList statements{
+        QStringLiteral("REVOKE ALL ON %1.usm FROM %2").arg(schema, desk),
+        QStringLiteral("GRANT SELECT (user_name, p_type, rowid) ON %1.usm TO %2").arg(schema, desk),
+    };
+    for (const QString& f : kServerFunctions)
+        statements << QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(schema, f)
+                   << QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3").arg(schema, f, desk);
+    return statements;
+}
+
+bool serverFunctionsPresent(const QSqlDatabase& database)
+{
+    QStringList tests;
+    for (const QString& f : kServerFunctions)
+        tests << QStringLiteral("to_regprocedure('%1') IS NOT NULL").arg(f);
+    QSqlQuery q(database);
+    return q.exec(QStringLiteral("SELECT ") + tests.join(QStringLiteral(" AND "))) && q.next() && q.value(0).toBool();
 }
 
 }  // namespace kesta::users

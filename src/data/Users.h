@@ -1,7 +1,9 @@
 #pragma once
 // Users (table USM) and the supervisor password of the one RPT row.
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kesta {
@@ -17,9 +19,46 @@ namespace users {
 // The first row of that name (letter case ignored, as the database compares names).
 std::optional<UserRow> find(const QSqlDatabase& database, const QString& name);
 bool any(const QSqlDatabase& database);
-// Inserts a user with the hash of the password; false with the reason.
+// Inserts a user with the hash of the password, as a plain row write (a file, or an account
+// with rights on the table); false with the reason.
 bool add(const QSqlDatabase& database, const QString& name, const QString& password,
          const QString& type, QString* error);
+
+// The writes and reads of the program's own work on users. On a file they are plain
+// statements; on a server they go through the functions the owner made (see
+// serverFunctionStatements), as the desks' account may neither write the table nor read its
+// passwords. Each is false (or empty) with the reason.
+
+// Every row of that name, in their stored order, with the row key.
+struct NamedRow {
+    qint64 rowid = 0;
+    QString passHash;
+    QString type;
+};
+std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QString& name, QString* error);
+// The first user of a database without users (checked by the caller inside its write; on a
+// server the function checks again and refuses when there are users or the type has no rights).
+bool addFirst(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
+              QString* error);
+// A new user of no rights, as the user master adds one.
+bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error);
+// A row's new name and password; its type stays. `oldHash` is the password the row held when
+// it was read and checked: a row changed meanwhile is not changed.
+bool changeNameAndPassword(const QSqlDatabase& database, qint64 rowid, const QString& oldHash, const QString& newName,
+                           const QString& newHash, QString* error);
+// Every user in the stored order, for the copy of a database.
+std::optional<QList<UserRow>> all(const QSqlDatabase& database, QString* error);
+// Puts these users in the place of the ones a first start wrote, for the copy of a database
+// that holds no work yet (on a server the function refuses otherwise).
+bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QString* error);
+
+// The server's side: the functions the owner makes (SECURITY DEFINER, so they act with the
+// owner's rights), and the desks' rights on the table: the names and types but not the
+// passwords, and no write. `schema` and `desk` are quoted names.
+QStringList serverFunctionStatements(const QString& schema);
+QStringList serverRightsStatements(const QString& schema, const QString& desk);
+// Whether the server database has the functions of this version.
+bool serverFunctionsPresent(const QSqlDatabase& database);
 
 // The user types that carry rights; compared exactly.
 inline const QString SUADM = QStringLiteral("SUADM");

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "common/AppPaths.h"
+#include "common/Log.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
 #include "data/DatabaseCopy.h"
@@ -106,6 +107,11 @@ int runApplication(int argc, char** argv, Edition edition)
         const QString home = opt.home.isEmpty() ? AppPaths::defaultHome() : opt.home;
         if (!AppPaths::setHome(home))
             error = QStringLiteral("the program folder %1 cannot be made or written").arg(home);
+        // A folder made by hand, and the file copied into it, are the owner's only, as at
+        // every start: the file holds the users' passwords, kesta.ini the server's.
+        else
+            for (const QString& line : AppPaths::tightenPermissions())
+                logWarning(line);
         // A line per table and per whole percent of all rows: a copy of years of bills runs for
         // minutes, and the terminal shows that it moves.
         int shownPercent = -1;
@@ -144,16 +150,21 @@ int runApplication(int argc, char** argv, Edition edition)
             err << "the program folder " << home << " cannot be made or written" << Qt::endl;
             return 1;
         }
+        for (const QString& line : AppPaths::tightenPermissions())
+            logWarning(line);
         QString password = in.readLine();
         if (password.endsWith(QLatin1Char('\r')))
             password.chop(1);
         QString error;
-        const bool ok = prepareServerDatabase(opt.owner, password, edition, &error);
+        QStringList notes;
+        const bool ok = prepareServerDatabase(opt.owner, password, edition, &error, &notes);
         db::closeAll();
         if (!ok) {
             err << error << Qt::endl;
             return 1;
         }
+        for (const QString& note : notes)
+            err << note << Qt::endl;
         out << "the server database " << db::serverSettings().name << " is ready; desks use the account "
             << db::serverSettings().user << Qt::endl;
         return 0;

@@ -282,31 +282,22 @@ void FRMADM::Command1_Click()
     else if (newHash.isEmpty())
         error = QStringLiteral("the password could not be hashed");
     if (ok && Option1->isChecked()) {
-        ok = db_.exec(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
-                      {Text5->text(), newHash, users::NO_RIGHTS}, &error)
-                 .isActive();
+        ok = users::addWithoutRights(db_.database(), Text5->text(), newHash, &error);
     } else if (ok) {
         // Every row of that name whose password verifies is changed; the supervisor
         // password follows only when an "ADM" user's row was changed.
-        QSqlQuery rows = db_.exec(QStringLiteral("SELECT rowid, PASS, P_TYPE FROM USM WHERE USER_NAME = ?"),
-                                  {Text1->text()}, &error);
-        ok = rows.isActive();
-        QList<QPair<qint64, QString>> matching;
-        QList<std::tuple<qint64, QString, QString>> named;
-        while (ok && rows.next())
-            named.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
-        rows.finish();
-        for (const auto& [rowid, pass, type] : named)
-            if (verifyPassword(Trim(TEXT2->text()), pass))
-                matching.append({rowid, type});
+        const auto named = users::rowsNamed(db_.database(), Text1->text(), &error);
+        ok = named.has_value();
+        QList<users::NamedRow> matching;
+        for (const users::NamedRow& row : named.value_or(QList<users::NamedRow>{}))
+            if (verifyPassword(Trim(TEXT2->text()), row.passHash))
+                matching.append(row);
         bool adminChanged = false;
-        for (const auto& [rowid, type] : matching) {
+        for (const users::NamedRow& row : matching) {
             if (!ok)
                 break;
-            ok = db_.exec(QStringLiteral("UPDATE USM SET USER_NAME = ?, PASS = ? WHERE rowid = ?"),
-                          {Text5->text(), newHash, rowid}, &error)
-                     .isActive();
-            adminChanged = adminChanged || type == users::ADM;
+            ok = users::changeNameAndPassword(db_.database(), row.rowid, row.passHash, Text5->text(), newHash, &error);
+            adminChanged = adminChanged || row.type == users::ADM;
         }
         if (ok && adminChanged)
             ok = db_.exec(QStringLiteral("UPDATE RPT SET DPASS = ?, RPTS_TY = ?"), {newHash, TXTRPT->text()}, &error)

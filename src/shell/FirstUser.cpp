@@ -65,9 +65,7 @@ bool addFirstUser(const QString& name, const QString& password, const QString& t
                                     "administrator.");
         return false;
     }
-    if (!db::exec(d, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"), {name, hash, type}, &why)
-             .isActive()
-        || !tx.commit(&why)) {
+    if (!users::addFirst(d, name, hash, type, &why) || !tx.commit(&why)) {
         if (error)
             *error = QStringLiteral(": ") + why;
         return false;

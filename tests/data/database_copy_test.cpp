@@ -27,6 +27,12 @@ QStringList everyRow(const QSqlDatabase& d)
     for (const TableDef& t : schema::tables(Edition::Barcode)) {
         if (t.working)
             continue;
+        // The users as the program reads them: on a server the desks read no password column.
+        if (t.name == QLatin1String("USM")) {
+            for (const UserRow& u : users::all(d, nullptr).value_or(QList<UserRow>{}))
+                out << QStringLiteral("USM:%1|%2|%3").arg(u.name, u.passHash, u.type);
+            continue;
+        }
         QStringList names;
         for (const ColumnDef& c : t.columns)
             names << QStringLiteral("\"%1\"").arg(c.name);
@@ -91,7 +97,7 @@ TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
     // takes the copy: the copied rows replace those.
     sql(QStringLiteral("DELETE FROM SALES"));
     sql(QStringLiteral("DELETE FROM DSALE"));
-    ASSERT_TRUE(users::add(server, QStringLiteral("FIRST"), QStringLiteral("pw"), QStringLiteral("SADM"), &error));
+    addUser(QStringLiteral("FIRST"), QStringLiteral("pw"), QStringLiteral("SADM"));
     ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RPT")), QStringList{QStringLiteral("1")});
     QList<db::CopyProgress> told;
     db::CopyOptions watched;

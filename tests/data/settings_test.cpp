@@ -182,10 +182,11 @@ TEST_F(NewDatabase, HoldsOneRptRowOneSettingsRowAndTheColumnsInOrder)
     EXPECT_EQ(name(r, cols.size()), QStringLiteral("D_PRINT_FL"));
     EXPECT_EQ(name(r, cols.size() + 1), QStringLiteral("D_BKP_FL"));
 
-    q = db::exec(programDb(), QStringLiteral("SELECT * FROM USM"));
-    EXPECT_EQ(name(q.record(), 0), QStringLiteral("USER_NAME"));
-    EXPECT_EQ(name(q.record(), 1), QStringLiteral("PASS"));
-    EXPECT_EQ(name(q.record(), 2), QStringLiteral("P_TYPE"));
+    // From the table's description: on a server the desks' account reads no password column.
+    const QSqlRecord users = db::tableRecord(programDb(), QStringLiteral("USM"));
+    EXPECT_EQ(name(users, 0), QStringLiteral("USER_NAME"));
+    EXPECT_EQ(name(users, 1), QStringLiteral("PASS"));
+    EXPECT_EQ(name(users, 2), QStringLiteral("P_TYPE"));
 }
 
 TEST_F(NewDatabase, UserNamesCompareWithoutLetterCase)
@@ -199,20 +200,22 @@ TEST_F(NewDatabase, UserNamesCompareWithoutLetterCase)
 
 TEST_F(NewDatabase, TransactionRollsBackUnlessCommitted)
 {
+    // A table the desks write directly on either engine (the users' table is written on a
+    // server only through the owner's functions, outside this transaction).
     {
         Transaction tx(programDb());
         ASSERT_TRUE(tx.ok());
-        sql(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES ('A', '', '')"));
+        sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('M', 'A', 90)"));
     }
-    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM USM"));
+    QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM GN_MAST WHERE GN_SL >= 90"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
     {
         Transaction tx(programDb());
-        sql(QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES ('B', '', '')"));
+        sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('M', 'B', 91)"));
         EXPECT_TRUE(tx.commit());
     }
-    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM USM"));
+    q = db::exec(programDb(), QStringLiteral("SELECT COUNT(*) FROM GN_MAST WHERE GN_SL >= 90"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
 }

@@ -47,8 +47,9 @@ protected:
     }
     QString hashOf(const QString& name)
     {
-        QSqlQuery q = db::exec(programDb(), QStringLiteral("SELECT PASS FROM USM WHERE USER_NAME = ?"), {name});
-        return q.next() ? q.value(0).toString() : QString();
+        // Read as the login reads it (on a server the desks' account reads no password column).
+        const auto row = users::find(programDb(), name);
+        return row ? row->passHash : QString();
     }
     QString dpass()
     {

@@ -93,6 +93,14 @@ QSqlDatabase DeskTest::programDb() const { return db::connectionFor(db::programF
 void DeskTest::addUser(const QString& name, const QString& password, const QString& type)
 {
     QString error;
+    // The desks' account of a server writes no user rows of its own: the owner's does.
+    if (const auto owner = serverOwner(); owner && serverUnderTest() && owner->user != serverUnderTest()->user) {
+        QSqlDatabase d = db::openServer(*owner, &error);
+        ASSERT_TRUE(d.isOpen()) << error.toStdString();
+        ASSERT_TRUE(users::add(d, name, password, type, &error)) << error.toStdString();
+        d.close();
+        return;
+    }
     ASSERT_TRUE(users::add(programDb(), name, password, type, &error)) << error.toStdString();
 }
 

@@ -7,6 +7,9 @@
 
 #include "data/Bootstrap.h"
 #include "data/Settings.h"
+#include "data/Users.h"
+
+#include <algorithm>
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -58,7 +61,11 @@ bool changesTables(const QString& statement)
 {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression temp(QStringLiteral("\\bTEMP(ORARY)?\\b|\\btemp\\."), QRegularExpression::CaseInsensitiveOption);
-    return lesserDesks() && ddl.match(statement).hasMatch() && !temp.match(statement).hasMatch();
+    // The users' table is written only through the owner's functions: a test's own rows go
+    // in with the owner's account.
+    static const QRegularExpression users(QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+\"?USM\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return lesserDesks() && ((ddl.match(statement).hasMatch() && !temp.match(statement).hasMatch()) || users.match(statement).hasMatch());
 }
 
 bool runAsOwner(const QString& statement, QString* error)
@@ -66,10 +73,14 @@ bool runAsOwner(const QString& statement, QString* error)
     QString why;
     QSqlDatabase d = db::openServer(*serverOwner(), &why);
     const QString desk = QStringLiteral("\"%1\"").arg(serverUnderTest()->user);
+    // The users' table stays as the owner's preparing leaves it: no write, no passwords.
+    const QStringList rights = users::serverRightsStatements(QStringLiteral("public"), desk);
     const bool ok = d.isOpen() && db::exec(d, statement, {}, &why).isActive()
         && db::exec(d, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(desk), {}, &why)
                .isActive()
-        && db::exec(d, QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(desk), {}, &why).isActive();
+        && db::exec(d, QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(desk), {}, &why).isActive()
+        && std::all_of(rights.begin(), rights.end(),
+                       [&](const QString& sql) { return db::exec(d, sql, {}, &why).isActive(); });
     if (!ok && error)
         *error = why;
     return ok;
