@@ -1,5 +1,6 @@
 #include "registers/FRMSLR.h"
 
+#include "common/AppPaths.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
@@ -18,6 +19,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -602,9 +604,11 @@ FRMSLR::Made FRMSLR::profitAndLoss(registers::RegisterQuery q)
 }
 
 // Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The
-// workbook is written afresh under its own name in exports/ and opened; a file of that name
-// in the program folder is never read nor changed, so what lies outside the block there
-// (from row 201, from column G) is not carried over.
+// workbook is written afresh under its own name in exports/ and opened; the lab's own AS21.xls
+// in the program folder is a workbook of the older binary kind, which this program neither
+// reads nor writes, so it stays as it was and what lies outside the block there (from row 201,
+// from column G) is not carried over. The user is told so, so that nobody takes the new sheet
+// for the lab's.
 void FRMSLR::Command7_Click()
 {
     Workbook wb;
@@ -617,8 +621,12 @@ void FRMSLR::Command7_Click()
         }
     }
     QString path;
-    if (registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
-        lastWorkbook_ = path;
+    if (!registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
+        return;
+    lastWorkbook_ = path;
+    const bool labsOwn = QFileInfo::exists(AppPaths::file(QStringLiteral("AS21.xls")));
+    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path +
+           (labsOwn ? QStringLiteral("\nTHE LAB'S OWN AS21.xls CANNOT BE READ HERE AND STAYS AS IT WAS") : QString()));
 }
 
 void FRMSLR::ITCAL()
