@@ -36,6 +36,11 @@ struct Globals {
     // The sales person or party the new-bill screen took last: it stays for every later bill
     // of the run, also when the screen is closed and opened again, until another is taken.
     QString SALES_PER_TXT;
+    // The register form's test box: the test picked or typed last, shown again whenever the
+    // form is opened in the run; and -1 once Enter in the empty box has chosen the list's first
+    // test, which the next Enter then takes (0 after a character is typed).
+    QString TEST_TXT;
+    int16_t TLIST_FLAG = 0;
 };
 
 Globals& G();

@@ -1,5 +1,6 @@
 #include "registers/FRMSLR.h"
 
+#include "common/AppPaths.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
@@ -18,6 +19,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,24 @@ void fill(QListWidget* list, QSqlQuery q, bool trimRight)
 }
 
 }  // namespace
+
+struct FRMSLR::Made {
+    enum class Status { Ready, Empty, Failed };
+    Status status = Status::Failed;
+    registers::RegisterSheet sheet;
+    QString text;  // Empty: what the user is told; Failed: the reason
+    static Made ready(registers::RegisterSheet sheet) { return {Status::Ready, std::move(sheet), {}}; }
+    static Made empty(const QString& told) { return {Status::Empty, {}, told}; }
+    static Made failed(const QString& reason) { return {Status::Failed, {}, reason}; }
+};
+
+struct FRMSLR::Register {
+    QPushButton* FRMSLR::*button;
+    int16_t Settings::*shownBy;  // null: always shown
+    bool inGrid;                 // shown in the grid as well as written
+    bool namesParty;             // needs a doctor or company, or a sales person or party
+    Made (FRMSLR::*make)(registers::RegisterQuery q);
+};
 
 FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
 {
@@ -190,22 +210,22 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     downToList(TEXT2, List1, true);
     for (QLineEdit* b : {TXTINV, TXT_SALES_PER, TEXT2})
         QObject::connect(b, &QLineEdit::textEdited, this, [this, b] { undoEdit(b); });
+    // Entering the box shows the sales person the bill screens or this form took last, and
+    // the test this form took last in the run; a register reads only what a box shows.
+    VbEvents::on(TXT_SALES_PER).GotFocus = [this] { setBoxText(TXT_SALES_PER, G().SALES_PER_TXT); };
+    VbEvents::on(TEXT2).GotFocus = [this] { setBoxText(TEXT2, G().TEST_TXT); };
     VbEvents::on(MF3).KeyDown = [this](int& code, int) {
         if (code == vbKey::F10)
             Command2->setFocus();
     };
-    VbEvents::on(Command5).Click = [this] { Command5_Click(); };
-    VbEvents::on(CMD_BL_IT).Click = [this] { CMD_BL_IT_Click(); };
+    for (const Register& reg : registerTable())
+        VbEvents::on(this->*reg.button).Click = [this, &reg] { produce(reg); };
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
-    VbEvents::on(Command6).Click = [this] { Command6_Click(); };
-    VbEvents::on(Command1).Click = [this] { Command1_Click(); };
-    VbEvents::on(Command3).Click = [this] { Command3_Click(); };
-    VbEvents::on(Command11).Click = [this] { Command11_Click(); };
     VbEvents::on(Command7).Click = [this] { Command7_Click(); };
     VbEvents::on(Command8).Click = [this] { Command8_Click(); };
     VbEvents::on(Command9).Click = [this] { Command9_Click(); };
     VbEvents::on(Command10).Click = [this] { Command10_Click(); };
-    setFormGeometry(1, 1, 19080, 10500);
+    Form_Activate();
 }
 
 void FRMSLR::connect() { db_.connect(); }
@@ -227,15 +247,16 @@ void FRMSLR::Form_Load()
     Frame1->hide();
     Frame2->hide();
     DLIST->hide();
-    Command6->setVisible(on(S().G_D_SLREG_DR));
+    for (const Register& reg : registerTable())
+        (this->*reg.button)->setVisible(!reg.shownBy || on(S().*reg.shownBy));
     Command8->setVisible(on(S().G_D_SLREG_OD_SU));
     Command9->setVisible(on(S().G_D_SLREG_OD_D));
     Command10->setVisible(on(S().G_D_SLREG_OD_IT));
-    CMD_BL_IT->setVisible(on(S().G_D_IT_BL));
-    for (QPushButton* b : {Command1, Command3, Command11})
-        b->setVisible(on(S().G_D_PP_SHOW));
     TXTDT1->setFocus();
 }
+
+// Each activation puts the window back at the top left corner at its size.
+void FRMSLR::Form_Activate() { setFormGeometry(1, 1, 16000, 12000); }
 
 void FRMSLR::Form_Unload() { db_.release(); }
 
@@ -259,6 +280,8 @@ void FRMSLR::searchKey(QLineEdit* b, QListWidget* list, int& k)
         return;
     const int key = k;
     k = 0;  // the box never inserts the key itself
+    if (b == TEXT2 && key != vbKey::Back)
+        G().TLIST_FLAG = 0;
     if (list == DLIST)
         nameBox_ = b;
     list->show();
@@ -279,6 +302,10 @@ void FRMSLR::undoEdit(QLineEdit* b)
 void FRMSLR::setBoxText(QLineEdit* b, const QString& text)
 {
     boxText_[b] = text;
+    if (b == TXT_SALES_PER)
+        G().SALES_PER_TXT = text;
+    else if (b == TEXT2)
+        G().TEST_TXT = text;
     b->setText(text);
     b->setCursorPosition(text.size());
 }
@@ -308,6 +335,15 @@ void FRMSLR::TXTINV_KeyPress(int& k)
 {
     if (k != kEnter)
         return;
+    if (TXTINV->text().trimmed().isEmpty()) {
+        // No doctor: the list shows its first, empty entry, and the sales person is next.
+        nameBox_ = TXTINV;
+        DLIST->show();
+        selectEntry(DLIST, 0);
+        setBoxText(TXTINV, QString());
+        TXT_SALES_PER->setFocus();
+        return;
+    }
     pickName(TXTINV, false);
     TXT_SALES_PER->setFocus();
 }
@@ -326,6 +362,12 @@ void FRMSLR::DLIST_KeyPress(int& k)
     if (k != kEnter)
         return;
     QLineEdit* b = nameBox_ ? nameBox_ : TXTINV;
+    // An entry the master has no row for (the empty entry, "SELF") names nobody: no box is
+    // written and the list keeps the focus.
+    db_.reconnect();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT 1 FROM DNMK WHERE DR_NAME = ?"), {currentEntry(DLIST)});
+    if (!q.next())
+        return;
     pickName(b, true);
     (b == TXTINV ? static_cast<QWidget*>(TXT_SALES_PER)
                  : Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
@@ -355,8 +397,20 @@ void FRMSLR::pickTest(bool fromList)
 
 void FRMSLR::TEXT2_KeyPress(int& k)
 {
-    if (k == kEnter)
-        pickTest(false);
+    if (k != kEnter)
+        return;
+    const bool empty = TEXT2->text().trimmed().isEmpty();
+    // A test taken from the list by the second Enter stays taken until a key is typed.
+    if (!empty && G().TLIST_FLAG == -1)
+        return;
+    if (empty && G().TLIST_FLAG == 0) {
+        // The first Enter in the empty box chooses the first test; the next takes it.
+        List1->show();
+        selectEntry(List1, 0);
+        G().TLIST_FLAG = -1;
+        return;
+    }
+    pickTest(false);
 }
 
 void FRMSLR::List1_KeyPress(int& k)
@@ -407,33 +461,6 @@ registers::PartyHeading FRMSLR::partyHeading(bool outsideColumn) const
     return h;
 }
 
-void FRMSLR::Command5_Click()
-{
-    auto q = typedRange();
-    if (!q)
-        return;
-    q->user = TXTUSER->text();
-    db_.reconnect();
-    QString path;
-    if (registers::exportSalesRegister(registers::RegisterKind::BillWise, db_.database(), *q,
-                                       layout(), &path))
-        lastWorkbook_ = path;
-}
-
-void FRMSLR::CMD_BL_IT_Click()
-{
-    auto q = typedRange();
-    if (!q)
-        return;
-    q->doctor = TXTINV->text();
-    q->salesPerson = TXT_SALES_PER->text();
-    db_.reconnect();
-    QString path;
-    if (registers::exportSalesRegister(registers::RegisterKind::BillAndItem, db_.database(), *q,
-                                       layout(), &path))
-        lastWorkbook_ = path;
-}
-
 // QUIT always leads back to the utility menu, whatever was done on the form.
 void FRMSLR::Command2_Click()
 {
@@ -447,104 +474,141 @@ void FRMSLR::readFailed(const QString& error)
     MsgBox(QStringLiteral("COULD NOT READ THE REGISTER: ") + error, Prompter::Icon::Critical);
 }
 
-void FRMSLR::output(const registers::RegisterSheet& sheet)
+const QList<FRMSLR::Register>& FRMSLR::registerTable()
 {
-    registers::showInGrid(MF3, sheet);
-    QString path;
-    if (registers::exportSheet(sheet, &path))
-        lastWorkbook_ = path;
+    static const QList<Register> table{
+        {&FRMSLR::Command5, nullptr, false, false, &FRMSLR::billWise},
+        {&FRMSLR::CMD_BL_IT, &Settings::G_D_IT_BL, false, false, &FRMSLR::billAndItem},
+        {&FRMSLR::Command6, &Settings::G_D_SLREG_DR, true, true, &FRMSLR::party},
+        {&FRMSLR::Command1, &Settings::G_D_PP_SHOW, true, false, &FRMSLR::purchaseBills},
+        {&FRMSLR::Command3, &Settings::G_D_PP_SHOW, true, false, &FRMSLR::purchaseItems},
+        {&FRMSLR::Command11, &Settings::G_D_PP_SHOW, true, false, &FRMSLR::profitAndLoss},
+    };
+    return table;
 }
 
-void FRMSLR::Command6_Click()
+void FRMSLR::produce(const Register& reg)
 {
-    if (on(S().G_D_LIC_MOD))
-        D_LIC_SALE();
-    else
-        DR_SALE();
-}
-
-void FRMSLR::showPartyRegister(
-    const std::function<registers::RegisterSheet(const registers::SalesRegister&, const registers::Range&)>& sheet)
-{
-    if (TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
+    if (reg.namesParty && TXTINV->text().trimmed().isEmpty() && TXT_SALES_PER->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
         return;
     }
-    auto q = typedRange();
+    const auto q = typedRange();
     if (!q)
         return;
-    q->doctor = TXTINV->text();
-    q->salesPerson = TXT_SALES_PER->text();
     db_.reconnect();
-    QString error;
-    const auto reg = registers::readSalesRegister(db_.database(), *q, &error);
-    if (!reg)
-        return readFailed(error);
-    if (reg->bills.isEmpty())
-        return MsgBox(QStringLiteral(" NO DATA FOUND"));
-    output(sheet(*reg, {q->from, q->to}));
+    const Made made = (this->*reg.make)(*q);
+    switch (made.status) {
+    case Made::Status::Failed: return readFailed(made.text);
+    case Made::Status::Empty: return MsgBox(made.text);
+    case Made::Status::Ready: break;
+    }
+    if (reg.inGrid)
+        registers::showInGrid(MF3, made.sheet);
+    QString path;
+    if (registers::exportSheet(made.sheet, &path))
+        lastWorkbook_ = path;
 }
 
-void FRMSLR::DR_SALE()
+namespace {
+
+registers::RegisterSheet salesSheet(Workbook wb, const char* baseName)
 {
-    registers::PartyHeading h = partyHeading(on(S().G_D_RPT_OUT));
-    if (h.commissionRow) {
+    registers::RegisterSheet rs;
+    rs.workbook = std::move(wb);
+    rs.baseName = QString::fromLatin1(baseName);
+    return rs;
+}
+
+}  // namespace
+
+FRMSLR::Made FRMSLR::billWise(registers::RegisterQuery q)
+{
+    q.user = TXTUSER->text();
+    QString error;
+    const auto reg = registers::readSalesRegister(db_.database(), q, &error);
+    if (!reg)
+        return Made::failed(error);
+    if (reg->bills.isEmpty())
+        return Made::empty(QStringLiteral("NO DATA FOUND"));
+    return Made::ready(salesSheet(registers::billWiseWorkbook(*reg, q, layout()), "SALES_BILL_WISE"));
+}
+
+FRMSLR::Made FRMSLR::billAndItem(registers::RegisterQuery q)
+{
+    q.doctor = TXTINV->text();
+    q.salesPerson = TXT_SALES_PER->text();
+    QString error;
+    const auto reg = registers::readSalesRegister(db_.database(), q, &error);
+    if (!reg)
+        return Made::failed(error);
+    if (reg->bills.isEmpty())
+        return Made::empty(QStringLiteral("NO DATA FOUND"));
+    return Made::ready(salesSheet(registers::billAndItemWorkbook(*reg, q, layout()), "SALES_BILL_ITEM"));
+}
+
+// The doctor-wise register, or the company-wise one where the lab registers companies.
+FRMSLR::Made FRMSLR::party(registers::RegisterQuery q)
+{
+    const bool companies = on(S().G_D_LIC_MOD);
+    registers::PartyHeading h = partyHeading(!companies && on(S().G_D_RPT_OUT));
+    QString error;
+    if (!companies && h.commissionRow) {
         // The per cent of the entry named in the boxes, not of the one picked last.
-        db_.reconnect();
-        QString error;
         const auto percent = registers::namedCommissionPercent(db_.database(), h.doctor, h.salesPerson, &error);
         if (!percent)
-            return readFailed(error);
+            return Made::failed(error);
         h.commissionPercent = *percent;
     }
-    showPartyRegister([h](const registers::SalesRegister& reg, const registers::Range& range) {
-        return registers::doctorWiseSheet(reg, range, h);
-    });
-}
-
-void FRMSLR::D_LIC_SALE()
-{
-    showPartyRegister([this](const registers::SalesRegister& reg, const registers::Range& range) {
-        return registers::companyWiseSheet(reg, range, partyHeading(false));
-    });
-}
-
-void FRMSLR::showPurchaseRegister(PurchaseSheet sheet)
-{
-    const auto q = typedRange();
-    if (!q)
-        return;
-    db_.reconnect();
-    QString error;
-    const auto reg = registers::readPurchaseRegister(db_.database(), q->from, q->to, &error);
+    q.doctor = TXTINV->text();
+    q.salesPerson = TXT_SALES_PER->text();
+    const auto reg = registers::readSalesRegister(db_.database(), q, &error);
     if (!reg)
-        return readFailed(error);
+        return Made::failed(error);
     if (reg->bills.isEmpty())
-        return MsgBox(QStringLiteral("NO DATA FOUND"));
-    output(sheet(*reg, {q->from, q->to}, S().G_D_COMP_NAME));
+        return Made::empty(QStringLiteral(" NO DATA FOUND"));
+    const registers::Range range{q.from, q.to};
+    return Made::ready(companies ? registers::companyWiseSheet(*reg, range, h) : registers::doctorWiseSheet(*reg, range, h));
 }
 
-void FRMSLR::Command1_Click() { showPurchaseRegister(registers::purchaseBillWiseSheet); }
-
-void FRMSLR::Command3_Click() { showPurchaseRegister(registers::purchaseItemWiseSheet); }
-
-void FRMSLR::Command11_Click()
+FRMSLR::Made FRMSLR::purchaseBills(registers::RegisterQuery q)
 {
-    const auto q = typedRange();
-    if (!q)
-        return;
-    db_.reconnect();
     QString error;
-    const auto pl = registers::readProfitAndLoss(db_.database(), q->from, q->to, &error);
+    const auto reg = registers::readPurchaseRegister(db_.database(), q.from, q.to, &error);
+    if (!reg)
+        return Made::failed(error);
+    if (reg->bills.isEmpty())
+        return Made::empty(QStringLiteral("NO DATA FOUND"));
+    return Made::ready(registers::purchaseBillWiseSheet(*reg, {q.from, q.to}, S().G_D_COMP_NAME));
+}
+
+FRMSLR::Made FRMSLR::purchaseItems(registers::RegisterQuery q)
+{
+    QString error;
+    const auto reg = registers::readPurchaseRegister(db_.database(), q.from, q.to, &error);
+    if (!reg)
+        return Made::failed(error);
+    if (reg->bills.isEmpty())
+        return Made::empty(QStringLiteral("NO DATA FOUND"));
+    return Made::ready(registers::purchaseItemWiseSheet(*reg, {q.from, q.to}, S().G_D_COMP_NAME));
+}
+
+// Written also for a range without sales or purchases: its figures are then nought.
+FRMSLR::Made FRMSLR::profitAndLoss(registers::RegisterQuery q)
+{
+    QString error;
+    const auto pl = registers::readProfitAndLoss(db_.database(), q.from, q.to, &error);
     if (!pl)
-        return readFailed(error);
-    output(registers::profitAndLossSheet(*pl, {q->from, q->to}, S().G_D_COMP_NAME));
+        return Made::failed(error);
+    return Made::ready(registers::profitAndLossSheet(*pl, {q.from, q.to}, S().G_D_COMP_NAME));
 }
 
 // Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The
-// workbook is written afresh under its own name in exports/ and opened; a file of that name
-// in the program folder is never read nor changed, so what lies outside the block there
-// (from row 201, from column G) is not carried over.
+// workbook is written afresh under its own name in exports/ and opened; the lab's own AS21.xls
+// in the program folder is a workbook of the older binary kind, which this program neither
+// reads nor writes, so it stays as it was and what lies outside the block there (from row 201,
+// from column G) is not carried over. The user is told so, so that nobody takes the new sheet
+// for the lab's.
 void FRMSLR::Command7_Click()
 {
     Workbook wb;
@@ -557,8 +621,12 @@ void FRMSLR::Command7_Click()
         }
     }
     QString path;
-    if (registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
-        lastWorkbook_ = path;
+    if (!registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
+        return;
+    lastWorkbook_ = path;
+    const bool labsOwn = QFileInfo::exists(AppPaths::file(QStringLiteral("AS21.xls")));
+    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path +
+           (labsOwn ? QStringLiteral("\nTHE LAB'S OWN AS21.xls CANNOT BE READ HERE AND STAYS AS IT WAS") : QString()));
 }
 
 void FRMSLR::ITCAL()
@@ -572,6 +640,8 @@ void FRMSLR::ITCAL()
     if (!sum)
         return readFailed(error);
     const registers::Range range{q->from, q->to};
+    if (sum->noTests)
+        MsgBox(QStringLiteral("TEST NOT FOUND"));
     if (sum->rows.isEmpty())
         MsgBox(QStringLiteral("NO DATA FOUND"));
     preview(registers::itemSummaryReport(*sum, range, S().G_D_COMP_NAME, &error), error, itemPreview_);

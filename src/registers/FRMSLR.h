@@ -69,21 +69,14 @@ public:
 
     void connect();
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
 
-    void Command5_Click();
-    void CMD_BL_IT_Click();
     void Command2_Click();
-    void Command6_Click();
-    void Command1_Click();
-    void Command3_Click();
-    void Command11_Click();
     void Command7_Click();
     void Command8_Click();
     void Command9_Click();
     void Command10_Click();
-    void DR_SALE();
-    void D_LIC_SALE();
     void ITCAL();
     void ITCAL_D();
     // The sale lines of the range (of the doctor in TXTINV when it names one) in the grid.
@@ -96,13 +89,22 @@ public:
     ReportPreview* itemDetailsPreview() const { return itemDetailsPreview_; }
 
 private:
-    // The purchase register of the typed range, laid out by the sheet function.
-    using PurchaseSheet = registers::RegisterSheet (*)(const registers::PurchaseRegister&, const registers::Range&,
-                                                       const QString&);
-    void showPurchaseRegister(PurchaseSheet sheet);
-    // The sales register of the doctor or company and party typed, laid out by the sheet.
-    void showPartyRegister(
-        const std::function<registers::RegisterSheet(const registers::SalesRegister&, const registers::Range&)>& sheet);
+    // A register read for the typed range and laid out as its sheet.
+    struct Made;
+    // A register command: its button, the setting that shows it, and how its register is
+    // read and laid out. Each register is one row of registerTable(); all run through
+    // produce().
+    struct Register;
+    static const QList<Register>& registerTable();
+    // Checks the dates (and the names a party register needs), reads the register, and shows
+    // it in the grid where the row says so and writes it as a workbook.
+    void produce(const Register& reg);
+    Made billWise(registers::RegisterQuery q);
+    Made billAndItem(registers::RegisterQuery q);
+    Made party(registers::RegisterQuery q);
+    Made purchaseBills(registers::RegisterQuery q);
+    Made purchaseItems(registers::RegisterQuery q);
+    Made profitAndLoss(registers::RegisterQuery q);
     void TXTDT1_KeyPress(int& k);
     void TXTDT2_KeyPress(int& k);
     void TXTINV_KeyPress(int& k);
@@ -126,8 +128,6 @@ private:
     // list was used); a name of the doctor master is written as title, a blank and name.
     void pickName(QLineEdit* box, bool fromList);
     void pickTest(bool fromList);
-    // Shows a register in the grid and writes it as a workbook.
-    void output(const registers::RegisterSheet& sheet);
     // Shows the report in its preview window (modeless), closing the one an earlier run left.
     void preview(std::unique_ptr<Report> rpt, const QString& error, QPointer<ReportPreview>& window);
     // Tells the user that a register could not be read.

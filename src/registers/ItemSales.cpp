@@ -43,15 +43,25 @@ std::optional<ItemSummary> readItemSummary(const QSqlDatabase& db, const QDate& 
             continue;
         last = r.test;
         r.rate = toPaise(number(q.value(1)));
-        r.quantity = number(q.value(2));
+        const double quantity = number(q.value(2));
         r.amount = toPaise(number(q.value(3)));
-        if (r.quantity <= 0)
+        // A test is listed when it was billed for at least a whole rupee: halves go to the even
+        // whole, so free tests and a half rupee in all are left out. Its quantity is counted
+        // in whole tests the same way (2.5 is 2).
+        if (quantity <= 0 || std::nearbyint(number(q.value(3))) <= 0)
             continue;
+        r.quantity = std::nearbyint(static_cast<float>(quantity));
         sum.rows.append(r);
         sum.total += r.amount;
     }
     if (readFailed(q, error))
         return std::nullopt;
+    if (sum.rows.isEmpty()) {
+        QSqlQuery any = db::exec(db, QStringLiteral("SELECT 1 FROM BNMK LIMIT 1"), {}, error);
+        if (!any.isActive())
+            return std::nullopt;
+        sum.noTests = !any.next();
+    }
     return sum;
 }
 
@@ -59,11 +69,11 @@ std::optional<QList<ItemDetailGroup>> readItemDetails(const QSqlDatabase& db, co
                                                       const QString& test, QString* error)
 {
     const QVariantList range{isoDate(from), isoDate(to)};
+    // Every line billed, a cancelled bill's as well: the list says who was billed the test.
     QString sql = QStringLiteral("SELECT B.TEST_NAME, S.DREF, S.BILL_DT, S.WT_NAME, S.DR_NAME, S.BILL_NO "
                                  "FROM (SELECT DISTINCT TEST_NAME FROM BNMK) B JOIN SALES S ON S.ITEM = B.TEST_NAME "
-                                 "WHERE S.BILL_DT BETWEEN ? AND ? AND S.%1")
-                      .arg(kNotCancelled);
-    QVariantList values = range + range;
+                                 "WHERE S.BILL_DT BETWEEN ? AND ?");
+    QVariantList values = range;
     if (!test.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND B.TEST_NAME = ?");
         values << test;

@@ -3,8 +3,8 @@
 // quantity and the amount billed), the details (each bill line of one test or of every test)
 // and the sale lines of the range with the doctors' commission.
 //
-// A cancelled bill's lines are left out of the summary and the details; in the sale lines
-// they are listed with their mark and count for nothing. A test name matches the bill lines'
+// A cancelled bill's lines are left out of the summary; the details list them like any other
+// line; in the sale lines they are listed with their mark and count for nothing. A test name matches the bill lines'
 // name as a whole, letter case ignored.
 #include "registers/SalesRegister.h"
 
@@ -19,14 +19,17 @@ namespace kesta::registers {
 
 struct ItemSummaryRow {
     QString test;
-    double quantity = 0;
+    double quantity = 0;  // whole tests, halves to the even whole
     Paise rate = 0;    // the test master's general price today
     Paise amount = 0;  // what was billed for the test in the range
 };
 
 struct ItemSummary {
-    QList<ItemSummaryRow> rows;  // in the order of the test names; tests not sold are left out
+    // In the order of the test names; tests not sold, or billed for less than a whole rupee
+    // (free tests), are left out.
+    QList<ItemSummaryRow> rows;
     Paise total = 0;
+    bool noTests = false;  // the test master holds no test at all
 };
 
 std::optional<ItemSummary> readItemSummary(const QSqlDatabase& db, const QDate& from, const QDate& to,

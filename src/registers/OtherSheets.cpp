@@ -44,14 +44,41 @@ RegisterSheet start(const QString& baseName, int headingRow)
     return rs;
 }
 
+// How a register's sheet begins: the file and sheet it is written as, the row of its column
+// headings, and where the lab's name and the title stand in rows 1 and 2.
+struct SheetHead {
+    const char* baseName;
+    const char* sheetName;
+    int headingRow;
+    int labColumn;
+    int titleColumn;
+};
+
+const SheetHead kPurchaseBills{"PURCHASE_BILL_WISE", "PURCHASE", 4, 4, 3};
+const SheetHead kPurchaseItems{"PURCHASE_ITEM_WISE", "PURCHASE ITEMS", 4, 4, 3};
+const SheetHead kProfitAndLoss{"PROFIT_AND_LOSS", "PROFIT AND LOSS", 9, 4, 3};
+const SheetHead kDoctorWise{"DOCTOR_WISE", "DOCTOR WISE", 6, 4, 3};
+const SheetHead kCompanyWise{"COMPANY_WISE", "COMPANY WISE", 6, 4, 3};
+const SheetHead kItemSummary{"ITEM_SUMMARY", "ITEM SUMMARY", 4, 1, 1};
+const SheetHead kItemDetails{"ITEM_DETAILS", "ITEM DETAILS", 4, 1, 1};
+
+// The sheet of the register with the lab's name and the title written; the writer writes the
+// rest of it.
+Writer begin(RegisterSheet& rs, const SheetHead& head, const QString& labName, const QString& title)
+{
+    rs = start(QString::fromLatin1(head.baseName), head.headingRow);
+    Writer w(rs, QString::fromLatin1(head.sheetName));
+    w.put(1, head.labColumn, labName, kLabName);
+    w.put(2, head.titleColumn, title, kTitle);
+    return w;
+}
+
 }  // namespace
 
 RegisterSheet purchaseBillWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName)
 {
-    RegisterSheet rs = start(QStringLiteral("PURCHASE_BILL_WISE"), 4);
-    Writer w(rs, QStringLiteral("PURCHASE"));
-    w.put(1, 4, labName, kLabName);
-    w.put(2, 3, QStringLiteral("PURCHASE/EXPENSE REPORT FROM ") + rangeText(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kPurchaseBills, labName, QStringLiteral("PURCHASE/EXPENSE REPORT FROM ") + rangeText(r));
     w.headings(4, {{QStringLiteral("SL"), 5},
                    {QStringLiteral("BIL NO"), 9},
                    {QStringLiteral("DATE"), 11},
@@ -74,10 +101,9 @@ RegisterSheet purchaseBillWiseSheet(const PurchaseRegister& reg, const Range& r,
 
 RegisterSheet purchaseItemWiseSheet(const PurchaseRegister& reg, const Range& r, const QString& labName)
 {
-    RegisterSheet rs = start(QStringLiteral("PURCHASE_ITEM_WISE"), 4);
-    Writer w(rs, QStringLiteral("PURCHASE ITEMS"));
-    w.put(1, 4, labName, kLabName);
-    w.put(2, 3, QStringLiteral("PURCHASE/EXPENSE REPORT BILL & ITEM WISE FROM ") + rangeText(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kPurchaseItems, labName,
+                     QStringLiteral("PURCHASE/EXPENSE REPORT BILL & ITEM WISE FROM ") + rangeText(r));
     w.headings(4, {{QStringLiteral("SL"), 5},
                    {QStringLiteral("BIL NO"), 9},
                    {QStringLiteral("DATE"), 11},
@@ -108,10 +134,8 @@ RegisterSheet purchaseItemWiseSheet(const PurchaseRegister& reg, const Range& r,
 
 RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const QString& labName)
 {
-    RegisterSheet rs = start(QStringLiteral("PROFIT_AND_LOSS"), 9);
-    Writer w(rs, QStringLiteral("PROFIT AND LOSS"));
-    w.put(1, 4, labName, kLabName);
-    w.put(2, 3, QStringLiteral("PROFIT & LOSS STATEMENT FROM ") + rangeText(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kProfitAndLoss, labName, QStringLiteral("PROFIT & LOSS STATEMENT FROM ") + rangeText(r));
     const QString rule4(42, u'-');
     const QString rule5(19, u'-');
     w.put(10, 4, QStringLiteral("TOTAL SALE "), kGrandTotal);
@@ -141,10 +165,8 @@ QString commissionText(float percent, qint64 netTotal)
 
 RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h)
 {
-    RegisterSheet rs = start(QStringLiteral("DOCTOR_WISE"), 6);
-    Writer w(rs, QStringLiteral("DOCTOR WISE"));
-    w.put(1, 4, h.labName, kLabName);
-    w.put(2, 3, QStringLiteral("DOCTOR WISE SALES REPORT FROM ") + rangeText(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kDoctorWise, h.labName, QStringLiteral("DOCTOR WISE SALES REPORT FROM ") + rangeText(r));
     w.put(4, 3, QStringLiteral("DOCTOR NAME ") + h.doctor, kHeading);
     if (!h.salesPerson.isEmpty())
         w.put(4, 7, QStringLiteral("MARKETED BY ") + h.salesPerson, kHeading);
@@ -188,10 +210,8 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
 
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h)
 {
-    RegisterSheet rs = start(QStringLiteral("COMPANY_WISE"), 6);
-    Writer w(rs, QStringLiteral("COMPANY WISE"));
-    w.put(1, 4, h.labName, kLabName);
-    w.put(2, 3, QStringLiteral("COMPANY WISE SALES REPORT FROM ") + rangeText(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kCompanyWise, h.labName, QStringLiteral("COMPANY WISE SALES REPORT FROM ") + rangeText(r));
     w.put(4, 3, QStringLiteral("COMPANY NAME ") + h.doctor, kHeading);
     if (!h.salesPerson.isEmpty())
         w.put(4, 7, QStringLiteral("PARTY ") + h.salesPerson, kHeading);
@@ -227,10 +247,8 @@ QString itemReportTitle(const Range& r)
 
 RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QString& labName)
 {
-    RegisterSheet rs = start(QStringLiteral("ITEM_SUMMARY"), 4);
-    Writer w(rs, QStringLiteral("ITEM SUMMARY"));
-    w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemReportTitle(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kItemSummary, labName, itemReportTitle(r));
     w.headings(4, {{QStringLiteral("TEST NAME"), 30},
                    {QStringLiteral("QTY"), 8},
                    {QStringLiteral("RATE"), 12},
@@ -250,10 +268,8 @@ RegisterSheet itemSummarySheet(const ItemSummary& sum, const Range& r, const QSt
 
 RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range& r, const QString& labName)
 {
-    RegisterSheet rs = start(QStringLiteral("ITEM_DETAILS"), 4);
-    Writer w(rs, QStringLiteral("ITEM DETAILS"));
-    w.put(1, 1, labName, kLabName);
-    w.put(2, 1, itemReportTitle(r), kTitle);
+    RegisterSheet rs;
+    Writer w = begin(rs, kItemDetails, labName, itemReportTitle(r));
     w.headings(4, {{QStringLiteral("REF. NO"), 10},
                    {QStringLiteral("DATE"), 11},
                    {QStringLiteral("PATIENT NAME"), 30},

@@ -390,6 +390,9 @@ void FRMRPBR::wireHeader()
                 txtname->setFocus();
         } else if (typed >= 32) {
             openDayEntry(QChar(typed));
+        } else if (typed == vbKey::Back) {
+            // Backspace starts the day afresh: the day entry opens empty.
+            openDayEntry(QChar());
         }
     };
     VbEvents::on(TXTRDTW).KeyPress = [this](int& k) {
@@ -405,9 +408,13 @@ void FRMRPBR::wireHeader()
         if (k == vbKey::Up) {
             TXTINV->setFocus();
         } else if (k == vbKey::Down) {
+            // One past the doctor matched last when the list stands further down, else the
+            // first entry.
+            k = 0;
             DLIST->show();
-            if (DLIST->currentRow() < 0 && DLIST->count() > 0)
-                DLIST->setCurrentRow(0);
+            const int next = WK_I5 < DLIST->currentRow() ? WK_I5 + 1 : 0;
+            if (next < DLIST->count())
+                DLIST->setCurrentRow(next);
             DLIST->setFocus();
         } else if (k == vbKey::F3) {
             k = 0;
@@ -429,9 +436,9 @@ void FRMRPBR::openDayEntry(QChar typed)
 {
     TXTRDTW->setGeometry(TXTRDT->geometry());
     TXTRDT->hide();
-    TXTRDTW->setText(typed);
+    TXTRDTW->setText(typed.isNull() ? QString() : QString(typed));
     TXTRDTW->show();
-    TXTRDTW->setCursorPosition(1);
+    TXTRDTW->setCursorPosition(int(TXTRDTW->text().size()));
     TXTRDTW->setFocus();
 }
 
@@ -478,16 +485,20 @@ void FRMRPBR::doctorKeyPress(int& keyAscii)
         return;
     SEL_TEXT += QChar(typed);
     TXTDR->setText(SEL_TEXT);
+    // The first doctor whose name begins with the typed text is chosen, or the first
+    // entry; either way the list takes the focus for Enter or the arrows.
     const QString wanted = RTrim(SEL_TEXT).toLower();
-    for (int i = 1; i < DLIST->count(); ++i) {
+    bool found = false;
+    for (int i = 1; i < DLIST->count() && !found; ++i) {
         if (DLIST->item(i)->text().left(wanted.size()).toLower() == wanted) {
             DLIST->setCurrentRow(i);
             WK_I5 = i;
-            return;
+            found = true;
         }
     }
-    if (DLIST->count() > 0)
+    if (!found && DLIST->count() > 0)
         DLIST->setCurrentRow(0);
+    DLIST->setFocus();
 }
 
 void FRMRPBR::doctorEnter()
@@ -593,13 +604,14 @@ void FRMRPBR::MF3_KeyPress(int& keyAscii)
         MF3->setCell(last, kValueCol);
         return;
     }
-    if (kind == QLatin1String(" ") || kind.isEmpty()) {
+    if (kind == QLatin1String(" ")) {
         if (typed != vbKey::Escape)  // Esc is no character of a value
             openEditor(QChar(typed));
         return;
     }
     // A line whose kind names a pick list takes its value from the list, picked by a letter;
-    // Backspace and Esc are none.
+    // Backspace and Esc are none. A row no template line filled has no kind at all: it takes
+    // no free text, and the pick list it opens has no name and offers nothing.
     if (typed < 32)
         return;
     MF3->setCell(r, kValueCol);

@@ -42,7 +42,7 @@ QLineEdit* searchBox(QWidget* parent, const char* name)
     QFont f = box->font();
     f.setPointSizeF(12);
     box->setFont(f);
-    useFocusColour(box, true);
+    setBackColor(box, kWhite);
     return box;
 }
 }  // namespace
@@ -70,6 +70,9 @@ FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
     setTwipsGeometry(TXTKOT, 1080, 360, 1335, 420);
     Label1 = label("REF NO.", 2640, 735);
     TXTREF = searchBox(Frame1, "TXTREF");
+    // Only the reference box, the one the desk searches by most, shows where the focus is:
+    // red while it holds it, white again as soon as it is typed in.
+    useFocusColour(TXTREF, true);
     setTwipsGeometry(TXTREF, 3600, 360, 1215, 420);
     Label2 = label("NAME", 5040, 735);
     TXTN = searchBox(Frame1, "TXTN");
@@ -92,6 +95,12 @@ FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
     Command2->setObjectName(QStringLiteral("Command2"));
     setTwipsGeometry(Command2, 3960, 8280, 1935, 372);
     Command2->hide();
+    // Column 8 is written on screen through this box; it floats over the cell it edits.
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(MF3->font());
+    Text2->setFrame(false);
+    Text2->hide();
     for (QPushButton* b : {Command1, Command2})
         setBackColor(b, kButton);
 
@@ -124,6 +133,7 @@ FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
     VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& k, int s) { MF3_KeyDown(k, s); };
+    VbEvents::on(Text2).KeyPress = [this](int& k) { Text2_KeyPress(k); };
     VbEvents::on(Command1).Click = [this] { Command1_Click(); };
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
     Command1->setFocus();
@@ -252,8 +262,21 @@ void FRMRPL::MF3_KeyDown(int& keyCode, int)
 void FRMRPL::MF3_KeyPress(int& keyAscii)
 {
     if (keyAscii != vbKey::Return) {
-        // The list is for reading: typed characters change nothing.
+        // A typed character opens the editor of column 8 on the current row, the character
+        // in it; what is written there stays on screen, the listed line does not change.
+        const int typed = keyAscii;
         keyAscii = 0;
+        if (typed < 32 || MF3->Row() < 1)
+            return;
+        MF3->setCell(MF3->Row(), kLastCol);
+        Text2->setText(QString(QChar(typed)));
+        const QRect cell = MF3->cellRectInParent(MF3->Row(), kLastCol);
+        if (cell.isValid())
+            Text2->setGeometry(cell);
+        Text2->show();
+        Text2->raise();
+        Text2->setCursorPosition(Text2->text().size());
+        Text2->setFocus();
         return;
     }
     keyAscii = 0;
@@ -261,6 +284,18 @@ void FRMRPL::MF3_KeyPress(int& keyAscii)
         openLine(MF3->Row());
     else if (MF3->Row() + 1 < MF3->Rows())
         MF3->setCell(MF3->Row() + 1, MF3->Col());
+}
+
+void FRMRPL::Text2_KeyPress(int& keyAscii)
+{
+    if (keyAscii != vbKey::Return)
+        return;
+    keyAscii = 0;
+    MF3->setTextMatrix(MF3->Row(), MF3->Col(), Text2->text());
+    Text2->hide();
+    MF3->setFocus();
+    // The grid's focus puts it back on row 1, column 1, also when it kept the focus.
+    MF3_GotFocus();
 }
 
 void FRMRPL::openLine(int row)
@@ -282,7 +317,8 @@ void FRMRPL::ROWDEL()
     const int r = MF3->Row();
     if (r < 1)
         return;
-    for (int c = 1; c <= kLastCol; ++c)
+    // Column 8 keeps what it shows: only the listed line's own columns are emptied.
+    for (int c = 1; c < kLastCol; ++c)
         MF3->setTextMatrix(r, c, QString());
     if (size_t(r) < lines_.size())
         lines_[size_t(r)].reset();

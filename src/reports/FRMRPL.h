@@ -38,6 +38,7 @@ public:
     FlexGrid* MF3;
     QPushButton* Command1;  // QUIT
     QPushButton* Command2;  // DELETE DATA
+    QLineEdit* Text2;       // the on-screen editor of column 8
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -60,6 +61,7 @@ public:
     void MF3_KeyPress(int& keyAscii);
     void MF3_KeyDown(int& keyCode, int shift);
     void MF3_GotFocus();
+    void Text2_KeyPress(int& keyAscii);
     void Command1_Click();
     void Command2_Click();
 

@@ -9,6 +9,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "registers/FRMSLR.h"
+#include "support/RecordingPrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,10 +141,15 @@ TEST_F(RegisterFormCommands, ClearExcelSheetEmptiesTheDuesListBlockInPlainArial)
     }
     FRMSLR* f = openForm();
     ASSERT_NE(f, nullptr);
+    RecordingPrompter told;
+    Prompter::install(&told);
     pressEnter(f->Command7);
-    prompts.verifyDone();
+    Prompter::install(&prompts);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(f->lastWorkbook(), opened.first());
+    // The user is told that the sheet is a new one and the lab's workbook is not it.
+    EXPECT_EQ(told.shown, QStringList{QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + opened.first() +
+                                      QStringLiteral("\nTHE LAB'S OWN AS21.xls CANNOT BE READ HERE AND STAYS AS IT WAS")});
     EXPECT_TRUE(QFileInfo(opened.first()).fileName().startsWith(QStringLiteral("AS21"))) << opened.first().toStdString();
 
     QString error;

@@ -219,7 +219,7 @@ TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWo
     f->TXTINV->clear();
     f->TXT_SALES_PER->clear();
     prompts.expect(QStringLiteral("DOCTOR/COMPANY NOT SELECTED "));
-    f->Command6_Click();
+    pressEnter(f->Command6);
     prompts.verifyDone();
 
     // A table that cannot be read is told as such, never as an empty register.

@@ -162,7 +162,7 @@ TEST_F(OtherRegisters, CompanyWiseRegisterWithAPartyAloneListsThePartysBills)
                 {"D11", s("GRAND TOTAL")}, {"F11", 1060}});
 }
 
-TEST_F(OtherRegisters, ItemWiseSummaryAndDetailsLeaveCancelledLinesOut)
+TEST_F(OtherRegisters, ItemWiseSummaryLeavesCancelledLinesOutAndTheDetailsListThem)
 {
     const auto sum = readItemSummary(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30));
     ASSERT_TRUE(sum.has_value());
@@ -193,13 +193,13 @@ TEST_F(OtherRegisters, ItemWiseSummaryAndDetailsLeaveCancelledLinesOut)
     checkSheet(itemDetailsSheet(*cbc, aprilRange(), QStringLiteral("CITY LAB")),
                detailHeading + QList<Cell>{{"C5", s("CBC")}} + rule(6) +
                    QList<Cell>{{"A7", s("7")}, {"B7", d(5)}, {"C7", s("ASHA")}, {"D7", s("DR. RAO")}} + rule(8));
-    // Every test: the cancelled X-RAY has no heading at all.
+    // Every test: the cancelled bill's X-RAY is listed like any other line.
     auto all = readItemDetails(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30), QStringLiteral("  "));
     ASSERT_TRUE(all.has_value());
     QStringList tests;
     for (const ItemDetailGroup& g : *all)
         tests << g.test;
-    EXPECT_EQ(tests, (QStringList{"BLOOD SUGAR", "CBC", "ESR", "MRI", "TSH"}));
+    EXPECT_EQ(tests, (QStringList{"BLOOD SUGAR", "CBC", "ESR", "MRI", "TSH", "X-RAY"}));
     // A part of a name names no test.
     auto part = readItemDetails(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30), QStringLiteral("CB"));
     ASSERT_TRUE(part.has_value());

@@ -183,12 +183,13 @@ TEST_F(OlderReportForm, HeaderKeysDoctorTypeAheadAndTheReceivedDay)
     prompts.verifyDone();
     EXPECT_TRUE(f->TXTRDTW->isVisible());
 
-    // The doctor: a letter selects the first doctor beginning with it, Enter takes the title.
+    // The doctor: a letter selects the first doctor beginning with it and leads into the
+    // list, where Enter takes the title.
     f->TXTDR->setFocus();
-    typeKeys(QStringLiteral("me"));
+    typeKeys(QStringLiteral("m"));
     EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("MEHTA"));
-    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("me"));
-    f->DLIST->setFocus();
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("m"));
+    ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTDR->text(), QStringLiteral("Dr. MEHTA"));
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
@@ -196,7 +197,10 @@ TEST_F(OlderReportForm, HeaderKeysDoctorTypeAheadAndTheReceivedDay)
     // A doctor without a title goes in by name.
     f->SEL_TEXT.clear();
     f->TXTDR->setFocus();
-    typeKeys(QStringLiteral("MOHAN"));
+    typeKeys(QStringLiteral("M"));
+    ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("MOHAN"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTDR->text(), QStringLiteral("MOHAN"));
 

@@ -204,7 +204,7 @@ TEST_F(ReportListForm, F9TakesALineOffTheListOnly)
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_F9);
     EXPECT_EQ(col(f, 4).value(1), QString());
-    EXPECT_EQ(col(f, 8).value(1), QString());
+    EXPECT_EQ(col(f, 8).value(1), QStringLiteral("1"));  // column 8 keeps its text
     EXPECT_FALSE(f->lineAt(2).has_value());
     // Enter on the emptied line opens nothing; the stored bill is intact.
     pressKey(Qt::Key_Return);

@@ -38,8 +38,9 @@ bool searchable(SearchKey key, const QString& typed)
     switch (key) {
     case SearchKey::Reference:
     case SearchKey::BillNo: return typedNumber(typed) > 0;
-    case SearchKey::Name:
-    case SearchKey::Mobile: return !Trim(typed).isEmpty();
+    case SearchKey::Name: return !Trim(typed).isEmpty();
+    // An empty mobile box lists the lines saved without a mobile number.
+    case SearchKey::Mobile: return true;
     }
     return false;
 }
@@ -151,6 +152,10 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // shows, and the desk narrows the search the same way whatever the count.
     const int billRoom = std::max(0, roomFor(0));
     QString linesQuery = billLinesQuery(key);
+    // Lines saved without a mobile number hold a blank (as the bill save writes an empty
+    // box), an empty text or nothing at all.
+    if (key == SearchKey::Mobile && Trim(typed).isEmpty())
+        linesQuery.replace(QStringLiteral("DMBN = ?"), QStringLiteral("(DMBN = ? OR DMBN = ' ' OR DMBN IS NULL)"));
     if (billRoom != INT_MAX)
         linesQuery += QStringLiteral(" LIMIT %1").arg(billRoom + 1);
     QSqlQuery q = db::exec(db, linesQuery, values, &out.error);

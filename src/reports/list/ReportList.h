@@ -51,7 +51,8 @@ struct Listing {
 inline constexpr int kListRows = 999;
 
 // Whether the typed text makes a look-up at all: a positive number for the reference and
-// bill number, some text for the name and mobile number.
+// bill number, some text for the name; the mobile number always (an empty box finds the
+// lines saved without one).
 bool searchable(SearchKey key, const QString& typed);
 
 // The look-up. Every typed value reaches the statements bound. The name finds the patients
