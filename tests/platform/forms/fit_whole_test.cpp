@@ -115,3 +115,34 @@ TEST_F(FitWhole, EveryFormShowsEveryControlWithoutScrolling)
         flushDeletes();
     }
 }
+
+// The report desk, the general and histopathology forms inside the desk's frame where the
+// frame is not maximized (a desktop without a window manager that maximizes it, or the frame
+// restored by the user): the frame still has room for every control of them.
+TEST_F(FitWhole, TheFrameRestoredStillShowsTheReportFormsWhole)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& name : {forms::FRMRP, forms::FRMGN, forms::FRMHIST, forms::FRMRP_D, forms::FRMRPL}) {
+        SCOPED_TRACE(name.toStdString());
+        VbForm* f = Forms().show(name);
+        ASSERT_TRUE(f);
+        QApplication::processEvents();
+        QWidget* frame = f->window();
+        ASSERT_NE(frame, f) << "the form is a child of the desk's frame";
+        frame->showNormal();
+        QApplication::processEvents();
+        EXPECT_TRUE(avail.contains(frame->frameGeometry()));
+        QList<QWidget*> found;
+        controlsOf(f, found);
+        for (QWidget* w : found) {
+            const QRect whole(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_EQ(shownPart(w, avail), whole)
+                << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .toStdString()
+                << " at " << whole.x() << "," << whole.y() << " " << whole.width() << "x" << whole.height()
+                << " is not all in sight in the frame of " << frame->width() << "x" << frame->height();
+        }
+        Forms().unloadAll();
+        flushDeletes();
+    }
+}
