@@ -40,7 +40,7 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         CMDDEL = new QPushButton(mode_.deletes ? QStringLiteral("DELETE") : QStringLiteral("CANCEL"), this);
         CMDDEL->setObjectName(QStringLiteral("CMDDEL"));
         CMDDEL->setFont(sansFont(9.75, true));
-        setTwipsGeometry(CMDDEL, 3520, 10000, 1200, 400);
+        setTwipsGeometry(CMDDEL, 3520, 10000 - kLowerBandsUp, 1200, 400);
         setBackColor(CMDDEL, QColor(192, 255, 192));
         CMDDEL->setAutoDefault(false);
         setTabOrder(Command2, CMDDEL);
@@ -49,7 +49,7 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     LBL_TOT_AMT_PAID = new QLabel(QStringLiteral("TOTAL AMOUNT PAID"), this);
     LBL_TOT_AMT_PAID->setFont(sansFont(8.25, true));
     setTextColour(LBL_TOT_AMT_PAID, QColor(255, 255, 0));
-    setTwipsGeometry(LBL_TOT_AMT_PAID, 5000, 11100, 5400, 300);
+    setTwipsGeometry(LBL_TOT_AMT_PAID, 5000, 11100 - kLowerBandsUp, 5400, 300);
     LBL_CANCELLED = new QLabel(kCancelledCaption, this);
     LBL_CANCELLED->setFont(sansFont(9.75, true));
     setTextColour(LBL_CANCELLED, QColor(255, 0, 0));
@@ -95,7 +95,8 @@ void StoredBillScreen::loadBill()
         for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
             w->setEnabled(false);
     forget();
-    TXTREF->setFocus();
+    // The bill date first: the reference is looked up on that day.
+    TXTRDT->setFocus();
 }
 
 bool StoredBillScreen::billLoaded() const { return loaded_.loaded() && savedBillNo() == loaded_.billNo; }

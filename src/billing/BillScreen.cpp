@@ -165,67 +165,67 @@ void BillScreen::buildControls()
     TXTINVD = edit("TXTINVD", 1950, 2050, 13300, 375, boldBox);
     MF2 = new FlexGrid(this);
     MF2->setObjectName(QStringLiteral("MF2"));
-    setTwipsGeometry(MF2, 120, 2520, 13500, 6150);
+    setTwipsGeometry(MF2, 120, 2520, 13500, 6150 - kLowerBandsUp);
     LBL_PROFILE = label(QStringLiteral("PROFILES (Tab)"), 13800, 2520, 4000, 300, caption);
     // The profile list: on the screens that show it, made with the screen; elsewhere only
     // if something asks for it.
-    makeOnUse(List5, "List5", 13800, 2820, 4000, 5850, box, false, Qt::StrongFocus,
+    makeOnUse(List5, "List5", 13800, 2820, 4000, 5850 - kLowerBandsUp, box, false, Qt::StrongFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List5_KeyPress(k); }; });
     if (opt_.showsProfileList)
         List5.get();
-    Label23 = label(QStringLiteral("PRESS F2 TO QUIT FROM SELECTION OF ITEM"), 120, 8730, 8000, 300, caption);
-    Label24 = label(QStringLiteral("FOR DELETE A SELECTED ITEM  FIRST HIGH LIGHT  ITEM AND PRESS F7"), 120, 9030,
+    Label23 = label(QStringLiteral("PRESS F2 TO QUIT FROM SELECTION OF ITEM"), 120, 8730 - kLowerBandsUp, 8000, 300, caption);
+    Label24 = label(QStringLiteral("FOR DELETE A SELECTED ITEM  FIRST HIGH LIGHT  ITEM AND PRESS F7"), 120, 9030 - kLowerBandsUp,
                     9000, 300, caption);
     setTextColour(Label23, kYellowText);
     setTextColour(Label24, kYellowText);
 
     // Band 5: buttons and sales person, totals, notice text.
-    Command6 = button(QStringLiteral("PRINT PREVIEW"), 120, 9450, 1900, 500, kOrange);
-    Command3 = button(QStringLiteral("PRINT"), 2120, 9450, 1300, 500, kOrange);
-    Command2 = button(QStringLiteral("QUIT"), 3520, 9450, 1200, 500, kOrange);
-    LBL_SL_PR_C = label(QStringLiteral("SALES PERSON/PARTY"), 120, 10110, 3000, 300, caption);
-    TXT_SALES_PER = edit("TXT_SALES_PER", 120, 10420, 4600, 400, boldBox);
+    Command6 = button(QStringLiteral("PRINT PREVIEW"), 120, 9450 - kLowerBandsUp, 1900, 500, kOrange);
+    Command3 = button(QStringLiteral("PRINT"), 2120, 9450 - kLowerBandsUp, 1300, 500, kOrange);
+    Command2 = button(QStringLiteral("QUIT"), 3520, 9450 - kLowerBandsUp, 1200, 500, kOrange);
+    LBL_SL_PR_C = label(QStringLiteral("SALES PERSON/PARTY"), 120, 10110 - kLowerBandsUp, 3000, 300, caption);
+    TXT_SALES_PER = edit("TXT_SALES_PER", 120, 10420 - kLowerBandsUp, 4600, 400, boldBox);
 
-    Label3 = label(QStringLiteral("TOTAL"), 5000, 9490, 2100, 300, smallCaption);
+    Label3 = label(QStringLiteral("TOTAL"), 5000, 9490 - kLowerBandsUp, 2100, 300, smallCaption);
     setTextColour(Label3, kGreenText);
-    LBLTOT = edit("LBLTOT", 7150, 9450, 1500, 375, amount);
+    LBLTOT = edit("LBLTOT", 7150, 9450 - kLowerBandsUp, 1500, 375, amount);
     LBLTOT->setAlignment(Qt::AlignRight);
-    LBLDIS_C = label(QStringLiteral("Disc. %"), 5000, 9890, 2100, 300, smallCaption);
-    txtdisp = edit("txtdisp", 7150, 9850, 1500, 375, box);
+    LBLDIS_C = label(QStringLiteral("Disc. %"), 5000, 9890 - kLowerBandsUp, 2100, 300, smallCaption);
+    txtdisp = edit("txtdisp", 7150, 9850 - kLowerBandsUp, 1500, 375, box);
     txtdisp->setAlignment(Qt::AlignRight);
-    lbldisamt = amountLabel(8750, 9850, 1500);
-    Label27 = label(QStringLiteral("Collection Charge"), 5000, 10290, 2100, 300, smallCaption);
+    lbldisamt = amountLabel(8750, 9850 - kLowerBandsUp, 1500);
+    Label27 = label(QStringLiteral("Collection Charge"), 5000, 10290 - kLowerBandsUp, 2100, 300, smallCaption);
     setTextColour(Label27, kRedText);
-    TXTCOL_CH = edit("TXTCOL_CH", 7150, 10250, 1500, 375, box);
+    TXTCOL_CH = edit("TXTCOL_CH", 7150, 10250 - kLowerBandsUp, 1500, 375, box);
     TXTCOL_CH->setAlignment(Qt::AlignRight);
-    LBLCOL_CH = amountLabel(8750, 10250, 1500);
-    Label15 = label(QStringLiteral("TOTAL"), 5000, 10690, 2100, 300, smallCaption);
+    LBLCOL_CH = amountLabel(8750, 10250 - kLowerBandsUp, 1500);
+    Label15 = label(QStringLiteral("TOTAL"), 5000, 10690 - kLowerBandsUp, 2100, 300, smallCaption);
     setTextColour(Label15, kGreenText);
-    LBLDISTOT = amountLabel(7150, 10650, 1500);
+    LBLDISTOT = amountLabel(7150, 10650 - kLowerBandsUp, 1500);
 
-    Label9 = label(QStringLiteral("Amount Paid"), 10450, 9490, 2300, 300, smallCaption);
-    txtpay = edit("txtpay", 12800, 9450, 1500, 375, box);
+    Label9 = label(QStringLiteral("Amount Paid"), 10450, 9490 - kLowerBandsUp, 2300, 300, smallCaption);
+    txtpay = edit("txtpay", 12800, 9450 - kLowerBandsUp, 1500, 375, box);
     txtpay->setAlignment(Qt::AlignRight);
-    Label12 = label(QStringLiteral("Amount Due"), 10450, 9890, 2300, 300, smallCaption);
+    Label12 = label(QStringLiteral("Amount Due"), 10450, 9890 - kLowerBandsUp, 2300, 300, smallCaption);
     setTextColour(Label12, kRedText);
-    lbldue = amountLabel(12800, 9850, 1500);
-    Label14 = label(QStringLiteral("Amount to be Refund"), 10450, 10290, 2300, 300, smallCaption);
+    lbldue = amountLabel(12800, 9850 - kLowerBandsUp, 1500);
+    Label14 = label(QStringLiteral("Amount to be Refund"), 10450, 10290 - kLowerBandsUp, 2300, 300, smallCaption);
     setTextColour(Label14, kYellowText);
-    lblrefund = amountLabel(12800, 10250, 1500);
+    lblrefund = amountLabel(12800, 10250 - kLowerBandsUp, 1500);
 
     TXT_MSG = new QPlainTextEdit(this);
     TXT_MSG->setObjectName(QStringLiteral("TXT_MSG"));
     TXT_MSG->setFont(sansFont(8.25, true));
-    setTwipsGeometry(TXT_MSG, 14450, 9450, 3400, 1150);
-    cmd_clear = button(QStringLiteral("CLEAR MESSAGE BOX"), 14450, 10680, 2100, 420, kLightGrey);
-    SEND = button(QStringLiteral("SEND SMS"), 16600, 10680, 1250, 420, kLightGrey);
+    setTwipsGeometry(TXT_MSG, 14450, 9450 - kLowerBandsUp, 3400, 1150);
+    cmd_clear = button(QStringLiteral("CLEAR MESSAGE BOX"), 14450, 10680 - kLowerBandsUp, 2100, 420, kLightGrey);
+    SEND = button(QStringLiteral("SEND SMS"), 16600, 10680 - kLowerBandsUp, 1250, 420, kLightGrey);
     for (QPushButton* b : {cmd_clear, SEND})
         b->setFont(smallCaption);
 
     // The supervisor password, above the totals.
     Frame1 = new QFrame(this);
     Frame1->setFrameShape(QFrame::Box);
-    setTwipsGeometry(Frame1, 10450, 8730, 4000, 620);
+    setTwipsGeometry(Frame1, 10450, 8730 - kLowerBandsUp, 4000, 620);
     Label8 = new QLabel(QStringLiteral("PASSWORD"), Frame1);
     Label8->setFont(caption);
     setTextColour(Label8, kRedText);
@@ -552,7 +552,7 @@ void BillScreen::Form_Load()
 
 void BillScreen::Form_Activate()
 {
-    setFormGeometry(1, 1, 18000, 12000);
+    setFormGeometry(1, 1, 18000, 12000 - kLowerBandsUp);
     LBLDIS_C->setText(on(S().G_D_DIS_PER) ? QStringLiteral("DIS. % ") : QStringLiteral("DISCOUNT"));
 }
 

@@ -103,6 +103,11 @@ struct BillScreenOptions {
     static BillScreenOptions changingStoredBill();
 };
 
+// How much higher than first drawn the bands below the item grid lie (twips), the grid and the
+// profile list that much shorter: so the bill screens, the modification and the dues screens
+// show every box, total and button on a 1366x768 desk without scrolling.
+inline constexpr int kLowerBandsUp = 900;
+
 class BillScreen : public VbForm {
     Q_OBJECT
 public:

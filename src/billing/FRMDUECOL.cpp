@@ -60,7 +60,7 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     LBL_TOT_AMT_PAID = new QLabel(this);
     LBL_TOT_AMT_PAID->setObjectName(QStringLiteral("LBL_TOT_AMT_PAID"));
     LBL_TOT_AMT_PAID->setFont(sansFont(9.75, true));
-    setTwipsGeometry(LBL_TOT_AMT_PAID, 120, 10200, 4800, 400);
+    setTwipsGeometry(LBL_TOT_AMT_PAID, 120, 10200 - kLowerBandsUp, 4800, 400);
     setTabOrder(TXTREF, TXTRDT1);
     setTabOrder(TXTRDT1, TXTSAMP);
     useFocusColour(TXTRDT1, true);

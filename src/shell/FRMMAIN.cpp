@@ -24,8 +24,11 @@ FRMMAIN::FRMMAIN() : VbForm(Name, Kind::TopLevel)
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     followFocusInScrolledViews();
     layout->addWidget(area_);
-    // The frame takes the whole screen; restored, it is centred on it.
-    resize(roomOnScreen(this).size() * 0.9);
+    // The frame takes the whole screen. Restored, or where no window manager maximizes it, it
+    // still fills the screen with its title bar and border, so that the desk's forms, made for
+    // the whole screen, show whole in it.
+    const QRect room = roomOnScreen(this);
+    setGeometry(QRect(room.topLeft(), room.size()).marginsRemoved(QMargins(8, 31, 8, 8)));
     setWindowState(Qt::WindowMaximized);
 }
 

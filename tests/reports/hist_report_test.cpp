@@ -281,12 +281,12 @@ TEST(HistoPrintFill, EveryLabelIsSetOnAFreshLayout)
     EXPECT_EQ(caption(*rpt, "lblsp"), "BREAST LUMP");
     EXPECT_EQ(caption(*rpt, "lblinv"), "EXCISION BIOPSY");
     EXPECT_EQ(caption(*rpt, "lblrp"), "HISTOPATHOLOGY REPORT");
-    // Headings print apart from the lines, a blank row before each but the first.
+    // One printed line per saved line, headings included.
     QStringList printed;
     const ReportRows& rows = rpt->dataSource();
     for (int r = 0; r < rows.rowCount(); ++r)
-        printed << rows.value(r, "HEADING").toString() + "|" + rows.value(r, "TEST_V").toString();
-    EXPECT_EQ(printed, (QStringList{"HISTORY|", "|lump", "|", "GROSS|", "|2 cm"}));
+        printed << rows.value(r, "TEST_V").toString();
+    EXPECT_EQ(printed, (QStringList{"HISTORY", "lump", "GROSS", "2 cm"}));
 
     // A blank doctor and reference leave their captions empty too.
     p.header.doctor = "   ";

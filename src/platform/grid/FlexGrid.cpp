@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kesta {
 
 namespace {
@@ -84,7 +87,44 @@ public:
         QStyledItemDelegate::paint(painter, option, index);
     }
 
+protected:
+    // A text coloured like its cell's back (a value marked red on the red current cell) is
+    // drawn in a darker shade of its own colour, dark enough to read on that back.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant back = index.data(Qt::BackgroundRole);
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        if (!back.isValid() || !fore.isValid())
+            return;
+        const QColor b = back.value<QBrush>().color();
+        QColor f = fore.value<QBrush>().color();
+        if (contrast(f, b) >= kLeastContrast)
+            return;
+        for (double shade = 0.9; shade > 0 && contrast(f, b) < kReadableContrast; shade -= 0.1) {
+            const QColor c = fore.value<QBrush>().color();
+            f = QColor::fromRgbF(c.redF() * shade, c.greenF() * shade, c.blueF() * shade);
+        }
+        if (contrast(f, b) < kReadableContrast)
+            f = contrast(QColor(Qt::black), b) >= contrast(QColor(Qt::white), b) ? QColor(Qt::black) : QColor(Qt::white);
+        option->palette.setColor(QPalette::Text, f);
+        option->palette.setColor(QPalette::HighlightedText, f);
+    }
+
 private:
+    static constexpr double kLeastContrast = 3.0;
+    static constexpr double kReadableContrast = 4.5;
+
+    static double luminance(const QColor& c)
+    {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    }
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
     static bool showsNothing(const QModelIndex& index)
     {
         const QVariant text = index.data(Qt::DisplayRole);

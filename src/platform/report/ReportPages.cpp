@@ -97,8 +97,13 @@ int inkHeight(const FontSpec& font, int wrappedHeight)
 
 namespace {
 
-// The smallest size a word is made to fit its box with.
+// The smallest size a number or code is made to fit its box with.
 constexpr double kSmallestFitPoints = 5;
+// The room left between a box cut short at the next box of its line and that box: a little
+// more than two blanks of a 10-point text, so that two columns never read as one.
+constexpr int kColumnGap = 120;
+// How much smaller than its box's size a long word of letters may print before it wraps.
+constexpr double kLeastWordScale = 0.9;
 
 struct Band {
     int height = 0;
@@ -144,29 +149,88 @@ bool sameLine(const ReportControl& a, const ReportControl& b)
     return std::abs(a.top - b.top) * 2 < std::max(1, std::min(a.height, b.height));
 }
 
-// The font a text prints in: its own, made smaller only where one of its words (a number,
-// a code) is wider than the box, so the word prints whole instead of being cut at the edge.
-FontSpec fittingFont(FontSpec font, int width, const QString& text)
+// A word that holds a digit: a figure or a code, which must print whole on one line.
+bool isFigure(const QString& word)
+{
+    return std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The font a text prints in: its own, made smaller only where one of its words is wider than
+// the box. A figure (a number, a code) is made as small as it must to print whole on one line,
+// rather than cut at the edge or broken over two. In a box that grows a word of letters is made
+// at most a little smaller, so that it still reads at the size of its column, and wraps within
+// the box beyond that (breakLongWords); in a box of one line it is made smaller like a figure.
+FontSpec fittingFont(FontSpec font, int width, const QString& text, bool boxGrows)
 {
     if (width <= 0)
         return font;
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    auto widest = [&](const FontSpec& f) {
-        const QFontMetricsF fm(reportfonts::twipsFont(f));
-        double w = 0;
-        for (const QString& word : words)
-            w = std::max(w, fm.horizontalAdvance(word));
-        return w;
+    const QStringList all = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    auto fitted = [&](const QStringList& words, double least) {
+        FontSpec f = font;
+        auto widest = [&](const FontSpec& g) {
+            const QFontMetricsF fm(reportfonts::twipsFont(g));
+            double w = 0;
+            for (const QString& word : words)
+                w = std::max(w, fm.horizontalAdvance(word));
+            return w;
+        };
+        double w = widest(f);
+        while (w > width && f.size > least) {
+            f.size = std::max(least, std::floor(f.size * width / w * 4) / 4);
+            const double next = widest(f);
+            if (next >= w)
+                break;
+            w = next;
+        }
+        return f.size;
     };
-    double w = widest(font);
-    while (w > width && font.size > kSmallestFitPoints) {
-        font.size = std::max(kSmallestFitPoints, std::floor(font.size * width / w * 4) / 4);
-        const double next = widest(font);
-        if (next >= w)
-            break;
-        w = next;
+    if (!boxGrows) {
+        font.size = fitted(all, kSmallestFitPoints);
+        return font;
     }
+    QStringList figures, letters;
+    for (const QString& w : all)
+        (isFigure(w) ? figures : letters) << w;
+    const double least = std::max(kSmallestFitPoints, std::ceil(font.size * kLeastWordScale * 4) / 4);
+    font.size = std::min(fitted(figures, kSmallestFitPoints), fitted(letters, std::min(least, font.size)));
     return font;
+}
+
+// The text with every word of letters that is wider than the box given places to break (soft
+// hyphens, drawn as a hyphen where the line breaks), so that it wraps within its box as the
+// rest of the text does, rather than running past the box's edge.
+QString breakLongWords(const FontSpec& font, int width, const QString& text)
+{
+    if (width <= 0 || text.isEmpty())
+        return text;
+    const QFontMetricsF fm(reportfonts::twipsFont(font));
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString out;
+    int done = 0;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString w = m.captured();
+        out += text.mid(done, m.capturedStart() - done);
+        done = m.capturedEnd();
+        if (isFigure(w) || fm.horizontalAdvance(w) <= width) {
+            out += w;
+            continue;
+        }
+        QStringList pieces{QString()};
+        for (QChar c : w) {
+            if (!pieces.last().isEmpty() && fm.horizontalAdvance(pieces.last() + c + QLatin1Char('-')) > width)
+                pieces << QString();
+            pieces.last() += c;
+        }
+        // Never a letter or two alone on the last line.
+        while (pieces.size() > 1 && pieces.last().size() < 3 && pieces[pieces.size() - 2].size() > 3) {
+            pieces.last().prepend(pieces[pieces.size() - 2].back());
+            pieces[pieces.size() - 2].chop(1);
+        }
+        out += pieces.join(QChar(0x00AD));
+    }
+    out += text.mid(done);
+    return out;
 }
 
 Band Paginator::build(int item, int row)
@@ -206,12 +270,33 @@ Band Paginator::build(int item, int row)
         for (const Placed& o : placed)
             if (&o != &a && o.hasText() && sameLine(*a.c, *o.c) && o.c->left > a.c->left
                 && o.c->left < a.c->left + a.width)
-                a.width = o.c->left - a.c->left;
+                a.width = std::max(o.c->left - a.c->left - kColumnGap, (o.c->left - a.c->left) / 2);
+    }
+    // A growing box narrower than its column (a method box short of the next heading) takes
+    // of the column's room what its longest word needs, up to the next box of its line.
+    for (Placed& a : placed) {
+        if (!a.hasText() || !a.c->canGrow || a.c->alignment != 0)
+            continue;
+        const QFontMetricsF fm(reportfonts::twipsFont(a.font));
+        double longest = 0;
+        for (const QString& w : a.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            longest = std::max(longest, fm.horizontalAdvance(w));
+        if (longest <= a.width)
+            continue;
+        int room = 0;
+        for (const Placed& o : placed)
+            if (&o != &a && o.c->isText() && sameLine(*a.c, *o.c) && o.c->left >= a.c->left + a.width
+                && (room == 0 || o.c->left - a.c->left - kColumnGap < room))
+                room = o.c->left - a.c->left - kColumnGap;
+        if (room > a.width)
+            a.width = std::min(room, int(std::ceil(longest)));
     }
     for (Placed& p : placed) {
         if (!p.hasText())
             continue;
-        p.font = fittingFont(p.font, p.width, p.text);
+        p.font = fittingFont(p.font, p.width, p.text, p.c->canGrow);
+        if (p.c->canGrow)
+            p.text = breakLongWords(p.font, p.width, p.text);
         const int need = wrappedTextHeight(p.font, p.width, p.text);
         const int oneLine = int(std::ceil(QFontMetricsF(reportfonts::twipsFont(p.font)).lineSpacing()));
         // A box that does not grow shows what fits, but never cuts a line in half.

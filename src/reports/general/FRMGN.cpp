@@ -889,7 +889,7 @@ void FRMGN::printReport(bool preview)
         MsgBox(QStringLiteral("THE PRINT ROWS CANNOT BE WRITTEN: ") + rowsWhy);
 
     const auto out = printGeneralReport(job, reports::ReportPrintSettings::fromSettings(s), rows,
-                                        reports::LayoutMargins::fromSettings(s.G_D_RPT_TY >= 1));
+                                        generalMargins(job.layout, s.G_D_RPT_TY >= 1));
     switch (out.outcome) {
     case reports::LayoutPrintOutcome::Outcome::Previewed:
         lastPreview = out.preview;

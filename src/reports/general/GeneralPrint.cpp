@@ -40,12 +40,26 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
     ph.specimen = h.specimen;
     ph.investigations = h.investigation;
     fillPatientBlock(rpt, ph, settings, DesignerTraits{}, QTime());
-    // The general report's reference line carries the reference number alone.
-    if (!Trim(h.ref).isEmpty())
-        rpt.sections(kPageHeader).controls(QStringLiteral("lblref")).setCaption(h.ref);
+    // The general report's reference line carries the reference number alone, after its own
+    // caption; its name line has no colon.
+    auto head = rpt.sections(kPageHeader);
+    if (!Trim(h.ref).isEmpty()) {
+        head.controls(QStringLiteral("lblr")).setCaption(QStringLiteral("Ref No."));
+        head.controls(QStringLiteral("lblref")).setCaption(h.ref);
+    }
+    head.controls(QStringLiteral("lbltC")).setCaption(QString());
     if (!job.title.isEmpty())
         rpt.sections(kPageHeader).controls(QStringLiteral("Label11")).setCaption(job.title);
     fillPathologistBlock(rpt, job.pathologists, settings);
+}
+
+LayoutMargins generalMargins(const QString& layout, bool letterheadPaper)
+{
+    // The named reports of the print database take the report printer's four margins on
+    // either paper; the designer takes those of its paper.
+    if (layout.compare(QLatin1String("RPTGN"), Qt::CaseInsensitive) == 0)
+        return LayoutMargins::fromSettings(letterheadPaper);
+    return LayoutMargins::fromSettings(true);
 }
 
 LayoutPrintOutcome printGeneralReport(const GeneralPrintJob& job, const ReportPrintSettings& settings,

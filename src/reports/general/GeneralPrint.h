@@ -33,6 +33,11 @@ ReportPrintSettings generalPrintSettings(const ReportPrintSettings& all);
 void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrintSettings& settings);
 
 // Prints (or previews) the job. The rows end with one empty line, as the report always has.
+// The margins a general report prints with on its layout: the designer RPTGN those of the
+// paper (as LayoutMargins::fromSettings), a named report the four of the letterhead setting
+// (G_DTPM, G_DFTM, G_DLFM, G_DRTM) on either paper.
+LayoutMargins generalMargins(const QString& layout, bool letterheadPaper);
+
 LayoutPrintOutcome printGeneralReport(const GeneralPrintJob& job, const ReportPrintSettings& settings,
                                       const PrintRowSettings& rowSettings, const LayoutMargins& margins);
 

@@ -302,18 +302,10 @@ std::unique_ptr<Report> fillReport(const HistoPrint& p, const ReportPrintSetting
     auto rpt = Report::open(kLayout, error);
     if (!rpt)
         return nullptr;
-    ReportRows rows(QStringList{QStringLiteral("TEST_V"), QStringLiteral("HEADING")});
-    for (int i = 0; i < p.lines.size(); ++i) {
-        const SavedLine& l = p.lines.at(i);
-        if (!isHeadingLine(l)) {
-            rows.addRow({l.text, QString()});
-            continue;
-        }
-        // A section stands apart from the lines above it.
-        if (i > 0)
-            rows.addRow({QString(), QString()});
-        rows.addRow({QString(), l.text});
-    }
+    // One printed line per saved line, headings included, in print order.
+    ReportRows rows(QStringList{QStringLiteral("TEST_V")});
+    for (const SavedLine& l : p.lines)
+        rows.addRow({l.text});
     rpt->setDataSource(rows);
     fillHeading(*rpt, s);
 

@@ -198,15 +198,15 @@ TEST_F(DesignerPages, ADescriptionSpansTheRowOnlyWhereNothingElseIsOnIt)
     for (const DesignerSet& set : allSets()) {
         SCOPED_TRACE(designerName(ReportKind::Other, set).toStdString());
         const PageModel m = pagesOf(ReportKind::Other, firstStartMargins(), r, set);
-        const Page& first = m.pages.first();
         const PageItem* comment = nullptr;
         const PageItem* result = nullptr;
-        for (const PageItem* it : first.itemsOf("Text1")) {
-            if (it->text.startsWith(QStringLiteral("Interpretation")))
-                comment = it;
-            if (it->text.startsWith(QStringLiteral("Serum Total")))
-                result = it;
-        }
+        for (const Page& page : m.pages)
+            for (const PageItem* it : page.itemsOf("Text1")) {
+                if (it->text.startsWith(QStringLiteral("Interpretation")))
+                    comment = it;
+                if (it->text.startsWith(QStringLiteral("Serum Total")))
+                    result = it;
+            }
         ASSERT_TRUE(comment && result);
         EXPECT_GT(comment->rect.width(), 9000);  // a comment line runs across the columns
         // The description of a line with a method or result ends where they begin.
