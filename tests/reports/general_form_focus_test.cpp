@@ -92,7 +92,7 @@ TEST_F(GeneralFormKeys, AReferenceThatFindsNothingIsToldOnceAndLetsTheFocusGo)
         ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
         w.back();
         EXPECT_NE(QApplication::focusWidget(), f->TXTREF);
-        EXPECT_TRUE(prompts.shown.size() == 1) << prompts.shown.join('|').toStdString();
+        EXPECT_EQ(prompts.shown.size(), 1) << prompts.shown.join('|').toStdString();
     }
     EXPECT_EQ(f->TXTREF->text(), QStringLiteral("8"));
 
@@ -104,6 +104,17 @@ TEST_F(GeneralFormKeys, AReferenceThatFindsNothingIsToldOnceAndLetsTheFocusGo)
     f->MF3->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(f->txtname->text(), QStringLiteral("NEXT DAY"));
     EXPECT_EQ(prompts.shown.size(), 1);
+
+    // Another reference that finds nothing, left by a click on the date box: told once, and
+    // the focus is in the date box, where the date can be corrected.
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("9"));
+    prompts.expect(reports::general::kTestNotFound);
+    f->TXTRDT->setFocus(Qt::MouseFocusReason);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    EXPECT_EQ(prompts.shown.size(), 2);
 }
 
 // The day's list paints the cell under the cursor; Enter on a row, the first one too, takes

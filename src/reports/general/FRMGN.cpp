@@ -274,8 +274,9 @@ void FRMGN::wireEvents()
             keepLoadedBill();
             return;
         }
-        if (!loadReference())
-            TXTREF->setFocus();
+        // A reference that finds nothing is told; the focus goes on where the user sent it
+        // (to the date box, say, to correct the date).
+        loadReference();
     };
 
     // Header boxes.
