@@ -54,6 +54,9 @@ FRMDULIST::FRMDULIST() : VbForm(Name, Kind::MdiChild)
     for (QLineEdit* box : {TXTDT1, txtdt2}) {
         box->setReadOnly(true);
         box->setContextMenuPolicy(Qt::NoContextMenu);
+        // A read-only box shows no caret: the focus colour shows where the keyboard is, so
+        // the grid's red cell is never taken for the focus.
+        useFocusColour(box);
     }
 
     MF3 = addControl<FlexGrid>(this, "MF3", 120, 1200, 17535, 5895, sansFont(8.25));
@@ -74,6 +77,7 @@ FRMDULIST::FRMDULIST() : VbForm(Name, Kind::MdiChild)
     }
 
     TXTRDTW = addControl<QLineEdit>(this, "TXTRDTW", 4560, 8040, 1215, 375, dateFont);
+    useFocusColour(TXTRDTW);
     TXTRDTW->hide();
 
     setTabOrder(TXTDT1, txtdt2);

@@ -4,6 +4,9 @@
 #include "platform/forms/VbEvents.h"
 
 #include <QLineEdit>
+#include <QTimer>
+
+#include <utility>
 
 namespace kesta {
 
@@ -78,6 +81,10 @@ void FRMNT::Form_Unload()
 {
     // Closing the window keeps what was typed in the box that still had the focus.
     handBack(0, 9);
+    // Closed by its window rather than by Enter in the last line: the opener takes the
+    // focus back once this window is gone, so the keyboard is never left on no control.
+    if (owner && Done)
+        QTimer::singleShot(0, owner, std::exchange(Done, nullptr));
 }
 
 void FRMNT::box_LostFocus(int i) { handBack(i, i); }
@@ -93,7 +100,7 @@ void FRMNT::box_KeyPress(int i, int& k)
     }
     // Closing hands every line back (Form_Unload); then the opener takes the focus.
     const QPointer<QObject> opener = owner;
-    const std::function<void()> done = Done;
+    const std::function<void()> done = std::exchange(Done, nullptr);
     Unload();
     if (opener && done)
         done();

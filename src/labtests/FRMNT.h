@@ -40,8 +40,9 @@ public:
 
     using LinesReceiver = std::function<void(const std::array<QString, 10>&)>;
     // Shows the window (a new one shows the shared note lines) for the form that opens it:
-    // linesChanged gets the note lines each time a line is written back, done runs when
-    // Enter in the last box closed the window. Both replace what an earlier opener had set.
+    // linesChanged gets the note lines each time a line is written back, done runs when the
+    // window closes: at once after Enter in the last box, and once the window is gone when it
+    // is closed any other way. Both replace what an earlier opener had set.
     static FRMNT* openFor(QObject* opener, LinesReceiver linesChanged, std::function<void()> done);
 
     void Form_Load() override;

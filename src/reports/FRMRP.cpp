@@ -275,9 +275,7 @@ void FRMRP::wireEvents()
     VbEvents::on(TXTRDT).LostFocus = [this] { TXTRDT_LostFocus(); };
     MF2->EnterCell = [this] { MF2_EnterCell(); };
     MF2->LeaveCell = [this] { MF2_LeaveCell(); };
-    VbEvents::on(MF2).KeyDown = [this](int& c, int s) { MF2_KeyDown(c, s); };
     VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
-    QObject::connect(MF2, &QTableWidget::cellPressed, this, [this] { billListLineChosen_ = true; });
     VbEvents::on(TXTRDTW).KeyPress = [this](int& k) { TXTRDTW_KeyPress(k); };
     VbEvents::on(TXTREF).Change = [this] { TXTREF_Change(); };
     VbEvents::on(TXTREF).KeyDown = [this](int& c, int s) { TXTREF_KeyDown(c, s); };

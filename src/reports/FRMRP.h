@@ -165,7 +165,6 @@ public:
     void TXTRDT_LostFocus();
     void MF2_EnterCell();
     void MF2_LeaveCell();
-    void MF2_KeyDown(int& keyCode, int shift);
     void MF2_KeyPress(int& keyAscii);
     void TXTRDTW_KeyPress(int& keyAscii);
     void TXTREF_Change();
@@ -344,10 +343,6 @@ private:
     QString TSPXXX;
     bool SPECI_LIST_OPEN = false;
     QString PICK_LIST3;
-    // The user has moved in the day's bill list (a cursor key or the mouse) since it was
-    // filled: only then does Enter on the list take the current line. The line highlighted
-    // by the fill itself is nobody's choice.
-    bool billListLineChosen_ = false;
     // Set once the user chose to quit: leaving the boxes then loads and lists nothing.
     bool quitting_ = false;
     // Set while a bill handed to the form is loaded: the focus moving to the result grid

@@ -36,11 +36,12 @@ void FRMRP::datamf2()
     MF2->show();
     const std::optional<QDate> day = readReportBoxDate(TXTRDT->displayText());
     db_.reconnect();
-    billListLineChosen_ = false;
     MF2->clearData();
     for (int c = 1; c < MF2->Cols(); ++c)
         MF2->setTextMatrix(0, c, QString());
     fillBillList(day);
+    // A fresh list starts on its first line, the line Enter takes.
+    MF2->setCell(1, 1);
 }
 
 void FRMRP::fillBillList(const std::optional<QDate>& day)
@@ -121,21 +122,6 @@ void FRMRP::MF2_LeaveCell()
     }
 }
 
-void FRMRP::MF2_KeyDown(int& keyCode, int)
-{
-    switch (keyCode) {
-    case vbKey::Up:
-    case vbKey::Down:
-    case vbKey::Left:
-    case vbKey::Right:
-    case vbKey::PageUp:
-    case vbKey::PageDown:
-    case vbKey::Home:
-    case vbKey::End: billListLineChosen_ = true; break;
-    default: break;
-    }
-}
-
 void FRMRP::MF2_KeyPress(int& keyAscii)
 {
     if (keyAscii >= '0' && keyAscii <= '9') {
@@ -147,18 +133,20 @@ void FRMRP::MF2_KeyPress(int& keyAscii)
         TXTREF->setFocus();
         TXTREF->setText(digit);
         TXTREF->setCursorPosition(1);
+        // The list has done its work: it no longer covers the results.
+        MF2->hide();
     } else if (keyAscii == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
     } else if (keyAscii == vbKey::Return) {
         keyAscii = 0;
+        // The highlighted line is the one taken, the first line as much as any other.
         MF2->setCol(1);
-        // Enter on a list nobody has moved in names no bill: the reference box is left empty,
-        // as by an empty line, so that the Enter that follows there loads nothing rather than
-        // the first bill of the day or a reference left over from before.
-        RP().SEL_REF_NO = billListLineChosen_ ? MF2->Text() : QString();
+        RP().SEL_REF_NO = MF2->Text();
         TXTREF->setText(RP().SEL_REF_NO);
         TXTREF->setFocus();
+        // The reference is taken: the list no longer covers the results.
+        MF2->hide();
     }
 }
 

@@ -277,6 +277,10 @@ void FRMRP::printChosen(bool descriptive)
         S().G_D_RPT_TY = int16_t(*answers.reportMedium);
     PLAIN_PRINT_FLAG = answers.plain;
     if (const auto refusal = duesRefusal(BILL_DUE, settings)) {
+        // Nothing is printed: the choice closes so that the results it covers can be seen
+        // and typed on (the grid takes the focus first, so it passes through no button).
+        MF3->setFocus();
+        Frame1->hide();
         MsgBox(*refusal);
         return;
     }

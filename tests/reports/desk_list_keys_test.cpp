@@ -1,6 +1,6 @@
 // The report desk's day list driven from the keyboard: a reference number typed on the list
-// loads that bill, never the line that happened to be highlighted; Enter takes a line only
-// once the user has moved to it.
+// loads that bill, never the line that happened to be highlighted; Enter takes the line the
+// cursor is on, the first one too, and the list closes once a reference is taken.
 #include "reports/load_fixture.h"
 
 #include "platform/forms/VbEvents.h"
@@ -50,6 +50,7 @@ TEST_F(ReportDayListKeys, ANumberTypedOnTheListLoadsThatBill)
         ASSERT_NE(f, nullptr);
         typeKeys(c.typed);
         EXPECT_EQ(f->TXTREF->text(), c.typed);
+        EXPECT_FALSE(f->MF2->isVisible());
         pressKey(Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), f->MF3);
         EXPECT_EQ(f->TXTBILL->text().isEmpty(), false);
@@ -68,29 +69,32 @@ TEST_F(ReportDayListKeys, EnterOnTheListStillTakesTheLineChosenWithTheArrows)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
     EXPECT_EQ(f->TXTREF->text(), "2");
+    // The list has done its work: it no longer covers the results.
+    EXPECT_FALSE(f->MF2->isVisible());
     // Nothing is loaded until the reference box is left.
     EXPECT_EQ(f->txtname->text(), "");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtname->text(), "SECOND");
 }
 
-// Enter, Enter, Enter from the date box: the highlighted first line was never chosen, so
-// nothing is loaded, also when the reference box still holds the last reference of a
-// previous session.
-TEST_F(ReportDayListKeys, EnterWithoutAChoiceOnTheListLoadsNothing)
+// Enter, Enter, Enter from the date box: Enter on the highlighted first line takes its
+// reference, also when the reference box still holds the last reference of a previous
+// session, and the list closes over the results.
+TEST_F(ReportDayListKeys, EnterOnTheHighlightedFirstLineLoadsIt)
 {
     for (const QString refInBox : {QString(), QStringLiteral("2")}) {
         SCOPED_TRACE(refInBox.toStdString());
         FRMRP* f = openOnList(refInBox);
         ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->MF2->CellBackColor(1, 1), kFocusRed);
         pressKey(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
-        EXPECT_EQ(f->TXTREF->text(), "");
-        EXPECT_EQ(RP().SEL_REF_NO, "");
+        EXPECT_EQ(f->TXTREF->text(), "1");
+        EXPECT_EQ(RP().SEL_REF_NO, "1");
+        EXPECT_FALSE(f->MF2->isVisible());
         pressKey(Qt::Key_Return);
-        EXPECT_FALSE(f->billLoaded());
-        EXPECT_EQ(f->txtname->text(), "");
-        EXPECT_EQ(f->TXTBILL->text(), "");
+        EXPECT_TRUE(f->billLoaded());
+        EXPECT_EQ(f->txtname->text(), "FIRST");
         Forms().unload(FRMRP::Name);
         flushDeletes();
     }
@@ -130,9 +134,9 @@ TEST_F(ReportDayListKeys, TheFirstLineChosenByArrowsOrClickIsLoaded)
     }
 }
 
-// A fresh list is a fresh choice: the line chosen on the day before does not carry over to
-// the bills of the next date typed.
-TEST_F(ReportDayListKeys, ANewDateForgetsTheLineChosenBefore)
+// A fresh list starts on its first line: the line moved to on the day before does not carry
+// over to the bills of the next date typed.
+TEST_F(ReportDayListKeys, ANewDateStartsOnItsFirstLine)
 {
     addSale({.billNo = 40, .date = QDate(2024, 3, 6), .ref = "1", .item = "ESR", .tsCode = "12", .name = "NEXT DAY"});
     FRMRP* f = openOnList();
@@ -145,7 +149,7 @@ TEST_F(ReportDayListKeys, ANewDateForgetsTheLineChosenBefore)
     ASSERT_EQ(QApplication::focusWidget(), f->MF2);
     EXPECT_EQ(f->MF2->TextMatrix(1, 3), "NEXT DAY");
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->TXTREF->text(), "");
+    EXPECT_EQ(f->TXTREF->text(), "1");
     pressKey(Qt::Key_Return);
-    EXPECT_FALSE(f->billLoaded());
+    EXPECT_EQ(f->txtname->text(), "NEXT DAY");
 }

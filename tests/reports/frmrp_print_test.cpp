@@ -154,7 +154,9 @@ TEST_F(ReportPrintChoice, HeaderAnswerChangesThePaperInMemoryOnly)
     EXPECT_EQ(S().G_D_RPT_TY, 1);
     EXPECT_FALSE(f->PLAIN_PRINT_FLAG);
     EXPECT_EQ(column("SELECT D_RPT_TY FROM RPTSS"), QStringList{"0"});
-    EXPECT_TRUE(f->Frame1->isVisible());
+    // Nothing printed: the choice closes over the results.
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
     EXPECT_EQ(marks(4), (QStringList{" ", " "}));
     EXPECT_EQ(column("SELECT COUNT(*) FROM TEMP_DT_PRINT"), QStringList{"0"});
 }
@@ -455,8 +457,8 @@ TEST_F(ReportPrintChoice, TheChoiceShowsOnlyWhilePrintingIsChosen)
     ASSERT_EQ(QApplication::focusWidget(), f->TXTRDT);
     f->Command1->click();
     ASSERT_TRUE(f->Frame1->isVisible());
-    pressKey(Qt::Key_Return);  // the day's list
-    typeKeys("17");
+    pressKey(Qt::Key_Return);  // the day's list takes its highlighted bill
+    EXPECT_EQ(f->TXTREF->text(), "17");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtname->text(), "ROHAN DAS");
     EXPECT_FALSE(f->Frame1->isVisible());

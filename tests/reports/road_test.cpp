@@ -206,17 +206,24 @@ TEST_F(ReportRoad, PreviewMarksNothingAndDuesStopThePrint)
     EXPECT_EQ(column("SELECT DISTINCT D_INVESTI FROM TEMP_DT"), QStringList{""});
     EXPECT_EQ(column("SELECT COUNT(*) FROM PER_DT WHERE REF_NO = 17 AND BILL_NO = 57"), QStringList{"4"});
 
-    // Dues refuse the print: the frame stays, nothing is written or marked.
+    // Dues refuse the print: nothing is written or marked, and the frame closes over the
+    // results, the grid taking the focus.
     choose(f, {0, 1});
     prompts.expect(QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 150"));
     f->CMDOK->setFocus();
     pressKey(Qt::Key_Space);
     prompts.verifyDone();
-    EXPECT_TRUE(f->Frame1->isVisible());
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
     EXPECT_EQ(marks(), (QStringList{" ", " "}));
 
     // Allowed with dues, a preview opens and marks nothing.
     setSetting("D_DUE_RPT", 1);
+    goToPrint(f, Qt::Key_F11);
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    // The tests chosen before are still chosen.
+    ASSERT_TRUE(f->RLIST->item(0)->isSelected() && f->RLIST->item(1)->isSelected());
     f->CMDOK->setFocus();
     pressKey(Qt::Key_Space);
     EXPECT_EQ(marks(), (QStringList{" ", " "}));

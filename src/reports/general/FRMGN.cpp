@@ -106,7 +106,7 @@ void FRMGN::buildControls()
     TXTINV->setMaxLength(250);
     label(QStringLiteral("TO"), 120, 1680, 972, 372);
     TXTDR = edit("TXTDR", 2040, 1680, 6012, 420, box);
-    label(QStringLiteral("PRESS F12 FOR BLANK  IN DOCTOR NAME"), 8160, 1800, 5175, 372);
+    label(QStringLiteral("F3 ADD DOCTOR"), 8160, 1800, 2652, 372);
     Text1 = edit("Text1", 120, 2160, 7935, 420, sansFont(12, true));
 
     MF3 = addControl<FlexGrid>(this, "MF3", 0, 2760, 15495, 5295, box);
@@ -151,6 +151,7 @@ void FRMGN::buildControls()
     Command5 = button(QStringLiteral("CHANGE"), 5880, 8280, 1095, 495);
     Command4 = button(QStringLiteral("&QUIT"), 7080, 8280, 1095, 495);
     label(QStringLiteral("PRESS F7 DELETE DATE"), 8760, 8280, 2535, 375);
+    label(QStringLiteral("PRESS F12 FOR BLANK  IN DOCTOR NAME"), 8760, 8700, 5175, 375);
     label(QStringLiteral("PRESS F10 TO GO PRINT MODE"), 11400, 8280, 3015, 375);
 
     setTabOrder(TXTRDT, TXTREF);
@@ -177,7 +178,14 @@ void FRMGN::wireEvents()
         if (b != TXTREF && b != TXTRDT)
             VbEvents::on(b).LostFocus = [b] { setBackColor(b, kWhite); };
     }
-    auto moveTo = [](QWidget* w) { return [w](int& k) { if (k == 13) { k = 0; w->setFocus(); } }; };
+    // A box typed in turns white; the reference box keeps the shared reference equal to its
+    // text, whoever changes it.
+    for (QLineEdit* b : {TXTRDT, txtmr, txtname, txtage, txtyfm, TXTSPECI, TXTINV})
+        VbEvents::on(b).Change = [b] { setBackColor(b, kWhite); };
+    VbEvents::on(TXTREF).Change = [this] {
+        setBackColor(TXTREF, kWhite);
+        RP().SEL_REF_NO = TXTREF->text();
+    };
 
     VbEvents::on(TXTRDT).KeyPress = [this](int& k) {
         if (k == 27) {
@@ -217,8 +225,11 @@ void FRMGN::wireEvents()
             MF2->setCol(1);
             setAll(TXTREF, MF2->TextMatrix(MF2->Row(), 1));
             TXTREF->setFocus();
+            // The reference is taken: the list has done its work.
+            MF2->hide();
         }
     };
+    reports::markCurrentCell(MF2);
 
     VbEvents::on(TXTREF).KeyPress = [this](int& k) {
         if (k != 13) {
@@ -249,6 +260,10 @@ void FRMGN::wireEvents()
         // nothing and keeps what was typed.
         if (quitting_ || isUnloading() || Trim(TXTREF->text()).isEmpty())
             return;
+        // The reference and date that just failed to load are not tried again on the way
+        // out: the user has been told, and may go on to change the date or the reference.
+        if (failedLoad_ == std::pair{TXTREF->text(), TXTRDT->text()})
+            return;
         if (!loadedBillRefusal())
             return;
         // Without a report date there is nothing to load yet: the focus goes on, so the date
@@ -260,8 +275,9 @@ void FRMGN::wireEvents()
             keepLoadedBill();
             return;
         }
-        if (!loadReference())
-            TXTREF->setFocus();
+        // A reference that finds nothing is told; the focus goes on where the user sent it
+        // (to the date box, say, to correct the date).
+        loadReference();
     };
 
     // Header boxes.
@@ -310,6 +326,12 @@ void FRMGN::wireEvents()
         List2->setCurrentRow(0);
         List2->setFocus();
     };
+    VbEvents::on(List2).KeyDown = [this](int& c, int) {
+        if (c == kKeyUp) {
+            c = 0;
+            txtyfm->setFocus();
+        }
+    };
     VbEvents::on(List2).KeyPress = [this](int& k) {
         if (k != 13)
             return;
@@ -334,7 +356,13 @@ void FRMGN::wireEvents()
             if (c == kKeyUp)
                 (b == txtmr ? TXTRDT : b == txtage ? txtname : txtage)->setFocus();
         };
-    VbEvents::on(TXTSPECI).KeyPress = moveTo(TXTINV);
+    VbEvents::on(TXTSPECI).KeyPress = [this](int& k) {
+        if (k != 13)
+            return;
+        k = 0;
+        TXTINV->setCursorPosition(0);
+        TXTINV->setFocus();
+    };
     VbEvents::on(TXTSPECI).KeyDown = [this](int& c, int) {
         if (c == kKeyUp)
             txtname->setFocus();
@@ -444,7 +472,7 @@ void FRMGN::Form_Load()
     TXTRDT->setFocus();
 }
 
-void FRMGN::Form_Activate() {}
+void FRMGN::Form_Activate() { setFormGeometry(1, 1, 15600, 9200); }
 
 bool FRMGN::openOnBill(const QString& ref, const QDate& billDate)
 {
@@ -527,6 +555,7 @@ void FRMGN::datamf2()
 
 bool FRMGN::loadReference()
 {
+    failedLoad_ = {TXTREF->text(), TXTRDT->text()};
     const QString ref = Trim(TXTREF->text());
     // Whatever the reference, nothing of the patient shown before stays on the form.
     loaded_ = {};
@@ -565,7 +594,7 @@ bool FRMGN::loadReference()
         setLines(saved->lines);
     }
     loaded_ = LoadedReport{{bill.billNo, ref, bill.billDate}, *day};
-    RP().SEL_REF_NO = ref;
+    failedLoad_.reset();
     MF2->hide();
     atRest_ = typedState();
     return true;
@@ -626,12 +655,11 @@ void FRMGN::doctorEnter()
     if (!Trim(typed).isEmpty()) {
         QString bare;
         const auto shown = masterDoctor(Trim(typed), &bare);
+        // A name the master does not hold keeps the doctor chosen before.
         if (!bare.isEmpty()) {
             doctorName_ = bare;
             if (shown)
                 TXTDR->setText(*shown);
-        } else {
-            doctorName_ = typed;  // a doctor typed by hand is the report's doctor as typed
         }
     }
     MF3->setCell(1, 3);

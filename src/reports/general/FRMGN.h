@@ -7,6 +7,8 @@
 #include "reports/general/GeneralReport.h"
 
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -97,6 +99,8 @@ private:
     reports::general::Lines template_;
     QString doctorName_;  // the doctor master's name of the report's doctor
     QStringList atRest_;  // the report as loaded or last saved
+    // The reference and date texts of the last load that found nothing (none after a load).
+    std::optional<std::pair<QString, QString>> failedLoad_;
 };
 
 }  // namespace kesta
