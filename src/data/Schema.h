@@ -51,7 +51,8 @@ struct TableDef {
 
 namespace schema {
 
-constexpr int kVersion = 2;
+// 3: the save tokens (SAVE_TOKEN).
+constexpr int kVersion = 3;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);
