@@ -14,14 +14,14 @@
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QStringList>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QThread>
 
 #include <chrono>
+#include <libpq-fe.h>
 #include <map>
 #include <memory>
-#include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -65,11 +65,12 @@ void applyLimits(QSqlDatabase& d)
     }
 }
 
+// Keeps the server's message ending a session, for the statement that then fails.
+void keepServerNotices(QSqlDatabase& d);
+
 // Engine settings of a new physical connection: several desks may write one file, so a
 // writer waits for its neighbour instead of failing at once. The wait is set first: even
 // switching the journal mode needs the file for a moment.
-void keepServerNotices(QSqlDatabase& d);
-
 void configure(QSqlDatabase& d)
 {
     if (engineOf(d) == Engine::Sqlite) {

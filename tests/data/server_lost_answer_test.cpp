@@ -2,6 +2,7 @@
 // after the server is back and another desk has saved: the desk is told what the server holds,
 // never another transaction's commit as its own. The server is killed (stopped at once) in
 // every round: before the COMMIT arrives (the network held it) or after it committed.
+#include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
 #include "data/server_restart.h"
 #include "data/server_sessions.h"
@@ -35,6 +36,17 @@ public:
 
 QStringList savedTexts(const QStringList& shown) { return shown.filter(QStringLiteral("SAVED AS")); }
 
+// Another desk saves a bill of its own, the first write after the server is back.
+void anotherDeskSavesABill(const QString& name)
+{
+    billing::BillDraft other = numberedDraft(1);
+    other.name = name;
+    billing::SaveOptions o;
+    o.network = true;
+    const billing::SaveResult r = billing::saveBill(anotherDesk(), other, o);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+}
+
 }  // namespace
 
 TEST_F(ServerRestart, ABillWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAfterAnotherDeskSaved)
@@ -66,14 +78,7 @@ TEST_F(ServerRestart, ABillWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAft
         // Back up, another desk saves a bill of its own first.
         ASSERT_TRUE(control(QStringLiteral("start")));
         const QString otherName = QStringLiteral("OTHER DESK %1").arg(round);
-        {
-            billing::BillDraft other = numberedDraft(1);
-            other.name = otherName;
-            billing::SaveOptions o;
-            o.network = true;
-            const billing::SaveResult r = billing::saveBill(anotherDesk(), other, o);
-            ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(anotherDeskSavesABill(otherName));
 
         // The same key again: a stored bill is told as saved under its number and not written
         // again; one that was not is saved now. Either way the bill is there once, whole.
@@ -96,6 +101,64 @@ TEST_F(ServerRestart, ABillWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAft
         // The other desk's bill is its own, untouched.
         EXPECT_EQ(column(QStringLiteral("SELECT COUNT(DISTINCT BILL_NO) FROM SALES WHERE WT_NAME = ?"), {otherName}),
                   QStringList{"1"});
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(ServerRestart, AReceiptWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAfterAnotherDeskSaved)
+{
+    // Bill 57 of 05/03/2024, reference 17: 190 due, collected 10 at a time.
+    const billing::SaveResult bill = billing::saveBill(programDb(), sampleDraft(), billing::SaveOptions{});
+    ASSERT_TRUE(bill.ok()) << bill.error.toStdString();
+    auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool stored = round % 2 == 1;
+        f->CLEAR_FIELDS();
+        f->TXTREF->clear();
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        pressKey(Qt::Key_Return);
+        typeKeys(QStringLiteral("17"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->txtkot->text(), QStringLiteral("57"));
+        f->txtpay->setText(QStringLiteral("10"));
+        RecordingPrompter recorded;
+        Prompter::install(&recorded);
+        f->SUNCAL();
+        if (stored) {
+            LostCommitAnswer lost([](const QSqlDatabase&) { control(QStringLiteral("stop")); });
+            EXPECT_FALSE(f->SAVE());
+        } else {
+            CommitHeldWhileServerStops held;
+            EXPECT_FALSE(f->SAVE());
+        }
+        Prompter::install(&prompts);
+        ASSERT_EQ(recorded.shown.size(), 1) << recorded.shown.join(u'|').toStdString();
+        EXPECT_TRUE(recorded.shown[0].startsWith(QStringLiteral("THE COLLECTION COULD NOT BE SAVED: ")))
+            << recorded.shown[0].toStdString();
+
+        ASSERT_TRUE(control(QStringLiteral("start")));
+        ASSERT_NO_FATAL_FAILURE(anotherDeskSavesABill(QStringLiteral("OTHER DESK %1").arg(round)));
+
+        // The same key again: a stored receipt is told as saved and not written again; one
+        // that was not is saved now. Either way one receipt of 10 more is there.
+        recorded.shown.clear();
+        Prompter::install(&recorded);
+        EXPECT_TRUE(f->SAVE());
+        Prompter::install(&prompts);
+        EXPECT_EQ(recorded.shown.filter(QStringLiteral("RECEIPT SAVED")),
+                  stored ? QStringList{QStringLiteral("RECEIPT SAVED FOR BILL NO 57")} : QStringList())
+            << recorded.shown.join(u'|').toStdString();
+        const int paid = 10 * (round + 1);
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) || '/' || SUM(DUES_RECE) || '/' || MIN(DUES_BAL) FROM RECEIVE")),
+                  QStringList{QStringLiteral("%1/%2/%3").arg(round + 1).arg(paid).arg(190 - paid)});
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57")),
+                  QStringList{QString::number(190 - paid)});
         if (HasFatalFailure())
             return;
     }
