@@ -15,7 +15,7 @@ using namespace kesta::test;
 
 namespace {
 
-// The next write's COMMIT is held back while the server is stopped: it never arrives, and
+// The next save's COMMIT is held back while the server is stopped: it never arrives, and
 // the desk reads the commit as failed. Once only; undone when the guard goes.
 class CommitHeldWhileServerStops {
 public:
@@ -36,7 +36,7 @@ public:
 
 QStringList savedTexts(const QStringList& shown) { return shown.filter(QStringLiteral("SAVED AS")); }
 
-// Another desk saves a bill of its own, the first write after the server is back.
+// Another desk saves a bill of its own, once the server is back.
 void anotherDeskSavesABill(const QString& name)
 {
     billing::BillDraft other = numberedDraft(1);

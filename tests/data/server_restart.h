@@ -7,21 +7,61 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QThread>
 
 namespace kesta::test {
 
 // The command that stops ("stop") or starts ("start") the server under test.
 inline QString serverControl() { return qEnvironmentVariable("KESTA_TEST_PGCTL"); }
 
+// Whether the server under test takes a connection now.
+inline bool serverTakesConnections()
+{
+    const QString name = QStringLiteral("kesta-test:server-ready");
+    bool ok = false;
+    {
+        const auto s = serverUnderTest();
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        d.setHostName(s->host);
+        d.setPort(s->port);
+        d.setDatabaseName(s->name);
+        d.setUserName(s->user);
+        d.setPassword(s->password);
+        ok = d.open();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 inline bool control(const QString& what)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("/bin/sh"), {serverControl(), what});
-    const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    EXPECT_TRUE(done) << what.toStdString() << ": " << p.readAll().toStdString();
-    return done;
+    // After a stop at once the server replays its log before it takes connections, which on
+    // a server that has done much work may outlast the start's own wait: the start is asked
+    // again until the server takes connections, for at most five minutes.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("/bin/sh"), {serverControl(), what});
+        const bool done = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const QString said = QString::fromLocal8Bit(p.readAll());
+        if (what != QLatin1String("start")) {
+            EXPECT_TRUE(done) << what.toStdString() << ": " << said.toStdString();
+            return done;
+        }
+        if (done && serverTakesConnections())
+            return true;
+        if (waited.elapsed() > 300000) {
+            ADD_FAILURE() << "start: " << said.toStdString();
+            return false;
+        }
+        QThread::msleep(500);
+    }
 }
 
 class ServerRestart : public BillFormTest {
@@ -37,7 +77,7 @@ protected:
     {
         if (!serverUnderTest() || serverControl().isEmpty())
             return;
-        QProcess::execute(QStringLiteral("/bin/sh"), {serverControl(), QStringLiteral("start")});
+        control(QStringLiteral("start"));
         BillFormTest::TearDown();
     }
 };
