@@ -403,7 +403,7 @@ namespace {
 
 // A commit that failed on the server may have counted all the same, with only its answer
 // lost: the server is asked, and a bill it stored is told as saved, never written twice.
-// When it cannot tell yet, the failure keeps the transaction to ask about at the next try.
+// When it cannot tell yet, the failure keeps the save to ask about at the next try.
 SaveResult afterFailedCommit(const QSqlDatabase& db, const db::UnconfirmedCommit& id, SaveResult res)
 {
     res.status = SaveResult::Status::Failed;
@@ -517,6 +517,8 @@ SaveResult saveBill(const QSqlDatabase& db, BillDraft draft, const SaveOptions& 
     res.billNo = billNo;
     res.ref = draft.ref;
     res.uhid = draft.uhid;
+    if (!tx.recordSave(&error))
+        return fail(error);
     if (!tx.commit(&error)) {
         res.error = error;
         return afterFailedCommit(db, tx.unconfirmed(), res);

@@ -113,7 +113,7 @@ struct SaveResult {
     QString field;           // BadDate, TooLarge, NotAnAmount: "BILL_DT", "M_DT", "PAYMENT", "DISCP",
                              // "D_COL_CH" or "TOT_AMT"
     // Failed with the commit's answer lost and the server not reachable to tell whether it
-    // counted: the transaction to ask about, with billNo, ref and uhid as written.
+    // counted: the save to ask about (its token), with billNo, ref and uhid as written.
     db::UnconfirmedCommit unconfirmed;
     // Saved: found stored by an earlier try whose answer was lost, not written again.
     bool foundStored = false;

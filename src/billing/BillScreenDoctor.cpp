@@ -5,6 +5,7 @@
 #include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "data/TableSync.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
@@ -30,13 +31,12 @@ struct DoctorRow {
     QString shown() const { return title.isNull() ? name : title.toString() + QLatin1Char(' ') + name; }
 };
 
-std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name, bool* failed = nullptr)
+// None when the master holds no such doctor, or cannot be read (then *error gets why).
+std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name, QString* error = nullptr)
 {
     QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY rowid LIMIT 1"),
-                           {RTrim(name)});
-    if (failed)
-        *failed = !q.isActive();
+                           {RTrim(name)}, error);
     if (!q.isActive() || !q.next())
         return std::nullopt;
     return DoctorRow{RTrim(q.value(0).toString()), q.value(1), q.value(2)};
@@ -216,21 +216,24 @@ bool BillScreen::doctorStands(const QString& doctor)
     QStringList names{shown};
     for (int i = shown.indexOf(QLatin1Char(' ')); i > 0; i = shown.indexOf(QLatin1Char(' '), i + 1))
         names << Trim(shown.mid(i + 1));
-    bool found = false, unread = false;
+    bool found = false;
+    QString unread;
     for (const QString& name : names) {
-        bool failed = false;
-        const auto row = name.isEmpty() ? std::nullopt : findDoctor(data(), name, &failed);
-        unread = unread || failed;
+        const auto row = name.isEmpty() ? std::nullopt : findDoctor(data(), name, &unread);
         if (row && (name == shown || Trim(row->shown()).compare(shown, Qt::CaseInsensitive) == 0)) {
             found = true;
             break;
         }
     }
     db_.release();
-    // A master that cannot be read (the server gone) tells nothing of the doctor: the save
-    // goes on and says why it cannot be stored, in the database's words.
-    if (found || unread)
+    if (found)
         return true;
+    // A master that cannot be read (the server down, the link cut) is no answer about the
+    // doctor: the save is told as failed with the reason, the screen kept as it is.
+    if (!unread.isEmpty()) {
+        MsgBox(saveFailedText(unread));
+        return false;
+    }
     MsgBox(QStringLiteral("DOCTOR NAME \"%1\" IS NOT A DOCTOR OF THE LIST: TAKE THE DOCTOR FROM THE LIST (OR SELF) "
                           "WITH ENTER")
                .arg(doctor));

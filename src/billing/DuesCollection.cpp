@@ -137,6 +137,8 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
                              &out.error);
     if (!upd.isActive())
         return out;
+    if (!tx.recordSave(&out.error))
+        return out;
     if (!tx.commit(&out.error)) {
         // The answer may be all that was lost: the server tells whether the receipt counted.
         if (db::lostCommitStored(db, tx.unconfirmed(), &out.unconfirmed)) {

@@ -73,7 +73,7 @@ struct CollectionResult {
     DuesReceipt receipt;  // Saved
     QString error;
     // Failed with the commit's answer lost and the server not reachable to tell whether it
-    // counted: the transaction to ask about, with the receipt as written.
+    // counted: the save to ask about (its token), with the receipt as written.
     db::UnconfirmedCommit unconfirmed;
     // Saved: found stored by an earlier try whose answer was lost, not written again.
     bool foundStored = false;

@@ -14,10 +14,14 @@
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 
 #include <chrono>
+#include <libpq-fe.h>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -61,6 +65,9 @@ void applyLimits(QSqlDatabase& d)
     }
 }
 
+// Keeps the server's message ending a session, for the statement that then fails.
+void keepServerNotices(QSqlDatabase& d);
+
 // Engine settings of a new physical connection: several desks may write one file, so a
 // writer waits for its neighbour instead of failing at once. The wait is set first: even
 // switching the journal mode needs the file for a moment.
@@ -71,6 +78,7 @@ void configure(QSqlDatabase& d)
         exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
+        keepServerNotices(d);
         QSqlQuery(d).exec(QStringLiteral("SET client_min_messages = warning"));
         applyLimits(d);
         schema::prepareServer(d);
@@ -405,6 +413,91 @@ QSqlDatabase serverConnection(QString* error)
     return openServerNamed(s, name, error);
 }
 
+namespace {
+
+// The first line of an engine's text without the server's severity prefix.
+QString firstLineOf(const QString& raw)
+{
+    QString first = raw.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:", "WARNING:"})
+        if (first.startsWith(QLatin1String(prefix)))
+            first = first.mid(qstrlen(prefix)).trimmed();
+    return first.isEmpty() ? raw.simplified() : first;
+}
+
+PGconn* libraryConnection(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::Postgres || !database.driver())
+        return nullptr;
+    const QVariant h = database.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.data());
+}
+
+// The server's last words on a connection. A session the server ends while the desk is not
+// waiting for an answer (idle inside a save, a stopped server) sends its reason at once; the
+// client library hands it on as a notice, not as the error of the next statement, which
+// reads only that the connection is closed. The reason is kept for that statement.
+struct ServerNotices {
+    PQnoticeProcessor previous = nullptr;
+    PGconn* connection = nullptr;
+    QString fatal;  // the server's message ending the session; empty while it runs
+};
+
+std::map<QString, std::unique_ptr<ServerNotices>>& noticesByConnection()
+{
+    static std::map<QString, std::unique_ptr<ServerNotices>> notices;
+    return notices;
+}
+
+void keepNotice(void* arg, const char* message)
+{
+    auto* n = static_cast<ServerNotices*>(arg);
+    // A session ended at a crash or an immediate stop of the server is told so as a warning.
+    const QString text = QString::fromUtf8(message);
+    if (text.startsWith(QLatin1String("FATAL:"))
+        || (text.startsWith(QLatin1String("WARNING:")) && text.mid(8).trimmed().startsWith(QLatin1String("terminating connection"))))
+        n->fatal = firstLineOf(text);
+    if (n->previous)
+        n->previous(nullptr, message);
+}
+
+void keepServerNotices(QSqlDatabase& d)
+{
+    PGconn* connection = libraryConnection(d);
+    if (!connection)
+        return;
+    auto& n = noticesByConnection()[d.connectionName()];
+    n = std::make_unique<ServerNotices>();
+    n->connection = connection;
+    // The driver sets no processor of its own: the one before is the library's, which
+    // writes the notice out and takes no argument.
+    n->previous = PQsetNoticeProcessor(connection, &keepNotice, n.get());
+    if (n->previous == &keepNotice)
+        n->previous = nullptr;
+}
+
+// Why a server connection that was open went bad: the server's message ending the session
+// when it sent one, else the client library's last words (empty: `fallback`). Empty for a
+// connection that is fine, was closed by the program or never opened. The driver takes
+// such a connection for closed and gives no reason of its own.
+QString lostConnectionMessage(const QSqlDatabase& database, const QString& fallback = {})
+{
+    PGconn* connection = libraryConnection(database);
+    if (!connection || PQstatus(connection) != CONNECTION_BAD)
+        return {};
+    const auto& notices = noticesByConnection();
+    if (const auto n = notices.find(database.connectionName());
+        n != notices.end() && n->second->connection == connection && !n->second->fatal.isEmpty())
+        return n->second->fatal;
+    return fallback.isEmpty() ? firstLineOf(QString::fromUtf8(PQerrorMessage(connection))) : fallback;
+}
+
+const QString kConnectionLost = QStringLiteral("the connection to the database server was lost: ");
+
+}  // namespace
+
 // An engine's error as a desk user reads it. The server's text carries a severity prefix,
 // the place in a server function and the error code on lines of their own; its first line
 // without the prefix is the message. The file's text is its message already.
@@ -414,21 +507,33 @@ QString messageOf(const QSqlError& e)
     // this one needed for as long as a desk waits. Told in the file's own words.
     if (e.nativeErrorCode() == QLatin1String("55P03"))
         return QStringLiteral("database is locked");
-    const QString raw = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText();
-    QString first = raw.section(QLatin1Char('\n'), 0, 0).trimmed();
-    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
-        if (first.startsWith(QLatin1String(prefix)))
-            first = first.mid(qstrlen(prefix)).trimmed();
-    return first.isEmpty() ? raw.simplified() : first;
+    return firstLineOf(e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText());
 }
 
 QString notOpenReason(const QSqlDatabase& database)
 {
+    // Lost while open: the server ended the session, the link was cut, or the server stopped.
+    if (const QString lost = lostConnectionMessage(database); !lost.isEmpty())
+        return kConnectionLost + lost;
     const QSqlError e = database.lastError();
     const QString why = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).simplified();
     const QString what = engineOf(database) == Engine::Postgres ? QStringLiteral("the database server cannot be reached")
                                                                  : QStringLiteral("database not open");
     return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
+}
+
+QString failureText(const QSqlDatabase& database, const QSqlError& error)
+{
+    const QString why = messageOf(error);
+    if (database.isOpen() || engineOf(database) != Engine::Postgres)
+        return why.isEmpty() ? notOpenReason(database) : why;
+    // The connection went with the statement: the server ended the session (a desk left
+    // idle inside a save, a session ended at the server), the link was cut, or the server
+    // stopped. Its reason, or the client library's, is what the desk is told.
+    const QString lost = lostConnectionMessage(database, why);
+    if (lost.isEmpty())
+        return why.isEmpty() ? notOpenReason(database) : kConnectionLost + why;
+    return kConnectionLost + lost;
 }
 
 namespace {
@@ -470,42 +575,61 @@ bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, Un
     return false;
 }
 
+QString newSaveToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
+namespace {
+
+// The session's start as the server tells it, in whole microseconds: with the process number
+// it names one session, never a later one that was given the same process number.
+const QString kSessionStart = QStringLiteral("(extract(epoch FROM backend_start) * 1000000)::bigint");
+
+}  // namespace
+
 CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error)
 {
     if (!commit.isSet() || engineOf(database) != Engine::Postgres)
         return CommitOutcome::Unknown;
     if (!reopenIfLost(database, error))
         return CommitOutcome::Unknown;
-    // The old session is ended at once if the transaction is still open there; its end is
-    // then waited for a little while.
+    // While the desk's old session runs, its COMMIT may still arrive: the session is ended
+    // at once, and its end waited for a little while, so that what the server holds is final.
+    const QString oldSession =
+        QStringLiteral("pid = %1 AND %2 = %3").arg(commit.pid).arg(kSessionStart).arg(commit.sessionStart);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         QSqlQuery q(database);
-        if (!q.exec(QStringLiteral("SELECT txid_status(%1)").arg(commit.xid)) || !q.next()) {
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ") + oldSession) || !q.next()) {
             if (error)
                 *error = messageOf(q.lastError());
-            logWarning(QStringLiteral("cannot ask the server about transaction %1: %2").arg(commit.xid).arg(q.lastError().text()));
+            logWarning(QStringLiteral("cannot ask the server about the last save: %1").arg(q.lastError().text()));
             return CommitOutcome::Unknown;
         }
-        const QString status = q.value(0).toString();
-        if (status == QLatin1String("committed"))
-            return CommitOutcome::Committed;
-        if (status == QLatin1String("aborted"))
-            return CommitOutcome::RolledBack;
-        if (q.value(0).isNull() || waited.elapsed() > 5000) {
+        if (q.value(0).toInt() == 0)
+            break;
+        if (waited.elapsed() > 5000) {
             if (error)
                 *error = QStringLiteral("the server cannot tell whether the last save was stored");
             return CommitOutcome::Unknown;
         }
-        // In progress: only in the desk's old session, which the server has not yet seen go.
-        // The process is ended only while it still runs that very transaction.
-        QSqlQuery(database).exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                                "WHERE pid = %1 AND backend_xid::text = '%2'")
-                                     .arg(commit.pid)
-                                     .arg(commit.xid & 0xffffffffLL));
+        QSqlQuery(database).exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE ")
+                                 + oldSession);
         QThread::msleep(100);
     }
+    // Only the save's own token counts: it is there exactly when the save was committed.
+    QString why;
+    QSqlQuery q = exec(database, QStringLiteral("SELECT COUNT(*) FROM SAVE_TOKEN WHERE TOKEN = ?"), {commit.token}, &why);
+    if (!q.isActive() || !q.next()) {
+        if (error)
+            *error = why;
+        return CommitOutcome::Unknown;
+    }
+    return q.value(0).toLongLong() > 0 ? CommitOutcome::Committed : CommitOutcome::RolledBack;
 }
 
 namespace {
@@ -655,16 +779,18 @@ bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
         // when the desk's connection breaks.
         // A desk holding it longer than the lock wait (a frozen one, until the server ends
         // its idle session) makes this one give up with "database is locked".
-        ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1), txid_current(), pg_backend_pid()").arg(kWriteLockKey))
+        ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1), pg_backend_pid(), (SELECT %2 FROM "
+                                   "pg_stat_get_activity(pg_backend_pid()))")
+                        .arg(kWriteLockKey)
+                        .arg(kSessionStart))
              && q.next();
         if (ok && id)
-            *id = UnconfirmedCommit{q.value(1).toLongLong(), q.value(2).toInt()};
+            *id = UnconfirmedCommit{QString(), q.value(1).toInt(), q.value(2).toLongLong()};
         if (!ok)
             database.rollback();
     }
     if (!ok) {
-        const QString why = database.isOpen() ? messageOf(q.lastError().isValid() ? q.lastError() : database.lastError())
-                                              : notOpenReason(database);
+        const QString why = failureText(database, q.lastError().isValid() ? q.lastError() : database.lastError());
         logWarning(QStringLiteral("cannot start transaction: %1").arg(why));
         if (error)
             *error = why;
@@ -771,9 +897,8 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
         ok = false;
     }
     if (!ok) {
-        const QSqlError e = q.lastError();
-        const QString text = !database.isOpen()             ? notOpenReason(database)
-                                                           : messageOf(e);
+        // Not open before the statement: why it is not; lost with it: the reason it went.
+        const QString text = q.lastError().isValid() ? failureText(database, q.lastError()) : notOpenReason(database);
         if (error)
             *error = text;
         logWarning(QStringLiteral("statement failed: %1 -- %2").arg(sql.left(200), text));
@@ -841,6 +966,23 @@ Transaction::~Transaction()
         rollback();
 }
 
+bool Transaction::recordSave(QString* error)
+{
+    if (!started_ || done_) {
+        if (error)
+            *error = QStringLiteral("no transaction");
+        return false;
+    }
+    // Written on the file too, so both engines save alike; only the server's commit answer
+    // can be lost, and only there is the token kept to look up.
+    const QString token = db::newSaveToken();
+    if (!db::exec(database_, QStringLiteral("INSERT INTO SAVE_TOKEN (TOKEN) VALUES (?)"), {token}, error).isActive())
+        return false;
+    if (id_.pid != 0)
+        id_.token = token;
+    return true;
+}
+
 bool Transaction::commit(QString* error)
 {
     if (!started_ || done_) {
@@ -849,8 +991,10 @@ bool Transaction::commit(QString* error)
         return false;
     }
     done_ = true;
+    if (id_.isSet() && commitHeldForTests)
+        commitHeldForTests(database_);
     bool committed = database_.commit();
-    QString text = committed ? QString() : db::messageOf(database_.lastError());
+    QString text = committed ? QString() : db::failureText(database_, database_.lastError());
     if (committed && id_.isSet() && answerLostForTests) {
         text = answerLostForTests(database_);
         committed = text.isEmpty();

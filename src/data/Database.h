@@ -80,27 +80,32 @@ QString forEngine(Engine engine, const QString& sql);
 // The columns of a table, found by its name ignoring letter case as the schema's names are
 // on both engines; empty when there is no such table.
 QSqlRecord tableRecord(const QSqlDatabase& database, const QString& table);
-// The server's own name of a write transaction and of the session it ran in, kept so that a
-// desk whose commit answer was lost (the connection broke while committing) can ask the
-// server afterwards whether that transaction counted.
+// A save the desk may have to look up when the answer to its commit is lost (the connection
+// broke while committing): the random token that the save wrote in its own transaction, and
+// the server session it ran in. The token alone tells whether the save counted: a
+// transaction's own number may be handed out again after the server crashed before it
+// reached the log, and then names another desk's commit.
 struct UnconfirmedCommit {
-    qint64 xid = 0;  // the transaction, as txid_current() gives it
-    int pid = 0;     // the session's server process
-    bool isSet() const { return xid > 0; }
+    QString token;            // 128 random bits, as 32 hexadecimal digits
+    int pid = 0;              // the session's server process
+    qint64 sessionStart = 0;  // when the session began (microseconds of the server's clock)
+    bool isSet() const { return !token.isEmpty(); }
 };
+// A new save token: 128 bits of the system's random source, as 32 hexadecimal digits.
+QString newSaveToken();
 enum class CommitOutcome { Committed, RolledBack, Unknown };
-// Whether the server committed that transaction: asked on the connection, opened again when
-// it was lost. A transaction still open in the desk's old session (its COMMIT never arrived)
-// has that session ended first, so the answer is final. Unknown when the server cannot be
-// reached or cannot tell; the reason is given.
+// Whether the server stored that save: asked on the connection, opened again when it was
+// lost. The desk's old session, if it still runs (its COMMIT may yet arrive), is ended
+// first, so the answer is final; then the save counted exactly when its token is there.
+// Unknown when the server cannot be reached or cannot tell; the reason is given.
 CommitOutcome commitOutcome(QSqlDatabase database, const UnconfirmedCommit& commit, QString* error = nullptr);
 // After a failed commit: true when the server stored it all the same. When the server cannot
-// tell yet, *pending gets the transaction to ask about at the next try (else it is cleared).
+// tell yet, *pending gets the save to ask about at the next try (else it is cleared).
 bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, UnconfirmedCommit* pending);
 
 // Starts a transaction that holds the database's one write lock until it ends, so numbers
-// drawn inside it stay this desk's until it commits. On the server, *id gets the
-// transaction's name.
+// drawn inside it stay this desk's until it commits. On the server, *id gets the session it
+// runs in (its token is the save's to add).
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr, UnconfirmedCommit* id = nullptr);
 
 // A start's long write on a file (the indexes a new version adds to a file of many years)
@@ -132,6 +137,11 @@ QString longWriteNoteFile(const QSqlDatabase& database);
 // An engine's error as a desk user reads it: the message alone, without the server's
 // severity prefix, function context and error code.
 QString messageOf(const QSqlError& error);
+// Why a statement or a commit failed: the engine's message, and on a server whose connection
+// went with it, that the connection was lost, with the reason the server or the client
+// library gave (the session ended as idle inside a transaction, the link cut, the server
+// stopped).
+QString failureText(const QSqlDatabase& database, const QSqlError& error);
 // Why a connection is not open, with the reason the engine gave when opening it failed (a
 // server that cannot be reached names the host and what went wrong).
 QString notOpenReason(const QSqlDatabase& database);
@@ -238,16 +248,23 @@ public:
     QString error() const { return error_; }
     // The caller's text of a failed start, followed by the engine's reason when there is one.
     QString failure(const QString& what) const { return error_.isEmpty() ? what : what + QStringLiteral(": ") + error_; }
+    // Writes a new save token (db::newSaveToken) in this write transaction: on the server, a
+    // commit whose answer is lost can then be looked up (unconfirmed()). False with the reason
+    // when it cannot be written.
+    bool recordSave(QString* error = nullptr);
     bool commit(QString* error = nullptr);
     void rollback();
-    // A write transaction on the server whose commit failed: which transaction it was, so
-    // that whether the server committed it after all can be asked (db::commitOutcome). Not
-    // set otherwise.
+    // A save on the server (recordSave) whose commit failed: its token and session, so that
+    // whether the server stored it after all can be asked (db::commitOutcome). Not set
+    // otherwise.
     db::UnconfirmedCommit unconfirmed() const { return unconfirmed_; }
-    // Tests only: runs once the server has committed a write transaction, before the answer
+    // Tests only: runs once the server has committed a save, before the answer
     // is taken; a non-empty text makes the commit read as failed with it, as when the
     // connection breaks before the answer arrives.
     static inline std::function<QString(const QSqlDatabase&)> answerLostForTests;
+    // Tests only: runs just before a save's COMMIT goes to the server, as while
+    // the network holds it back (the test may stop the server there).
+    static inline std::function<void(const QSqlDatabase&)> commitHeldForTests;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

@@ -44,11 +44,12 @@ bool programFolderTable(const QString& table)
 }
 
 // The tables a desk's first start fills in a new database: the settings row, the RPT row,
-// the titles, and the first user it asks for. A database holding rows in these only has seen
-// no work yet; the copy puts the copied rows in their place.
+// the titles, and the first user it asks for; and the save tokens, which only tell a desk
+// whether a save of its counted and are no work of their own. A database holding rows in
+// these only has seen no work yet; the copy puts the copied rows in their place.
 bool firstStartTable(const QString& table)
 {
-    for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM", "COMPD"})
+    for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM", "COMPD", "SAVE_TOKEN"})
         if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return true;
     return false;

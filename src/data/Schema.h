@@ -51,7 +51,9 @@ struct TableDef {
 
 namespace schema {
 
-constexpr int kVersion = 3;
+// 3: the payments keep their paise (PAYMENT declared a real number).
+// 4: the save tokens (SAVE_TOKEN).
+constexpr int kVersion = 4;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);

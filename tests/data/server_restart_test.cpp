@@ -2,52 +2,12 @@
 // with its next action; a save cut off by the stop is wholly absent and is told as failed,
 // with the bill still on the screen to be saved again. Runs when the test environment names
 // a server and a way to stop and start it (scripts/test gives both).
-#include "billing/BillFormFixture.h"
+#include "data/server_restart.h"
 #include "data/server_sessions.h"
 #include "support/RecordingPrompter.h"
-#include "support/TestServer.h"
-
-#include <QProcess>
 
 using namespace kesta;
 using namespace kesta::test;
-
-namespace {
-
-// The command that stops ("stop": at once, as a crash or a pulled cable would) or starts
-// ("start") the server under test.
-QString serverControl() { return qEnvironmentVariable("KESTA_TEST_PGCTL"); }
-
-bool control(const QString& what)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("/bin/sh"), {serverControl(), what});
-    const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    EXPECT_TRUE(done) << what.toStdString() << ": " << p.readAll().toStdString();
-    return done;
-}
-
-
-class ServerRestart : public BillFormTest {
-protected:
-    void SetUp() override
-    {
-        if (!serverUnderTest() || serverControl().isEmpty())
-            GTEST_SKIP() << "needs a database server the test may stop and start (scripts/test gives one)";
-        BillFormTest::SetUp();
-    }
-    // Whatever a test left, the server runs again for the next one.
-    void TearDown() override
-    {
-        if (!serverUnderTest() || serverControl().isEmpty())
-            return;
-        QProcess::execute(QStringLiteral("/bin/sh"), {serverControl(), QStringLiteral("start")});
-        BillFormTest::TearDown();
-    }
-};
-
-}  // namespace
 
 TEST_F(ServerRestart, AnIdleDeskIsToldWhileTheServerIsDownAndCarriesOnWhenItIsBack)
 {

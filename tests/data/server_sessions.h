@@ -64,9 +64,9 @@ inline bool cutSession(int pid)
     return sessionGone(pid);
 }
 
-// The next write the server commits loses its answer: once the server has committed it,
-// `cut` runs (it may end the session or stop the server) and the desk reads the commit as
-// failed. Once only; undone when the guard goes.
+// The next save (a bill or a receipt) that the server commits loses its answer: once the
+// server has committed it, `cut` runs (it may end the session or stop the server) and the
+// desk reads the commit as failed. Once only; undone when the guard goes.
 class LostCommitAnswer {
 public:
     explicit LostCommitAnswer(std::function<void(const QSqlDatabase&)> cut)

@@ -67,7 +67,11 @@ QList<TableDef> billTables(Edition)
     receive.billDateColumn = QStringLiteral("BL_DT");
     receive.extra << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_BILL ON RECEIVE (DREC_NO)")
                   << QStringLiteral("CREATE INDEX IF NOT EXISTS RECEIVE_DATE ON RECEIVE (REC_DT)");
-    return {sales, dsale, tempBill, receive};
+    // One row per bill or receipt save, written in the save's own transaction: a desk whose
+    // commit answer was lost looks for its save's token to learn whether the save counted.
+    TableDef saveToken{QStringLiteral("SAVE_TOKEN"), {txt("TOKEN")}};
+    saveToken.extra << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS SAVE_TOKEN_KEY ON SAVE_TOKEN (TOKEN)");
+    return {sales, dsale, tempBill, receive, saveToken};
 }
 
 }  // namespace kesta::schema
