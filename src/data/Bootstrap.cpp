@@ -252,8 +252,7 @@ bool insertTitles(QSqlDatabase& d, QString* error)
 bool insertMenuTestRows(QSqlDatabase& d, QString* error)
 {
     int code = kMenuTestFirstCode;
-    for (const char* name : kMenuTestRows) {
-        const QString n = QString::fromLatin1(name);
+    for (const QString& n : newFileMenuTests()) {
         const int c = code++;
         if (db::exec(d, QStringLiteral("SELECT 1 FROM TNMK WHERE TEST_NAME = ?"), {n}).next())
             continue;  // the lab's own row of that name stays as it is
@@ -452,6 +451,14 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
         return fail(QStringLiteral("the server database %1 was not prepared: %2").arg(desks.name, why));
     }
     return true;
+}
+
+QStringList newFileMenuTests()
+{
+    QStringList names;
+    for (const char* name : kMenuTestRows)
+        names << QString::fromLatin1(name);
+    return names;
 }
 
 QString programName(Edition edition)

@@ -24,6 +24,7 @@ using namespace kesta::test;
 
 class MenuReturns : public DeskTest {
 protected:
+    bool keepsNewFolderMenuTests() const override { return true; }
     void SetUp() override
     {
         DeskTest::SetUp();

@@ -81,10 +81,8 @@ TEST_F(UtilityMenu, EntriesFollowTheUserTypeAndTheSwitches)
     setSetting(QStringLiteral("D_CNFG_SHOW"), 1);
     setSetting(QStringLiteral("D_BCP_SHOW"), 2);
     FRMUT* m = openMenu(users::SUADM);
-    // A new folder's own rows for the forms reached by test name list among the tests.
     EXPECT_EQ(texts(m), (QStringList{"  BILL EDIT/MODIFY", "  DUES COLLECTION", "C-CBC", "L-LIPID PROFILE",
-                                     "-ESR", " -DUES LIST", " -STOCK", " -FORMULATION", " -COLLECTION CENTER",
-                                     " -BILL DELETE", " -DELETE RECORDS", " -CANCEL BILL", "D-DOCTOR DETAILS", "P-PATHOLOGIST DETAILS", " -SPECI MEN",
+                                     "-ESR", "D-DOCTOR DETAILS", "P-PATHOLOGIST DETAILS", " -SPECI MEN",
                                      " -GENDER ADD", " -TEST GROUP ADD", "U-USER MASTER", "3-USER CHECK LIST",
                                      "A-ADD TEST NAME", "2-SALE REGISTER", "  PURCHASE", "  PRODUCT MASTER",
                                      "6-PRINTER SETUP", "4-DATA CLEAR", "5-CONFIGURATION", "6-BACKUP DATA",
@@ -231,8 +229,6 @@ TEST_F(UtilityMenu, TestNamesAreHandedOverWhole)
 
 TEST_F(UtilityMenu, TheFormulationIsReachedThroughATestOfThatNameOnly)
 {
-    // Without the row a new folder gets, the menu has no way to it.
-    sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = 'FORMULATION'"));
     FRMUT* m = openMenu(users::SUADM);
     for (const QString& t : texts(m))
         EXPECT_FALSE(t.contains(QStringLiteral("FORMULATION"))) << t.toStdString();
