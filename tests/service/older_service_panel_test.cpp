@@ -1,11 +1,14 @@
 // The older edition's service panel: the access code is typed into the panel's own PASSWORD
 // box, and the protected settings and UPDATE stay out of sight until it is accepted.
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/FormNames.h"
 #include "data/Users.h"
 #include "service/FRMSADM.h"
+#include "service/ServiceForms.h"
 #include "service/ServiceStore.h"
+#include "shell/frmlogin.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,7 +79,8 @@ TEST_F(OlderServicePanel, TheCodeTypedIntoThePasswordBoxShowsTheProtectedBoxesAn
     EXPECT_TRUE(f->TXT_PROF->isVisibleTo(f));
     EXPECT_EQ(f->TXT_PROF->text(), QStringLiteral("C"));
     // The boxes hold the row's values out of sight.
-    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), QStringLiteral("ZORIVA.db"));
+    const auto server = serverUnderTest();
+    EXPECT_EQ(f->box(QStringLiteral("TXT_D_FL"))->text(), server ? server->name : QStringLiteral("ZORIVA.db"));
 
     // A wrong code is told, forgotten, and opens nothing.
     typeKeys(QStringLiteral("guess123"));
@@ -139,4 +143,23 @@ TEST_F(OlderServicePanel, OnlyTheSuperUserMayTypeTheCode)
     EXPECT_FALSE(f->isEnabled());
     EXPECT_TRUE(f->box(QStringLiteral("TXT_D_FL"))->text().isEmpty());
     EXPECT_FALSE(f->unlocked());
+}
+
+// The way in after a super user's login leaves the older panel open, waiting for its code.
+TEST_F(OlderServicePanel, AfterTheLoginThePanelWaitsForItsCode)
+{
+    addUser(QStringLiteral("SERVICE"), QStringLiteral("pw-one"), users::SUADM);
+    openServicePanelAfterLogin(Forms().show(frmlogin::Name));
+    logIn(QStringLiteral("SERVICE"), QStringLiteral("pw-one"));
+    QCoreApplication::processEvents();
+    auto* f = Forms().form<FRMSADM>(forms::FRMSADM);
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    EXPECT_FALSE(f->unlocked());
+    ASSERT_TRUE(f->TXTPASS->isVisibleTo(f));
+    f->TXTPASS->setFocus();
+    typeKeys(QStringLiteral("s3rvice!"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->unlocked());
+    EXPECT_TRUE(f->Command7->isVisibleTo(f));
 }
