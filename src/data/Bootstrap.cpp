@@ -96,6 +96,15 @@ constexpr Title kTitles[] = {
     {"Mr. ", "M"}, {"Mrs. ", "F"}, {"Miss ", "F"}, {"Master ", "M"}, {"Baby ", "F"}, {"Dr. ", "M"},
 };
 
+// The utility menu opens these forms only through a row of the test-name master bearing the
+// form's name, so a new file gets one row each. They list with a blank for their access key
+// (no key reaches them, none is taken from the fixed entries) and with codes well above those
+// a lab gives its tests.
+constexpr const char* kMenuTestRows[] = {
+    "DUES LIST", "STOCK", "FORMULATION", "COLLECTION CENTER", "BILL DELETE", "DELETE RECORDS", "CANCEL BILL",
+};
+constexpr int kMenuTestFirstCode = 9001;
+
 bool g_failAfterSchema = false;
 
 // How long a start that must write waits for the desks that are saving.
@@ -246,6 +255,23 @@ bool insertTitles(QSqlDatabase& d, QString* error)
 
 bool installUserFunctions(QSqlDatabase& d, QString* error);
 
+bool insertMenuTestRows(QSqlDatabase& d, QString* error)
+{
+    int code = kMenuTestFirstCode;
+    for (const QString& n : newFileMenuTests()) {
+        const int c = code++;
+        if (db::exec(d, QStringLiteral("SELECT 1 FROM TNMK WHERE TEST_NAME = ?"), {n}).next())
+            continue;  // the lab's own row of that name stays as it is
+        if (!db::exec(d,
+                      QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, DV, PV, TS_TYPE, T_PRICE, TEST_GROUP, "
+                                     "T_GROUP_CODE, RPT_TYPE) VALUES (?, ?, ' ', ' ', ' ', ' ', 0, ' ', 0, ' ')"),
+                      {n, c}, error)
+                 .isActive())
+            return false;
+    }
+    return true;
+}
+
 bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataFile, QString* error)
 {
     if (!w.schema.isEmpty() && !schema::createMissing(d, edition, error))
@@ -265,7 +291,7 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataF
             return false;
         // A file without its settings row never finished its first start: it also lacks
         // the titles that start writes.
-        if (!insertTitles(d, error))
+        if (!insertTitles(d, error) || !insertMenuTestRows(d, error))
             return false;
     }
     if (w.rptRow) {
@@ -527,6 +553,14 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
         return fail(QStringLiteral("the server database %1 was not prepared: %2").arg(desks.name, why));
     }
     return true;
+}
+
+QStringList newFileMenuTests()
+{
+    QStringList names;
+    for (const char* name : kMenuTestRows)
+        names << QString::fromLatin1(name);
+    return names;
 }
 
 QString programName(Edition edition)

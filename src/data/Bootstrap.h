@@ -49,6 +49,10 @@ QString programName(Edition edition);
 // of the other edition's layout, with a message naming both programs, before writing to it.
 std::optional<Edition> databaseLayout(const QSqlDatabase& database);
 
+// The test names a new file's test-name master starts with: one per form that the utility
+// menu opens only through a test of that name (the dues list, stock, formulation, ...).
+QStringList newFileMenuTests();
+
 // For tests: makes the next start that writes fail right after its schema statements, as a
 // start killed at that moment would.
 void failNextStartAfterSchema();

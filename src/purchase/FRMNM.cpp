@@ -42,9 +42,8 @@ QListWidget* pickList(QWidget* parent, const char* name, int l, int t, int w, in
 }
 
 // A key typed in a box with a pick list: the list opens and the box shows the search text
-// the key leaves. A box that takes any text keeps a character that matches no entry.
-void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key,
-                  bool anyText = false)
+// the key leaves; a character after which no entry matches is refused.
+void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* lastMatch, int key)
 {
     // Esc closes the list and leaves the box as it is.
     if (key == vbKey::Escape) {
@@ -55,9 +54,7 @@ void typeIntoList(QLineEdit* box, QListWidget* list, TypeAheadText& t, int* last
     if (key == vbKey::Back)
         typeAheadBackspace(t);
     else if (key >= 32)
-        typeAhead(list, MatchMode::Prefix, t, QChar(key), lastMatch,
-                  anyText ? std::function<bool(const QString&)>([](const QString&) { return true; })
-                          : std::function<bool(const QString&)>());
+        typeAhead(list, MatchMode::Prefix, t, QChar(key), lastMatch);
     box->setText(t.text);
 }
 
@@ -113,6 +110,16 @@ FRMNM::FRMNM() : VbForm(Name, Kind::TopLevel)
     VbEvents::on(TXTUN).KeyPress = [this](int& k) { TXTUN_KeyPress(k); };
     VbEvents::on(TXTUN).KeyDown = [this](int& k, int s) { TXTUN_KeyDown(k, s); };
     VbEvents::on(List2).KeyPress = [this](int& k) { List2_KeyPress(k); };
+    // A box emptied by the user (its text selected and deleted) starts a new search: the
+    // next character is looked up on its own, not after what was typed before.
+    QObject::connect(txtname, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            product_ = {};
+    });
+    QObject::connect(TXTUN, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            unit_ = {};
+    });
 }
 
 QSqlDatabase FRMNM::database()
@@ -241,7 +248,7 @@ void FRMNM::TXTUN_KeyPress(int& k)
     if (key == vbKey::Return) {
         // A unit being typed is completed to the entry the list highlights for it.
         const QString highlighted = currentEntry(List2);
-        if (List2->isVisible() && !TXTUN->text().isEmpty() && !highlighted.isEmpty()
+        if (List2->isVisible() && !Trim(TXTUN->text()).isEmpty() && !highlighted.isEmpty()
             && findEntry({highlighted}, TXTUN->text(), MatchMode::Prefix) == 0)
             TXTUN->setText(highlighted);
         if (!TXTUN->text().isEmpty()) {
@@ -253,8 +260,12 @@ void FRMNM::TXTUN_KeyPress(int& k)
         }
         return;
     }
-    // Units come from the unit list when it has them, but any unit may be typed.
-    typeIntoList(TXTUN, List2, unit_, &unitMatch_, key, true);
+    // A character after which no unit of the list matches is refused. Refused before any
+    // unit was matched, it leaves the blank that stands for no unit, which still saves.
+    const QString before = TXTUN->text();
+    typeIntoList(TXTUN, List2, unit_, &unitMatch_, key);
+    if (key >= 32 && unit_.text.isEmpty() && !before.isEmpty() && Trim(before).isEmpty())
+        TXTUN->setText(before);
 }
 
 void FRMNM::TXTUN_KeyDown(int& k, int)

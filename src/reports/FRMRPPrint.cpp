@@ -21,6 +21,7 @@
 #include "reports/ReportLoadState.h"
 #include "reports/print/DesignerPrint.h"
 #include "reports/printlayout/LayoutPrint.h"
+#include "reports/older/OlderReport.h"
 #include "reports/printlayout/PrintChoice.h"
 #include "reports/save/ReportNotice.h"
 
@@ -454,9 +455,12 @@ void FRMRP::cmd_clear_Click()
 
 void FRMRP::CMDEXTR_Click()
 {
-    // The older edition has no browser setting: the desktop's browser opens the chat.
-    const QString browser = edition() == Edition::Sms ? QString() : S().G_D_CROM_FL;
-    openChat(browser, net::LinkConfig::fromIni(), txtmob->text());
+    // The older edition has no browser setting: the desktop's browser opens its own address.
+    if (edition() == Edition::Sms) {
+        older::openChat(net::LinkConfig::fromIni().whatsAppChat, txtmob->text());
+        return;
+    }
+    openChat(S().G_D_CROM_FL, net::LinkConfig::fromIni(), txtmob->text());
 }
 
 void FRMRP::CMDBILL_Click()

@@ -32,7 +32,8 @@ void openServicePanelAfterLogin(QObject* login)
                 return;
             auto* panel = qobject_cast<FRMSADM*>(Forms().show(forms::FRMSADM));
             // Whoever may not use it has been told why; the empty panel would only be in the way.
-            if (panel && !panel->unlocked())
+            // The older panel stays open for its code to be typed into it.
+            if (panel && !panel->isEnabled())
                 Forms().unload(forms::FRMSADM);
         });
     });

@@ -349,7 +349,8 @@ QList<PanelField> panelFields(Edition edition)
     return older;
 }
 
-std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error)
+std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error,
+                                           QList<bool>* stored)
 {
     QString err;
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT * FROM RPTSS"), {}, &err);
@@ -360,9 +361,14 @@ std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition editio
     }
     const QSqlRecord rec = q.record();
     QStringList values;
+    if (stored)
+        stored->clear();
     for (const PanelField& f : panelFields(edition)) {
         const int i = rec.indexOf(f.columns.first());
-        values << (i < 0 || rec.isNull(i) ? QString() : rec.value(i).toString());
+        const bool has = i >= 0 && !rec.isNull(i);
+        values << (has ? rec.value(i).toString() : QString());
+        if (stored)
+            *stored << has;
     }
     return values;
 }

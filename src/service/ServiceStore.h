@@ -101,8 +101,10 @@ struct PanelField {
 // The panel's boxes in the order the panel fills and writes them; the older edition's panel
 // has only the boxes whose columns its settings row has.
 QList<PanelField> panelFields(Edition edition);
-// The stored values of the panel's boxes, in panelFields() order (empty for a Null).
-std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error = nullptr);
+// The stored values of the panel's boxes, in panelFields() order (empty for a Null). When
+// asked, *stored tells for each box whether its column holds a value (not Null, present).
+std::optional<QStringList> readPanelValues(QSqlDatabase database, Edition edition, QString* error = nullptr,
+                                           QList<bool>* stored = nullptr);
 // Why a box's value cannot be stored (empty when it can), for the message to the user.
 QString panelValueProblem(const PanelField& field, const QString& value);
 // Writes every box in one update (an empty text box as " ", an empty number box as 0) after

@@ -40,11 +40,15 @@ void FRMMAIN::Form_Load()
 
 void FRMMAIN::Form_Activate()
 {
-    // Coming back to the frame from a top-level form brings the main screen back, unless
-    // that form left for the utility menu (a master's QUIT): the menu stays in front, and
-    // closing it shows the main screen.
-    if (!Forms().isLoaded(QStringLiteral("FRMI")) && !Forms().isLoaded(QStringLiteral("FRMUT")))
+    // Coming back to the frame from a top-level form brings the main screen back whenever it
+    // is closed. When that form left for the utility menu (a master's QUIT), the main screen
+    // opens behind the menu, which stays in front with the keyboard.
+    if (!Forms().isLoaded(QStringLiteral("FRMI"))) {
+        const bool menuOpen = Forms().isLoaded(QStringLiteral("FRMUT"));
         Forms().show(QStringLiteral("FRMI"));
+        if (menuOpen)
+            Forms().show(QStringLiteral("FRMUT"));
+    }
     if (VbForm* main = Forms().form(QStringLiteral("FRMI")))
         main->setFormPosition(1, 1);
 }

@@ -115,10 +115,21 @@ void FRMUT::chooseCurrent()
     const int row = List1->currentRow();
     if (row < 0 || row >= entries_.size())
         return;
-    const QString name = entries_[row].name;
+    choose(entries_[row].name, false);
+}
+
+void FRMUT::choose(const QString& name, bool byAccessKey)
+{
     G().CUR_TEST_NAME = name;
+    const MenuRoute* r = findRoute(utilityRoutes(edition()), Trim(name));
+    if (r && r->keepsMenu) {
+        // The menu stays open behind the form; when nothing opens, it closes as for any entry.
+        if (openRoute(*r, G().LOGIN_USER_TYPE, byAccessKey).isEmpty())
+            Unload();
+        return;
+    }
     Unload();
-    dispatch(name, false, edition());
+    dispatch(name, byAccessKey, edition());
 }
 
 void FRMUT::List1_KeyPress(int& keyAscii)
@@ -143,10 +154,7 @@ void FRMUT::List1_KeyPress(int& keyAscii)
         return;
     }
     List1->setCurrentRow(i);
-    const QString name = entries_[i].name;
-    G().CUR_TEST_NAME = name;
-    Unload();
-    dispatch(name, true, edition());
+    choose(entries_[i].name, true);
 }
 
 void FRMUT::dispatch(const QString& chosen, bool byAccessKey, Edition edition)

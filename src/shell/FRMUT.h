@@ -47,6 +47,8 @@ public:
 private:
     void List1_KeyPress(int& keyAscii);
     void chooseCurrent();
+    // Acts on a chosen entry's name: closes the menu and opens what it names.
+    void choose(const QString& name, bool byAccessKey);
     QList<MenuEntry> readTests();
 
     FormDb db_{DbRole::Data};

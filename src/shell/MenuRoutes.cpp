@@ -55,8 +55,10 @@ QList<MenuRoute> buildUtilityRoutes(Edition edition)
          .refusal = refuse, .listTypes = suadm});
     add({.name = "DATA CLEAR", .listed = "4-DATA CLEAR", .form = FRMCLEAN, .types = sadm, .refusal = refuse,
          .gate = clearShown});
+    // The configuration is worked over the menu, which stays open behind it: its QUIT
+    // lands back on the menu.
     add({.name = "CONFIGURATION", .listed = "5-CONFIGURATION", .form = FRM_CONFO, .types = suadm,
-         .refusal = refuse, .listTypes = suadm, .gate = configShown});
+         .refusal = refuse, .listTypes = suadm, .gate = configShown, .keepsMenu = true});
     add({.name = "BACKUP DATA", .listed = "6-BACKUP DATA", .form = FRMBCP, .types = suadm, .refusal = refuse,
          .listTypes = suadm, .gate = backupShown});
     add({.name = "RESTORE DATA", .listed = "7-RESTORE DATA", .form = FRMRCP, .types = suadm, .refusal = refuse,

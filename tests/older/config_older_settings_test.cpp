@@ -43,12 +43,18 @@ protected:
             showActive(f);
         return f;
     }
+    // The panel, opened and, in the older edition, given the code in its PASSWORD box.
     FRMSADM* openPanel()
     {
         auto* f = qobject_cast<FRMSADM*>(Forms().show(forms::FRMSADM));
         EXPECT_NE(f, nullptr);
         if (f)
             showActive(f);
+        if (f && f->TXTPASS) {
+            f->TXTPASS->setFocus();
+            typeKeys(QStringLiteral("s3rvice!"));
+            pressKey(Qt::Key_Return);
+        }
         return f;
     }
     void closeAll()

@@ -186,7 +186,7 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_F2);
 
-    // A unit no list holds is typed as it comes.
+    // With no unit to match, a typed unit is refused: the blank stays, and saves.
     f->TXTQTY->setFocus();
     f->txtname->clear();
     f->txtname->setFocus();
@@ -196,7 +196,7 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     typeKeys(QStringLiteral("2"));
     pressKey(Qt::Key_Return);
     typeKeys(QStringLiteral("ml"));
-    EXPECT_EQ(f->TXTUN->text(), "ml");
+    EXPECT_EQ(f->TXTUN->text(), " ");
     pressKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), f->MF2);
     typeKeys(QStringLiteral("glu"));
@@ -204,11 +204,11 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     pressKey(Qt::Key_F2);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM frmu ORDER BY item")),
-              (QStringList{"CBC|1| |Reagent O'Neil|1|12.3456|12.35|ML", "LFT|2|ml|Glucose Kit|1|40|40|KIT"}));
+              (QStringList{"CBC|1| |Reagent O'Neil|1|12.3456|12.35|ML", "LFT|2| |Glucose Kit|1|40|40|KIT"}));
     prompts.verifyDone();
 }
 
-TEST_F(FormulationForm, TheUnitListCompletesAUnitButRefusesNone)
+TEST_F(FormulationForm, TheUnitListCompletesAUnitAndRefusesWhatMatchesNone)
 {
     FRMNM* f = open();
     typeKeys(QStringLiteral("lf"));
@@ -221,7 +221,7 @@ TEST_F(FormulationForm, TheUnitListCompletesAUnitButRefusesNone)
         const char* highlight;  // the unit list's entry
     } cases[] = {
         {"n", "n", "NOS"},
-        {"mg", "mg", "ML"},  // g matches no unit: kept, and ML stays highlighted
+        {"mg", "m", "ML"},  // g matches no unit: refused, and ML stays highlighted
         {"t", "t", "TEST"},
     };
     for (const auto& c : cases) {

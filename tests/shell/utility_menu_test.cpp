@@ -149,8 +149,13 @@ TEST_F(UtilityMenu, RightsAndRefusalTexts)
         if (c.message)
             prompts.expect(QString::fromLatin1(c.message));
         enterOn(m, QString::fromLatin1(c.entry));
-        EXPECT_FALSE(Forms().isLoaded(FRMUT::Name));
-        EXPECT_TRUE(Forms().isLoaded(FRMI::Name)) << "the main screen shows when the menu closes";
+        // The configuration is worked over the menu, which stays open; every other entry
+        // closes it.
+        const bool menuStays = QLatin1String(c.entry) == QLatin1String("5-CONFIGURATION");
+        EXPECT_EQ(Forms().isLoaded(FRMUT::Name), menuStays) << c.entry;
+        if (!menuStays)
+            EXPECT_TRUE(Forms().isLoaded(FRMI::Name)) << "the main screen shows when the menu closes";
+        Forms().unload(FRMUT::Name);
         EXPECT_EQ(opened(), c.opens ? QStringList{QString::fromLatin1(c.opens)} : QStringList{})
             << c.type << " " << c.entry;
         for (const QString& t : kTargets)

@@ -73,6 +73,9 @@ void DeskTest::SetUp()
     S().G_D_DATA_FL = useServerUnderTest() ? serverUnderTest()->name : db::programFolderFile();
     QString error;
     ASSERT_TRUE(ensureProgramDatabase(edition(), &error)) << error.toStdString();
+    if (!keepsNewFolderMenuTests())
+        for (const QString& name : newFileMenuTests())
+            sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = ?"), {name});
     registerAllForms();
     Prompter::install(&prompts);
 }

@@ -55,6 +55,10 @@ private:
 class DeskTest : public ::testing::Test {
 protected:
     virtual Edition edition() const { return Edition::Barcode; }
+    // A new folder's test-name master holds the rows that lead the utility menu to its
+    // forms without an entry; tests start without them (a lab's own test list) unless the
+    // fixture keeps them.
+    virtual bool keepsNewFolderMenuTests() const { return false; }
     void SetUp() override;
     void TearDown() override;
 

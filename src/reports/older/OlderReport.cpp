@@ -3,6 +3,9 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "platform/forms/Prompter.h"
+#include "platform/net/Browser.h"
+#include "reports/save/ReportNotice.h"
 
 #include <QSqlQuery>
 
@@ -139,6 +142,28 @@ std::unique_ptr<Report> letterReport(const ReportRows& rows, const LetterHeader&
     rpt->sections(5).controls(QStringLiteral("LBLDR11")).setCaption(signature(h.first[0]));
     rpt->sections(5).controls(QStringLiteral("LBLDR22")).setCaption(signature(h.second[0]));
     return rpt;
+}
+
+std::optional<QString> chatAddress(const QString& chatBase, const QString& mobileBox)
+{
+    const auto address = reports::chatAddress(chatBase, mobileBox);
+    if (!address)
+        return std::nullopt;
+    return *address + QStringLiteral("?text=");
+}
+
+bool openChat(const QString& chatBase, const QString& mobileBox)
+{
+    if (chatBase.trimmed().isEmpty()) {
+        MsgBox(kNoChatAddress);
+        return false;
+    }
+    const auto address = chatAddress(chatBase, mobileBox);
+    if (!address) {
+        MsgBox(kMobileNotCorrect);
+        return false;
+    }
+    return net::openInBrowser(QString(), *address);
 }
 
 }  // namespace kesta::reports::older

@@ -69,4 +69,13 @@ struct LetterHeader {
 // when the layout cannot be loaded.
 std::unique_ptr<Report> letterReport(const ReportRows& rows, const LetterHeader& header, QString* error = nullptr);
 
+// The older chat button's address: the click-to-chat address, "91", the ten digits of the
+// mobile box (blanks around them dropped) and "?text=" for the empty message it starts
+// with. Nothing when the number is not ten digits or no chat address is set.
+std::optional<QString> chatAddress(const QString& chatBase, const QString& mobileBox);
+
+// The older chat button: opens that address in the desktop's browser. A wrong number or a
+// missing chat address is told to the user and nothing opens.
+bool openChat(const QString& chatBase, const QString& mobileBox);
+
 }  // namespace kesta::reports::older
