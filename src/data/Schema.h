@@ -51,7 +51,7 @@ struct TableDef {
 
 namespace schema {
 
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);

@@ -49,7 +49,7 @@ protected:
     }
     QStringList receiptRows()
     {
-        return column("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE ORDER BY rowid");
+        return rows("SELECT DUES_RECE, DUES_BAL FROM RECEIVE ORDER BY rowid", '/');
     }
     QStringList dueOnLines() { return column("SELECT DUE_AMT FROM SALES WHERE BILL_NO = 57 ORDER BY SL"); }
 };
@@ -77,7 +77,7 @@ TEST_F(DuesForm, KeyboardRoadLoadsPaysRecordsPreviewsAndClears)
     EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150+100");
     pressKey(Qt::Key_Space);  // PRINT PREVIEW
 
-    EXPECT_EQ(receiptRows(), (QStringList{"100/90"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"100.0/90.0"}));
     const QStringList dues = dueOnLines();
     ASSERT_FALSE(dues.isEmpty());
     EXPECT_EQ(dues, QStringList(dues.size(), "90"));
@@ -113,7 +113,7 @@ TEST_F(DuesForm, PrintPressedThreeTimesRecordsOneReceipt)
         for (const QString& m : rec.shown)
             EXPECT_TRUE(m.startsWith("NO PRINTER FOUND: THE PRINT IS SAVED AS ")) << m.toStdString();
     }
-    EXPECT_EQ(receiptRows(), (QStringList{"60/130"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"60.0/130.0"}));
     EXPECT_EQ(previews().size(), 1);
     EXPECT_EQ(dueOnLines().value(0), "130");
 }
@@ -182,7 +182,7 @@ TEST_F(DuesForm, AReceiptStoredByAnotherDeskAfterTheLoadIsCounted)
         "VALUES ('2024-03-05', 50, 140, '2024-03-20', 57, '17')");
     payByKeys(f, "100");
     f->Command6->click();
-    EXPECT_EQ(receiptRows(), (QStringList{"50/140", "100/40"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"50.0/140.0", "100.0/40.0"}));
     EXPECT_EQ(dueOnLines().value(0), "40");
 }
 
@@ -234,7 +234,7 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheRoundedAmountAndTheRefund)
     Prompter::install(&prompts);
     ASSERT_TRUE(f->savedReceipt());
     EXPECT_EQ(f->txtpay->text(), "200");  // as stored: 200.5 to the even 200
-    EXPECT_EQ(receiptRows(), (QStringList{"200/-10"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"200.0/-10.0"}));
 
     const auto bill = readStoredBill(programDb(), 57);
     ASSERT_TRUE(bill);

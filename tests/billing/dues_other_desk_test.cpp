@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
         ASSERT_EQ(column("SELECT DISTINCT TOT_AMT FROM SALES WHERE BILL_NO = 57"), QStringList{"500"});
     }
-    QStringList receiptRows() { return column("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE ORDER BY rowid"); }
+    QStringList receiptRows() { return rows("SELECT DUES_RECE, DUES_BAL FROM RECEIVE ORDER BY rowid", '/'); }
     QStringList dueOnLines() { return column("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57"); }
 };
 
@@ -106,7 +106,7 @@ TEST_F(DuesOtherDesk, ABillChangedAfterTheLoadIsToldAndNothingIsRecordedUntilItI
     f->Command3->click();
     Prompter::install(&prompts);
     EXPECT_FALSE(rec.shown.contains(kBillChangedElsewhere));
-    EXPECT_EQ(receiptRows(), (QStringList{"390/0"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"390.0/0.0"}));
     EXPECT_EQ(dueOnLines(), QStringList{"0"});
 }
 
