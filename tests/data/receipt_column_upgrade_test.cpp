@@ -4,6 +4,7 @@
 #include "support/TestServer.h"
 
 #include "billing/BillSave.h"
+#include "billing/DuesCollection.h"
 #include "billing/SampleDraft.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
@@ -58,4 +59,12 @@ TEST_F(ReceiptColumnUpgrade, TheOwnersPrepareWidensTheWholeNumberColumnsKeepingT
     EXPECT_EQ(receiptTypes(), (QStringList{"dues_bal.double precision", "dues_rece.double precision"}));
     // The receipt stored in whole rupees before reads as it did.
     EXPECT_EQ(column(QStringLiteral("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE")), QStringList{"40/150"});
+
+    // A receipt with paise is kept with them.
+    const CollectionResult r = recordCollection(
+        programDb(), CollectionRequest{{57, QStringLiteral("17"), QDate(2024, 3, 5)}, QStringLiteral("100.5"),
+                                       QDate(2024, 4, 2)});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE ORDER BY REC_DT")),
+              (QStringList{"40/150", "100.5/49"}));
 }
