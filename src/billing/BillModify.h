@@ -87,8 +87,8 @@ struct ModifyResult {
     Status status = Status::Failed;
     qint64 billNo = 0;
     QString ref;
-    qint64 due = 0;        // after every receipt
-    qint64 refund = 0;
+    double due = 0;        // after every receipt, to the paisa
+    double refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
     QString field;         // BadDate, TooLarge, NotAnAmount: as SaveResult names it
     QString error;

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace kesta::billing {
 
 DuesFigures reckonDues(const DuesInput& in)
@@ -19,8 +21,26 @@ DuesFigures reckonDues(const DuesInput& in)
         net = roundHalfEven(net + in.collection);
     f.net = static_cast<qint64>(net);
     f.paid = in.paidAtBilling + in.received;
-    f.due = static_cast<qint64>(roundHalfEven(net - f.paid));
+    f.due = toNearestPaisa(net - f.paid);
     return f;
+}
+
+double toNearestPaisa(double rupees)
+{
+    const double r = std::round(rupees * 100.0) / 100.0;
+    return r == 0 ? 0.0 : r;  // no "-0"
+}
+
+QString paidText(double rupees)
+{
+    const double r = toNearestPaisa(rupees);
+    return r == std::floor(r) ? QString::number(static_cast<qint64>(r)) : QString::number(r, 'g', 15);
+}
+
+QString dueText(double rupees)
+{
+    const double r = toNearestPaisa(rupees);
+    return r == std::floor(r) ? QString::number(static_cast<qint64>(r)) : QString::number(r, 'f', 2);
 }
 
 std::optional<double> receivedFor(const QSqlDatabase& db, qint64 billNo, QString* error)

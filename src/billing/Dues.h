@@ -25,13 +25,26 @@ struct DuesFigures {
     double discountAmount = 0;
     qint64 net = 0;        // gross less discount, rounded, plus the collection charge, rounded
     double paid = 0;       // paid at billing and collected since
-    qint64 due = 0;        // net less paid, rounded; negative when more was paid than owed
-    qint64 refund() const { return due < 0 ? -due : 0; }
-    qint64 owed() const { return due > 0 ? due : 0; }
+    // Net less paid, in rupees and paise as the payments were (a payment or a receipt keeps its
+    // paise, so does the due); negative when more was paid than owed.
+    double due = 0;
+    double refund() const { return due < 0 ? -due : 0; }
+    double owed() const { return due > 0 ? due : 0; }
 };
 
-// Whole numbers are brought to the nearest, a half to the even neighbour, as the bill does.
+// The net is brought to a whole number, a half to the even neighbour, as the bill does; the
+// due is net less paid to the paisa.
 DuesFigures reckonDues(const DuesInput& in);
+
+// An amount to the nearest paisa (sums of amounts in paise carry no more than that).
+double toNearestPaisa(double rupees);
+
+// An amount of rupees as the dues screens show a figure paid: whole as a whole number
+// ("150"), with paise as they are ("150.5", "150.25").
+QString paidText(double rupees);
+// A due or refund as the screens show it: whole as a whole number ("190"), with paise to two
+// decimals ("189.50"), as the bill screen shows a due with paise.
+QString dueText(double rupees);
 
 // The sum of the receipts stored for the bill (0 when there are none); nullopt when the
 // table cannot be read.

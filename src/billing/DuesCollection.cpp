@@ -12,12 +12,12 @@
 
 namespace kesta::billing {
 
-std::optional<qint64> receivedAmount(const QString& typed)
+std::optional<double> receivedAmount(const QString& typed)
 {
-    const TypedAmount a = readTypedAmount(typed);
+    const TypedAmount a = readTypedMoney(typed);
     if (a.kind != TypedAmount::Kind::Amount || a.value < 0)
         return std::nullopt;
-    return toInt32(roundHalfEven(a.value));
+    return toNearestPaisa(a.value);
 }
 
 std::optional<QStringList> duesBasis(const QSqlDatabase& db, qint64 billNo, QString* error)
@@ -54,10 +54,12 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
             return *told;
     const auto received = receivedAmount(request.paymentTyped);
     if (!received) {
-        // A receipt beyond what the column keeps is told as such, not as no number.
-        const TypedAmount typed = readTypedAmount(request.paymentTyped);
+        // A receipt beyond what the column keeps is told as such, and a text that is no amount
+        // of money as that, not as no number.
+        const TypedAmount typed = readTypedMoney(request.paymentTyped);
         out.status = typed.kind == TypedAmount::Kind::TooLarge && typed.value > 0 ? CollectionResult::Status::TooLarge
-                                                                                  : CollectionResult::Status::BadPayment;
+                     : typed.kind == TypedAmount::Kind::NotAnAmount             ? CollectionResult::Status::NotAnAmount
+                                                                                : CollectionResult::Status::BadPayment;
         return out;
     }
     if (!request.collectedOn.isValid()) {
@@ -120,9 +122,9 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         return out;
     r.discountAmount = before->discountAmount;
     r.net = before->net;
-    r.paidBefore = qint64(roundHalfEven(before->paid));
+    r.paidBefore = toNearestPaisa(before->paid);
     r.received = *received;
-    r.balance = qint64(roundHalfEven(double(before->net) - before->paid - double(r.received)));
+    r.balance = toNearestPaisa(before->due - r.received);
     r.collectedOn = request.collectedOn;
 
     QSqlQuery ins = db::exec(db,
@@ -159,6 +161,8 @@ QString collectionRefusalText(const CollectionResult& result)
         return {};
     case CollectionResult::Status::BadPayment:
         return QStringLiteral("AMOUNT PAID SHOULD BE A NUMBER OF 0 OR MORE");
+    case CollectionResult::Status::NotAnAmount:
+        return QStringLiteral("AMOUNT PAID IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)");
     case CollectionResult::Status::TooLarge:
         return QStringLiteral("AMOUNT PAID IS TOO LARGE: THE RECEIPT CANNOT STORE IT");
     case CollectionResult::Status::BadDate:

@@ -51,17 +51,18 @@ struct DuesReceipt {
     qint64 discount = 0;  // BL_DISC: the discount as typed at billing, whole
     double discountAmount = 0;  // the amount the discount came to
     qint64 net = 0;       // BL_NET
-    qint64 paidBefore = 0;  // paid at billing and collected earlier, whole
-    qint64 received = 0;  // DUES_RECE: this collection
-    qint64 balance = 0;   // DUES_BAL: the due after it; negative when more was paid than owed
+    double paidBefore = 0;  // paid at billing and collected earlier
+    double received = 0;  // DUES_RECE: this collection, with its paise
+    double balance = 0;   // DUES_BAL: the due after it, to the paisa; negative when more was paid than owed
     QDate collectedOn;    // REC_DT
-    qint64 refund() const { return balance < 0 ? -balance : 0; }
+    double refund() const { return balance < 0 ? -balance : 0; }
 };
 
 struct CollectionResult {
     enum class Status {
         Saved,
-        BadPayment,   // the amount received is not a number of at least 0
+        BadPayment,   // the amount received is blank or below 0
+        NotAnAmount,  // the amount received is no amount of money (letters, more than two decimals)
         TooLarge,     // the amount received is beyond what a receipt keeps
         BadDate,      // no collection date
         NoBill,       // no bill under the number with the loaded reference and date
@@ -80,9 +81,10 @@ struct CollectionResult {
     bool ok() const { return status == Status::Saved; }
 };
 
-// The amount received as stored: a typed amount of at least 0, to the nearest whole, a half
-// to the even neighbour ("12.5" is 12, "13.5" is 14, "1,500" is 1500); empty for anything else.
-std::optional<qint64> receivedAmount(const QString& typed);
+// The amount received as stored: a typed amount of money of at least 0, with its paise as
+// typed ("12.5" is 12.5, "1,500" is 1500); empty for anything else, also for an amount with
+// more than two decimals, which is never rounded to what it might mean.
+std::optional<double> receivedAmount(const QString& typed);
 
 // Records one collection: the receipt row and the bill's new due, or nothing. lastTry: the
 // last try at this bill's collection when its commit answer was lost; the server is asked

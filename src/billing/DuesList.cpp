@@ -121,8 +121,6 @@ QString amountText(double v)
     return plainNumber(v);
 }
 
-qint64 whole(double v) { return static_cast<qint64>(roundHalfEven(v)); }
-
 // The reckoning of a bill: from its first line and receipts; a summary without lines (an
 // older data file) is reckoned from the summary's own figures.
 DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
@@ -160,8 +158,8 @@ QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& date
     c[DlGross - 1] = amountText(b.gross);
     c[DlDiscount - 1] = amountText(f.discountAmount);
     c[DlNet - 1] = QString::number(f.net);
-    c[DlPaid - 1] = QString::number(whole(f.paid));
-    c[DlDue - 1] = QString::number(f.owed());
+    c[DlPaid - 1] = amountText(toNearestPaisa(f.paid));
+    c[DlDue - 1] = amountText(f.owed());
     return c;
 }
 
@@ -190,13 +188,13 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates)};
         if (!b.cancelled) {
             // The sale amount is the cash kept: a refund is given back out of the payment.
-            const qint64 kept = whole(b.payment) - f.refund();
-            row.cells[DlSale - 1] = QString::number(kept);
+            const double kept = toNearestPaisa(b.payment - f.refund());
+            row.cells[DlSale - 1] = amountText(kept);
             if (f.refund() > 0)
-                row.cells[DlGrand - 1] = QString::number(f.refund());
-            out.saleTotal += kept;
-            out.duesTotal += f.owed();
-            out.refundTotal += f.refund();
+                row.cells[DlGrand - 1] = amountText(f.refund());
+            out.saleTotal = toNearestPaisa(out.saleTotal + kept);
+            out.duesTotal = toNearestPaisa(out.duesTotal + f.owed());
+            out.refundTotal = toNearestPaisa(out.refundTotal + f.refund());
         }
         out.rows << std::move(row);
     }
@@ -210,9 +208,9 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     billsTotal.kind = DuesListRow::Kind::BillsTotal;
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
     if (!bills.empty())
-        billsTotal.cells[DlSale - 1] = QString::number(out.saleTotal);
+        billsTotal.cells[DlSale - 1] = amountText(out.saleTotal);
     if (out.refundTotal > 0)
-        billsTotal.cells[DlGrand - 1] = QString::number(out.refundTotal);
+        billsTotal.cells[DlGrand - 1] = amountText(out.refundTotal);
     out.rows << billsTotal;
     DuesListRow caption = blankRow();
     caption.kind = DuesListRow::Kind::Caption;
@@ -276,8 +274,9 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         DuesListRow row{DuesListRow::Kind::Collection, b.billNo, b.cancelled, billCells(b, f, dates)};
         row.cells[DlDate - 1] = dates(receipt.day);
         row.cells[DlSale - 1] = QStringLiteral("0");
-        row.cells[DlReceived - 1] = QString::number(whole(receipt.amount));
-        out.receivedTotal += whole(receipt.amount);
+        const double amount = toNearestPaisa(receipt.amount);
+        row.cells[DlReceived - 1] = amountText(amount);
+        out.receivedTotal = toNearestPaisa(out.receivedTotal + amount);
         out.rows << std::move(row);
     }
     out.collectionCount = int(receipts.size());
@@ -285,13 +284,13 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         out.rows << blankRow();
         out.rows << blankRow();
     }
-    out.grandTotal = out.saleTotal + out.receivedTotal;
+    out.grandTotal = toNearestPaisa(out.saleTotal + out.receivedTotal);
     DuesListRow total = blankRow();
     total.kind = DuesListRow::Kind::Total;
     total.cells[DlNet - 1] = QStringLiteral("TOTAL");
-    total.cells[DlDue - 1] = QString::number(out.duesTotal);
-    total.cells[DlReceived - 1] = QString::number(out.receivedTotal);
-    total.cells[DlGrand - 1] = QString::number(out.grandTotal);
+    total.cells[DlDue - 1] = amountText(out.duesTotal);
+    total.cells[DlReceived - 1] = amountText(out.receivedTotal);
+    total.cells[DlGrand - 1] = amountText(out.grandTotal);
     out.rows << total;
     return out;
 }

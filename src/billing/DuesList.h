@@ -52,11 +52,12 @@ struct DuesListRow {
 struct DuesListing {
     QDate from, to;
     QList<DuesListRow> rows;
-    qint64 saleTotal = 0;      // kept of the payments at billing on the bills of the range
-    qint64 duesTotal = 0;      // still owed on the bills of the range
-    qint64 refundTotal = 0;    // paid beyond their nets on those bills, and given back
-    qint64 receivedTotal = 0;  // dues collected in the range, on cancelled bills too
-    qint64 grandTotal = 0;     // all money taken in the range: sale plus collected
+    // Rupees with the paise of the payments and receipts they add.
+    double saleTotal = 0;      // kept of the payments at billing on the bills of the range
+    double duesTotal = 0;      // still owed on the bills of the range
+    double refundTotal = 0;    // paid beyond their nets on those bills, and given back
+    double receivedTotal = 0;  // dues collected in the range, on cancelled bills too
+    double grandTotal = 0;     // all money taken in the range: sale plus collected
     int billCount = 0;
     int collectionCount = 0;  // receipts
 };

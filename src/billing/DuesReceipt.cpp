@@ -28,15 +28,15 @@ std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceip
         for (const char* name : {"lbldis", "lbldist", "lbldisamt", "lbldistot"})
             foot.controls(QLatin1String(name)).setCaption(QString());
     }
-    foot.controls(QStringLiteral("lblpay")).setCaption(QString::number(receipt.received));
+    foot.controls(QStringLiteral("lblpay")).setCaption(paidText(receipt.received));
     auto caption = foot.controls(QStringLiteral("lbldr"));
     auto amount = foot.controls(QStringLiteral("lbldrm"));
     if (receipt.balance > 0) {
         caption.setCaption(QStringLiteral("Amount Due"));
-        amount.setCaption(QString::number(receipt.balance));
+        amount.setCaption(dueText(receipt.balance));
     } else if (receipt.refund() > 0) {
         caption.setCaption(QStringLiteral("Amount to be Refund"));
-        amount.setCaption(QString::number(receipt.refund()));
+        amount.setCaption(dueText(receipt.refund()));
     } else {
         caption.setCaption(QString());
         amount.setCaption(QString());

@@ -1,7 +1,7 @@
 #pragma once
 // The printed receipt of a dues collection: the bill layout RPTBILL with the bill's lines as
 // stored, its letterhead and header, and a footer stating the receipt as stored (the amount
-// received now, rounded as it was saved, and the due or the refund that remains).
+// received now, with its paise, and the due or the refund that remains).
 #include "billing/BillPrint.h"
 #include "billing/DuesCollection.h"
 

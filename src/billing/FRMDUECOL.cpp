@@ -169,17 +169,24 @@ void FRMDUECOL::SUNCAL()
     }
     if (const auto typed = readAmount(txtpay->text()); typed && *typed < 0)
         txtpay->setText(QStringLiteral("0"));
-    // The amount counts as it will be stored: whole, a half to the even neighbour.
-    const qint64 now = receivedAmount(txtpay->text()).value_or(0);
+    // The amount counts as it will be stored, with its paise; a text that is no amount counts
+    // as nothing (PRINT refuses it).
+    const double now = receivedAmount(txtpay->text()).value_or(0);
     const DuesFigures& f = loaded_->figures;
     lbldisamt->setText(money(f.discountAmount));
     LBLDISTOT->setText(money(double(f.net)));
     LBLCOL_CH->clear();
-    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + QString::number(qint64(roundHalfEven(f.paid)))
-                              + QStringLiteral("+") + QString::number(now));
-    const qint64 due = qint64(roundHalfEven(double(f.net) - f.paid - double(now)));
-    lbldue->setText(due >= 0 ? QString::number(due) : QString());
-    lblrefund->setText(due < 0 ? QString::number(-due) : QString());
+    showPaid(f.paid, now, toNearestPaisa(f.due - now));
+}
+
+// The paid-so-far line and the due or refund, as the stored figures are: whole amounts as
+// whole numbers, amounts with paise with them (a due to two decimals, as the bill screen shows it).
+void FRMDUECOL::showPaid(double paidBefore, double now, double due)
+{
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + paidText(paidBefore) + QStringLiteral("+")
+                              + paidText(now));
+    lbldue->setText(due >= 0 ? dueText(due) : QString());
+    lblrefund->setText(due < 0 ? dueText(-due) : QString());
 }
 
 void FRMDUECOL::txtpay_KeyPress(int& k)
@@ -189,7 +196,9 @@ void FRMDUECOL::txtpay_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    if (!(amountOf(txtpay->text()) > 0))
+    // An amount not above 0 becomes 0; a text that is no amount stays as typed, for PRINT to
+    // refuse with the box named, never read as 0.
+    if (const TypedAmount typed = readTypedMoney(txtpay->text()); typed.usable() && !(typed.value > 0))
         txtpay->setText(QStringLiteral("0"));
     SUNCAL();
     Command6->setFocus();
@@ -247,21 +256,20 @@ bool FRMDUECOL::SAVE()
         unconfirmed_ = r;
     if (!r.ok()) {
         MsgBox(collectionRefusalText(r));
-        (r.status == CollectionResult::Status::BadPayment || r.status == CollectionResult::Status::TooLarge ? txtpay
-                                                                                                          : TXTREF)->setFocus();
+        const bool payment = r.status == CollectionResult::Status::BadPayment
+                             || r.status == CollectionResult::Status::NotAnAmount
+                             || r.status == CollectionResult::Status::TooLarge;
+        (payment ? static_cast<QWidget*>(txtpay) : TXTREF)->setFocus();
         return false;
     }
     saved_ = r.receipt;
     if (r.foundStored)
         MsgBox(foundStoredText(r.receipt));
-    // The form shows what was stored: the whole amount, and the due counted with every
-    // receipt there was at the moment of saving.
-    txtpay->setText(QString::number(r.receipt.received));
+    // The form shows what was stored: the amount with its paise, and the due counted with
+    // every receipt there was at the moment of saving.
+    txtpay->setText(paidText(r.receipt.received));
     txtpay->setEnabled(false);
-    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + QString::number(r.receipt.paidBefore)
-                              + QStringLiteral("+") + QString::number(r.receipt.received));
-    lbldue->setText(r.receipt.balance >= 0 ? QString::number(r.receipt.balance) : QString());
-    lblrefund->setText(r.receipt.refund() > 0 ? QString::number(r.receipt.refund()) : QString());
+    showPaid(r.receipt.paidBefore, r.receipt.received, r.receipt.balance);
     return true;
 }
 

@@ -52,6 +52,7 @@ protected:
 private:
     // The collection of the loaded bill: recorded now, or the one already recorded.
     bool collected();
+    void showPaid(double paidBefore, double now, double due);
     void printReceipt(bool preview);
 
     struct Loaded {

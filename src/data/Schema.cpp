@@ -248,8 +248,8 @@ QStringList missingIndexStatements(QSqlDatabase database, Edition edition)
 namespace {
 
 // A column the schema now declares a real number that a server database made earlier keeps as
-// a whole number (the amount paid, once stored in whole rupees) is widened in place; a whole
-// number reads as the same real one. The file needs nothing: its whole-number columns keep a
+// a whole number (the amount paid or received, once kept in whole rupees) is widened in
+// place; a whole number reads as the same real one. The file needs nothing: its whole-number columns keep a
 // fraction as written.
 bool widenWholeColumns(QSqlDatabase database, const TableDef& table, QString* error)
 {

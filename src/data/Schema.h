@@ -53,7 +53,8 @@ namespace schema {
 
 // 3: the payments keep their paise (PAYMENT declared a real number).
 // 4: the save tokens (SAVE_TOKEN).
-constexpr int kVersion = 4;
+// 5: the receipts keep their paise (RECEIVE.DUES_RECE and DUES_BAL real numbers).
+constexpr int kVersion = 5;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);

@@ -94,8 +94,8 @@ void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
     w.put(row, Col::Discount, money(t.discount), kGrandTotal);
     w.put(row, Col::Net, whole(t.net), kGrandTotal);
     w.put(row, Col::Cash, money(t.cash), kGrandTotal);
-    w.put(row, Col::Dues, whole(t.dues), kGrandTotal);
-    w.put(row, Col::Refund, whole(t.refunds), kGrandTotal);
+    w.put(row, Col::Dues, money(t.dues), kGrandTotal);
+    w.put(row, Col::Refund, money(t.refunds), kGrandTotal);
 }
 
 // The dues collected in the range from heading row h: one row per receipt from h + 2 (a
@@ -181,8 +181,8 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
         w.put(row, Col::Net, whole(b.net), kBillTotal);
         w.put(row, Col::Outside, money(b.outside), kBillTotal);
         w.put(row, Col::Cash, money(b.kept()), kBillTotal);
-        w.put(row, Col::Dues, whole(b.owed()), kBillTotal);
-        w.put(row, Col::Refund, whole(b.refund()), kBillTotal);
+        w.put(row, Col::Dues, money(b.owed()), kBillTotal);
+        w.put(row, Col::Refund, money(b.refund()), kBillTotal);
         w.put(row, Col::SalesPerson, b.salesPerson, kBillTotal);
         ++row;
     }
@@ -242,8 +242,8 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
             w.put(row, Col::Discount, money(b.discount), kData);
             w.put(row, Col::Net, whole(b.net), kData);
             w.put(row, Col::Cash, money(b.kept()), kData);
-            w.put(row, Col::Dues, whole(b.owed()), kData);
-            w.put(row, Col::Refund, whole(b.refund()), kData);
+            w.put(row, Col::Dues, money(b.owed()), kData);
+            w.put(row, Col::Refund, money(b.refund()), kData);
         }
         ++row;
     }

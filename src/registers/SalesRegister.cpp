@@ -137,7 +137,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             b.net = d.net;
             b.paidAtBilling = toPaise(in.paidAtBilling);
             b.received = toPaise(in.received);
-            b.due = d.due;
+            b.due = toPaise(d.due);
         }
     }
     std::stable_sort(reg.bills.begin(), reg.bills.end(), [](const RegisterBill& a, const RegisterBill& b) {

@@ -65,12 +65,12 @@ struct RegisterBill {
     Paise lineNet() const { return gross - discount; }
     Paise paidAtBilling = 0;
     Paise received = 0;  // collected since billing, whatever the day
-    qint64 due = 0;      // whole rupees; negative when more was paid than owed
+    Paise due = 0;       // with the paise of the payments and receipts; negative when more was paid than owed
     // What is still owed, and what was paid beyond the net and is given back.
-    qint64 owed() const { return due > 0 ? due : 0; }
-    qint64 refund() const { return due < 0 ? -due : 0; }
+    Paise owed() const { return due > 0 ? due : 0; }
+    Paise refund() const { return due < 0 ? -due : 0; }
     // The cash the laboratory kept of the payment at billing: a refund is given back out of it.
-    Paise kept() const { return paidAtBilling - refund() * 100; }
+    Paise kept() const { return paidAtBilling - refund(); }
 };
 
 struct Collection {
@@ -93,8 +93,8 @@ struct RegisterTotals {
     // the base of the commission.
     qint64 lineNet = 0;
     Paise cash = 0;  // kept of the payments at billing, the refunds given back
-    qint64 dues = 0;  // still owed
-    qint64 refunds = 0;
+    Paise dues = 0;  // still owed
+    Paise refunds = 0;
     Paise collected = 0;
     Paise totalCash() const { return cash + collected; }
 };

@@ -40,7 +40,8 @@ std::optional<QString> NarrativeReportForm::duesRefusal()
     db_.reconnect();
     const auto dues = billing::storedDues(db_.database(), loaded_.bill.billNo, on(S().G_D_DIS_PER));
     db_.release(FormDb::Release::Always);
-    return reports::duesRefusal(dues ? dues->owed() : 0, reports::PrintChoiceSettings::fromSettings());
+    return reports::duesRefusal(dues ? qint64(roundHalfEven(dues->owed())) : 0,
+                                reports::PrintChoiceSettings::fromSettings());
 }
 
 std::optional<QString> NarrativeReportForm::printRefusal()

@@ -601,7 +601,7 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     // The due as the bill's figures and every receipt collected since make it, as on the dues
     // form; the due written on the lines stands only when those cannot be read.
     const auto dues = billing::storedDues(db, out.first.billNo, discountIsPercent);
-    out.due = dues ? dues->due : dueAmount(out.first.due);
+    out.due = dues ? qint64(roundHalfEven(dues->due)) : dueAmount(out.first.due);
     out.grid = buildResultRows(db, bill.lines, {refText, out.first.billNo, out.first.billDate, testName, edition});
     return out;
 }

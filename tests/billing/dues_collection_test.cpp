@@ -83,7 +83,9 @@ TEST_F(DuesCollection, DueAfterEachCollectionFromTheStoredBillAndEveryReceipt)
         bool percent;
         QList<int> earlier;
         const char* payment;
-        qint64 received, net, balance, refund;
+        double received;
+        qint64 net;
+        double balance, refund;
     };
     const Case cases[] = {
         {"discount as an amount", {1000, "100", 100.0, "0", "300"}, false, {}, "200", 200, 900, 400, 0},
@@ -94,8 +96,9 @@ TEST_F(DuesCollection, DueAfterEachCollectionFromTheStoredBillAndEveryReceipt)
          100, 0},
         {"paid off exactly", {1000, "0", 0.0, "0", "300"}, false, {400}, "300", 300, 1000, 0, 0},
         {"more paid than owed", {1000, "0", 0.0, "0", "300"}, false, {400}, "350", 350, 1000, -50, 50},
-        {"12.5 stored as 12", {300, "0", 0.0, "0", "0"}, false, {}, "12.5", 12, 300, 288, 0},
-        {"13.5 stored as 14", {300, "0", 0.0, "0", "0"}, false, {}, "13.5", 14, 300, 286, 0},
+        {"12.5 kept with its paise", {300, "0", 0.0, "0", "0"}, false, {}, "12.5", 12.5, 300, 287.5, 0},
+        {"two decimals", {300, "0", 0.0, "0", "0"}, false, {}, "13.25", 13.25, 300, 286.75, 0},
+        {"paise paid beyond the net", {300, "0", 0.0, "0", "100"}, false, {}, "200.75", 200.75, 300, -0.75, 0.75},
         {"net 289.5 to the even 290", {300, "10.5", 10.5, "0", "0"}, false, {}, "0", 0, 290, 290, 0},
         {"net 288.5 to the even 288", {300, "11.5", 11.5, "0", "0"}, false, {}, "0", 0, 288, 288, 0},
     };
@@ -165,9 +168,10 @@ TEST_F(DuesCollection, RefusedCollectionsWriteNothing)
     };
     const Case cases[] = {
         {"negative amount", with([](auto& r) { r.paymentTyped = "-5"; }), CollectionResult::Status::BadPayment},
-        {"letters", with([](auto& r) { r.paymentTyped = "abc"; }), CollectionResult::Status::BadPayment},
+        {"letters", with([](auto& r) { r.paymentTyped = "abc"; }), CollectionResult::Status::NotAnAmount},
         {"nothing typed", with([](auto& r) { r.paymentTyped = ""; }), CollectionResult::Status::BadPayment},
-        {"number then letters", with([](auto& r) { r.paymentTyped = "100x"; }), CollectionResult::Status::BadPayment},
+        {"number then letters", with([](auto& r) { r.paymentTyped = "100x"; }), CollectionResult::Status::NotAnAmount},
+        {"three decimals", with([](auto& r) { r.paymentTyped = "100.505"; }), CollectionResult::Status::NotAnAmount},
         {"no collection date", with([](auto& r) { r.collectedOn = QDate(); }), CollectionResult::Status::BadDate},
         {"another reference", with([](auto& r) { r.bill.ref = "8"; }), CollectionResult::Status::NoBill},
         {"another bill date", with([](auto& r) { r.bill.billDate = QDate(2024, 3, 6); }),
@@ -190,6 +194,7 @@ TEST_F(DuesCollection, AReceiptBeyondWhatIsKeptIsToldAsTooLargeAndNoAmountAsNoNu
     const qint64 bill = store(6, {1000, "0", 0.0, "0", "300"});
     const QString tooLarge = QStringLiteral("AMOUNT PAID IS TOO LARGE: THE RECEIPT CANNOT STORE IT");
     const QString noNumber = QStringLiteral("AMOUNT PAID SHOULD BE A NUMBER OF 0 OR MORE");
+    const QString noAmount = QStringLiteral("AMOUNT PAID IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)");
     const struct {
         const char* typed;
         CollectionResult::Status status;
@@ -200,9 +205,10 @@ TEST_F(DuesCollection, AReceiptBeyondWhatIsKeptIsToldAsTooLargeAndNoAmountAsNoNu
         {"3000000000", CollectionResult::Status::TooLarge, tooLarge},
         {"99999999999999999999", CollectionResult::Status::TooLarge, tooLarge},
         {"-3000000000", CollectionResult::Status::BadPayment, noNumber},
-        {"1e9", CollectionResult::Status::BadPayment, noNumber},
-        {"Rs.300", CollectionResult::Status::BadPayment, noNumber},
-        {"1,50,0", CollectionResult::Status::BadPayment, noNumber},
+        {"1e9", CollectionResult::Status::NotAnAmount, noAmount},
+        {"Rs.300", CollectionResult::Status::NotAnAmount, noAmount},
+        {"1,50,0", CollectionResult::Status::NotAnAmount, noAmount},
+        {"150.505", CollectionResult::Status::NotAnAmount, noAmount},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -49,7 +49,7 @@ protected:
     }
     QStringList receiptRows()
     {
-        return column("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE ORDER BY rowid");
+        return rows("SELECT DUES_RECE, DUES_BAL FROM RECEIVE ORDER BY rowid", '/');
     }
     QStringList dueOnLines() { return column("SELECT DUE_AMT FROM SALES WHERE BILL_NO = 57 ORDER BY SL"); }
 };
@@ -66,21 +66,21 @@ TEST_F(DuesForm, KeyboardRoadLoadsPaysRecordsPreviewsAndClears)
     EXPECT_EQ(f->txtname->text(), "RAVI");
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "ALP");
     EXPECT_EQ(f->LBLDISTOT->text(), "340.00");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150+0");
-    EXPECT_EQ(f->lbldue->text(), "190");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+0");
+    EXPECT_EQ(f->lbldue->text(), "189.50");
     EXPECT_FALSE(f->MF2->isEnabled());
     EXPECT_FALSE(f->txtdisp->isEnabled());
     EXPECT_TRUE(f->txtpay->isEnabled());
 
     payByKeys(f, "100");
-    EXPECT_EQ(f->lbldue->text(), "90");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150+100");
+    EXPECT_EQ(f->lbldue->text(), "89.50");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+100");
     pressKey(Qt::Key_Space);  // PRINT PREVIEW
 
-    EXPECT_EQ(receiptRows(), (QStringList{"100/90"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"100.0/89.5"}));
     const QStringList dues = dueOnLines();
     ASSERT_FALSE(dues.isEmpty());
-    EXPECT_EQ(dues, QStringList(dues.size(), "90"));
+    EXPECT_EQ(dues, QStringList(dues.size(), "89.5"));
     ASSERT_EQ(previews().size(), 1);
     // Cleared for the next collection.
     EXPECT_FALSE(f->loadedBill());
@@ -113,9 +113,9 @@ TEST_F(DuesForm, PrintPressedThreeTimesRecordsOneReceipt)
         for (const QString& m : rec.shown)
             EXPECT_TRUE(m.startsWith("NO PRINTER FOUND: THE PRINT IS SAVED AS ")) << m.toStdString();
     }
-    EXPECT_EQ(receiptRows(), (QStringList{"60/130"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"60.0/129.5"}));
     EXPECT_EQ(previews().size(), 1);
-    EXPECT_EQ(dueOnLines().value(0), "130");
+    EXPECT_EQ(dueOnLines().value(0), "129.5");
 }
 
 // The figures of a collection belong to the bill loaded since the form was last cleared,
@@ -177,13 +177,13 @@ TEST_F(DuesForm, AReceiptStoredByAnotherDeskAfterTheLoadIsCounted)
     FRMDUECOL* f = openDues();
     ASSERT_TRUE(f);
     loadByKeys(f);
-    ASSERT_EQ(f->lbldue->text(), "190");
+    ASSERT_EQ(f->lbldue->text(), "189.50");
     sql("INSERT INTO RECEIVE (BL_DT, DUES_RECE, DUES_BAL, REC_DT, DREC_NO, DREF) "
         "VALUES ('2024-03-05', 50, 140, '2024-03-20', 57, '17')");
     payByKeys(f, "100");
     f->Command6->click();
-    EXPECT_EQ(receiptRows(), (QStringList{"50/140", "100/40"}));
-    EXPECT_EQ(dueOnLines().value(0), "40");
+    EXPECT_EQ(receiptRows(), (QStringList{"50.0/140.0", "100.0/39.5"}));
+    EXPECT_EQ(dueOnLines().value(0), "39.5");
 }
 
 TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
@@ -191,13 +191,17 @@ TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
     const auto bill = readStoredBill(programDb(), 57);
     ASSERT_TRUE(bill);
     struct Case {
-        qint64 received, balance;
+        double received, balance;
         std::string pay, dr, drm;
     };
     const Case cases[] = {
         {100, 90, "100", "Amount Due", "90"},
         {190, 0, "190", "", ""},
         {200, -10, "200", "Amount to be Refund", "10"},
+        // With paise as stored; a due or refund with paise to two decimals.
+        {100.5, 89, "100.5", "Amount Due", "89"},
+        {100, 89.5, "100", "Amount Due", "89.50"},
+        {200.25, -10.75, "200.25", "Amount to be Refund", "10.75"},
     };
     for (const Case& c : cases) {
         DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 11, 10.5, 340, 150, c.received, c.balance,
@@ -219,7 +223,7 @@ TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
     }
 }
 
-TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheRoundedAmountAndTheRefund)
+TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheStoredAmountAndTheRefund)
 {
     if (!reporttest::haveTool("pdftotext"))
         GTEST_SKIP() << "poppler-utils are not installed";
@@ -227,14 +231,14 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheRoundedAmountAndTheRefund)
     ASSERT_TRUE(f);
     loadByKeys(f);
     payByKeys(f, "200.5");
-    EXPECT_EQ(f->lblrefund->text(), "10");
+    EXPECT_EQ(f->lblrefund->text(), "11");
     RecordingPrompter rec(true);
     Prompter::install(&rec);
     f->Command3->click();
     Prompter::install(&prompts);
     ASSERT_TRUE(f->savedReceipt());
-    EXPECT_EQ(f->txtpay->text(), "200");  // as stored: 200.5 to the even 200
-    EXPECT_EQ(receiptRows(), (QStringList{"200/-10"}));
+    EXPECT_EQ(f->txtpay->text(), "200.5");  // as stored, with its paise
+    EXPECT_EQ(receiptRows(), (QStringList{"200.5/-11.0"}));
 
     const auto bill = readStoredBill(programDb(), 57);
     ASSERT_TRUE(bill);
@@ -248,9 +252,9 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheRoundedAmountAndTheRefund)
     EXPECT_TRUE(text.contains("57/17")) << text.toStdString();
     EXPECT_TRUE(text.contains("RAVI"));
     EXPECT_TRUE(text.contains("ALP"));
-    EXPECT_TRUE(text.contains(QRegularExpression("Amount to be Refund\\s*:?\\s*10\\b"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Amount to be Refund\\s*:?\\s*11\\b"))) << text.toStdString();
     EXPECT_FALSE(text.contains("Amount Due"));
-    EXPECT_FALSE(text.contains("200.5"));
+    EXPECT_TRUE(text.contains("200.5")) << text.toStdString();
 }
 
 // A reference that names no single live bill loads nothing: the bill on the form stays.

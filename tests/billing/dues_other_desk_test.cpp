@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
         ASSERT_EQ(column("SELECT DISTINCT TOT_AMT FROM SALES WHERE BILL_NO = 57"), QStringList{"500"});
     }
-    QStringList receiptRows() { return column("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE ORDER BY rowid"); }
+    QStringList receiptRows() { return rows("SELECT DUES_RECE, DUES_BAL FROM RECEIVE ORDER BY rowid", '/'); }
     QStringList dueOnLines() { return column("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57"); }
 };
 
@@ -72,7 +72,7 @@ TEST_F(DuesOtherDesk, ABillChangedAfterTheLoadIsToldAndNothingIsRecordedUntilItI
 {
     FRMDUECOL* f = openDues();
     ASSERT_TRUE(f);
-    loadAndPay(f, QStringLiteral("190"));
+    loadAndPay(f, QStringLiteral("189.50"));
     ASSERT_EQ(f->lbldue->text(), "0");
     addTestOnAnotherDesk();
     const QStringList dueBefore = dueOnLines();
@@ -94,11 +94,11 @@ TEST_F(DuesOtherDesk, ABillChangedAfterTheLoadIsToldAndNothingIsRecordedUntilItI
     // Loaded again, the screen shows the bill as it is now, and the collection goes through.
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "TSH");
-    EXPECT_EQ(f->lbldue->text(), "390");
+    EXPECT_EQ(f->lbldue->text(), "389.50");
     ASSERT_EQ(focus(), f->TXTRDT1);
     pressKey(Qt::Key_Return);
     f->txtpay->selectAll();
-    typeKeys(QStringLiteral("390"));
+    typeKeys(QStringLiteral("389.50"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->Command6);
     RecordingPrompter rec(true);
@@ -106,7 +106,7 @@ TEST_F(DuesOtherDesk, ABillChangedAfterTheLoadIsToldAndNothingIsRecordedUntilItI
     f->Command3->click();
     Prompter::install(&prompts);
     EXPECT_FALSE(rec.shown.contains(kBillChangedElsewhere));
-    EXPECT_EQ(receiptRows(), (QStringList{"390/0"}));
+    EXPECT_EQ(receiptRows(), (QStringList{"389.5/0.0"}));
     EXPECT_EQ(dueOnLines(), QStringList{"0"});
 }
 
@@ -154,7 +154,7 @@ TEST_F(DuesOtherDesk, OnlyAChangeOfTheBillsFiguresStopsACollection)
             EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE"), QStringList{"0"});
         } else {
             ASSERT_TRUE(r.ok()) << r.error.toStdString();
-            EXPECT_EQ(r.receipt.balance, 40);
+            EXPECT_EQ(r.receipt.balance, 39.5);
         }
     }
 }

@@ -90,7 +90,8 @@ TEST(Dues, ReckonedFromGrossDiscountChargeAndPayments)
         bool percent;
         std::optional<double> storedDiscount;
         double collection, paid, received;
-        qint64 net, due, refund;
+        qint64 net;
+        double due, refund;
     };
     const Case cases[] = {
         {1000, 0, false, {}, 0, 0, 0, 1000, 1000, 0},
@@ -102,7 +103,8 @@ TEST(Dues, ReckonedFromGrossDiscountChargeAndPayments)
         {1000, 0, false, {}, 0, 800, 300, 1000, -100, 100}, // overpaid: refund
         {300, 10.5, false, {}, 0, 0, 0, 290, 290, 0},       // 289.5 to the even neighbour
         {300, 11.5, false, {}, 0, 0, 0, 288, 288, 0},       // 288.5 to the even neighbour
-        {300, 0, false, {}, 0, 12.5, 0, 300, 288, 0},       // 287.5 to the even neighbour
+        {300, 0, false, {}, 0, 12.5, 0, 300, 287.5, 0},     // the due keeps the payment's paise
+        {300, 0, false, {}, 0, 100.25, 200.5, 300, -0.75, 0.75},  // and the receipts' paise
     };
     for (const Case& c : cases) {
         const DuesFigures f = reckonDues(DuesInput{c.gross, c.discount, c.percent, c.storedDiscount, c.collection,
@@ -117,19 +119,19 @@ TEST_F(StoredBill, StoredDuesCountEveryReceipt)
 {
     QSqlDatabase db = programDb();
     const qint64 bill = store(db, "17", "05/03/2024", "1");
-    // Gross 300, discount 10.5 stored, charge 50, paid 150 at billing: net 340, due 190.
+    // Gross 300, discount 10.5 stored, charge 50, paid 150.5 at billing: net 340, due 189.5.
     auto dues = storedDues(db, bill, false);
     ASSERT_TRUE(dues);
     EXPECT_EQ(dues->net, 340);
-    EXPECT_EQ(dues->due, 190);
+    EXPECT_EQ(dues->due, 189.5);
     for (int received : {100, 120}) {
         ASSERT_TRUE(db::exec(db, "INSERT INTO RECEIVE (DREC_NO, DUES_RECE, DREF) VALUES (?, ?, '17')", {bill, received})
                         .isActive());
     }
     dues = storedDues(db, bill, false);
     ASSERT_TRUE(dues);
-    EXPECT_EQ(dues->due, -30);
-    EXPECT_EQ(dues->refund(), 30);
+    EXPECT_EQ(dues->due, -30.5);
+    EXPECT_EQ(dues->refund(), 30.5);
     QString error;
     EXPECT_FALSE(storedDues(db, 999, false, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -139,7 +139,7 @@ TEST_F(ServerDesksFaults, ABillWhoseCommitAnswerWasLostIsToldSavedAndStoredOnce)
 
 TEST_F(ServerDesksFaults, AReceiptWhoseCommitAnswerWasLostIsToldSavedAndStoredOnce)
 {
-    // Bill 57 of 05/03/2024, reference 17: 190 due.
+    // Bill 57 of 05/03/2024, reference 17: 189.50 due.
     const SaveResult bill = saveBill(programDb(), sampleDraft(), SaveOptions{});
     ASSERT_TRUE(bill.ok()) << bill.error.toStdString();
     auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
@@ -159,7 +159,7 @@ TEST_F(ServerDesksFaults, AReceiptWhoseCommitAnswerWasLostIsToldSavedAndStoredOn
         ASSERT_TRUE(f->SAVE());
     }
     prompts.verifyDone();
-    EXPECT_EQ(column(QStringLiteral("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE")), QStringList{"100/90"});
-    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57")), QStringList{"90"});
-    EXPECT_EQ(f->lbldue->text(), QStringLiteral("90"));
+    EXPECT_EQ(column(QStringLiteral("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE")), QStringList{"100/89.5"});
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57")), QStringList{"89.5"});
+    EXPECT_EQ(f->lbldue->text(), QStringLiteral("89.50"));
 }

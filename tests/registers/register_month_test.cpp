@@ -40,7 +40,7 @@ namespace {
 //   3   3   04/03  CHAND   Dr. RAMAN  -      ANU   MRI 3500 5                                200  -    1000  700 on 10/03
 //   4   4   09/03  DEV     SELF       MEENA  DESK  BS 120, CBC 250                           0    -    370   -
 //   5   5   15/03  ELLA    Dr. SEN    RAVI   DESK  X-RAY 700 10, ECG 300 10 out (cancelled)  100  50   0     200 on 16/03
-//   6   6   20/03  FARAH   Dr. MEHTA  MEENA  ANU   LFT 900 15                                90   -    300   300 on 25/03, 100 on 02/04
+//   6   6   20/03  FARAH   Dr. MEHTA  MEENA  ANU   LFT 900 15                                90   -    300   300.50 on 25/03, 100 on 02/04
 //   7   7   31/03  GOPI    Dr. RAMAN  RAVI   DESK  CBC 250 12, ESR 80 12                     0    -    0     330 on 31/03
 //   8   8   28/02  HARI    Dr. SEN    MEENA  ANU   TSH 400 10                                0    -    0     400 on 05/03
 //   9   9   01/04  INDU    Dr. RAMAN  RAVI   DESK  CBC 250 12                                0    -    0     -
@@ -86,7 +86,7 @@ protected:
             save(b);
         receipt(3, 10, 3, 700);
         receipt(5, 16, 3, 200);
-        receipt(6, 25, 3, 300);
+        receipt(6, 25, 3, 300.5);  // with paise: 109.50 still owed
         receipt(6, 2, 4, 100);
         receipt(7, 31, 3, 330);
         receipt(8, 5, 3, 400);
@@ -134,7 +134,7 @@ protected:
         const billing::SaveResult r = billing::saveBill(programDb(), d, billing::SaveOptions{});
         ASSERT_TRUE(r.ok()) << b.no << " " << r.error.toStdString();
     }
-    void receipt(int billNo, int day, int month, int amount)
+    void receipt(int billNo, int day, int month, double amount)
     {
         sql(QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, DUES_BAL, REC_DT, "
                            "DREC_NO, DREF) SELECT BILL_DT, NAME, GROSS, 0, NET_AMOUNT, ?, 0, ?, BILL_NO, DREF "

@@ -57,11 +57,12 @@ QList<TableDef> billTables(Edition)
     // The report desk's copy of one day's bill lines; each desk has its own.
     TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
     tempBill.working = true;
-    // Dues collected after billing: one row per collection, never updated. The amounts are
-    // whole numbers; DUES_BAL is the due after the collection (negative: to be refunded).
+    // Dues collected after billing: one row per collection, never updated. The bill's amounts
+    // are whole numbers; the amount received (DUES_RECE) keeps its paise, as the payment at
+    // billing does, and so does DUES_BAL, the due after the collection (negative: to be refunded).
     TableDef receive{QStringLiteral("RECEIVE"),
                      {day("BL_DT"), txt("NAME"), whole("BL_GROSS"), whole("BL_DISC"), whole("BL_NET"),
-                      whole("DUES_RECE"), whole("DUES_BAL"), day("REC_DT"), whole("DREC_NO"), txt("DREF")}};
+                      num("DUES_RECE"), num("DUES_BAL"), day("REC_DT"), whole("DREC_NO"), txt("DREF")}};
     receive.billKey = QStringLiteral("DREC_NO");
     receive.billRefColumn = QStringLiteral("DREF");
     receive.billDateColumn = QStringLiteral("BL_DT");
