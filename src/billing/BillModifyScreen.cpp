@@ -152,8 +152,9 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
     // A line added to this bill carries the commission of the bill's doctor.
     if (!bill.draft.rows.isEmpty())
         BILL_DRCP = static_cast<int16_t>(toInt16(Val(bill.draft.rows.first().value(ColDrcp - 1))).value_or(0));
-    const qint64 paid = static_cast<qint64>(roundHalfEven(amountOf(bill.draft.payment) + bill.received));
-    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(paid));
+    // What was paid as it is stored, paise included, as the dues screen shows it.
+    LBL_TOT_AMT_PAID->setText(
+        QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(plainNumber(amountOf(bill.draft.payment) + bill.received)));
     LBL_CANCELLED->setVisible(bill.cancelled);
     loadedKey_ = shownKey();
     MF2->setCell(1, ColName);

@@ -387,3 +387,14 @@ TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAs
         sql("DELETE FROM DSALE");
     }
 }
+
+// What was paid shows as it is stored, paise included, as on the dues screen.
+TEST_F(StoredBillScreenTest, ThePaidSoFarShowsItsPaiseAsStored)
+{
+    saveSampleBill();  // paid 150.5 at billing
+    auto* f = openModify();
+    ASSERT_NE(f, nullptr);
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5/=");
+}

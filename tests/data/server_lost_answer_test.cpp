@@ -108,7 +108,7 @@ TEST_F(ServerRestart, ABillWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAft
 
 TEST_F(ServerRestart, AReceiptWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsItAfterAnotherDeskSaved)
 {
-    // Bill 57 of 05/03/2024, reference 17: 190 due, collected 10 at a time.
+    // Bill 57 of 05/03/2024, reference 17: 189.5 due (340 less 150.5 paid), collected 10 at a time.
     const billing::SaveResult bill = billing::saveBill(programDb(), sampleDraft(), billing::SaveOptions{});
     ASSERT_TRUE(bill.ok()) << bill.error.toStdString();
     auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
@@ -156,9 +156,9 @@ TEST_F(ServerRestart, AReceiptWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsIt
             << recorded.shown.join(u'|').toStdString();
         const int paid = 10 * (round + 1);
         EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) || '/' || SUM(DUES_RECE) || '/' || MIN(DUES_BAL) FROM RECEIVE")),
-                  QStringList{QStringLiteral("%1/%2/%3").arg(round + 1).arg(paid).arg(190 - paid)});
+                  QStringList{QStringLiteral("%1/%2/%3").arg(round + 1).arg(paid).arg(189.5 - paid)});
         EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57")),
-                  QStringList{QString::number(190 - paid)});
+                  QStringList{QString::number(189.5 - paid)});
         if (HasFatalFailure())
             return;
     }
