@@ -290,8 +290,9 @@ void BillScreen::buildControls()
     // charge comes right after the reference number, the grid right after the extra field,
     // and the doctor and the test group come late, after the totals. Hidden and disabled
     // boxes are passed by. A screen that shows the profile list has it right after the grid.
+    // The cell editor takes no Tab of its own, but Tab out of it goes on from the grid.
     QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, TXTCOL_CH, TXTRDTW, txtmob, TXTSAMP, txtmr,
-                          txtname, txtage, List2, txtyfm, TXTUHID, MF2, List5.ifMade(), txtdisp, txtpay,
+                          txtname, txtage, List2, txtyfm, TXTUHID, MF2, TEXT2, List5.ifMade(), txtdisp, txtpay,
                           Command6, Command3, Command2, TXTPASS, LBLTOT, TXTINVD, TXTINV, TXTGP,
                           TXT_SALES_PER, cmd_clear, SEND, TXT_MSG};
     chain.removeAll(nullptr);

@@ -165,6 +165,15 @@ TEST_F(BillFormTest, TabWalksTheFormInItsDesignOrder)
                                         << " reached " << name(focus()).toStdString();
     }
 
+    // Tab out of the open cell editor goes on from the grid, not back to the top.
+    f->MF2->setFocus();
+    f->MF2->setCell(1, 1);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TEXT2);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focus(), f->txtdisp);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+
     // Without the optional boxes Tab passes their places by.
     Forms().unload(FRMBILL::Name);
     flushDeletes();
