@@ -286,11 +286,15 @@ void BillScreen::buildControls()
         if (billing::isCodeColumn(c) || c > opt_.gridWalk.lastShownColumn)
             editor_->setFixedColumn(c);
 
-    // Tab follows the Enter chain of the screen.
-    QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtname, txtage,
-                          List2, txtyfm, TXTUHID, TXTINV, TXTGP, MF2, List5.ifMade(), TXT_SALES_PER,
-                          txtdisp, TXTCOL_CH, txtpay, Command6, Command3, Command2, TXT_MSG,
-                          cmd_clear, SEND, LBLTOT, TXTINVD};
+    // Tab walks the screen in its design order, which is not the Enter chain: the collection
+    // charge comes right after the reference number, the grid right after the extra field,
+    // and the doctor and the test group come late, after the totals. Hidden and disabled
+    // boxes are passed by. A screen that shows the profile list has it right after the grid.
+    // The cell editor takes no Tab of its own, but Tab out of it goes on from the grid.
+    QList<QWidget*> chain{txtkot, TXTRDT, TXTMDT, TXTREF, TXTCOL_CH, TXTRDTW, txtmob, TXTSAMP, txtmr,
+                          txtname, txtage, List2, txtyfm, TXTUHID, MF2, TEXT2, List5.ifMade(), txtdisp, txtpay,
+                          Command6, Command3, Command2, TXTPASS, LBLTOT, TXTINVD, TXTINV, TXTGP,
+                          TXT_SALES_PER, cmd_clear, SEND, TXT_MSG};
     chain.removeAll(nullptr);
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
@@ -354,9 +358,11 @@ void BillScreen::wireEvents()
     VbEvents::on(TXT_SALES_PER).KeyDown = [this](int& c, int s) { TXT_SALES_PER_KeyDown(c, s); };
     VbEvents::on(TXT_SALES_PER).KeyPress = [this](int& k) { TXT_SALES_PER_KeyPress(k); };
     VbEvents::on(TXT_SALES_PER).LostFocus = [this] { TXT_SALES_PER_LostFocus(); };
-    VbEvents::on(TXTGP).GotFocus = [this] { showSearchText(TXTGP, SEL_GROUP, true); };
+    VbEvents::on(TXTGP).GotFocus = [this] { showSearchText(TXTGP, SEL_GROUP, false); };
     VbEvents::on(TXTGP).KeyDown = [this](int& c, int s) { TXTGP_KeyDown(c, s); };
     VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
+    for (QLineEdit* e : {TXTSAMP, TXTINV, TXT_SALES_PER, TXTGP})
+        keepsCaretAtEndOnTab(e);
 
     MF2->EnterCell = [this] { MF2_EnterCell(); };
     MF2->LeaveCell = [this] { MF2_LeaveCell(); };
@@ -560,7 +566,12 @@ void BillScreen::Form_Unload() { db_.release(); }
 
 bool BillScreen::billBeingTyped() const
 {
-    if (!Trim(txtname->text()).isEmpty())
+    // A bill is begun as soon as anything of its patient or doctor is typed, before any test:
+    // the dates and numbers the screen gives itself, and a UHID it composed, are no typing.
+    for (const QLineEdit* box : {txtmob, TXTSAMP, txtmr, txtname, txtage, txtyfm, TXTINV})
+        if (!Trim(box->text()).isEmpty())
+            return true;
+    if (!Trim(TXTUHID->text()).isEmpty() && TXTUHID->text() != uhidComposed_)
         return true;
     for (int r = 1; r < MF2->Rows(); ++r)
         if (!Trim(MF2->TextMatrix(r, billing::ColName)).isEmpty())

@@ -410,9 +410,11 @@ private:
     void numberBoxes();
     bool typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
                       const std::function<bool(const QString&)>& alsoAccept = {});
-    // A type-ahead box shows its search text; entering the box selects it whole, so that
-    // typing starts a new search rather than extending the entry taken before.
+    // A box shows its text: selected whole, or with the caret at its end. A type-ahead box is
+    // entered with its search text kept and the caret at the end, so the next key extends it.
     static void showSearchText(QLineEdit* box, const QString& text, bool selectWhole);
+    // Tab into the box, too, leaves the caret where the box's got-focus handler put it.
+    static void keepsCaretAtEndOnTab(QLineEdit* box);
 
     // Doctor and sales person.
     void doctorHandOff();

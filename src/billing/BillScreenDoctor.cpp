@@ -76,7 +76,7 @@ int16_t commissionOf(const DoctorRow& row)
 
 // ---- doctor box ----------------------------------------------------------------------------
 
-void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, SEL_TEXT, true); }
+void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, SEL_TEXT, false); }
 
 void BillScreen::TXTINV_KeyDown(int& code, int)
 {
@@ -346,7 +346,7 @@ void BillScreen::TXT_SALES_PER_GotFocus()
     if (!salesTyped_)
         salesTaken_ = SALES_PER_TXT;
     setBackColor(TXT_SALES_PER, kFocusRed);
-    showSearchText(TXT_SALES_PER, SALES_PER_TXT, true);
+    showSearchText(TXT_SALES_PER, SALES_PER_TXT, false);
 }
 
 void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)

@@ -578,7 +578,10 @@ void BillScreen::TXTGP_KeyPress(int& k)
     }
     List6->show();
     List6->raise();
-    typeAheadKey(TXTGP, List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k);
+    // A refused key leaves the list on the group the box holds, which Enter takes, never on
+    // an entry another box matched last.
+    if (!typeAheadKey(TXTGP, List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k))
+        selectEntry(List6, findEntry(listEntries(List6), SEL_GROUP, MatchMode::Prefix));
     showSearchText(TXTGP, SEL_GROUP, false);
 }
 

@@ -15,6 +15,8 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,9 +252,40 @@ void BillScreen::showSearchText(QLineEdit* box, const QString& text, bool select
         box->setCursorPosition(text.size());
 }
 
+namespace {
+// Tab (or a shortcut) into a line box selects its whole text, so the next key looks as if it
+// replaced the text; in a type-ahead box it extends it. The box is entered as by any other
+// way in: its got-focus handler shows the kept text with the caret at the end, nothing
+// selected.
+class EnteredWithCaretAtEnd : public QObject {
+public:
+    explicit EnteredWithCaretAtEnd(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::FocusIn || resending_)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+            return false;
+        resending_ = true;
+        QFocusEvent entered(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(watched, &entered);
+        resending_ = false;
+        return true;
+    }
+
+private:
+    bool resending_ = false;
+};
+}  // namespace
+
+void BillScreen::keepsCaretAtEndOnTab(QLineEdit* box) { new EnteredWithCaretAtEnd(box); }
+
 bool BillScreen::typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched,
                               int& k, const std::function<bool(const QString&)>& alsoAccept)
 {
+    // Entering the box keeps its text: the next key extends it. Only a text the user selected
+    // whole gives way to the key, which then starts a new search.
     if (box && !box->text().isEmpty() && box->selectedText() == box->text()) {
         text.clear();
         matched.clear();
@@ -271,7 +304,7 @@ bool BillScreen::typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode,
 
 // ---- patient type ------------------------------------------------------------------------
 
-void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, G().SAMPLE_TXT, true); }
+void BillScreen::TXTSAMP_GotFocus() { showSearchText(TXTSAMP, G().SAMPLE_TXT, false); }
 
 void BillScreen::TXTSAMP_KeyPress(int& k)
 {

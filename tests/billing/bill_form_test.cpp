@@ -144,8 +144,10 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     // One by its code, as a scanner types it.
     typeKeys(QStringLiteral("201"));
     pressKey(Qt::Key_Return);
-    // A group narrows the pick list; its test goes on the next line.
-    QTest::keyClick(f->MF2, Qt::Key_Backtab, Qt::ShiftModifier);
+    // A group narrows the pick list; its test goes on the next line. The group box follows
+    // the doctor box in the Tab order.
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Tab);
     ASSERT_EQ(focus(), f->TXTGP);
     typeKeys(QStringLiteral("ho"));
     EXPECT_EQ(f->TXTGP->text(), QStringLiteral("ho"));
@@ -159,9 +161,11 @@ TEST_F(BillFormTest, AFullBillFromTheKeyboard)
     // Another group; Tab from the grid never reaches the hidden profile list.
     pressKey(Qt::Key_Tab);
     EXPECT_NE(focus(), f->List5);
-    f->MF2->setFocus();
-    QTest::keyClick(f->MF2, Qt::Key_Backtab, Qt::ShiftModifier);
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Tab);
     ASSERT_EQ(focus(), f->TXTGP);
+    // The box keeps HORMONES: selected, it gives way to the group typed over it.
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("b"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(entries(f->List1), (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "CHOLESTEROL", "PHOSPHORUS",

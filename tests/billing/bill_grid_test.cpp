@@ -169,6 +169,7 @@ TEST_F(BillFormTest, APatientTypeIsNeededBeforeATestIsPriced)
     pressKey(Qt::Key_Return);
     // Another type later leaves the lines already priced as they are.
     f->TXTSAMP->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);  // GENERAL selected gives way to the type typed
     typeKeys(QStringLiteral("l"));
     pressKey(Qt::Key_Return);
     f->MF2->setFocus();
@@ -218,8 +219,9 @@ TEST_F(BillFormTest, GroupBoxAndProfileList)
     EXPECT_EQ(entries(f->List1),
               (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "CHOLESTEROL", "PHOSPHORUS", "TRIGLYCERIDES"}));
     EXPECT_EQ(focus(), f->MF2);
-    // Groups match from their beginning only.
+    // Groups match from their beginning only (BIOCHEMISTRY selected gives way to the typing).
     f->TXTGP->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("h"));
     EXPECT_EQ(f->List6->currentItem()->text(), QStringLiteral("HAEMATOLOGY"));
     typeKeys(QStringLiteral("o"));

@@ -238,6 +238,7 @@ TEST_F(BillFormTest, SalesPersonIsPickedFromTheSameList)
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral(" SELF"));
     EXPECT_EQ(focus(), f->txtdisp);
     f->TXT_SALES_PER->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);  // " SELF" selected gives way to the typing
     typeKeys(QStringLiteral("ani"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("Dr. ANIL KUMAR"));
@@ -384,6 +385,7 @@ TEST_F(BillFormTest, EnterInTheDoctorBoxTakesTheHighlightedDoctor)
     EXPECT_EQ(lineOf(f, 1), QStringLiteral("TSH|1|400|400|0"));
 
     f->TXTINV->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);  // " SELF" selected gives way to the typing
     typeKeys(QStringLiteral("ra"));
     EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
     pressKey(Qt::Key_Return);

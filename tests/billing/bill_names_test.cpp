@@ -40,8 +40,9 @@ TEST_F(StoredBillScreenTest, EnterInTheSalesPersonBoxKeepsItsTextUnlessAnEntryIs
     auto* f = openModify();
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->TXT_SALES_PER->text(), "AGENT ONE");
-    // The doctor retyped moves the shared list onto RAMAN.
+    // The doctor retyped over the one shown moves the shared list onto RAMAN.
     f->TXTINV->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("ram"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
@@ -60,6 +61,7 @@ TEST_F(StoredBillScreenTest, EnterInTheSalesPersonBoxKeepsItsTextUnlessAnEntryIs
     // An entry the box's own typing reached, or one taken in the list, replaces it.
     loadByKeys(f, QStringLiteral("17"));
     f->TXT_SALES_PER->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("ani"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXT_SALES_PER->text(), "Dr. ANIL KUMAR");
@@ -159,10 +161,12 @@ TEST_F(BillFormTest, LeavingTheDoctorBoxKeepsTheDoctorTakenAndAFragmentIsNeverSa
     EXPECT_EQ(focus(), f->TXTINV);
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), QStringLiteral("TSH"));
 
-    // Once a doctor is taken, leaving the box with another half typed keeps the one taken.
+    // Once a doctor is taken, leaving the box with another half typed over it keeps the one
+    // taken.
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
     f->TXTINV->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("kum"));
     ASSERT_EQ(currentEntry(f->DLIST), QStringLiteral("ANIL KUMAR"));
     f->txtname->setFocus(Qt::MouseFocusReason);
@@ -181,7 +185,9 @@ TEST_F(BillFormTest, LeavingTheDoctorBoxKeepsTheDoctorTakenAndAFragmentIsNeverSa
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->TXT_SALES_PER->text(), QStringLiteral(" SELF"));
     f->TXT_SALES_PER->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);
     typeKeys(QStringLiteral("see"));
+    ASSERT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("see"));
     f->MF2->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral(" SELF"));
 

@@ -277,6 +277,7 @@ TEST_F(StoredBillScreenTest, TheEditFormsSampleBoxListsTheCentresAndTestsAreBill
     loadByKeys(f, QStringLiteral("17"));
     f->TXTSAMP->setFocus();
     EXPECT_EQ(f->TXTSAMP->text(), "CGS");
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);  // selected, it gives way to the centre typed
     typeKeys(QStringLiteral("ci"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTSAMP->text(), "CITY CENTRE");

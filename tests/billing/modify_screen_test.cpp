@@ -325,6 +325,7 @@ TEST_F(StoredBillScreenTest, TakingAPartyKeepsTheStoredBillsPaymentAndDiscount)
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtpay->text(), "100");
     f->TXT_SALES_PER->setFocus();
+    pressKey(Qt::Key_Home, Qt::ShiftModifier);  // the bill's own selected gives way to the typing
     typeKeys(QStringLiteral("raman"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXT_SALES_PER->text(), "Dr. RAMAN");
