@@ -9,7 +9,7 @@
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 #include "service/ServiceStore.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "data/FileLayout.h"
 #include "data/Passwords.h"
 #include "platform/report/ReportOutput.h"
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 
 #include <QFileInfo>
 #include <QHash>

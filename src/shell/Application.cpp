@@ -4,7 +4,7 @@
 #include "common/Log.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 #include "data/Users.h"
 #include "platform/forms/DeskStyle.h"
 #include "platform/forms/VbForm.h"

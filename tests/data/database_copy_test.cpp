@@ -5,7 +5,7 @@
 #include "billing/SampleDraft.h"
 #include "common/AppPaths.h"
 #include "data/Database.h"
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 #include "data/Schema.h"
 #include "data/Users.h"
 

@@ -11,7 +11,7 @@
 #include "common/AppPaths.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 #include "data/Passwords.h"
 #include "data/Schema.h"
 #include "data/Users.h"

@@ -7,7 +7,7 @@
 #include "common/AppPaths.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 #include "data/Settings.h"
 #include "labtests/TestStore.h"
 #include "reports/general/GeneralReport.h"

@@ -14,7 +14,7 @@
 #include "common/FormNames.h"
 #include "data/Database.h"
 #include "data/Settings.h"
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 #include "service/FRMBCP.h"
 #include "support/DeskTest.h"
 #include "support/TestServer.h"

@@ -8,7 +8,7 @@
 
 #include "common/AppPaths.h"
 #include "data/Database.h"
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 #include "service/ServiceStore.h"
 #include "support/TestServer.h"
 

@@ -9,7 +9,7 @@
 #include "data/Bootstrap.h"
 #include "data/Database.h"
 #include "data/Settings.h"
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 #include "service/FRMBCP.h"
 #include "support/TestServer.h"
 

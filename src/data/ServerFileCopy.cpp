@@ -1,4 +1,4 @@
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 
 #include "data/Database.h"
 #include "data/Schema.h"

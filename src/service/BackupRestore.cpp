@@ -1,4 +1,4 @@
-#include "service/DatabaseCopy.h"
+#include "service/BackupRestore.h"
 
 #include "common/Log.h"
 #include "data/Database.h"
