@@ -522,29 +522,29 @@ registers::RegisterSheet salesSheet(Workbook wb, const char* baseName)
 
 }  // namespace
 
-FRMSLR::Made FRMSLR::billWise(registers::RegisterQuery q)
+// The sales read for the query, laid out by one of the sales registers' workbooks.
+FRMSLR::Made FRMSLR::salesRegister(const registers::RegisterQuery& q, SalesWorkbook workbook, const char* baseName)
 {
-    q.user = TXTUSER->text();
     QString error;
     const auto reg = registers::readSalesRegister(db_.database(), q, &error);
     if (!reg)
         return Made::failed(error);
     if (reg->bills.isEmpty())
         return Made::empty(QStringLiteral("NO DATA FOUND"));
-    return Made::ready(salesSheet(registers::billWiseWorkbook(*reg, q, layout()), "SALES_BILL_WISE"));
+    return Made::ready(salesSheet(workbook(*reg, q, layout()), baseName));
+}
+
+FRMSLR::Made FRMSLR::billWise(registers::RegisterQuery q)
+{
+    q.user = TXTUSER->text();
+    return salesRegister(q, registers::billWiseWorkbook, "SALES_BILL_WISE");
 }
 
 FRMSLR::Made FRMSLR::billAndItem(registers::RegisterQuery q)
 {
     q.doctor = TXTINV->text();
     q.salesPerson = TXT_SALES_PER->text();
-    QString error;
-    const auto reg = registers::readSalesRegister(db_.database(), q, &error);
-    if (!reg)
-        return Made::failed(error);
-    if (reg->bills.isEmpty())
-        return Made::empty(QStringLiteral("NO DATA FOUND"));
-    return Made::ready(salesSheet(registers::billAndItemWorkbook(*reg, q, layout()), "SALES_BILL_ITEM"));
+    return salesRegister(q, registers::billAndItemWorkbook, "SALES_BILL_ITEM");
 }
 
 // The doctor-wise register, or the company-wise one where the lab registers companies.

@@ -99,6 +99,9 @@ private:
     // Checks the dates (and the names a party register needs), reads the register, and shows
     // it in the grid where the row says so and writes it as a workbook.
     void produce(const Register& reg);
+    using SalesWorkbook = Workbook (*)(const registers::SalesRegister&, const registers::RegisterQuery&,
+                                       const registers::RegisterLayout&);
+    Made salesRegister(const registers::RegisterQuery& q, SalesWorkbook workbook, const char* baseName);
     Made billWise(registers::RegisterQuery q);
     Made billAndItem(registers::RegisterQuery q);
     Made party(registers::RegisterQuery q);

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -159,6 +160,10 @@ protected:
     QuietPrompter quiet;
 };
 
+// Every form shows every control whole where it opens: nothing beyond the window's edge or
+// below the screen, so no form needs scrolling to reach a control.
+class FitWhole : public FitOnScreen {};
+
 }  // namespace
 
 TEST_F(FitOnScreen, EveryFormFitsAndShowsItsCaptionsWhole)
@@ -278,4 +283,74 @@ TEST_F(FitOnScreen, ScrolledFormFollowsTheFocusAndClosesWithItsWindow)
     window->close();
     QApplication::processEvents();
     EXPECT_FALSE(Forms().isLoaded(QStringLiteral("TALLFORM")));
+}
+
+TEST_F(FitWhole, EveryFormShowsEveryControlWithoutScrolling)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->geometry(), QRect(0, 0, 1366, 768)) << "the tests run on the desk's screen size";
+    const QRect avail = screen->availableGeometry();
+
+    for (const QString& name : Forms().registeredForms()) {
+        SCOPED_TRACE(name.toStdString());
+        G().LOGIN_USER_TYPE = name == forms::FRM_CONFO ? QStringLiteral("SUADM") : QStringLiteral("SADM");
+        Forms().show(name);
+        QApplication::processEvents();
+        for (const QString& open : Forms().loadedForms()) {
+            VbForm* f = Forms().form(open);
+            if (!f || !f->outerWindow()->isVisible())
+                continue;
+            SCOPED_TRACE(("open form " + open).toStdString());
+            QList<QWidget*> found;
+            controlsOf(f, found);
+            EXPECT_EQ(qobject_cast<QScrollArea*>(f->outerWindow()), nullptr)
+                << "the form opens in a scrolled window, " << f->width() << "x" << f->height();
+            const QList<QPointer<QWidget>> controls(found.cbegin(), found.cend());
+            for (QWidget* w : controls) {
+                if (!w)
+                    continue;
+                const QRect whole(w->mapToGlobal(QPoint(0, 0)), w->size());
+                EXPECT_EQ(shownPart(w, avail), whole)
+                    << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                  : w->objectName())
+                           .toStdString()
+                    << " at " << whole.x() << "," << whole.y() << " " << whole.width() << "x" << whole.height()
+                    << " is not all in sight";
+            }
+        }
+        Forms().unloadAll();
+        flushDeletes();
+    }
+}
+
+// The report desk, the general and histopathology forms inside the desk's frame where the
+// frame is not maximized (a desktop without a window manager that maximizes it, or the frame
+// restored by the user): the frame still has room for every control of them.
+TEST_F(FitWhole, TheFrameRestoredStillShowsTheReportFormsWhole)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& name : {forms::FRMRP, forms::FRMGN, forms::FRMHIST, forms::FRMRP_D, forms::FRMRPL}) {
+        SCOPED_TRACE(name.toStdString());
+        VbForm* f = Forms().show(name);
+        ASSERT_TRUE(f);
+        QApplication::processEvents();
+        QWidget* frame = f->window();
+        ASSERT_NE(frame, f) << "the form is a child of the desk's frame";
+        frame->showNormal();
+        QApplication::processEvents();
+        EXPECT_TRUE(avail.contains(frame->frameGeometry()));
+        QList<QWidget*> found;
+        controlsOf(f, found);
+        for (QWidget* w : found) {
+            const QRect whole(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_EQ(shownPart(w, avail), whole)
+                << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .toStdString()
+                << " at " << whole.x() << "," << whole.y() << " " << whole.width() << "x" << whole.height()
+                << " is not all in sight in the frame of " << frame->width() << "x" << frame->height();
+        }
+        Forms().unloadAll();
+        flushDeletes();
+    }
 }
