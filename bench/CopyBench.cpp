@@ -2,7 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "data/Database.h"
-#include "data/DatabaseCopy.h"
+#include "data/ServerFileCopy.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
