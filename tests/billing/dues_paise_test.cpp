@@ -6,9 +6,12 @@
 #include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
 #include "platform/report/ReportOutput.h"
+#include "support/PrintCapture.h"
 #include "platform/report/ReportPages.h"
 
 #include <QSqlQuery>
+
+#include <optional>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -21,19 +24,11 @@ protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{QStringLiteral("BILL-Q")}, QStringLiteral("BILL-Q")});
-        reportoutput::setPrintSink([this](const PageModel& m, const QString&) {
-            pages << m;
-            PrintResult r;
-            r.ok = !m.pages.isEmpty();
-            r.pages = int(m.pages.size());
-            return r;
-        });
+        caught.emplace(pages);
     }
     void TearDown() override
     {
-        reportoutput::setPrintSink({});
-        reportoutput::setSystemPrinters(std::nullopt);
+        caught.reset();
         BillFormTest::TearDown();
     }
     // The sample bill (gross 300, discount 10.5, charge 50: net 340) under number and
@@ -79,6 +74,7 @@ protected:
         return rows(QStringLiteral("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = %1").arg(n));
     }
     QList<PageModel> pages;
+    std::optional<CaughtPrints> caught;
 };
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include "billing/FRMBILLed.h"
 #include "platform/report/ReportOutput.h"
+#include "support/PrintCapture.h"
 #include "platform/report/ReportPages.h"
 
 #include <QSqlQuery>
+
+#include <optional>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -21,19 +24,11 @@ protected:
         BillFormTest::SetUp();
         setSetting(QStringLiteral("D_BILL_PP"), 0);
         setSetting(QStringLiteral("D_REQ_P"), 0);
-        reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{QStringLiteral("BILL-Q")}, QStringLiteral("BILL-Q")});
-        reportoutput::setPrintSink([this](const PageModel& m, const QString&) {
-            pages << m;
-            PrintResult r;
-            r.ok = !m.pages.isEmpty();
-            r.pages = int(m.pages.size());
-            return r;
-        });
+        caught.emplace(pages);
     }
     void TearDown() override
     {
-        reportoutput::setPrintSink({});
-        reportoutput::setSystemPrinters(std::nullopt);
+        caught.reset();
         BillFormTest::TearDown();
     }
     // The text a control printed on the first page of the last print.
@@ -51,6 +46,7 @@ protected:
                + rows(QStringLiteral("SELECT NET_AMOUNT, PAYMENT, DUES, AMT_REFUND FROM DSALE"));
     }
     QList<PageModel> pages;
+    std::optional<CaughtPrints> caught;
 };
 
 }  // namespace

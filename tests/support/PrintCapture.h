@@ -30,4 +30,28 @@ protected:
     QStringList asked;  // the printer each print went to
 };
 
+// While it lives, the desk has one printer, "BILL-Q", and each print's pages are added to the
+// list given instead of reaching it.
+class CaughtPrints {
+public:
+    explicit CaughtPrints(QList<PageModel>& into)
+    {
+        reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{QStringLiteral("BILL-Q")}, QStringLiteral("BILL-Q")});
+        reportoutput::setPrintSink([&into](const PageModel& m, const QString&) {
+            into << m;
+            PrintResult r;
+            r.ok = !m.pages.isEmpty();
+            r.pages = int(m.pages.size());
+            return r;
+        });
+    }
+    ~CaughtPrints()
+    {
+        reportoutput::setPrintSink({});
+        reportoutput::setSystemPrinters(std::nullopt);
+    }
+    CaughtPrints(const CaughtPrints&) = delete;
+    CaughtPrints& operator=(const CaughtPrints&) = delete;
+};
+
 }  // namespace kesta::test
