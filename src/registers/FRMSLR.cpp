@@ -571,7 +571,8 @@ FRMSLR::Made FRMSLR::party(registers::RegisterQuery q)
     return Made::ready(companies ? registers::companyWiseSheet(*reg, range, h) : registers::doctorWiseSheet(*reg, range, h));
 }
 
-FRMSLR::Made FRMSLR::purchaseBills(registers::RegisterQuery q)
+// The purchases read for the query's days, laid out by one of the purchase registers' sheets.
+FRMSLR::Made FRMSLR::purchaseRegister(const registers::RegisterQuery& q, PurchaseSheet sheet)
 {
     QString error;
     const auto reg = registers::readPurchaseRegister(db_.database(), q.from, q.to, &error);
@@ -579,18 +580,17 @@ FRMSLR::Made FRMSLR::purchaseBills(registers::RegisterQuery q)
         return Made::failed(error);
     if (reg->bills.isEmpty())
         return Made::empty(QStringLiteral("NO DATA FOUND"));
-    return Made::ready(registers::purchaseBillWiseSheet(*reg, {q.from, q.to}, S().G_D_COMP_NAME));
+    return Made::ready(sheet(*reg, {q.from, q.to}, S().G_D_COMP_NAME));
+}
+
+FRMSLR::Made FRMSLR::purchaseBills(registers::RegisterQuery q)
+{
+    return purchaseRegister(q, registers::purchaseBillWiseSheet);
 }
 
 FRMSLR::Made FRMSLR::purchaseItems(registers::RegisterQuery q)
 {
-    QString error;
-    const auto reg = registers::readPurchaseRegister(db_.database(), q.from, q.to, &error);
-    if (!reg)
-        return Made::failed(error);
-    if (reg->bills.isEmpty())
-        return Made::empty(QStringLiteral("NO DATA FOUND"));
-    return Made::ready(registers::purchaseItemWiseSheet(*reg, {q.from, q.to}, S().G_D_COMP_NAME));
+    return purchaseRegister(q, registers::purchaseItemWiseSheet);
 }
 
 // Written also for a range without sales or purchases: its figures are then nought.

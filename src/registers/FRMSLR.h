@@ -102,6 +102,9 @@ private:
     using SalesWorkbook = Workbook (*)(const registers::SalesRegister&, const registers::RegisterQuery&,
                                        const registers::RegisterLayout&);
     Made salesRegister(const registers::RegisterQuery& q, SalesWorkbook workbook, const char* baseName);
+    using PurchaseSheet = registers::RegisterSheet (*)(const registers::PurchaseRegister&, const registers::Range&,
+                                                       const QString&);
+    Made purchaseRegister(const registers::RegisterQuery& q, PurchaseSheet sheet);
     Made billWise(registers::RegisterQuery q);
     Made billAndItem(registers::RegisterQuery q);
     Made party(registers::RegisterQuery q);
