@@ -182,7 +182,10 @@ void BillScreen::buildControls()
     // Band 5: buttons and sales person, totals, notice text.
     Command6 = button(QStringLiteral("PRINT PREVIEW"), 120, 9450 - kLowerBandsUp, 1900, 500, kOrange);
     Command3 = button(QStringLiteral("PRINT"), 2120, 9450 - kLowerBandsUp, 1300, 500, kOrange);
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Command3->setObjectName(QStringLiteral("Command3"));
     Command2 = button(QStringLiteral("QUIT"), 3520, 9450 - kLowerBandsUp, 1200, 500, kOrange);
+    Command2->setObjectName(QStringLiteral("Command2"));
     LBL_SL_PR_C = label(QStringLiteral("SALES PERSON/PARTY"), 120, 10110 - kLowerBandsUp, 3000, 300, caption);
     TXT_SALES_PER = edit("TXT_SALES_PER", 120, 10420 - kLowerBandsUp, 4600, 400, boldBox);
 

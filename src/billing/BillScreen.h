@@ -10,6 +10,7 @@
 // desk's names (TOTCAL, SUNCAL, ROWCH, ROWDEL, CLEAR_FIELDS, BILLGEON, SAVE).
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
+#include "billing/BillScreenKeys.h"
 #include "billing/FRMDA.h"
 #include "data/Database.h"
 #include "platform/forms/MadeOnUse.h"
@@ -89,6 +90,8 @@ struct BillScreenOptions {
         bool rateEnterStaysOnRate = true;
     };
     GridWalk gridWalk;
+    // What the keys do where this screen's own differ from the handlers' (see BillScreenKeys).
+    BillScreenKeys keys;
     // The grid of the screens that show a line's first nine columns (bill edit, dues, delete,
     // cancellation): Enter on the grid ends the line from the amount on, Enter in the editor
     // steps right up to the commission and then to the next line.
@@ -190,6 +193,11 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    // Does what the screen's key table says for the key in this control, if it says anything.
+    bool takesKey(QWidget* control, const QKeyEvent* e) override;
+    const BillScreenKeys& keys() const { return opt_.keys; }
+    // The control (or the grid's cell on the current row) a key table names takes the focus.
+    void focusPlace(const QString& place);
     void Form_Unload() override;
     // Closing the window asks as Esc does while a bill is being typed.
     bool Form_QueryUnload() override;
@@ -354,6 +362,11 @@ protected:
     virtual double paidSinceBilling() const { return 0; }
     // Runs at the end of CLEAR_FIELDS: a screen clears what it shows of its own.
     virtual void afterClear() {}
+    // A key table's row, done: each kind of row as every screen does it. A screen may do a
+    // kind its own way (e.g. which list a box opens).
+    virtual void doKeyRow(const KeyRow& row);
+    // The pick list of this name, made now if it was not yet.
+    QListWidget* listNamed(const QString& name);
 
     // PRINT, PRINT PREVIEW and the save key: save, offer the printouts, start the next bill.
     enum class PrintPath { Print, Preview, SaveKey };

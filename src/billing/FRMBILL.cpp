@@ -8,6 +8,7 @@ static BillScreenOptions newBillOptions()
     o.drawsNumbers = true;
     o.quitShows = QStringLiteral("FRMUT");
     o.sharesSalesPerson = true;
+    o.keys = newBillKeys();
     return o;
 }
 

@@ -30,6 +30,7 @@ BillScreenOptions deleteScreenOptions()
 {
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
     o.showsProfileList = true;
+    o.keys = deleteScreenKeys();
     return o;
 }
 

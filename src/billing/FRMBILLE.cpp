@@ -11,6 +11,7 @@ static BillScreenOptions editFormOptions()
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
+    o.keys = billEditKeys();
     return o;
 }
 

@@ -19,9 +19,16 @@ static StoredBillScreenOptions modifyMode(Edition edition)
     return m;
 }
 
+static BillScreenOptions modifyOptions()
+{
+    BillScreenOptions o = BillScreenOptions::changingStoredBill();
+    o.keys = modificationKeys();
+    return o;
+}
+
 // The form is built for the edition the registry runs, which is the one it reports as its own.
 FRMBILLed::FRMBILLed()
-    : StoredBillScreen(Name, BillScreenOptions::changingStoredBill(), modifyMode(Forms().edition()))
+    : StoredBillScreen(Name, modifyOptions(), modifyMode(Forms().edition()))
 {
 }
 

@@ -41,6 +41,7 @@ BillScreenOptions duesOptions()
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
+    o.keys = duesKeys();
     return o;
 }
 

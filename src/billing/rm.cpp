@@ -28,9 +28,16 @@ namespace {
 const QColor kRemarkRed(192, 0, 0);
 
 
+BillScreenOptions cancellationOptions()
+{
+    BillScreenOptions o = BillScreenOptions::viewingStoredBill();
+    o.keys = cancellationKeys();
+    return o;
+}
+
 }  // namespace
 
-rm::rm() : BillScreen(forms::rm, BillScreenOptions::viewingStoredBill())
+rm::rm() : BillScreen(forms::rm, cancellationOptions())
 {
     setWindowTitle(QStringLiteral("CANCELL"));
     Command6->setText(QStringLiteral("PRINT PREVIEW"));

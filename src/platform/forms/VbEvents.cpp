@@ -186,14 +186,36 @@ static bool formIsUnloading(const QWidget* w)
     return false;
 }
 
+static VbForm* formOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* f = qobject_cast<VbForm*>(p))
+            return f;
+    return nullptr;
+}
+
 bool VbEvents::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != control_ || retyping_ || formIsUnloading(control_))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handleKeyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        QPointer<QWidget> guard = control_;
+        if (VbForm* f = formOf(control_); f && f->takesKey(control_, e)) {
+            if (guard)
+                takenKey_ = e->key();
+            return true;
+        }
+        if (!guard)
+            return true;
+        return handleKeyPress(e);
+    }
     case QEvent::KeyRelease:
+        if (takenKey_ != 0 && static_cast<QKeyEvent*>(event)->key() == takenKey_) {
+            takenKey_ = 0;
+            return true;
+        }
         if (KeyUp) {
             auto* e = static_cast<QKeyEvent*>(event);
             int code = vbKeyCode(e);

@@ -61,6 +61,8 @@ private:
     QPointer<QWidget> control_;
     bool retyping_ = false;
     bool hadFocus_ = false;
+    // The key the form took from its key table: its release is the form's too.
+    int takenKey_ = 0;
 };
 
 // The focus colour: the control with the focus turns red, RGB(255, 100, 100), and white when

@@ -20,6 +20,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QScrollArea;
 
+class QKeyEvent;
+
 namespace kesta {
 
 class VbForm : public QWidget {
@@ -38,6 +40,15 @@ public:
     // Return false to refuse closing the window.
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
+    // A key pressed in one of the form's controls, before the control's own handlers see it.
+    // A form whose keys are laid down as data does here what its table says for the control
+    // and returns true; the key then goes no further (its release neither).
+    virtual bool takesKey(QWidget* control, const QKeyEvent* e)
+    {
+        Q_UNUSED(control);
+        Q_UNUSED(e);
+        return false;
+    }
 
     // Unloads this form through the registry.
     void Unload();

@@ -1,0 +1,43 @@
+#include "billing/BillScreenKeys.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace kesta {
+
+const KeyRow* BillScreenKeys::find(const QString& place, int key) const
+{
+    const qsizetype colon = place.indexOf(QLatin1Char(':'));
+    const QString whole = colon < 0 ? QString() : place.left(colon);
+    const KeyRow* forAll = nullptr;
+    for (const KeyRow& r : rows_) {
+        if (r.key != key)
+            continue;
+        if (r.place == place)
+            return &r;
+        if (!whole.isEmpty() && r.place == whole && !forAll)
+            forAll = &r;
+    }
+    return forAll;
+}
+
+QString keyPlace(const QWidget* control, int gridColumn)
+{
+    if (!control)
+        return {};
+    const QString name = control->objectName();
+    if (name == QLatin1String("MF2") || name == QLatin1String("TEXT2"))
+        return name + QLatin1Char(':') + QString::number(gridColumn);
+    return name;
+}
+
+int tableKey(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Enter)
+        return Qt::Key_Return;
+    if (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier))
+        return Qt::Key_Backtab;
+    return e->key();
+}
+
+}  // namespace kesta

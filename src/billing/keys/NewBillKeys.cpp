@@ -1,0 +1,19 @@
+// The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
+// says what the handler does: Esc asks whether to leave in every box, in the grid and on the
+// print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid.
+#include "billing/BillScreenKeys.h"
+
+namespace kesta {
+
+BillScreenKeys newBillKeys()
+{
+    BillScreenKeys t;
+    for (const char* place : {"TXTRDT", "TXTREF", "txtmob", "TXTSAMP", "txtmr", "txtname", "txtage", "txtyfm",
+                              "MF2", "txtdisp", "TXTCOL_CH", "txtpay", "Command3", "Command6"})
+        t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true});
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true});
+    return t;
+}
+
+}  // namespace kesta

@@ -1,0 +1,26 @@
+// The new-bill screen driven through its key table.
+#include "billing/BillFormFixture.h"
+
+#include "support/BillKeyTable.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class FRMBILLKeyTable : public BillFormTest {};
+
+}  // namespace
+
+TEST_F(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
+{
+    KeyTableScreen screen;
+    screen.open = [] {
+        auto* f = qobject_cast<BillScreen*>(Forms().show(FRMBILL::Name));
+        if (f)
+            showActive(f);
+        return f;
+    };
+    screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
+    driveKeyTable(prompts, newBillKeys(), screen);
+}
