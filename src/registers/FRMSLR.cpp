@@ -180,7 +180,13 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
         searchKey(TEXT2, List1, k);
     };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
-    VbEvents::on(list3).Click = [this] { list3_Click(); };
+    // A user is named by choosing an entry (a click, an arrow key) or by Enter: not by the list
+    // taking the focus, where it only marks its first entry as current.
+    QObject::connect(list3, &QListWidget::itemSelectionChanged, this, [this] {
+        if (list3->currentItem() && list3->currentItem()->isSelected())
+            list3_Click();
+    });
+    QObject::connect(list3, &QListWidget::itemClicked, this, [this] { list3_Click(); });
     VbEvents::on(list3).KeyPress = [this](int& k) {
         if (k == kEnter)
             list3_Click();
