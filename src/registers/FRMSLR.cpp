@@ -103,12 +103,13 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     list3 = addControl<QListWidget>(this, "list3", 5880, 660, 2760, 1800, sansFont(9.75, true));
     setBackColor(list3, QColor(255, 192, 255));
 
-    Frame1 = addControl<QGroupBox>(this, "Frame1", 8880, 120, 9960, 3300, sansFont(8.25));
+    // The doctor panel fits between the user list and the window's right edge.
+    Frame1 = addControl<QGroupBox>(this, "Frame1", 8880, 120, 6960, 3300, sansFont(8.25));
     Label3 = label(Frame1, "Label3", QStringLiteral("Doctor/Company Name"), 120, 285, 2400);
-    TXTINV = box(Frame1, "TXTINV", 2640, 240, 7080);
+    TXTINV = box(Frame1, "TXTINV", 2640, 240, 4200);
     Label4 = label(Frame1, "Label4", QStringLiteral("Sales Person/Party"), 120, 825, 2400);
-    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 7080);
-    DLIST = addControl<QListWidget>(Frame1, "DLIST", 2640, 1260, 7080, 1920, sansFont(9.75, true));
+    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 4200);
+    DLIST = addControl<QListWidget>(Frame1, "DLIST", 2640, 1260, 4200, 1920, sansFont(9.75, true));
 
     MF3 = addControl<FlexGrid>(this, "MF3", 120, 3540, 13320, 5280, sansFont(9.75));
     MF3->setRows(kGridRows);
@@ -122,7 +123,9 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     for (int r = 1; r < kGridRows; ++r)
         MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 
-    Frame2 = addControl<QGroupBox>(this, "Frame2", 13560, 3480, 5280, 5340, sansFont(8.25));
+    // The test panel opens over the right part of the grid, inside the window.
+    Frame2 = addControl<QGroupBox>(this, "Frame2", 8040, 3540, 5280, 5280, sansFont(8.25));
+    Frame2->setAutoFillBackground(true);
     Label6 = label(Frame2, "Label6", QStringLiteral("TEST"), 120, 405, 720);
     TEXT2 = box(Frame2, "TEXT2", 840, 360, 4320);
     List1 = addControl<QListWidget>(Frame2, "List1", 840, 840, 4320, 4320, sansFont(9.75, true));
@@ -151,8 +154,19 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     Command1 = row2("Command1", QStringLiteral("BILL WISE PURCHASE/EXPENSE"));
     Command3 = row2("Command3", QStringLiteral("ITEM WISE PURCHASE/EXPENSE"));
     Command11 = row2("Command11", QStringLiteral("PROFIT &&    LOSS"));
+    // The form and its panels blue-violet, the register buttons light orange and the three
+    // order-slip buttons light grey; the user list's caption in red.
+    setAutoFillBackground(true);
+    QPalette violet = palette();
+    violet.setColor(QPalette::Window, QColor(128, 128, 255));
+    setPalette(violet);
+    for (QPushButton* b : {Command2, Command5, CMD_BL_IT, Command6, Command7, Command1, Command3, Command11})
+        setBackColor(b, QColor(255, 192, 128));
     for (QPushButton* b : {Command8, Command9, Command10})
         setBackColor(b, QColor(224, 224, 224));
+    QPalette userCaption = Label5->palette();
+    userCaption.setColor(QPalette::WindowText, Qt::red);
+    Label5->setPalette(userCaption);
 
     setTabOrder(TXTDT1, TXTDT2);
     setTabOrder(TXTDT2, TXTUSER);
@@ -180,7 +194,13 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
         searchKey(TEXT2, List1, k);
     };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
-    VbEvents::on(list3).Click = [this] { list3_Click(); };
+    // A user is named by choosing an entry (a click, an arrow key) or by Enter: not by the list
+    // taking the focus, where it only marks its first entry as current.
+    QObject::connect(list3, &QListWidget::itemSelectionChanged, this, [this] {
+        if (list3->currentItem() && list3->currentItem()->isSelected())
+            list3_Click();
+    });
+    QObject::connect(list3, &QListWidget::itemClicked, this, [this] { list3_Click(); });
     VbEvents::on(list3).KeyPress = [this](int& k) {
         if (k == kEnter)
             list3_Click();
