@@ -38,10 +38,12 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int
     return lb;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, int l, int t, int w)
+// whiteOnChange: the box turns white again at the first change of its text (the doctor and
+// sales-person boxes, where the focus colour only marks the box just entered).
+QLineEdit* box(QWidget* parent, const char* name, int l, int t, int w, bool whiteOnChange = false)
 {
     auto* e = addControl<QLineEdit>(parent, name, l, t, w, 375, sansFont(9.75, true));
-    useFocusColour(e);
+    useFocusColour(e, whiteOnChange);
     return e;
 }
 
@@ -106,9 +108,9 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     // The doctor panel fits between the user list and the window's right edge.
     Frame1 = addControl<QGroupBox>(this, "Frame1", 8880, 120, 6960, 3300, sansFont(8.25));
     Label3 = label(Frame1, "Label3", QStringLiteral("Doctor/Company Name"), 120, 285, 2400);
-    TXTINV = box(Frame1, "TXTINV", 2640, 240, 4200);
+    TXTINV = box(Frame1, "TXTINV", 2640, 240, 4200, true);
     Label4 = label(Frame1, "Label4", QStringLiteral("Sales Person/Party"), 120, 825, 2400);
-    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 4200);
+    TXT_SALES_PER = box(Frame1, "TXT_SALES_PER", 2640, 780, 4200, true);
     DLIST = addControl<QListWidget>(Frame1, "DLIST", 2640, 1260, 4200, 1920, sansFont(9.75, true));
 
     MF3 = addControl<FlexGrid>(this, "MF3", 120, 3540, 13320, 5280, sansFont(9.75));
