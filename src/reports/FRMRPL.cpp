@@ -170,8 +170,7 @@ void FRMRPL::RPL3() { search(SearchKey::Mobile, TXTMOB->text()); }
 
 void FRMRPL::search(SearchKey key, const QString& typed)
 {
-    // A number box without a number, or an empty name or mobile box, finds nothing to list:
-    // the list stays as it was.
+    // A number box without a number finds nothing to list: the list stays as it was.
     if (!reports::list::searchable(key, typed))
         return;
     CLEAR_FIELDS();

@@ -98,6 +98,16 @@ TEST_F(ReportListForm, EachBoxListsByItsKeyAndANewListingReplacesTheOld)
     // No number: nothing happens, the list stays.
     search(f->TXTREF, QStringLiteral("abc"));
     EXPECT_EQ(col(f, 4), (QStringList{"", "ESR"}));
+
+    // An empty name box looks for the bills saved without a name: none here, and the user
+    // is told so.
+    prompts.expect(QStringLiteral("Bill No Not Found"));
+    f->TXTN->setFocus();
+    f->TXTN->selectAll();
+    pressKey(Qt::Key_Delete);
+    ASSERT_TRUE(f->TXTN->text().isEmpty());
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(col(f, 4).isEmpty());
     prompts.verifyDone();
 }
 

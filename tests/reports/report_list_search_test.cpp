@@ -232,8 +232,7 @@ TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 {
     for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},
                                                                         {SearchKey::Reference, "abc"},
-                                                                        {SearchKey::BillNo, ""},
-                                                                        {SearchKey::Name, "   "}}) {
+                                                                        {SearchKey::BillNo, ""}}) {
         SCOPED_TRACE(typed.toStdString());
         EXPECT_FALSE(reports::list::searchable(key, typed));
         EXPECT_TRUE(reports::list::find(data(), key, typed).empty());

@@ -38,8 +38,8 @@ bool searchable(SearchKey key, const QString& typed)
     switch (key) {
     case SearchKey::Reference:
     case SearchKey::BillNo: return typedNumber(typed) > 0;
-    case SearchKey::Name: return !Trim(typed).isEmpty();
-    // An empty mobile box lists the lines saved without a mobile number.
+    // An empty name or mobile box lists the lines saved without one.
+    case SearchKey::Name:
     case SearchKey::Mobile: return true;
     }
     return false;
