@@ -13,6 +13,26 @@
 
 namespace kesta {
 
+namespace {
+// The cell editor goes on with its text, the caret at the end, also when the focus comes
+// back to it by Tab or Shift+Tab (where a line edit would select its whole text, so that
+// the next key replaced what was typed in the cell so far).
+class CellEditorBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        if (hasSelectedText()) {
+            deselect();
+            end(false);
+        }
+    }
+};
+}  // namespace
+
 MasterGridForm::MasterGridForm(const QString& name, const MasterGridParams& params, Kind kind)
     : VbForm(name, kind), p_(params)
 {
@@ -25,7 +45,7 @@ MasterGridForm::MasterGridForm(const QString& name, const MasterGridParams& para
     MF3->setFont(gridFont);
     MF3->setRows(p_.rows);
     MF3->setCols(p_.cols);
-    TEXT2 = new QLineEdit(this);
+    TEXT2 = new CellEditorBox(this);
     TEXT2->setObjectName(QStringLiteral("TEXT2"));
     TEXT2->hide();
     editor_ = new CellEditor(MF3, TEXT2);
@@ -49,6 +69,7 @@ MasterGridForm::MasterGridForm(const QString& name, const MasterGridParams& para
     MF3->EnterCell = [this] { MF3_EnterCell(); };
     MF3->LeaveCell = [this] { MF3_LeaveCell(); };
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    VbEvents::on(TEXT2).GotFocus = [this] { TEXT2_GotFocus(); };
     VbEvents::on(Command1).Click = [this] { SAVE(); };
     VbEvents::on(Command1).KeyPress = [this](int& k) { Command1_KeyPress(k); };
     VbEvents::on(Command2).Click = [this] { quit(); };
@@ -128,6 +149,8 @@ void MasterGridForm::MF3_KeyPress(int& k)
     }
     if (typed < 32 && typed != 8)
         return;
+    editRow_ = MF3->Row();
+    editCol_ = MF3->Col();
     editor_->open(typed == 8 ? QString() : QString(QChar(typed)));
 }
 
@@ -161,6 +184,16 @@ void MasterGridForm::MF3_KeyDown(int& code, int)
         return;
     }
     code = 0;
+}
+
+// The editor left open over its cell while the user clicked another one still shows that
+// cell's text: coming back into it brings the cursor back to that cell, so that its rule and
+// its Enter are the cell's it shows, never those of the cell clicked meanwhile.
+void MasterGridForm::TEXT2_GotFocus()
+{
+    if (!TEXT2->isVisible() || editRow_ < 1 || (MF3->Row() == editRow_ && MF3->Col() == editCol_))
+        return;
+    MF3->setCell(editRow_, editCol_);
 }
 
 void MasterGridForm::TEXT2_KeyPress(int& k)

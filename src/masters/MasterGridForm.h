@@ -90,6 +90,7 @@ private:
     void MF3_KeyPress(int& k);
     void MF3_KeyDown(int& code, int shift);
     void TEXT2_KeyPress(int& k);
+    void TEXT2_GotFocus();
     void Command1_KeyPress(int& k);
     void quit();
     void enterMove();
@@ -97,6 +98,8 @@ private:
     MasterGridParams p_;
     CellEditor* editor_;
     bool firstFocusDone_ = false;
+    int editRow_ = 0;  // the cell the editor was opened over
+    int editCol_ = 0;
     QList<qint64> loaded_;
 };
 
