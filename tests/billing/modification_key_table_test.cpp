@@ -55,7 +55,25 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
         return f;
     };
     screen.before = [](BillScreen* f, const KeyRow& row) {
-        if (row.place == QLatin1String("TXTMDT")) {
+        const auto typeOnFreeLine = [f] {
+            // A test name typed on the first free line: the editor and the test list open.
+            f->MF2->setFocus();
+            f->MF2->setCell(3, 1);
+            typeKeys(QStringLiteral("s"));
+        };
+        if (row.place == QLatin1String("TEXT2:1")) {
+            typeOnFreeLine();
+        } else if (row.place == QLatin1String("List1")) {
+            typeOnFreeLine();
+            pressKey(Qt::Key_Down);
+        } else if (row.place == QLatin1String("DLIST")) {
+            f->TXTINV->setFocus();
+            typeKeys(QStringLiteral("r"));
+            f->DLIST->setFocus();
+        } else if (row.place == QLatin1String("SAMPLIST")) {
+            f->TXTSAMP->setFocus();
+            pressKey(Qt::Key_Down);
+        } else if (row.place == QLatin1String("TXTMDT")) {
             // The medical date box of the insurance-medical mode.
             f->TXTMDT->show();
             f->TXTMDT->setEnabled(true);

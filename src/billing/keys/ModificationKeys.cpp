@@ -52,6 +52,13 @@ BillScreenKeys modificationKeys()
     t.add(row("MF2", Qt::Key_Escape, KeyDoes::Nothing, nullptr, false,
               "the cell editor would open with the Esc character typed into the cell"));
     t.add(row("MF2", Qt::Key_F2, KeyDoes::MovesTo, "txtdisp"));
+    for (const int key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F12})
+        t.add(row("MF2", key, KeyDoes::Nothing, nullptr, true));
+    // The cell editor's Esc leaves the cell as it was and gives the grid back its focus.
+    t.add(row("TEXT2:1", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
+    // The pick lists keep their own keys: Esc leaves each one open where it stands.
+    for (const char* place : {"List1", "DLIST", "SAMPLIST"})
+        t.add(row(place, Qt::Key_Escape, KeyDoes::Nothing));
     t.add(row("MF2:1", Qt::Key_Return, KeyDoes::MovesTo, "MF2:2", true));
     t.add(row("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3", true));
     t.add(row("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4", true));
