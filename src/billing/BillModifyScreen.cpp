@@ -16,6 +16,7 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -30,6 +31,28 @@ namespace kesta {
 using namespace billing;
 
 namespace {
+// Runs a step when the box is left by the user: Tab, Shift+Tab or the mouse. A handler that
+// passes the focus through the box on its way elsewhere does not count.
+class LeftByUser : public QObject {
+public:
+    LeftByUser(QWidget* box, std::function<void()> step) : QObject(box), step_(std::move(step))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+                step_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
 const QString kDiscardChanges =
     QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
 const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
@@ -71,17 +94,19 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     };
     VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_Leave(); };
     if (mode_.billDateLeaveMovesOn)
-        VbEvents::on(TXTRDT).LostFocus = [this] { billDateLeft(); };
+        new LeftByUser(TXTRDT, [this] { billDateLeft(); });
     if (mode_.offersNextNumbers) {
         Frame2 = new QGroupBox(QStringLiteral("Previous Ref"), this);
         Frame2->setObjectName(QStringLiteral("Frame2"));
         Frame2->setFont(sansFont(8.25, true));
         setTextColour(Frame2, QColor(255, 0, 0));
-        setTwipsGeometry(Frame2, 8500, 1380, 1900, 560);
+        // Right of the group box, clear of the age unit list that stands open under the age.
+        setTwipsGeometry(Frame2, 15450, 1280, 1900, 640);
         lblrefpp = new QLabel(Frame2);
         lblrefpp->setObjectName(QStringLiteral("lblrefpp"));
         lblrefpp->setFont(sansFont(9.75, true));
-        setTwipsGeometry(lblrefpp, 150, 230, 1600, 300);
+        setTwipsGeometry(lblrefpp, 150, 280, 1600, 300);
+        setTextColour(lblrefpp, QColor(0, 0, 0));
         // The number offered gives way to the first key typed, however the box is entered.
         VbEvents::on(TXTREF).GotFocus = [this] {
             if (!billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_)

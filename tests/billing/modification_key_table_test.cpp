@@ -70,6 +70,10 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTINV->setFocus();
             typeKeys(QStringLiteral("r"));
             f->DLIST->setFocus();
+        } else if (row.place == QLatin1String("List4")) {
+            f->txtmr->setFocus();
+            pressKey(Qt::Key_Escape);
+            pressKey(Qt::Key_Down);
         } else if (row.place == QLatin1String("SAMPLIST")) {
             f->TXTSAMP->setFocus();
             pressKey(Qt::Key_Down);

@@ -77,6 +77,7 @@ BillScreenKeys modificationKeys()
     t.add(row("txtmr", Qt::Key_M, KeyDoes::OpensList, "List4", true));
     t.add(row("txtmr", Qt::Key_Backspace, KeyDoes::OpensList, "List4", true));
     t.add(row("txtmr", Qt::Key_Return, KeyDoes::MovesTo, "txtname", true));
+    t.add(row("List4", Qt::Key_Return, KeyDoes::MovesTo, "txtname", true));
     return t;
 }
 
