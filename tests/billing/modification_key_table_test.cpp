@@ -318,3 +318,34 @@ TEST_F(FRMBILLedKeyTable, AWrongPasswordStaysInItsBoxToBeMended)
         flushDeletes();
     }
 }
+
+TEST_F(FRMBILLedKeyTable, EscInTheNameBoxLeavesForTheMainScreenAskingOnlyWhenTheBillWasChanged)
+{
+    storeBill();
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    f->txtname->setFocus();
+    f->txtname->end(false);
+    typeKeys(QStringLiteral(" K"));
+    // Changed: asked first, No keeps the screen and the change.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{"DO WANT TO QUIT "});
+    ASSERT_TRUE(Forms().loadedForms().contains(FRMBILLed::Name));
+    EXPECT_EQ(f->txtname->text(), "RAVI K");
+    EXPECT_FALSE(Forms().loadedForms().contains(QStringLiteral("FRMI")));
+
+    // As loaded: closed at once, onto the main screen.
+    prompts.answer(QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?"),
+                   true);
+    loadByKeys(f, QStringLiteral("17"));
+    prompts.verifyDone();
+    ASSERT_EQ(f->txtname->text(), "RAVI");
+    f->txtname->setFocus();
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_FALSE(Forms().loadedForms().contains(FRMBILLed::Name));
+    EXPECT_TRUE(Forms().loadedForms().contains(QStringLiteral("FRMI")));
+    prompts.verifyDone();
+}
