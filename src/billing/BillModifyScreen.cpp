@@ -462,7 +462,7 @@ void StoredBillScreen::billDateLeft()
     // (the bill number box itself, the password box) are left where they are.
     QTimer::singleShot(0, this, [this] {
         QWidget* now = QApplication::focusWidget();
-        if (isUnloading() || !now || now->window() != this)
+        if (isUnloading() || !now || !isAncestorOf(now))
             return;
         for (QWidget* w : std::initializer_list<QWidget*>{TXTRDT, TXTREF, TXTMDT, txtkot, TXTPASS})
             if (now == w)
