@@ -13,6 +13,12 @@ QStringList patientTypes() { return {QStringLiteral("GENERAL"), QStringLiteral("
 
 bool isPatientType(const QString& typed) { return patientTypes().contains(Trim(typed)); }
 
+QStringList fixedTitles()
+{
+    return {QStringLiteral(" "),     QStringLiteral("Mr. "),   QStringLiteral("Mrs. "),   QStringLiteral("Miss "),
+            QStringLiteral("Md. "),  QStringLiteral("Baby "),  QStringLiteral("Master ")};
+}
+
 namespace {
 const QString kColumns = QStringLiteral(
     "TEST_NAME, TEST_CODE, TS_CODE, GS_CODE, TS_TYPE, TEST_HEADING, TEST_GROUP, TEST_GROUP_CODE, "

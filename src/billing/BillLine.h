@@ -25,6 +25,10 @@ constexpr bool isCodeColumn(int col) { return col >= ColTsCode && col <= ColTCod
 QStringList patientTypes();
 bool isPatientType(const QString& typed);
 
+// The fixed titles of the stored-bill screens' title list, in list order; the first is one
+// blank, each other ends in one blank.
+QStringList fixedTitles();
+
 // A billable test as the price list holds it.
 struct PriceRow {
     QString TEST_NAME, TEST_CODE, TS_CODE, GS_CODE, TS_TYPE, TEST_HEADING, TEST_GROUP,

@@ -15,7 +15,11 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QLineEdit>
@@ -27,6 +31,28 @@ namespace kesta {
 using namespace billing;
 
 namespace {
+// Runs a step when the box is left by the user: Tab, Shift+Tab or the mouse. A handler that
+// passes the focus through the box on its way elsewhere does not count.
+class LeftByUser : public QObject {
+public:
+    LeftByUser(QWidget* box, std::function<void()> step) : QObject(box), step_(std::move(step))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+                step_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
 const QString kDiscardChanges =
     QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
 const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
@@ -67,6 +93,26 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         }
     };
     VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_Leave(); };
+    if (mode_.billDateLeaveMovesOn)
+        new LeftByUser(TXTRDT, [this] { billDateLeft(); });
+    if (mode_.offersNextNumbers) {
+        Frame2 = new QGroupBox(QStringLiteral("Previous Ref"), this);
+        Frame2->setObjectName(QStringLiteral("Frame2"));
+        Frame2->setFont(sansFont(8.25, true));
+        setTextColour(Frame2, QColor(255, 0, 0));
+        // Right of the group box, clear of the age unit list that stands open under the age.
+        setTwipsGeometry(Frame2, 15450, 1280, 1900, 640);
+        lblrefpp = new QLabel(Frame2);
+        lblrefpp->setObjectName(QStringLiteral("lblrefpp"));
+        lblrefpp->setFont(sansFont(9.75, true));
+        setTwipsGeometry(lblrefpp, 150, 280, 1600, 300);
+        setTextColour(lblrefpp, QColor(0, 0, 0));
+        // The number offered gives way to the first key typed, however the box is entered.
+        VbEvents::on(TXTREF).GotFocus = [this] {
+            if (!billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_)
+                TXTREF->selectAll();
+        };
+    }
     VbEvents::on(Command3).Click = [this] { printAtOnce(); };
     if (mode_.previewAsksNothing)
         VbEvents::on(Command6).Click = [this] { previewAtOnce(); };
@@ -97,6 +143,11 @@ void StoredBillScreen::loadBill()
     forget();
     // The bill date first: the reference is looked up on that day.
     TXTRDT->setFocus();
+    if (mode_.offersNextNumbers) {
+        // The next numbers are offered, the reference box ready to take the bill's own.
+        offerNextNumbers();
+        TXTREF->setFocus();
+    }
 }
 
 bool StoredBillScreen::billLoaded() const { return loaded_.loaded() && savedBillNo() == loaded_.billNo; }
@@ -297,7 +348,10 @@ void StoredBillScreen::CMDDEL_Click()
     const qint64 billNo = loaded_.billNo;
     const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);
     db_.release();
-    MsgBox(cancelResultText(c, billNo));
+    if (c.status == CancelResult::Status::Cancelled && !mode_.cancelledText.isEmpty())
+        MsgBox(mode_.cancelledText + QStringLiteral("\nBILL NO %1: %2 LINES").arg(billNo).arg(c.lines));
+    else
+        MsgBox(cancelResultText(c, billNo));
     if (!c.ok())
         return;
     // The screen shows the bill as it now stands: cancelled.
@@ -330,6 +384,8 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
     if (!bill)
         return r;
     const auto rpt = fillBill(*bill, BillLayout::Letterhead, edition());
+    if (rpt && mode_.logoNeedsLogoPrint && S().G_D_LOGO_PRINT < 1)
+        rpt->sections(2).controls(QStringLiteral("IMG1")).setVisible(false);
     if (!rpt) {
         r.outcome = BillPrintResult::Outcome::Failed;
         r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition()));
@@ -372,6 +428,50 @@ void StoredBillScreen::previewAtOnce()
         return;
     CLEAR_FIELDS();
     BILLGEON();
+}
+
+// ---- the next numbers and the bill date ----------------------------------------------------
+
+void StoredBillScreen::BILLGEON()
+{
+    BillScreen::BILLGEON();
+    offerNextNumbers();
+}
+
+void StoredBillScreen::offerNextNumbers()
+{
+    if (!mode_.offersNextNumbers)
+        return;
+    // The largest of all days: the reference offered does not restart by day here.
+    QSqlDatabase d = data();
+    const auto bill = nextBillNo(d);
+    const auto ref = nextRefNo(d, false, QDate::currentDate());
+    db_.release();
+    txtkot->setText(bill ? QString::number(*bill) : QString());
+    const QString offered = ref ? QString::number(*ref) : QString();
+    TXTREF->setText(offered);
+    lblrefpp->setText(offered);
+    // No bill has the number offered yet: leaving the box on it looks nothing up.
+    triedRef_ = offered;
+}
+
+void StoredBillScreen::billDateLeft()
+{
+    // Where the focus went is known once the move is over. A question of the screen (another
+    // window), the reference or medical date box, and the ways to unlock the bill number
+    // (the bill number box itself, the password box) are left where they are.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* now = QApplication::focusWidget();
+        if (isUnloading() || !now || !isAncestorOf(now))
+            return;
+        for (QWidget* w : std::initializer_list<QWidget*>{TXTRDT, TXTREF, TXTMDT, txtkot, TXTPASS})
+            if (now == w)
+                return;
+        const bool medical = on(S().G_D_LIC_MOD);
+        QWidget* next = medical ? static_cast<QWidget*>(TXTMDT) : TXTREF;
+        if (next->isVisibleTo(this) && next->isEnabled())
+            next->setFocus();
+    });
 }
 
 }  // namespace kesta

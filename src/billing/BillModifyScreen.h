@@ -7,6 +7,7 @@
 #include "billing/BillModify.h"
 #include "billing/BillScreen.h"
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -30,6 +31,17 @@ struct StoredBillScreenOptions {
     // is cleared only when the bill was shown.
     bool previewAsksNothing = false;
     QString caption;
+    // The next bill and reference numbers are offered when the screen opens and after each
+    // bill: the bill number in its box, the reference in its box (with the focus at opening)
+    // and under "Previous Ref". A number offered is only shown: the save keys on the bill
+    // loaded, and leaving the reference box on the number offered looks nothing up.
+    bool offersNextNumbers = false;
+    // The bill prints its logo only with D_LOGO_PRINT 1 or more.
+    bool logoNeedsLogoPrint = false;
+    // Leaving the bill date box by Tab, Shift+Tab or the mouse leads on as Enter does.
+    bool billDateLeaveMovesOn = false;
+    // The text that tells a bill was cancelled (empty: the cancellation's own wording).
+    QString cancelledText;
 };
 
 class StoredBillScreen : public BillScreen {
@@ -40,6 +52,8 @@ public:
     QPushButton* CMDDEL = nullptr;            // CANCEL (DELETE where the screen deletes bills)
     QLabel* LBL_TOT_AMT_PAID = nullptr;       // paid at billing and since
     QLabel* LBL_CANCELLED = nullptr;          // shown while a cancelled bill is on the screen
+    QGroupBox* Frame2 = nullptr;              // "Previous Ref", where the next numbers are offered
+    QLabel* lblrefpp = nullptr;               // the next reference number
 
     // Loads the bill of the reference typed, after asking when unsaved changes would be lost.
     void loadByRef();
@@ -55,6 +69,8 @@ public:
     // Whether the bill on the screen differs from the bill as loaded.
     bool changedSinceLoad() const;
     bool quitDropsTyping() const override { return changedSinceLoad(); }
+    // The next numbers offered again (where the screen offers them) after the grid is freed.
+    void BILLGEON() override;
 
 protected:
     void loadBill() override;
@@ -71,6 +87,10 @@ private:
     void showLoaded(const billing::LoadedBill& bill);
     void deleteLoaded();
     void forget();
+    // The next bill and reference numbers shown, where the screen offers them.
+    void offerNextNumbers();
+    // Leaving the bill date box: on to the reference unless the focus went there already.
+    void billDateLeft();
     QString shownKey() const;
     // The bill just saved on the letterhead layout, in a preview window or on the printer.
     billing::BillPrintResult letterheadBill(bool preview);

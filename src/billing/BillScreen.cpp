@@ -460,7 +460,10 @@ void BillScreen::makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName,
 
 void BillScreen::fillLists()
 {
-    giveEntries(List4, readEntries(QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false));
+    if (opt_.fixedTitles)
+        giveEntries(List4, billing::fixedTitles().mid(1));  // the blank one is there already
+    else
+        giveEntries(List4, readEntries(QStringLiteral("SELECT GN_NAME FROM GN_MAST ORDER BY GN_SL"), false));
     QSqlQuery q = db_.exec(QStringLiteral("SELECT DPASS FROM RPT LIMIT 1"));
     if (q.isActive() && q.next())
         supervisorHash_ = q.value(0).toString();

@@ -92,6 +92,11 @@ struct BillScreenOptions {
     GridWalk gridWalk;
     // What the keys do where this screen's own differ from the handlers' (see BillScreenKeys).
     BillScreenKeys keys;
+    // The title list holds the fixed titles (" ", "Mr. ", "Mrs. ", "Miss ", "Md. ", "Baby ",
+    // "Master ") and a title taken gives the sex by the fixed rule, not by the title master.
+    bool fixedTitles = false;
+    // A wrong supervisor password stays in its box (to be mended), the frame open.
+    bool keepsWrongPassword = false;
     // The grid of the screens that show a line's first nine columns (bill edit, dues, delete,
     // cancellation): Enter on the grid ends the line from the amount on, Enter in the editor
     // steps right up to the commission and then to the next line.
@@ -216,7 +221,7 @@ public:
     bool ROWCH();
     void ROWDEL();
     void CLEAR_FIELDS();
-    void BILLGEON();
+    virtual void BILLGEON();
     // BILLGEON when whether the save draws the numbers is known already; connected: the
     // screen's connection was opened for this by its caller.
     void showNextNumbers(bool drawnAtSave, bool connected = false);

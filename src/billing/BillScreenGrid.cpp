@@ -377,7 +377,11 @@ void BillScreen::MF2_KeyPress(int& k)
     BILL_ROW = static_cast<int16_t>(MF2->Row());
     BILL_COL = static_cast<int16_t>(MF2->Col());
     const bool esc = k == 27;
-    if (escapes(k)) {
+    // A screen whose table has Esc on a test name search again asks nothing first.
+    const KeyRow* escRow = esc && BILL_COL == ColName ? keys().find(keyPlace(MF2, ColName), Qt::Key_Escape) : nullptr;
+    if (escRow && escRow->does == KeyDoes::SearchesAgain)
+        k = 0;
+    else if (escapes(k)) {
         // Staying on the screen, Esc in the test name goes back to the search as it stood;
         // in any other cell it only asked.
         if (isUnloading() || BILL_COL != ColName)

@@ -501,6 +501,14 @@ void BillScreen::takeTitle(const QString& title)
     txtmr->setText(title);
     titleTyped_.clear();
     List4->hide();
+    if (opt_.fixedTitles) {
+        // The fixed titles say their sex themselves; the blank one leaves it as it is.
+        const QString sex = sexOfTitle(title);
+        if (!sex.isEmpty())
+            txtyfm->setText(withSex(txtyfm->text(), sex));
+        txtname->setFocus();
+        return;
+    }
     // The sex part follows the title's gender in the title master; a title the master does
     // not hold (the blank one) leaves it as it is. The age unit stays.
     if (!Trim(title).isEmpty()) {
@@ -550,12 +558,17 @@ void BillScreen::TXTPASS_KeyPress(int& k)
         return;
     k = 0;
     const QString typed = TXTPASS->text();
-    TXTPASS->clear();
+    if (!opt_.keepsWrongPassword)
+        TXTPASS->clear();
     if (!verifyPassword(typed, supervisorHash_)) {
         MsgBox(QStringLiteral("YOUR ARE NOT AUTHORISED"));
         TXTPASS->setFocus();
+        // Kept, it is selected whole: mended with the arrows, or typed again over it.
+        if (opt_.keepsWrongPassword)
+            TXTPASS->selectAll();
         return;
     }
+    TXTPASS->clear();
     Frame1->hide();
     txtkot->setEnabled(true);
     txtkot->setFocus();

@@ -31,6 +31,8 @@ BillScreenOptions deleteScreenOptions()
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
     o.showsProfileList = true;
     o.keys = deleteScreenKeys();
+    o.fixedTitles = true;
+    o.keepsWrongPassword = true;
     return o;
 }
 

@@ -12,6 +12,8 @@ static BillScreenOptions editFormOptions()
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
     o.keys = billEditKeys();
+    o.fixedTitles = true;
+    o.keepsWrongPassword = true;
     return o;
 }
 

@@ -3,6 +3,9 @@
 #include "common/Vb.h"
 #include "data/Settings.h"
 
+#include <QLabel>
+#include <QPointer>
+
 namespace kesta {
 
 static StoredBillScreenOptions modifyMode(Edition edition)
@@ -16,6 +19,10 @@ static StoredBillScreenOptions modifyMode(Edition edition)
     } else {
         m.cancelOnly = !on(S().G_D_EDFM);
     }
+    m.offersNextNumbers = true;
+    m.logoNeedsLogoPrint = true;
+    m.billDateLeaveMovesOn = true;
+    m.cancelledText = QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY");
     return m;
 }
 
@@ -23,6 +30,7 @@ static BillScreenOptions modifyOptions()
 {
     BillScreenOptions o = BillScreenOptions::changingStoredBill();
     o.keys = modificationKeys();
+    o.keepsWrongPassword = true;
     return o;
 }
 
@@ -30,6 +38,24 @@ static BillScreenOptions modifyOptions()
 FRMBILLed::FRMBILLed()
     : StoredBillScreen(Name, modifyOptions(), modifyMode(Forms().edition()))
 {
+    // What was paid on the bill at billing.
+    Label9->setText(QStringLiteral("ADVANCE"));
+}
+
+void FRMBILLed::loadBill()
+{
+    StoredBillScreen::loadBill();
+    // The caption stays where the group box is set aside by the settings.
+    lbl_ts_gp->show();
+}
+
+void FRMBILLed::doKeyRow(const KeyRow& row)
+{
+    QPointer<FRMBILLed> self = this;
+    StoredBillScreen::doKeyRow(row);
+    // Closed from the name box, the desk is back on the main screen.
+    if (row.does == KeyDoes::ClosesScreen && (!self || self->isUnloading() || !self->isVisible()))
+        Forms().show(QStringLiteral("FRMI"));
 }
 
 }  // namespace kesta

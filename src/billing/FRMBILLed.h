@@ -12,6 +12,10 @@ class FRMBILLed : public StoredBillScreen {
 public:
     static inline const QString Name = QStringLiteral("FRMBILLed");
     FRMBILLed();
+
+protected:
+    void loadBill() override;
+    void doKeyRow(const KeyRow& row) override;
 };
 
 }  // namespace kesta

@@ -42,6 +42,8 @@ BillScreenOptions duesOptions()
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
     o.keys = duesKeys();
+    o.fixedTitles = true;
+    o.keepsWrongPassword = true;
     return o;
 }
 

@@ -26,10 +26,13 @@ TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepi
     storeBill();
     sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 50, 60, '2024-03-06')");
     auto* f = openModify();
-    // The bill date first, Enter, the reference number, Enter.
-    EXPECT_EQ(focus(), f->TXTRDT);
-    EXPECT_TRUE(f->txtkot->text().isEmpty());
-    EXPECT_TRUE(f->TXTREF->text().isEmpty());
+    // The screen opens on the next reference, the next bill number beside it; back to the
+    // bill date first, Enter, the reference number, Enter.
+    EXPECT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(f->txtkot->text(), "58");
+    EXPECT_EQ(f->TXTREF->text(), "18");
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), f->TXTRDT);
     f->TXTRDT->selectAll();
     typeKeys(QStringLiteral("05032024"));
     EXPECT_EQ(f->TXTRDT->text(), "05/03/2024");
@@ -71,9 +74,11 @@ TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepi
     EXPECT_EQ(column("SELECT CAST(GROSS AS INTEGER) || '/' || CAST(DUES AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"460/310"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO <> 57"), QStringList{"0"});
     EXPECT_EQ(column("SELECT SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"50"});
-    // The screen is ready for the next bill, with nothing of this one left to save.
-    for (QLineEdit* e : {f->txtname, f->txtkot, f->TXTREF})
-        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    // The screen is ready for the next bill, with nothing of this one left to save: the
+    // next numbers are only offered.
+    EXPECT_TRUE(f->txtname->text().isEmpty());
+    EXPECT_EQ(f->txtkot->text(), "58");
+    EXPECT_EQ(f->TXTREF->text(), "18");
     EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID");
     prompts.expect(kNoBill);
     f->Command6->click();
@@ -169,7 +174,7 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
-    prompts.expect(cancelResultText(CancelResult{CancelResult::Status::Cancelled, 2, {}}, 57));
+    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT BILL_NO || RPT_REM FROM SALES ORDER BY BILL_NO, SL"),

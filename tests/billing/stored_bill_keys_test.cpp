@@ -113,7 +113,7 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
     for (int i = 0; i < 3; ++i)
         pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->txtmr->text(), "Miss");
+    EXPECT_EQ(f->txtmr->text(), "Miss ");  // the fixed titles end in a blank
     EXPECT_EQ(f->txtyfm->text(), "/F");  // an empty box gets the sex alone
     EXPECT_EQ(focus(), f->txtname);
     f->txtage->setFocus();

@@ -92,8 +92,8 @@ TEST_F(StoredScreenKeys, TheModificationScreenPreviewsTheReprintWhateverThePrint
         EXPECT_EQ(column("SELECT DISTINCT WT_NAME FROM SALES WHERE BILL_NO = 57"), QStringList{"RAVI KUMAR"});
         EXPECT_EQ(printed, 0);
         EXPECT_EQ(previews().size(), 1);
-        // The screen is ready for the next bill.
-        EXPECT_TRUE(f->txtkot->text().isEmpty());
+        // The screen is ready for the next bill, the next bill number offered.
+        EXPECT_EQ(f->txtkot->text(), "58");
         EXPECT_TRUE(f->txtname->text().isEmpty());
         closeAll();
     }

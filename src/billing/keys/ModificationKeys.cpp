@@ -1,13 +1,83 @@
 // The keys of the modification screen where they differ from the new-bill screen's handlers.
+// Only the date boxes ask whether to leave; Esc in the name box closes the screen; in the
+// title and unit boxes Esc opens their list like any other key; elsewhere it does nothing.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
 
+namespace {
+
+KeyRow row(const char* place, int key, KeyDoes does, const char* to = nullptr, bool byHandler = false,
+           const char* mends = nullptr)
+{
+    return KeyRow{QString::fromLatin1(place), key, does, to ? QString::fromLatin1(to) : QString(), byHandler,
+                  mends ? QString::fromLatin1(mends) : QString()};
+}
+
+}  // namespace
+
 BillScreenKeys modificationKeys()
 {
     BillScreenKeys t;
-    // The title box: Esc opens the title list, as any other key does.
-    t.add({.place = QStringLiteral("txtmr"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList, .to = QStringLiteral("List4")});
+    // The dates: Esc asks whether to leave; Enter, Tab and Shift+Tab all lead on to the
+    // reference (leaving the bill date any way runs the same step).
+    t.add(row("TXTRDT", Qt::Key_Escape, KeyDoes::AsksQuit));
+    t.add(row("TXTMDT", Qt::Key_Escape, KeyDoes::AsksQuit));
+    t.add(row("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "TXTREF", true));
+    t.add(row("TXTRDT", Qt::Key_Tab, KeyDoes::MovesTo, "TXTREF", true));
+    t.add(row("TXTRDT", Qt::Key_Backtab, KeyDoes::MovesTo, "TXTREF", true));
+    t.add(row("TXTMDT", Qt::Key_Return, KeyDoes::MovesTo, "TXTREF", true));
+    // The reference: Enter takes the bill up and the grid gets the focus on its first line.
+    t.add(row("TXTREF", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1", true));
+
+    // Esc that is no quit key here.
+    for (const char* place : {"TXTREF", "txtmob", "TXTSAMP", "txtage", "LBLTOT", "txtdisp", "TXTCOL_CH", "txtpay",
+                              "TXT_SALES_PER", "Command6", "Command3", "CMDDEL", "List2"})
+        t.add(row(place, Qt::Key_Escape, KeyDoes::Nothing));
+    t.add(row("txtyfm", Qt::Key_Escape, KeyDoes::OpensList, "List2"));
+    t.add(row("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen, nullptr, false,
+              "asks first when the bill was changed since it was loaded: closing at once would lose the changes"));
+    t.add(row("TXTINV", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
+
+    // The header path under Enter.
+    t.add(row("txtname", Qt::Key_Return, KeyDoes::MovesTo, "txtage", true));
+    t.add(row("txtage", Qt::Key_Return, KeyDoes::OpensList, "List2", true));
+    t.add(row("txtyfm", Qt::Key_Return, KeyDoes::MovesTo, "TXTINV", true));
+    t.add(row("TXTINV", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1", true));
+
+    // The grid: Esc on a test name opens the search again as it stood, and on any other
+    // cell does nothing; F2 goes to the discount whatever the mode; Enter walks right up to
+    // the test code and ends the line there.
+    t.add(row("MF2:1", Qt::Key_Escape, KeyDoes::SearchesAgain, nullptr, true));
+    t.add(row("MF2", Qt::Key_Escape, KeyDoes::Nothing, nullptr, false,
+              "the cell editor would open with the Esc character typed into the cell"));
+    t.add(row("MF2", Qt::Key_F2, KeyDoes::MovesTo, "txtdisp"));
+    for (const int key : {Qt::Key_F9, Qt::Key_F10, Qt::Key_F12})
+        t.add(row("MF2", key, KeyDoes::Nothing, nullptr, true));
+    // The cell editor's Esc leaves the cell as it was and gives the grid back its focus.
+    t.add(row("TEXT2:1", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
+    // The pick lists keep their own keys: Esc leaves each one open where it stands.
+    for (const char* place : {"List1", "DLIST", "SAMPLIST"})
+        t.add(row(place, Qt::Key_Escape, KeyDoes::Nothing));
+    t.add(row("MF2:1", Qt::Key_Return, KeyDoes::MovesTo, "MF2:2", true));
+    t.add(row("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3", true));
+    t.add(row("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4", true));
+    t.add(row("MF2:7", Qt::Key_Return, KeyDoes::MovesTo, "MF2:8", true));
+    t.add(row("MF2:8", Qt::Key_Return, KeyDoes::EndsLine, nullptr, true));
+
+    // The amounts under Enter.
+    t.add(row("LBLTOT", Qt::Key_Return, KeyDoes::MovesTo, "txtdisp", true));
+    t.add(row("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "TXTCOL_CH", true));
+    t.add(row("TXTCOL_CH", Qt::Key_Return, KeyDoes::MovesTo, "txtpay", true));
+    t.add(row("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6", true));
+    t.add(row("TXT_SALES_PER", Qt::Key_Return, KeyDoes::MovesTo, "txtdisp", true));
+
+    // The title box
+    t.add(row("txtmr", Qt::Key_Escape, KeyDoes::OpensList, "List4"));
+    t.add(row("txtmr", Qt::Key_M, KeyDoes::OpensList, "List4", true));
+    t.add(row("txtmr", Qt::Key_Backspace, KeyDoes::OpensList, "List4", true));
+    t.add(row("txtmr", Qt::Key_Return, KeyDoes::MovesTo, "txtname", true));
+    t.add(row("List4", Qt::Key_Return, KeyDoes::MovesTo, "txtname", true));
     return t;
 }
 
