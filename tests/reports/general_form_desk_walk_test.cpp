@@ -86,6 +86,16 @@ TEST_F(GeneralFormDeskWalk, EnterThroughTheDoctorListKeepsTheBillsDoctor)
               QStringList{QStringLiteral("Dr. RAMAN")});
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DR_NAME2 FROM PERG_DT WHERE REF_NO = '5'")),
               QStringList{QStringLiteral("RAMAN")});
+
+    // A report kept with the doctor as shown, loaded again: the list still opens on that doctor.
+    sql(QStringLiteral("UPDATE PERG_DT SET DR_NAME2 = 'Dr. RAMAN' WHERE REF_NO = '5'"));
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate::currentDate()));
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_NE(f->DLIST->currentItem(), nullptr);
+    EXPECT_EQ(f->DLIST->currentItem()->text(), QStringLiteral("RAMAN"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTDR->text(), QStringLiteral("Dr. RAMAN"));
 }
 
 }  // namespace
