@@ -378,10 +378,15 @@ TEST_F(HistoForm, ARefusedSavePrintsNothing)
         {"no date", [&] { f->TXTRDT->clear(); }, kRefAndDateMust},
         {"no specimen", [&] { f->TXTSPECI->clear(); }, reports::hist::kNoSpecimen},
     };
+    bool typedOver = false;
     for (const Case& c : cases) {
         for (QPushButton* b : {f->Command1, f->Command6}) {
+            // The refused report typed before is given up for the bill loaded again.
+            if (typedOver)
+                prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
             ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
             typeValue(f, 2, "changed");
+            typedOver = true;
             c.spoil();
             prompts.expect(c.message);
             b->click();
@@ -518,6 +523,9 @@ TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
     // Another patient is loaded and written, then the reference box is typed over with 18:
     // no button saves RAVI's finding under 18 (or anywhere), and what was typed stays.
     for (QPushButton* button : {f->Command2, f->Command1, f->Command6}) {
+        // The refused finding typed before is given up for the bill loaded again.
+        if (button != f->Command2)
+            prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
         findByKeys(f, "17", "05/03/2024");
         ASSERT_EQ(f->txtname->text(), "Mr. RAVI");
         f->TXTSPECI->setText("LIVER");
@@ -533,6 +541,7 @@ TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
     }
 
     // Loading the bill the boxes now name is the way to write its report.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     findByKeys(f, "18", "05/03/2024");
     EXPECT_EQ(cell(f, 2, 2), "3 mm");
     EXPECT_EQ(f->billNo(), 3);
@@ -573,6 +582,9 @@ TEST_F(HistoForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
         ++bill;
         const QString ref = QString::number(20 + bill);
         store(ref, "05/03/2024", QString::number(bill), "PATIENT");
+        // The refused change typed on the bill before is given up for the next bill.
+        if (bill > 11)
+            prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
         findByKeys(f, ref, "05/03/2024");
         ASSERT_EQ(f->billNo(), bill) << c.name;
         f->TXTSPECI->setText("SKIN");

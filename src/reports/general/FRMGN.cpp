@@ -482,6 +482,8 @@ bool FRMGN::openOnBill(const QString& ref, const QDate& billDate)
         return false;
     MF3->setCell(1, 1);
     MF3->setFocus();
+    // Leaving the date box for the grid lists the day's bills; the bill is already chosen.
+    MF2->hide();
     return true;
 }
 
@@ -607,7 +609,9 @@ void FRMGN::showBill(const BillOfReport& bill)
     txtage->setText(bill.age);
     txtyfm->setText(bill.unitSex);
     TXTDR->setText(bill.doctor);
-    doctorName_ = bill.doctor;
+    // The bill keeps the doctor as shown (title, a blank, the name): the report's doctor is
+    // the list's entry of that name, so Enter through the doctor list keeps the bill's doctor.
+    doctorName_ = listedDoctor(bill.doctor);
     // The sample came with the bill: its day stands as the collection date until typed over.
     txtcdt->setText(dmySlash(bill.billDate));
 }
@@ -622,6 +626,28 @@ void FRMGN::showHeader(const Header& h)
     TXTDR->setText(h.doctor);
     TXTINV->setText(h.investigation);
     doctorName_ = h.doctorName;
+    // A report kept with the doctor as shown rather than as the list names it.
+    bool listed = false;
+    for (int i = 2; i < DLIST->count() && !listed; ++i)
+        listed = DLIST->item(i)->text() == doctorName_;
+    if (!listed)
+        doctorName_ = listedDoctor(Trim(h.doctor).isEmpty() ? h.doctorName : h.doctor);
+}
+
+QString FRMGN::listedDoctor(const QString& shown) const
+{
+    QString name = shown;
+    qsizetype named = 0;
+    for (int i = 2; i < DLIST->count(); ++i) {
+        const QString entry = DLIST->item(i)->text();
+        if (entry.isEmpty() || entry.size() <= named)
+            continue;
+        if (shown == entry || shown.endsWith(QLatin1Char(' ') + entry)) {
+            name = entry;
+            named = entry.size();
+        }
+    }
+    return name;
 }
 
 // ---- header rules ---------------------------------------------------------------------------

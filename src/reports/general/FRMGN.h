@@ -73,6 +73,9 @@ private:
     void openEditor(QChar typed);
     void showBill(const reports::general::BillOfReport& bill);
     void showHeader(const reports::general::Header& h);
+    // The doctor list's entry that a doctor as shown (title, a blank, the name) names, or the
+    // text itself when no entry does.
+    QString listedDoctor(const QString& shown) const;
     void titleRule();
     void takeUnit();
     void doctorEnter();

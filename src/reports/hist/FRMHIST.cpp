@@ -293,6 +293,7 @@ void FRMHIST::resetPatient()
     TXTDR->clear();
     showNarrative({{kNarrative.at(0), {}}, {kNarrative.at(1), {}}, {kNarrative.at(2), {}}});
     showGrid(template_);
+    atRest_ = typedState();
 }
 
 void FRMHIST::showNarrative(const QList<Narrative>& sections)
@@ -361,6 +362,16 @@ bool FRMHIST::loadReport()
         return refuse(reports::kCancelledMessage);
     }
 
+    // A report being written is not thrown away by a stray Enter in the date box.
+    if (!mayDropTyped()) {
+        db_.release(FormDb::Release::Always);
+        if (loaded_.isSet()) {
+            TXTREF->setText(loaded_.bill.ref);
+            TXTRDT->setText(dmySlash(loaded_.bill.billDate));
+        }
+        TXTREF->setFocus();
+        return false;
+    }
     // A new bill starts from the template: the lines of the report shown before never stay.
     resetPatient();
     loaded_ = reports::LoadedReport{{m.billNo, Trim(TXTREF->text()), m.billDate}, m.billDate};
@@ -396,6 +407,7 @@ bool FRMHIST::loadReport()
         showNarrative(savedNarrative(narrative(), saved->lines));
         showGrid(overlaySaved(template_, saved->lines));
     }
+    atRest_ = typedState();
     return true;
 }
 
@@ -823,7 +835,30 @@ bool FRMHIST::savep()
         MsgBox(o.message);
         return false;
     }
+    atRest_ = typedState();
     return true;
+}
+
+QStringList FRMHIST::typedState() const
+{
+    QStringList state;
+    for (const QLineEdit* b : {txtname, txtage, TXTSPECI, TXTINV, TXTDR})
+        state << b->text();
+    for (const Narrative& n : narrative())
+        state << n.heading << n.body;
+    for (const GridLine& l : gridLines())
+        state << l.description << l.value;
+    // A cell being typed counts as typed.
+    if (TEXT2->isVisible())
+        state << TEXT2->text();
+    return state;
+}
+
+bool FRMHIST::mayDropTyped()
+{
+    if (typedState() == atRest_)
+        return true;
+    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "));
 }
 
 void FRMHIST::printOrPreview(bool preview)

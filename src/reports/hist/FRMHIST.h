@@ -108,6 +108,11 @@ private:
     void openEditor(QChar typed);
     void pickListClosed(const PickListResult& result);
     void buttonKeyPress(QPushButton* button, int& keyAscii);
+    // What the desk has typed of the report: boxes, narrative and grid lines.
+    QStringList typedState() const;
+    // True when nothing typed since the last load, save or NEXT would be lost, or the user
+    // gives it up.
+    bool mayDropTyped();
 
     QString invDefault_;
     QList<reports::hist::GridLine> template_;
@@ -116,6 +121,7 @@ private:
     int16_t dlistFlag_ = 0;
     int pickRow_ = -1;
     QPointer<QWidget> lastPreview_;
+    QStringList atRest_;  // typedState() right after the last load, save or NEXT
 };
 
 }  // namespace kesta

@@ -1,0 +1,145 @@
+// The histopathology form keeps a report being written: loading a bill over typed narrative or
+// grid lines asks first, with No as the default, and No keeps every typed line; a report just
+// saved, or one not yet typed in, loads the next bill without a question.
+#include "support/DeskTest.h"
+
+#include "../billing/SampleDraft.h"
+#include "billing/BillSave.h"
+#include "common/FormNames.h"
+#include "common/Globals.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/OpensOnBill.h"
+#include "reports/hist/FRMHIST.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+const QString kDropTyped = QStringLiteral("DO WANT TO QUIT ");
+
+class HistoTypedReport : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        standIns({"FRMI", "FRMRPL", "FRMUT"}, VbForm::Kind::MdiChild);
+        G().CUR_TEST_NAME = "HISTOPATH";
+        G().RDT_FLAG = -1;
+        sql("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, RPT_TYPE, DV, PV) VALUES (1, 'H', 'HISTOPATH', "
+            "'Descriptive', 'BIOPSY', 'HISTOPATHOLOGY REPORT')");
+        const char* lines[][3] = {{"GROSS", " ", "Y"}, {"Size", "ESC", "N"}, {"Result", "ESC", "N"}};
+        int code = 1;
+        for (const auto& l : lines)
+            sql("INSERT INTO TSDT (TEST_NAME, T_CODE, DESCRIPTION, TEST_V, NORMAL_R, T_TYPE, f_type, S_TYPE) "
+                "VALUES ('HISTOPATH', ?, ?, '', '', ?, ' ', ?)",
+                {code++, l[0], l[1], l[2]});
+        store("17", "1", "RAVI");
+        store("18", "2", "SITA");
+    }
+    void TearDown() override
+    {
+        Forms().unload(forms::FRMHIST);
+        flushDeletes();
+        G().CUR_TEST_NAME.clear();
+        DeskTest::TearDown();
+    }
+    void store(const QString& ref, const QString& no, const QString& name)
+    {
+        billing::BillDraft d = sampleDraft();
+        d.ref = ref;
+        d.billDate = QStringLiteral("05/03/2024");
+        d.billNo = no;
+        d.name = name;
+        const billing::SaveResult r = billing::saveBill(programDb(), d, billing::SaveOptions{});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    FRMHIST* openOn(const QString& ref)
+    {
+        auto* f = qobject_cast<FRMHIST*>(Forms().show(forms::FRMHIST));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        showActive(f);
+        EXPECT_TRUE(f->openOnBill(ref, QDate(2024, 3, 5)));
+        return f;
+    }
+    // The next reference typed as the desk does: Ref No., Enter, Enter on the date shown.
+    static void loadByKeys(FRMHIST* f, const QString& ref)
+    {
+        f->TXTREF->setFocus();
+        f->TXTREF->selectAll();
+        typeKeys(ref);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+    }
+    static void typeResult(FRMHIST* f, const QString& text)
+    {
+        f->MF3->setFocus();
+        f->MF3->setCell(3, 2);
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+TEST_F(HistoTypedReport, LoadingAnotherBillOverATypedReportAsksAndNoKeepsIt)
+{
+    FRMHIST* f = openOn("17");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->txtname->text(), QStringLiteral("Mr. RAVI"));
+
+    // Typed in a narrative box only, then another reference: asked; No keeps it all.
+    f->Body1->setFocus();
+    typeKeys(QStringLiteral("Ulcer for six months"));
+    typeResult(f, QStringLiteral("Benign"));
+    prompts.answer(kDropTyped, false);
+    loadByKeys(f, "18");
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{kDropTyped});
+    EXPECT_EQ(f->Body1->toPlainText(), QStringLiteral("Ulcer for six months"));
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("Benign"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. RAVI"));
+    // The boxes name the bill the report was typed for again.
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("17"));
+    EXPECT_EQ(f->billNo(), 1);
+
+    // Saved, the next bill loads at once; a report not typed in asks nothing either.
+    f->TXTSPECI->setText(QStringLiteral("Skin"));
+    ASSERT_TRUE(f->savep());
+    loadByKeys(f, "18");
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. SITA"));
+    EXPECT_EQ(f->Body1->toPlainText(), QString());
+    loadByKeys(f, "17");
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. RAVI"));
+    EXPECT_EQ(f->Body1->toPlainText(), QStringLiteral("Ulcer for six months"));
+
+    // Yes gives the typed lines up for the bill asked for.
+    typeResult(f, QStringLiteral(" and clear"));
+    prompts.answer(kDropTyped, true);
+    loadByKeys(f, "18");
+    prompts.verifyDone();
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. SITA"));
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
+}
+
+// NEXT starts a new patient; what is typed after it is kept the same way.
+TEST_F(HistoTypedReport, WhatIsTypedAfterNextIsKeptWhenABillIsLoaded)
+{
+    FRMHIST* f = openOn("17");
+    ASSERT_NE(f, nullptr);
+    f->Command3->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->txtname);
+    typeResult(f, QStringLiteral("Benign"));
+    prompts.answer(kDropTyped, false);
+    loadByKeys(f, "18");
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("Benign"));
+}
