@@ -77,7 +77,7 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItsLinesSummaryAndResu
     auto* f = openForm<FRMBILLD>(forms::FRMBILLD);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "BILL DELETE");
-    EXPECT_EQ(focus(), f->TXTRDT) << (focus() ? focus()->objectName().toStdString() : "none");
+    EXPECT_EQ(focus(), f->TXTREF) << (focus() ? focus()->objectName().toStdString() : "none");
     EXPECT_FALSE(f->Command6->isEnabled());
 
     typeOver(f->TXTRDT, "06032024");
@@ -137,7 +137,7 @@ TEST_F(DeleteScreens, DeleteNeverActsOnABillTheLookUpDidNotFind)
     typeOver(f->TXTREF, "99");
     EXPECT_FALSE(f->Command6->isEnabled());
     // ...which finds nothing and empties the screen.
-    prompts.expect("NO BILL OF REF. NO 99 ON 05/03/2024");
+    prompts.expect("REF NO NOT FOUND");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->loadedBillNo(), 0);
     EXPECT_EQ(f->txtkot->text(), "");
