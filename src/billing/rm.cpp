@@ -28,6 +28,21 @@ namespace {
 const QColor kRemarkRed(192, 0, 0);
 
 
+// What the desk is told after CANCEL: the screen's own words for a bill that stands cancelled,
+// with what was done on the next line; a refusal or a failure in words that say so.
+QString cancellationText(const billing::CancelResult& r, qint64 billNo)
+{
+    const QString done = QStringLiteral("BILL IS CANCELLED SUCCESSFULY\n");
+    switch (r.status) {
+    case billing::CancelResult::Status::Cancelled:
+        return done + QStringLiteral("BILL NO %1: %2 LINES MARKED CANCELLED").arg(billNo).arg(r.lines);
+    case billing::CancelResult::Status::AlreadyCancelled:
+        return done + QStringLiteral("BILL NO %1 WAS CANCELLED ALREADY: NOTHING CHANGED").arg(billNo);
+    default:
+        return billing::cancelResultText(r, billNo);
+    }
+}
+
 BillScreenOptions cancellationOptions()
 {
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
@@ -72,14 +87,6 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     VbEvents::on(TXTSAMP).KeyDown = nullptr;
     VbEvents::on(TXTSAMP).GotFocus = nullptr;
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
-    VbEvents::on(MF2).KeyPress = [this](int& k) {
-        // Esc in the grid is no key that leaves the screen.
-        if (k == 27) {
-            k = 0;
-            return;
-        }
-        MF2_KeyPress(k);
-    };
     // The doctor list adds no doctor here: the screen changes no master.
     VbEvents::on(DLIST).KeyDown = nullptr;
     VbEvents::on(TXTINV).KeyDown = [this](int& code, int shift) {
@@ -94,6 +101,10 @@ void rm::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
+    // Nothing on this screen fills the test list or the doctor list: a bill shown here is
+    // cancelled and printed as stored, and no line or doctor taken on it is kept.
+    List1->clear();
+    DLIST->clear();
     forget();
     txtkot->setEnabled(true);
     txtkot->setFocus();
@@ -118,10 +129,7 @@ void rm::showRemark(const QString& remark)
 
 void rm::txtkot_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        Command2_Click();
-    } else if (k == 13) {
+    if (k == 13) {
         k = 0;
         if (loaded_.billNo == 0 || Trim(txtkot->text()) != QString::number(loaded_.billNo)) {
             if (!lookUp())
@@ -149,6 +157,9 @@ void rm::txtkot_LostFocus()
 
 bool rm::lookUp()
 {
+    // The test list holds nothing here and takes no focus once a bill was looked for.
+    List1->clear();
+    List1->setEnabled(false);
     const QString typed = Trim(txtkot->text());
     const qint64 billNo = typed.toLongLong();
     std::optional<billing::StoredBillRows> rows;
@@ -233,7 +244,19 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
     auto rpt = billing::fillBill(bill, billing::BillLayout::Letterhead, edition);
     if (!rpt || bill.lines.rowCount() == 0)
         return rpt;
-    rpt->sections(2).controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
+    // The bill on the bill form as the desk keeps it, not as the patient took it home: its
+    // number where the bill carries its reference, its remark, and no letterhead, pictures,
+    // bar code, age, collection charge or closing line.
+    auto head = rpt->sections(2);
+    head.controls(QStringLiteral("lblref")).setCaption(QString::number(bill.billNo));
+    head.controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
+    for (const char* line : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "LBLHD5", "LBLAGE"})
+        head.controls(QLatin1String(line)).setCaption(QString());
+    for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
+        head.controls(QLatin1String(shown)).setVisible(false);
+    auto foot = rpt->sections(5);
+    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
+        foot.controls(QLatin1String(line)).setCaption(QString());
     billing::keepOneLineTextsInPlace(*rpt);
     return rpt;
 }
@@ -278,7 +301,7 @@ void rm::Command3_Click()
     db_.release(FormDb::Release::Always);
     if (r.ok())
         showRemark(billing::kCancelledRemark);
-    MsgBox(billing::cancelResultText(r, loaded_.billNo));
+    MsgBox(cancellationText(r, loaded_.billNo));
 }
 
 }  // namespace kesta

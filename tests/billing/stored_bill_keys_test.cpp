@@ -333,11 +333,15 @@ TEST_F(StoredBillKeys, CancelScreenLoadsTheBillWhenTheNumberBoxIsLeftWithLinesIn
     EXPECT_EQ(f->loadedBillNo(), 2);
     EXPECT_EQ(focus(), f->Command6);
 
-    // Esc leaves with a number typed and not looked up: nothing is looked up on the way out.
+    // Esc in the box does nothing; QUIT leaves with a number typed and not looked up, and
+    // nothing is looked up on the way out.
     f->txtkot->setFocus();
     f->txtkot->selectAll();
     typeKeys("77");
     pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->txtkot->text(), "77");
+    EXPECT_EQ(focus(), f->txtkot);
+    f->Command2->click();
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(forms::rm));
     EXPECT_TRUE(Forms().isLoaded(forms::FRMUT));
@@ -394,21 +398,18 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
 {
     rm* f = cancelScreenOnBill1();
     ASSERT_TRUE(f);
-    // Name, sample, doctor list, grid: the header's Enter chain.
+    // Name, sample, doctor list, grid: the header's Enter chain. Nothing fills the doctor list
+    // on this screen.
     f->txtname->setFocus();
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->TXTSAMP);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST);
-    EXPECT_EQ(f->DLIST->currentRow(), 0);
+    EXPECT_EQ(f->DLIST->count(), 0);
     // F3 in the doctor list adds no doctor here.
     pressKey(Qt::Key_F3);
     EXPECT_EQ(focus(), f->DLIST);
-    const auto raman = f->DLIST->findItems("RAMAN", Qt::MatchExactly);
-    ASSERT_EQ(raman.size(), 1);
-    f->DLIST->setCurrentItem(raman.first());
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
     EXPECT_EQ(focus(), f->MF2);
 
     // The grid: a quantity typed reckons the line and the total; F7 deletes a line.
@@ -444,7 +445,7 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
 
     // CANCEL marks the stored bill only: its lines and amounts stay as stored.
     prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI", true);
-    prompts.expect("BILL NO 1 IS CANCELLED (2 LINES)");
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT ITEM || '/' || CAST(AMOUNT AS INTEGER) || '/' || RPT_REM FROM SALES WHERE BILL_NO = 1 "
