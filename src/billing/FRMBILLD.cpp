@@ -37,6 +37,8 @@ BillScreenOptions deleteScreenOptions()
     // The box beside the name holds the collection centre the sample came from; a test added
     // is billed at its general price.
     o.generalPriceOnly = true;
+    // The name shows in capitals however it is typed, as on the bill edit form.
+    o.namesInCapitals = true;
     o.keys = deleteScreenKeys();
     return o;
 }

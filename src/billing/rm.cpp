@@ -101,10 +101,10 @@ void rm::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
-    // Nothing on this screen fills the test list or the doctor list: a bill shown here is
-    // cancelled and printed as stored, and no line or doctor taken on it is kept.
+    // Nothing on this screen fills the test list: a bill shown here is cancelled and printed as
+    // stored, and no line added to it would be kept. The doctor list keeps the doctors: the
+    // doctor box looks them up as it is typed in, and would refuse every key without them.
     List1->clear();
-    DLIST->clear();
     forget();
     txtkot->setEnabled(true);
     txtkot->setFocus();

@@ -1,6 +1,6 @@
 // The cancellation screen driven through its key table with a bill shown, and what its keys
 // do that the table's outcomes do not show: what CANCEL tells, what PRINT PREVIEW prints, and
-// the lists that nothing on this screen fills.
+// the test list that nothing on this screen fills.
 #include "billing/BillFormFixture.h"
 
 #include "billing/BillCancel.h"
@@ -145,30 +145,33 @@ TEST_F(rmKeyTable, ThePrintShowsTheBillNumberAndTheRemarkWithoutTheLetterhead)
     EXPECT_FALSE(page.item("LBL_BARCODE"));
 }
 
-TEST_F(rmKeyTable, NothingFillsTheTestListOrTheDoctorList)
+TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
 {
     rm* f = onBill(QStringLiteral("1"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->List1->count(), 0);
-    EXPECT_EQ(f->DLIST->count(), 0);
     EXPECT_FALSE(f->List1->isEnabled());
+    // The doctor box still finds the doctors as it is typed in.
+    EXPECT_GT(f->DLIST->count(), 1);
 
-    // A letter on a test-name cell is refused: there is no test to search.
+    // A letter on a test-name cell is refused: there is no test to search. Enter there finds
+    // no test and goes on to the quantity.
     f->MF2->setFocus();
     f->MF2->setCell(3, 1);
     typeKeys(QStringLiteral("h"));
     EXPECT_EQ(f->TEXT2->text(), "");
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
-
-    // Enter in the sample box opens the empty doctor list; Enter there leads into the grid.
-    f->TXTSAMP->setFocus();
+    ASSERT_EQ(focus(), f->TEXT2);
+    prompts.expect(QStringLiteral("TEST NOT FOUND"));
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(focus(), f->DLIST);
-    pressKey(Qt::Key_Return);
-    EXPECT_EQ(focus(), f->MF2);
-    EXPECT_EQ(f->MF2->Col(), 1);
-    // The print still shows the stored doctor.
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
+    EXPECT_EQ(f->MF2->Row(), 3);
+    EXPECT_EQ(f->MF2->Col(), 2);
+    // The print shows the bill as stored.
     f->Command6->click();
     ASSERT_EQ(previews().size(), 1);
-    EXPECT_EQ(printed(previews().first()->model().pages.first(), "lblinv"), "Dr. RAMAN");
+    const Page& page = previews().first()->model().pages.first();
+    EXPECT_EQ(printed(page, "lblinv"), "Dr. RAMAN");
+    EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
 }

@@ -113,6 +113,12 @@ TEST_F(FRMBILLDKeyTable, OpensInTheReferenceBoxAndTellsAReferenceThatNamesNoBill
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->loadedBillNo(), 1);
     EXPECT_EQ(focus(), f->Command6);
+    // The name box turns every letter typed into a capital, whatever the capitals setting.
+    setSetting(QStringLiteral("D_NM_CP"), 0);
+    f->txtname->setFocus();
+    f->txtname->selectAll();
+    typeKeys(QStringLiteral("sita k"));
+    EXPECT_EQ(f->txtname->text(), "SITA K");
 }
 
 TEST_F(FRMBILLDKeyTable, TheCentreBoxOffersTheCentresAndATestAddedTakesItsGeneralPrice)
