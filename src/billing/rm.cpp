@@ -46,6 +46,8 @@ QString cancellationText(const billing::CancelResult& r, qint64 billNo)
 BillScreenOptions cancellationOptions()
 {
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
+    // The box beside the name is the sample's centre ("Sample From"), typed freely here.
+    o.generalPriceOnly = true;
     o.keys = cancellationKeys();
     return o;
 }

@@ -149,6 +149,7 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
 {
     rm* f = onBill(QStringLiteral("1"));
     ASSERT_TRUE(f);
+    EXPECT_EQ(f->Label16->text(), "Sample From");
     EXPECT_EQ(f->List1->count(), 0);
     EXPECT_FALSE(f->List1->isEnabled());
     // The doctor box still finds the doctors as it is typed in.
