@@ -27,7 +27,10 @@ BillScreenKeys deleteScreenKeys()
 
     // The collection-centre box: the first Enter in the empty box shows the centres, the
     // next takes the one shown.
-    byHandler("TXTSAMP", Qt::Key_Return, KeyDoes::ShowsList, "SAMPLIST");
+    // With the list closed, Enter keeps the centre the box shows.
+    t.add({.place = QStringLiteral("TXTSAMP"), .key = Qt::Key_Return, .does = KeyDoes::ShowsList,
+           .to = QStringLiteral("SAMPLIST"), .byHandler = true,
+           .mends = QStringLiteral("Enter with the list closed took the entry the hidden list last showed")});
     byHandler("TXTSAMP", Qt::Key_Down, KeyDoes::OpensList, "SAMPLIST");
     nothing("TXTSAMP", Qt::Key_Escape);
     byHandler("SAMPLIST", Qt::Key_Return, KeyDoes::MovesTo, "txtmr");
