@@ -76,6 +76,13 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    // A wrong supervisor password is told and stays in the box, to be put right.
+    VbEvents::on(TXTPASS).KeyPress = [this](int& k) {
+        const QString typed = TXTPASS->text();
+        BillScreen::TXTPASS_KeyPress(k);
+        if (Frame1->isVisible() && TXTPASS->text().isEmpty())
+            TXTPASS->setText(typed);
+    };
 
     // The header of this screen: date, name, sample, doctor, discount and payment take
     // typing; the other boxes show the stored bill only.

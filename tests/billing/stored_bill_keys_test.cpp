@@ -465,7 +465,14 @@ TEST_F(StoredBillKeys, CancelScreenPasswordAndEscape)
     pressKey(Qt::Key_F10);
     ASSERT_EQ(focus(), f->TXTPASS);
     EXPECT_TRUE(f->Frame1->isVisible());
-    typeKeys("Sup3r");
+    // A wrong password is told and stays typed, to be put right.
+    typeKeys("Sup3");
+    prompts.expect("YOUR ARE NOT AUTHORISED");
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(f->TXTPASS->text(), "Sup3");
+    EXPECT_EQ(focus(), f->TXTPASS);
+    typeKeys("r");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(focus(), f->txtkot);
     EXPECT_FALSE(f->Frame1->isVisible());
