@@ -86,6 +86,14 @@ void BillScreen::doKeyRow(const KeyRow& row)
     case KeyDoes::EndsLine:
         // Only the grid's handlers know these; a row of them is always byHandler.
         return;
+    case KeyDoes::ShowsList:
+        if (QListWidget* list = listNamed(row.to)) {
+            list->show();
+            list->raise();
+            if (!list->currentItem() && list->count() > 0)
+                list->setCurrentRow(0);
+        }
+        return;
     }
 }
 

@@ -34,6 +34,8 @@ enum class KeyDoes {
     SearchesAgain,
     // The line ends: the totals, then the next line's test name.
     EndsLine,
+    // The list named in `to` shows; the focus stays where it was.
+    ShowsList,
 };
 
 struct KeyRow {

@@ -9,17 +9,21 @@
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/Database.h"
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/TypeAhead.h"
 #include "reports/OpensOnBill.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 
 namespace kesta {
 
@@ -30,6 +34,11 @@ BillScreenOptions deleteScreenOptions()
 {
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
     o.showsProfileList = true;
+    // The box beside the name holds the collection centre the sample came from; a test added
+    // is billed at its general price.
+    o.generalPriceOnly = true;
+    // The name shows in capitals however it is typed, as on the bill edit form.
+    o.namesInCapitals = true;
     o.keys = deleteScreenKeys();
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
@@ -38,6 +47,27 @@ BillScreenOptions deleteScreenOptions()
 
 
 const QString kEndMarker = QStringLiteral("NO");
+
+// Keeps the reason a box last lost the focus for, so its LostFocus handler can tell the user
+// leaving it (Tab, Shift+Tab, a click, a shortcut) from the screen moving the focus on.
+class LeaveReason : public QObject {
+public:
+    explicit LeaveReason(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+    bool byUser() const
+    {
+        return reason_ == Qt::TabFocusReason || reason_ == Qt::BacktabFocusReason || reason_ == Qt::MouseFocusReason
+               || reason_ == Qt::ShortcutFocusReason;
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            reason_ = static_cast<QFocusEvent*>(e)->reason();
+        return false;
+    }
+
+private:
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
 
 }  // namespace
 
@@ -88,7 +118,17 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
     // to type.
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
+    VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
     VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
+    // However the user leaves the total box (Tab either way, a click on the grid), the gross
+    // typed is taken and the discount box is next, as after Enter. A move of the screen's own
+    // (a box hidden, the focus put elsewhere) is left where it goes.
+    auto* totalLeft = new LeaveReason(LBLTOT);
+    VbEvents::on(LBLTOT).LostFocus = [this, totalLeft] {
+        LBLTOT_LostFocus();
+        if (isVisible() && totalLeft->byUser())
+            txtdisp->setFocus();
+    };
 }
 
 void FRMBILLD::Form_Load()
@@ -104,7 +144,11 @@ void FRMBILLD::Form_Load()
     txtkot->setFocusPolicy(Qt::ClickFocus);
     List2->hide();
     forget();
-    TXTRDT->setFocus();
+    centreListOpened_ = false;
+    centreMatched_.clear();
+    // The desk names the bill by its reference number first; the date box (today's date) is
+    // one Up arrow away.
+    TXTREF->setFocus();
 }
 
 void FRMBILLD::forget()
@@ -117,10 +161,7 @@ void FRMBILLD::forget()
 
 void FRMBILLD::TXTRDT_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        Command2_Click();
-    } else if (k == 13) {
+    if (k == 13) {
         k = 0;
         TXTREF->setFocus();
     }
@@ -128,10 +169,7 @@ void FRMBILLD::TXTRDT_KeyPress(int& k)
 
 void FRMBILLD::TXTREF_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        Command2_Click();
-    } else if (k == 13) {
+    if (k == 13) {
         k = 0;
         lookUp();
     }
@@ -160,13 +198,69 @@ void FRMBILLD::txtname_KeyPress(int& k)
     BillScreen::txtname_KeyPress(k);
 }
 
-void FRMBILLD::MF2_KeyPress(int& k)
+void FRMBILLD::TXTSAMP_KeyPress(int& k)
 {
-    // Esc in the grid is no key that leaves the screen.
-    if (k == 27) {
+    QString& typed = G().SAMPLE_TXT;
+    if (k == 13) {
         k = 0;
+        setBackColor(TXTSAMP, kWhite);
+        if (TXTSAMP->text().isEmpty() && !centreListOpened_) {
+            // The first Enter in the empty box shows the centres; the next one takes one.
+            centreListOpened_ = true;
+            SAMPLIST->show();
+            SAMPLIST->raise();
+            selectEntry(SAMPLIST, 0);
+            return;
+        }
+        // The centre the list shows, as the centre master holds it. With the list closed the
+        // box keeps what it shows (the bill's own centre): an entry the user cannot see is
+        // not taken.
+        if (SAMPLIST->isVisible()) {
+            QSqlQuery q = db::exec(data(), QStringLiteral("SELECT UN_NAME FROM SAMPS WHERE RTRIM(UN_NAME) = ? LIMIT 1"),
+                                   {RTrim(currentEntry(SAMPLIST))});
+            if (q.isActive() && q.next()) {
+                typed = RTrim(q.value(0).toString());
+                TXTSAMP->setText(typed);
+            }
+            db_.release(FormDb::Release::Always);
+        }
+        SAMPLIST->hide();
+        txtmr->setFocus();
         return;
     }
+    if (k < 32 && k != 8)
+        return;
+    SAMPLIST->show();
+    SAMPLIST->raise();
+    // A text the user selected whole gives way to the key.
+    if (!TXTSAMP->text().isEmpty() && TXTSAMP->selectedText() == TXTSAMP->text()) {
+        typed.clear();
+        centreMatched_.clear();
+    }
+    if (k == 8) {
+        typed = Trim(typed);
+        typed.chop(1);
+        centreMatched_ = typed;
+    } else {
+        // The centres are searched from the second entry on: the blank first one is no centre.
+        const QString longer = typed + QChar(k);
+        const int i = findEntry(listEntries(SAMPLIST), longer, MatchMode::Prefix, 1);
+        if (i >= 0) {
+            typed = longer;
+            centreMatched_ = longer;
+            I1 = i;
+        } else {
+            typed = centreMatched_;
+        }
+        selectEntry(SAMPLIST, I1);
+    }
+    k = 0;
+    TXTSAMP->setText(typed);
+    TXTSAMP->setCursorPosition(typed.size());
+}
+
+void FRMBILLD::MF2_KeyPress(int& k)
+{
     // The line after the bill's last line holds the end marker; no key types over it.
     if (MF2->Col() == billing::ColName && MF2->Text() == kEndMarker) {
         k = 0;
@@ -242,7 +336,7 @@ void FRMBILLD::lookUp()
         if (m.status == billing::BillMatch::Status::Shared)
             MsgBox(billing::sharedRefText(ref, m.billNos));
         else if (m.status == billing::BillMatch::Status::Unknown)
-            MsgBox(QStringLiteral("NO BILL OF REF. NO %1 ON %2").arg(ref, dmySlash(*day)));
+            MsgBox(QStringLiteral("REF NO NOT FOUND"));
         else
             MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
         TXTREF->setFocus();

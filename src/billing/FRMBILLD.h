@@ -23,6 +23,7 @@ public:
     void TXTREF_KeyPress(int& k);
     void txtkot_KeyPress(int& k);
     void txtname_KeyPress(int& k);
+    void TXTSAMP_KeyPress(int& k);
     void MF2_KeyPress(int& k);
     void Command6_Click();  // DELETE
 
@@ -42,6 +43,11 @@ private:
         QString date;
         QString name;
     } loaded_;
+    // The collection-centre list was opened by Enter in the empty box: the next Enter takes
+    // the centre it shows.
+    bool centreListOpened_ = false;
+    // The centre text as far as it last matched an entry of the list.
+    QString centreMatched_;
 };
 
 }  // namespace kesta

@@ -28,9 +28,26 @@ namespace {
 const QColor kRemarkRed(192, 0, 0);
 
 
+// What the desk is told after CANCEL: the screen's own words for a bill that stands cancelled,
+// with what was done on the next line; a refusal or a failure in words that say so.
+QString cancellationText(const billing::CancelResult& r, qint64 billNo)
+{
+    const QString done = QStringLiteral("BILL IS CANCELLED SUCCESSFULY\n");
+    switch (r.status) {
+    case billing::CancelResult::Status::Cancelled:
+        return done + QStringLiteral("BILL NO %1: %2 LINES MARKED CANCELLED").arg(billNo).arg(r.lines);
+    case billing::CancelResult::Status::AlreadyCancelled:
+        return done + QStringLiteral("BILL NO %1 WAS CANCELLED ALREADY: NOTHING CHANGED").arg(billNo);
+    default:
+        return billing::cancelResultText(r, billNo);
+    }
+}
+
 BillScreenOptions cancellationOptions()
 {
     BillScreenOptions o = BillScreenOptions::viewingStoredBill();
+    // The box beside the name is the sample's centre ("Sample From"), typed freely here.
+    o.generalPriceOnly = true;
     o.keys = cancellationKeys();
     return o;
 }
@@ -59,6 +76,13 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    // A wrong supervisor password is told and stays in the box, to be put right.
+    VbEvents::on(TXTPASS).KeyPress = [this](int& k) {
+        const QString typed = TXTPASS->text();
+        BillScreen::TXTPASS_KeyPress(k);
+        if (Frame1->isVisible() && TXTPASS->text().isEmpty())
+            TXTPASS->setText(typed);
+    };
 
     // The header of this screen: date, name, sample, doctor, discount and payment take
     // typing; the other boxes show the stored bill only.
@@ -72,14 +96,6 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     VbEvents::on(TXTSAMP).KeyDown = nullptr;
     VbEvents::on(TXTSAMP).GotFocus = nullptr;
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
-    VbEvents::on(MF2).KeyPress = [this](int& k) {
-        // Esc in the grid is no key that leaves the screen.
-        if (k == 27) {
-            k = 0;
-            return;
-        }
-        MF2_KeyPress(k);
-    };
     // The doctor list adds no doctor here: the screen changes no master.
     VbEvents::on(DLIST).KeyDown = nullptr;
     VbEvents::on(TXTINV).KeyDown = [this](int& code, int shift) {
@@ -94,6 +110,10 @@ void rm::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
+    // Nothing on this screen fills the test list: a bill shown here is cancelled and printed as
+    // stored, and no line added to it would be kept. The doctor list keeps the doctors: the
+    // doctor box looks them up as it is typed in, and would refuse every key without them.
+    List1->clear();
     forget();
     txtkot->setEnabled(true);
     txtkot->setFocus();
@@ -118,10 +138,7 @@ void rm::showRemark(const QString& remark)
 
 void rm::txtkot_KeyPress(int& k)
 {
-    if (k == 27) {
-        k = 0;
-        Command2_Click();
-    } else if (k == 13) {
+    if (k == 13) {
         k = 0;
         if (loaded_.billNo == 0 || Trim(txtkot->text()) != QString::number(loaded_.billNo)) {
             if (!lookUp())
@@ -149,6 +166,9 @@ void rm::txtkot_LostFocus()
 
 bool rm::lookUp()
 {
+    // The test list holds nothing here and takes no focus once a bill was looked for.
+    List1->clear();
+    List1->setEnabled(false);
     const QString typed = Trim(txtkot->text());
     const qint64 billNo = typed.toLongLong();
     std::optional<billing::StoredBillRows> rows;
@@ -233,7 +253,19 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
     auto rpt = billing::fillBill(bill, billing::BillLayout::Letterhead, edition);
     if (!rpt || bill.lines.rowCount() == 0)
         return rpt;
-    rpt->sections(2).controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
+    // The bill on the bill form as the desk keeps it, not as the patient took it home: its
+    // number where the bill carries its reference, its remark, and no letterhead, pictures,
+    // bar code, age, collection charge or closing line.
+    auto head = rpt->sections(2);
+    head.controls(QStringLiteral("lblref")).setCaption(QString::number(bill.billNo));
+    head.controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
+    for (const char* line : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "LBLHD5", "LBLAGE"})
+        head.controls(QLatin1String(line)).setCaption(QString());
+    for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
+        head.controls(QLatin1String(shown)).setVisible(false);
+    auto foot = rpt->sections(5);
+    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
+        foot.controls(QLatin1String(line)).setCaption(QString());
     billing::keepOneLineTextsInPlace(*rpt);
     return rpt;
 }
@@ -278,7 +310,7 @@ void rm::Command3_Click()
     db_.release(FormDb::Release::Always);
     if (r.ok())
         showRemark(billing::kCancelledRemark);
-    MsgBox(billing::cancelResultText(r, loaded_.billNo));
+    MsgBox(cancellationText(r, loaded_.billNo));
 }
 
 }  // namespace kesta

@@ -141,15 +141,18 @@ QList<Expected> expectedTexts(bool letterhead, bool cancellation)
     QList<Expected> out = {
         {"lbln", kName},
         {"lblinv", kDoctor},
-        {"LBLAGE", QStringLiteral("AGE : 102 Months/F")},
     };
+    // The cancellation print carries the remark, and no age or closing line.
+    if (!cancellation)
+        out << Expected{"LBLAGE", QStringLiteral("AGE : 102 Months/F")};
     if (letterhead) {
         out << Expected{"LBLHD1", kLab} << Expected{"LBLHD2", kAddress[0]} << Expected{"LBLHD3", kAddress[1]}
             << Expected{"LBLHD4", kAddress[2]};
     }
-    out << Expected{"LBLFOR", QStringLiteral("For ") + kLab};
     if (cancellation)
         out << Expected{"BILLREM", kPrinted};
+    else
+        out << Expected{"LBLFOR", QStringLiteral("For ") + kLab};
     return out;
 }
 
@@ -203,7 +206,7 @@ const Case kCases[] = {
     {"the older edition's dues receipt",
      [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), Edition::Sms); }, true, false},
     {"the cancellation reprint",
-     [](const StoredBill& b) { return rm::fillCancellationPrint(b, Edition::Barcode); }, true, true},
+     [](const StoredBill& b) { return rm::fillCancellationPrint(b, Edition::Barcode); }, false, true},
 };
 
 }  // namespace
@@ -238,24 +241,37 @@ TEST_F(LongBillTextTest, ShortTextsKeepTheDesignedPlaces)
     b.lines = ReportRows({QStringLiteral("SL"), QStringLiteral("ITEM"), QStringLiteral("QTY"), QStringLiteral("RATE"),
                           QStringLiteral("AMOUNT"), QStringLiteral("RPT_REM")});
     b.lines.addRow({1, QStringLiteral("CBC"), 1, 250.0, 250.0, QStringLiteral("CANCELLED")});
-    const PageModel m = rm::fillCancellationPrint(b, Edition::Barcode)->pages();
-    ASSERT_EQ(m.pageCount(), 1);
-    const Page& p = m.pages.first();
     const int top = 360;
-    const struct {
+    struct Place {
         const char* control;
         int top;
-    } places[] = {{"LBLHD2", 700},  {"LBLHD4", 1500}, {"LBL_BARCODE", 1860}, {"BILLREM", 2551},
-                  {"lbln", 2851},   {"lblinv", 3151}, {"Line2", 3467},       {"Label6", 3517},
-                  {"Text1", 3870}};
-    for (const auto& pl : places) {
-        const PageItem* it = p.item(QLatin1String(pl.control));
-        ASSERT_TRUE(it) << pl.control;
-        EXPECT_EQ(it->rect.top(), top + pl.top) << pl.control;
+    };
+    // The bill desk's bill with its letterhead, and the cancellation print with its remark.
+    const PageModel bill = fillBill(b, BillLayout::Letterhead, Edition::Barcode)->pages();
+    const PageModel cancelled = rm::fillCancellationPrint(b, Edition::Barcode)->pages();
+    const struct {
+        const PageModel& m;
+        QList<Place> places;
+    } prints[] = {
+        {bill,
+         {{"LBLHD2", 700}, {"LBLHD4", 1500}, {"LBL_BARCODE", 1860}, {"lbln", 2851}, {"lblinv", 3151}, {"Line2", 3467},
+          {"Label6", 3517}, {"Text1", 3870}}},
+        {cancelled,
+         {{"BILLREM", 2551}, {"lbln", 2851}, {"lblinv", 3151}, {"Line2", 3467}, {"Label6", 3517}, {"Text1", 3870}}},
+    };
+    for (const auto& print : prints) {
+        ASSERT_EQ(print.m.pageCount(), 1);
+        const Page& p = print.m.pages.first();
+        for (const Place& pl : print.places) {
+            const PageItem* it = p.item(QLatin1String(pl.control));
+            ASSERT_TRUE(it) << pl.control;
+            EXPECT_EQ(it->rect.top(), top + pl.top) << pl.control;
+        }
+        EXPECT_TRUE(overprints(p).isEmpty()) << overprints(p).join(QLatin1Char('\n')).toStdString();
     }
+    const Page& p = bill.pages.first();
     EXPECT_EQ(p.item(QStringLiteral("LBLFOR"))->rect.top() - p.item(QStringLiteral("Line4"))->rect.top(), 2500);
-    EXPECT_EQ(p.item(QStringLiteral("BILLREM"))->text.toStdString(), "CANCELLED");
-    EXPECT_TRUE(overprints(p).isEmpty()) << overprints(p).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cancelled.pages.first().item(QStringLiteral("BILLREM"))->text.toStdString(), "CANCELLED");
 }
 
 TEST_F(LongBillTextTest, TheReprintOfAStoredBillHoldsTheLongTextsWholeInThePdf)

@@ -77,7 +77,7 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItsLinesSummaryAndResu
     auto* f = openForm<FRMBILLD>(forms::FRMBILLD);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "BILL DELETE");
-    EXPECT_EQ(focus(), f->TXTRDT) << (focus() ? focus()->objectName().toStdString() : "none");
+    EXPECT_EQ(focus(), f->TXTREF) << (focus() ? focus()->objectName().toStdString() : "none");
     EXPECT_FALSE(f->Command6->isEnabled());
 
     typeOver(f->TXTRDT, "06032024");
@@ -137,7 +137,7 @@ TEST_F(DeleteScreens, DeleteNeverActsOnABillTheLookUpDidNotFind)
     typeOver(f->TXTREF, "99");
     EXPECT_FALSE(f->Command6->isEnabled());
     // ...which finds nothing and empties the screen.
-    prompts.expect("NO BILL OF REF. NO 99 ON 05/03/2024");
+    prompts.expect("REF NO NOT FOUND");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->loadedBillNo(), 0);
     EXPECT_EQ(f->txtkot->text(), "");
@@ -291,7 +291,7 @@ TEST_F(DeleteScreens, CancellationMarksTheBillShownAndPrintsItWithItsRemark)
     f->Command3->click();
     EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
     prompts.answer(question, true);
-    prompts.expect("BILL NO 1 IS CANCELLED (2 LINES)");
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT RPT_REM || '/' || CAST(AMOUNT AS INTEGER) FROM SALES WHERE BILL_NO = 1 ORDER BY SL"),

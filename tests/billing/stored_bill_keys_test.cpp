@@ -84,9 +84,12 @@ protected:
         EXPECT_EQ(f->loadedBillNo(), 1);
         return f;
     }
-    // Puts the grid's current cell on a line and column with the grid focused.
+    // Puts the grid's current cell on a line and column with the grid focused. The delete
+    // screen's total box, left by a click, hands the focus to the discount box first.
     static void gridAt(BillScreen* f, int row, int col)
     {
+        if (f->LBLTOT->hasFocus())
+            f->MF2->setFocus(Qt::MouseFocusReason);
         f->MF2->setFocus();
         f->MF2->setCell(row, col);
     }
@@ -214,15 +217,15 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     EXPECT_TRUE(Forms().isLoaded(forms::FRMBILLD));
 
     // A test typed on the line after the marker: the editor and the test list work, the line
-    // is filled at the bill's price and the total follows.
+    // is filled at the test's general price and the total follows.
     gridAt(f, 4, 1);
     typeKeys("hae");
     ASSERT_EQ(focus(), f->TEXT2);
     EXPECT_TRUE(f->List1->isVisible());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
-    EXPECT_EQ(f->MF2->TextMatrix(4, 3), "55");  // the CGS price of the bill's patient type
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "355.00");
+    EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");  // not the CGS price of the bill's type
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "362.00");
 
     // F7 on line 1 moves the lines below up, the marker with them, and reckons the total.
     gridAt(f, 1, 1);
@@ -230,7 +233,7 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
     EXPECT_EQ(f->MF2->TextMatrix(2, 1), "NO");
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "HAEMOGLOBIN");
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "235.00");
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "242.00");
     // F12 marks no commission on a stored bill's line.
     gridAt(f, 1, 1);
     pressKey(Qt::Key_F12);
@@ -260,8 +263,7 @@ TEST_F(StoredBillKeys, DeleteScreenDoctorBoxAndEscape)
     EXPECT_EQ(f->BILL_DRCP, 14);
     EXPECT_EQ(focus(), f->MF2);
 
-    // Entered again, the patient-type box shows the bill's type, and a test typed is priced
-    // by it.
+    // Entered again, the collection-centre box shows the bill's own.
     f->TXTSAMP->setFocus();
     EXPECT_EQ(f->TXTSAMP->text(), "CGS");
     // F3 there opens the collection-centre master for an ADM user only.
@@ -331,11 +333,15 @@ TEST_F(StoredBillKeys, CancelScreenLoadsTheBillWhenTheNumberBoxIsLeftWithLinesIn
     EXPECT_EQ(f->loadedBillNo(), 2);
     EXPECT_EQ(focus(), f->Command6);
 
-    // Esc leaves with a number typed and not looked up: nothing is looked up on the way out.
+    // Esc in the box does nothing; QUIT leaves with a number typed and not looked up, and
+    // nothing is looked up on the way out.
     f->txtkot->setFocus();
     f->txtkot->selectAll();
     typeKeys("77");
     pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->txtkot->text(), "77");
+    EXPECT_EQ(focus(), f->txtkot);
+    f->Command2->click();
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(forms::rm));
     EXPECT_TRUE(Forms().isLoaded(forms::FRMUT));
@@ -442,7 +448,7 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
 
     // CANCEL marks the stored bill only: its lines and amounts stay as stored.
     prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI", true);
-    prompts.expect("BILL NO 1 IS CANCELLED (2 LINES)");
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT ITEM || '/' || CAST(AMOUNT AS INTEGER) || '/' || RPT_REM FROM SALES WHERE BILL_NO = 1 "
@@ -459,7 +465,14 @@ TEST_F(StoredBillKeys, CancelScreenPasswordAndEscape)
     pressKey(Qt::Key_F10);
     ASSERT_EQ(focus(), f->TXTPASS);
     EXPECT_TRUE(f->Frame1->isVisible());
-    typeKeys("Sup3r");
+    // A wrong password is told and stays typed, to be put right.
+    typeKeys("Sup3");
+    prompts.expect("YOUR ARE NOT AUTHORISED");
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(f->TXTPASS->text(), "Sup3");
+    EXPECT_EQ(focus(), f->TXTPASS);
+    typeKeys("r");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(focus(), f->txtkot);
     EXPECT_FALSE(f->Frame1->isVisible());

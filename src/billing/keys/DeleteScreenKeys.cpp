@@ -1,4 +1,7 @@
-// The keys of the delete screen where they differ from the new-bill screen's handlers.
+// The keys of the delete screen where they differ from the new-bill screen's handlers. Nothing
+// typed on this screen is saved and only the name box leaves it, so Esc asks nothing anywhere:
+// in the name box it closes the screen, in the age-unit box it opens the unit list as any key
+// does there, and elsewhere it does nothing.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -6,6 +9,68 @@ namespace kesta {
 BillScreenKeys deleteScreenKeys()
 {
     BillScreenKeys t;
+    const auto nothing = [&t](const char* place, int key) {
+        t.add({.place = QString::fromLatin1(place), .key = key, .does = KeyDoes::Nothing});
+    };
+    const auto byHandler = [&t](const char* place, int key, KeyDoes does, const char* to = "") {
+        t.add({.place = QString::fromLatin1(place), .key = key, .does = does, .to = QString::fromLatin1(to),
+               .byHandler = true});
+    };
+
+    // Date and reference number: Enter in the reference box shows the bill of that day and
+    // DELETE takes the focus; the date box is reached from it by the Up arrow.
+    byHandler("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "TXTREF");
+    byHandler("TXTREF", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    byHandler("TXTREF", Qt::Key_Up, KeyDoes::MovesTo, "TXTRDT");
+    nothing("TXTRDT", Qt::Key_Escape);
+    nothing("TXTREF", Qt::Key_Escape);
+
+    // The collection-centre box: the first Enter in the empty box shows the centres, the
+    // next takes the one shown.
+    // With the list closed, Enter keeps the centre the box shows.
+    t.add({.place = QStringLiteral("TXTSAMP"), .key = Qt::Key_Return, .does = KeyDoes::ShowsList,
+           .to = QStringLiteral("SAMPLIST"), .byHandler = true,
+           .mends = QStringLiteral("Enter with the list closed took the entry the hidden list last showed")});
+    byHandler("TXTSAMP", Qt::Key_Down, KeyDoes::OpensList, "SAMPLIST");
+    nothing("TXTSAMP", Qt::Key_Escape);
+    byHandler("SAMPLIST", Qt::Key_Return, KeyDoes::MovesTo, "txtmr");
+    nothing("SAMPLIST", Qt::Key_Escape);
+
+    // Name, age, age unit and sex, doctor.
+    byHandler("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen);
+    byHandler("txtname", Qt::Key_Return, KeyDoes::MovesTo, "txtage");
+    byHandler("txtname", Qt::Key_F10, KeyDoes::MovesTo, "TXTPASS");
+    byHandler("txtage", Qt::Key_Return, KeyDoes::OpensList, "List2");
+    nothing("txtage", Qt::Key_Escape);
+    t.add({.place = QStringLiteral("txtyfm"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList,
+           .to = QStringLiteral("List2")});
+    byHandler("txtyfm", Qt::Key_Return, KeyDoes::MovesTo, "TXTINV");
+    nothing("List2", Qt::Key_Escape);
+    nothing("TXTINV", Qt::Key_Escape);
+    nothing("DLIST", Qt::Key_Escape);
+
+    // The grid: Esc is no key that leaves, F2 leads to the discount in every mode, the keys
+    // the hint labels name (F9, F10) and F6 do nothing; Enter from the amount on ends the line.
+    nothing("MF2", Qt::Key_Escape);
+    t.add({.place = QStringLiteral("MF2"), .key = Qt::Key_F2, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtdisp")});
+    nothing("MF2", Qt::Key_F6);
+    nothing("MF2", Qt::Key_F9);
+    nothing("MF2", Qt::Key_F10);
+    byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
+    byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
+    byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+
+    // The totals: however the total box is left, the discount box is next; then the amount
+    // paid and DELETE.
+    byHandler("LBLTOT", Qt::Key_Return, KeyDoes::MovesTo, "txtdisp");
+    byHandler("LBLTOT", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp");
+    nothing("LBLTOT", Qt::Key_Escape);
+    byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");
+    nothing("txtdisp", Qt::Key_Escape);
+    byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    nothing("txtpay", Qt::Key_Escape);
+    nothing("Command6", Qt::Key_Escape);
+
     // The title box
     // Esc, too, opens the title list, as every key but Enter does there.
     t.add({.place = QStringLiteral("txtmr"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList, .to = QStringLiteral("List4")});

@@ -1,0 +1,178 @@
+// The cancellation screen driven through its key table with a bill shown, and what its keys
+// do that the table's outcomes do not show: what CANCEL tells, what PRINT PREVIEW prints, and
+// the test list that nothing on this screen fills.
+#include "billing/BillFormFixture.h"
+
+#include "billing/BillCancel.h"
+#include "billing/SampleDraft.h"
+#include "billing/rm.h"
+#include "common/AppPaths.h"
+#include "common/FormNames.h"
+#include "data/Users.h"
+#include "platform/report/Report.h"
+
+#include "support/BillKeyTable.h"
+
+#include <QImage>
+#include <QListWidget>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+class rmKeyTable : public BillFormTest {
+protected:
+    void SetUp() override
+    {
+        BillFormTest::SetUp();
+        // Bill 1, reference 17 of 05/03/2024: ALP 120 and BS 180, collection charge 50, a
+        // UHID; bill 2, reference 18, the same for SITA.
+        for (int n : {1, 2}) {
+            BillDraft d = sampleDraft();
+            d.billNo = QString::number(n);
+            d.ref = QString::number(16 + n);
+            d.name = n == 1 ? QStringLiteral("RAVI") : QStringLiteral("SITA");
+            d.uhid = QStringLiteral("U%1").arg(n);
+            const SaveResult r = saveBill(programDb(), d, SaveOptions{});
+            ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        }
+    }
+    rm* onBill(const QString& number)
+    {
+        auto* f = qobject_cast<rm*>(Forms().show(forms::rm));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        showActive(f);
+        typeKeys(number);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->loadedBillNo(), number.toLongLong());
+        return f;
+    }
+    QStringList remarks(qint64 billNo)
+    {
+        return column("SELECT RPT_REM FROM SALES WHERE BILL_NO = ? ORDER BY SL", {billNo});
+    }
+};
+
+// What a page shows of a control: its text, or nothing when the control is not printed.
+QString printed(const Page& page, const char* name)
+{
+    const auto* item = page.item(QLatin1String(name));
+    return item ? item->text.trimmed() : QString();
+}
+
+}  // namespace
+
+TEST_F(rmKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
+{
+    KeyTableScreen screen;
+    screen.open = [this]() -> BillScreen* { return onBill(QStringLiteral("1")); };
+    screen.before = [](BillScreen* f, const KeyRow& row) {
+        // The doctor list is entered from the sample box; here it is opened with the focus.
+        if (row.place == QLatin1String("DLIST")) {
+            f->DLIST->show();
+            f->DLIST->setFocus();
+        }
+    };
+    screen.close = [](BillScreen*) { Forms().unload(forms::rm); };
+    driveKeyTable(prompts, cancellationKeys(), screen);
+}
+
+TEST_F(rmKeyTable, CancelTellsTheBillCancelledWithWhatWasDoneOnItsOwnLine)
+{
+    rm* f = onBill(QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    const QString question = "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI";
+
+    // A user without the right is told so, and nothing is marked.
+    G().LOGIN_USER_TYPE = users::SUADM;
+    prompts.expect(users::NOT_AUTHORISED);
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(remarks(1), (QStringList{" ", " "}));
+
+    G().LOGIN_USER_TYPE = users::SADM;
+    prompts.answer(question, true);
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(remarks(1), (QStringList{"CANCELLED", "CANCELLED"}));
+    EXPECT_EQ(remarks(2), (QStringList{" ", " "}));
+
+    // Cancelled again: the bill stands cancelled, and the second line says nothing changed.
+    prompts.answer(question, true);
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1 WAS CANCELLED ALREADY: NOTHING CHANGED");
+    f->Command3->click();
+    prompts.verifyDone();
+
+    // The bill gone from under the screen (another desk deleted it): no success is told.
+    sql("DELETE FROM SALES WHERE BILL_NO = 1");
+    prompts.answer(question, true);
+    prompts.expect("BILL NO 1 NOT FOUND: NOTHING CANCELLED");
+    f->Command3->click();
+    prompts.verifyDone();
+}
+
+TEST_F(rmKeyTable, ThePrintShowsTheBillNumberAndTheRemarkWithoutTheLetterhead)
+{
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+    setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("logo.png"));
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("logo.png"));
+    setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LABORATORY"));
+    setSetting(QStringLiteral("D_COMP_AD1"), QStringLiteral("MAIN ROAD"));
+    ASSERT_TRUE(cancelBill(programDb(), 1, users::SADM).ok());
+
+    rm* f = onBill(QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    f->Command6->click();
+    ASSERT_EQ(previews().size(), 1);
+    const Page& page = previews().first()->model().pages.first();
+    // The bill's number where the bill carries its reference, the remark, the stored bill.
+    EXPECT_EQ(printed(page, "lblref"), "1");
+    EXPECT_EQ(printed(page, "BILLREM"), "CANCELLED");
+    EXPECT_EQ(printed(page, "lbln"), "RAVI");
+    EXPECT_EQ(printed(page, "lbldt"), "05/03/2024");
+    EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
+    // No letterhead, pictures, bar code, age, collection charge or closing line.
+    for (const char* left : {"LBLHD1", "LBLHD2", "IMG1", "IMG2", "LBL_BARCODE", "LBLAGE", "LBL_COL_CH_AMT", "LBLFOR"})
+        EXPECT_EQ(printed(page, left), "") << left;
+    EXPECT_FALSE(page.item("IMG1"));
+    EXPECT_FALSE(page.item("LBL_BARCODE"));
+}
+
+TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
+{
+    rm* f = onBill(QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Label16->text(), "Sample From");
+    EXPECT_EQ(f->List1->count(), 0);
+    EXPECT_FALSE(f->List1->isEnabled());
+    // The doctor box still finds the doctors as it is typed in.
+    EXPECT_GT(f->DLIST->count(), 1);
+
+    // A letter on a test-name cell is refused: there is no test to search. Enter there finds
+    // no test and goes on to the quantity.
+    f->MF2->setFocus();
+    f->MF2->setCell(3, 1);
+    typeKeys(QStringLiteral("h"));
+    EXPECT_EQ(f->TEXT2->text(), "");
+    EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
+    ASSERT_EQ(focus(), f->TEXT2);
+    prompts.expect(QStringLiteral("TEST NOT FOUND"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
+    EXPECT_EQ(f->MF2->Row(), 3);
+    EXPECT_EQ(f->MF2->Col(), 2);
+    // The print shows the bill as stored.
+    f->Command6->click();
+    ASSERT_EQ(previews().size(), 1);
+    const Page& page = previews().first()->model().pages.first();
+    EXPECT_EQ(printed(page, "lblinv"), "Dr. RAMAN");
+    EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
+}

@@ -1,0 +1,212 @@
+// The bill-delete screen driven through its key table with a stored bill shown, and what its
+// keys do that the table's outcomes do not show: where the focus opens, what an unknown
+// reference tells, the collection-centre box and its list, the price of a test added, and
+// the total box handing the focus on however it is left.
+#include "billing/BillFormFixture.h"
+
+#include "billing/FRMBILLD.h"
+#include "billing/SampleDraft.h"
+#include "common/FormNames.h"
+
+#include "support/BillKeyTable.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <functional>
+
+using namespace kesta;
+using namespace kesta::billing;
+using namespace kesta::test;
+
+namespace {
+
+class FRMBILLDKeyTable : public BillFormTest {
+protected:
+    void SetUp() override
+    {
+        BillFormTest::SetUp();
+        // Bill 1, reference 17 of 05/03/2024: ALP 120 and BS 180 on a CGS bill.
+        BillDraft d = sampleDraft();
+        d.billNo = QStringLiteral("1");
+        const SaveResult r = saveBill(programDb(), d, SaveOptions{});
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        sql("INSERT INTO SAMPS (UN_NO, UN_NAME) VALUES (1, 'RURAL CAMP  '), (2, 'CITY CENTRE'), (3, 'CITY NORTH')");
+    }
+    FRMBILLD* openDelete()
+    {
+        auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
+    // The screen showing bill 1, found by its reference and date.
+    FRMBILLD* onBill1()
+    {
+        FRMBILLD* f = openDelete();
+        if (!f)
+            return nullptr;
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        f->TXTREF->setFocus();
+        f->TXTREF->selectAll();
+        typeKeys(QStringLiteral("17"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->loadedBillNo(), 1);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(FRMBILLDKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
+{
+    KeyTableScreen screen;
+    screen.open = [this]() -> BillScreen* { return onBill1(); };
+    screen.before = [](BillScreen* f, const KeyRow& row) {
+        // The first Enter in the empty centre box is the one that shows the list.
+        if (row.place == QLatin1String("TXTSAMP") && row.key == Qt::Key_Return) {
+            G().SAMPLE_TXT.clear();
+            f->TXTSAMP->clear();
+        }
+        // A pick list is entered from its box; here it is opened with the focus.
+        for (QListWidget* list : {f->SAMPLIST.get(), f->DLIST.get(), f->List2})
+            if (row.place == list->objectName()) {
+                list->show();
+                list->setFocus();
+            }
+    };
+    screen.close = [](BillScreen*) { Forms().unload(forms::FRMBILLD); };
+    driveKeyTable(prompts, deleteScreenKeys(), screen);
+}
+
+TEST_F(FRMBILLDKeyTable, OpensInTheReferenceBoxAndTellsAReferenceThatNamesNoBill)
+{
+    FRMBILLD* f = openDelete();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(focus(), f->TXTREF);
+    // The date box is one Up arrow away, and Enter there leads back to the reference.
+    pressKey(Qt::Key_Up);
+    ASSERT_EQ(focus(), f->TXTRDT);
+    f->TXTRDT->selectAll();
+    typeKeys(QStringLiteral("05032024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTREF);
+
+    // A reference no bill of the day has, and an empty box: the same message, the focus back
+    // in the reference box, and DELETE has nothing to act on.
+    for (const QString typed : {QStringLiteral("99"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        f->TXTREF->selectAll();
+        typeKeys(typed);
+        if (typed.isEmpty())
+            f->TXTREF->clear();
+        prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(focus(), f->TXTREF);
+        EXPECT_EQ(f->loadedBillNo(), 0);
+        EXPECT_FALSE(f->Command6->isEnabled());
+    }
+    // The reference of the day's bill shows it.
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->loadedBillNo(), 1);
+    EXPECT_EQ(focus(), f->Command6);
+    // The name box turns every letter typed into a capital, whatever the capitals setting.
+    setSetting(QStringLiteral("D_NM_CP"), 0);
+    f->txtname->setFocus();
+    f->txtname->selectAll();
+    typeKeys(QStringLiteral("sita k"));
+    EXPECT_EQ(f->txtname->text(), "SITA K");
+}
+
+TEST_F(FRMBILLDKeyTable, TheCentreBoxOffersTheCentresAndATestAddedTakesItsGeneralPrice)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Label16->text(), "Sample From");
+    EXPECT_EQ(entries(f->SAMPLIST), (QStringList{" ", "CITY CENTRE", "CITY NORTH", "RURAL CAMP"}));
+
+    // The box emptied: the first Enter shows the list on its first entry and stays in the box.
+    f->TXTSAMP->setFocus();
+    f->TXTSAMP->selectAll();
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
+    ASSERT_EQ(f->TXTSAMP->text(), "");
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(f->SAMPLIST->currentRow(), 0);
+    ASSERT_EQ(focus(), f->TXTSAMP);
+
+    // Typing looks through the centres; a letter no centre goes on with is refused.
+    typeKeys(QStringLiteral("city n"));
+    EXPECT_EQ(f->TXTSAMP->text(), "city n");
+    EXPECT_EQ(f->SAMPLIST->currentRow(), 2);
+    typeKeys(QStringLiteral("x"));
+    EXPECT_EQ(f->TXTSAMP->text(), "city n");
+    EXPECT_EQ(f->SAMPLIST->currentRow(), 2);
+    // Backspace takes the last letter off the text without its trailing blank.
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f->TXTSAMP->text(), "cit");
+    // Enter takes the centre the list shows, as the centre master holds it.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), "CITY NORTH");
+    EXPECT_FALSE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(focus(), f->txtmr);
+
+    // Enter in the empty box once more goes on without a centre: the list opens by Enter only
+    // the first time, and a centre it no longer shows is not taken.
+    f->TXTSAMP->setFocus();
+    G().SAMPLE_TXT.clear();
+    f->TXTSAMP->clear();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTSAMP->text(), "");
+    EXPECT_EQ(focus(), f->txtmr);
+
+    // The bill is a CGS bill; a test added to it is billed at its general price.
+    f->MF2->setFocus();
+    f->MF2->setCell(4, 1);
+    typeKeys(QStringLiteral("hae"));
+    ASSERT_EQ(focus(), f->TEXT2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
+    EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");
+    EXPECT_EQ(f->MF2->TextMatrix(4, 4), "62.5");
+}
+
+TEST_F(FRMBILLDKeyTable, TheTotalBoxTakesTheGrossAndHandsTheFocusToTheDiscountHoweverItIsLeft)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    // A click on the grid, or Tab, from the total box: the gross typed is taken and the
+    // discount box is next.
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"click on the grid", [f] { f->MF2->setFocus(Qt::MouseFocusReason); }},
+        {"Tab", [] { pressKey(Qt::Key_Tab); }},
+        {"Shift+Tab", [] { pressKey(Qt::Key_Tab, Qt::ShiftModifier); }},
+    };
+    int gross = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        f->LBLTOT->setFocus();
+        f->LBLTOT->selectAll();
+        typeKeys(QString::number(++gross));
+        c.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(focus(), f->txtdisp);
+        EXPECT_EQ(f->BILL_GROSS, gross);
+        EXPECT_EQ(f->LBLTOT->text().trimmed(), QString::number(gross) + ".00");
+    }
+    // The screen closing from the total box closes: nothing holds it back.
+    f->LBLTOT->setFocus();
+    f->Command2->click();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBILLD));
+}
