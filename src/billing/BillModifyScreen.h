@@ -30,6 +30,15 @@ struct StoredBillScreenOptions {
     // is cleared only when the bill was shown.
     bool previewAsksNothing = false;
     QString caption;
+    // A loaded bill's lines are followed by the end mark "NO" on the name cell of the row
+    // after them, on which Enter leads to the total.
+    bool marksEndOfLines = false;
+    // After a load the collection-centre list closes and the focus goes on to the centre box
+    // (through the bill-number box when it takes the focus), not into the grid.
+    bool loadLeadsToCentre = false;
+    // The printed bill names the bill by its number: the preview as bill/reference, the print
+    // at once by the bill number alone.
+    bool printNamesBillNo = false;
 };
 
 class StoredBillScreen : public BillScreen {
@@ -69,6 +78,8 @@ protected:
 
 private:
     void showLoaded(const billing::LoadedBill& bill);
+    // The end mark "NO" on the row after the last line.
+    void markEndOfLines();
     void deleteLoaded();
     void forget();
     QString shownKey() const;

@@ -346,6 +346,8 @@ void BillScreen::wireEvents()
 
     VbEvents::on(TXTINV).GotFocus = [this] { TXTINV_GotFocus(); };
     VbEvents::on(TXTINV).Change = [this] {
+        if (opt_.plainDoctorBox)
+            return;  // typed as in any box
         if (TXTINV->text() != SEL_TEXT)
             TXTINV->setText(SEL_TEXT);
     };

@@ -34,6 +34,8 @@ enum class KeyDoes {
     SearchesAgain,
     // The line ends: the totals, then the next line's test name.
     EndsLine,
+    // The place's own pick list shows (`to` names it); the focus stays in the place.
+    ShowsList,
 };
 
 struct KeyRow {

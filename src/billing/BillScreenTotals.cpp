@@ -17,6 +17,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +64,7 @@ void BillScreen::SUNCAL()
     in.payment = txtpay->text();
     in.discountIsPercent = on(S().G_D_DIS_PER);
     in.received = paidSinceBilling();
+    in.showsZeros = opt_.totalsShowZeros;
     const TotalsShown s = billing::SUNCAL(in);
     if (s.discountBox)
         txtdisp->setText(*s.discountBox);
@@ -111,7 +113,15 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     txtdisp->setFocus();
 }
 
-void BillScreen::LBLTOT_LostFocus() { takeTotal(); }
+void BillScreen::LBLTOT_LostFocus()
+{
+    takeTotal();
+    // Where the total leads on to the discount, leaving it by any way does.
+    const KeyRow* row = opt_.keys.find(QStringLiteral("LBLTOT"), Qt::Key_Backtab);
+    if (row && row->does == KeyDoes::MovesTo && row->to == QLatin1String("txtdisp") && isVisible()
+        && QApplication::focusWidget() != txtdisp && QApplication::activeWindow() == window())
+        txtdisp->setFocus();
+}
 
 void BillScreen::takeAmountBox(QLineEdit* box, QWidget* next)
 {

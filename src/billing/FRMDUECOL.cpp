@@ -42,6 +42,7 @@ BillScreenOptions duesOptions()
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
     o.keys = duesKeys();
+    o.plainDoctorBox = true;
     return o;
 }
 

@@ -23,6 +23,7 @@ QString doesName(KeyDoes d)
     case KeyDoes::ClosesScreen: return QStringLiteral("closes screen");
     case KeyDoes::SearchesAgain: return QStringLiteral("searches again");
     case KeyDoes::EndsLine: return QStringLiteral("ends line");
+    case KeyDoes::ShowsList: return QStringLiteral("shows list");
     }
     return {};
 }
@@ -139,6 +140,15 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
                     || samePlace(focusedPlace(f), QStringLiteral("TEXT2:1")))
             << "the focus is on " << focusedPlace(f).toStdString();
         break;
+    case KeyDoes::ShowsList: {
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(prompts.shown.size(), asked) << "asked " << prompts.shown.last().toStdString();
+        EXPECT_EQ(focusedPlace(f), placeBefore);
+        auto* list = f->findChild<QListWidget*>(row.to);
+        ASSERT_NE(list, nullptr) << "no list " << row.to.toStdString();
+        EXPECT_TRUE(list->isVisible());
+        break;
+    }
     }
 }
 
