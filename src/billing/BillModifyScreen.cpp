@@ -183,8 +183,10 @@ void StoredBillScreen::markEndOfLines()
         ++row;
     // A bill filling every row has no row left for the mark; Enter on its last line's
     // amount still leads on.
-    if (row < MF2->Rows())
+    if (row < MF2->Rows()) {
         MF2->setTextMatrix(row, ColName, QStringLiteral("NO"));
+        TOTCAL();  // the row is the mark's now, not the next line to fill
+    }
 }
 
 void StoredBillScreen::loadByRef()

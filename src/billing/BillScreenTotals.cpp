@@ -50,9 +50,16 @@ void BillScreen::TOTCAL()
     for (int r : markedRows_)
         if (!t.markedRows.contains(r))
             MF2->setCellBackColor(r, ColAmount, kGridBack);
-    for (int r : t.markedRows)
+    markedRows_.clear();
+    for (int r : t.markedRows) {
+        // The end mark a screen writes below a stored bill's lines is no line wanting an amount.
+        if (!opt_.tellsEndMark && MF2->TextMatrix(r, ColName) == QLatin1String("NO")) {
+            MF2->setCellBackColor(r, ColAmount, kGridBack);
+            continue;
+        }
         MF2->setCellBackColor(r, ColAmount, kFocusRed);
-    markedRows_ = t.markedRows;
+        markedRows_ << r;
+    }
 }
 
 void BillScreen::SUNCAL()

@@ -27,6 +27,8 @@ static BillScreenOptions editFormOptions()
     o.plainDoctorBox = true;
     o.takenTestStaysOnLine = true;
     o.totalsShowZeros = true;
+    // The discount is an amount; under D_DIS_PER it reads as a percentage of the total, as on
+    // every other bill screen, so one setting gives one meaning to the discount box.
     return o;
 }
 

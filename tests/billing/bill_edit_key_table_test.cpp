@@ -4,6 +4,7 @@
 #include "billing/StoredBillFixture.h"
 
 #include "billing/FRMDUECOL.h"
+#include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/widgets/TypeAhead.h"
@@ -133,6 +134,8 @@ TEST_F(FRMBILLEKeyTable, ALoadMarksTheEndOfTheLinesAndGoesOnToTheCentre)
     EXPECT_EQ(f->MF2->TextMatrix(3, ColName), "NO");
     for (int r = 4; r < f->MF2->Rows(); ++r)
         ASSERT_TRUE(f->MF2->TextMatrix(r, ColName).isEmpty()) << r;
+    // The mark is not shown as a line wanting its amount.
+    EXPECT_NE(f->MF2->CellBackColor(3, ColAmount), kFocusRed);
     // The mark is no change to the bill: Esc in the name box closes the form at once.
     EXPECT_FALSE(f->changedSinceLoad());
 
