@@ -85,6 +85,13 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
         } else if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_Return) {
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
+        } else if (row.place == QLatin1String("SAMPLIST") || row.place == QLatin1String("DLIST")
+                   || row.place == QLatin1String("List2")) {
+            QListWidget* list = row.place == QLatin1String("SAMPLIST") ? f->SAMPLIST.get()
+                                : row.place == QLatin1String("DLIST") ? f->DLIST.get() : f->List2;
+            list->show();
+            list->setCurrentRow(0);
+            list->setFocus();
         } else if (row.place == QLatin1String("MF2") && row.key == Qt::Key_Escape) {
             f->MF2->setCell(1, ColQty);
         } else if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Escape) {
