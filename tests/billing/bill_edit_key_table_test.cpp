@@ -145,6 +145,21 @@ TEST_F(FRMBILLEKeyTable, ALoadMarksTheEndOfTheLinesAndGoesOnToTheCentre)
     EXPECT_NE(f->MF2->CellBackColor(3, ColAmount), kFocusRed);
     // The mark is no change to the bill: Esc in the name box closes the form at once.
     EXPECT_FALSE(f->changedSinceLoad());
+    // F7 takes a line out and the mark moves up with the lines below it.
+    f->MF2->setFocus();
+    f->MF2->setCell(1, ColName);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "BLOOD SUGAR");
+    EXPECT_EQ(f->MF2->TextMatrix(2, ColName), "NO");
+    EXPECT_TRUE(f->MF2->TextMatrix(3, ColName).isEmpty());
+    EXPECT_EQ(f->LBLTOT->text(), "60.00");
+    // Loaded again (the change left), the bill and its mark are back whole.
+    prompts.answer(QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?"),
+                   true);
+    loadByKeys(f, QStringLiteral("17"));
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+    EXPECT_EQ(f->MF2->TextMatrix(3, ColName), "NO");
 
     // A letter on the mark is told nothing: the test search opens there, and the test taken
     // replaces the mark.
