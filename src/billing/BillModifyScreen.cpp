@@ -207,14 +207,36 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
     LBL_TOT_AMT_PAID->setText(
         QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(plainNumber(amountOf(bill.draft.payment) + bill.received)));
     LBL_CANCELLED->setVisible(bill.cancelled);
+    if (mode_.marksEndOfLines)
+        markEndOfLines();
     loadedKey_ = shownKey();
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
     BILL_COL = ColName;
-    if (MF2->isEnabled())
+    if (mode_.loadLeadsToCentre) {
+        SAMPLIST->hide();
+        // Leaving the reference box checks the reference, the bill's own, and goes on.
+        if (txtkot->isEnabled() && txtkot->isVisible())
+            txtkot->setFocus();
+        else
+            TXTSAMP->setFocus();
+    } else if (MF2->isEnabled())
         MF2->setFocus();
     else if (CMDDEL)
         CMDDEL->setFocus();
+}
+
+void StoredBillScreen::markEndOfLines()
+{
+    int row = 1;
+    while (row < MF2->Rows() && !MF2->TextMatrix(row, ColName).isEmpty())
+        ++row;
+    // A bill filling every row has no row left for the mark; Enter on its last line's
+    // amount still leads on.
+    if (row < MF2->Rows()) {
+        MF2->setTextMatrix(row, ColName, QStringLiteral("NO"));
+        TOTCAL();  // the row is the mark's now, not the next line to fill
+    }
 }
 
 void StoredBillScreen::loadByRef()
@@ -261,8 +283,11 @@ void StoredBillScreen::TXTREF_Leave()
         TXTREF->setFocus();
         return;
     }
-    if (Trim(TXTREF->text()) == Trim(loaded_.ref))
+    if (Trim(TXTREF->text()) == Trim(loaded_.ref)) {
+        if (mode_.loadLeadsToCentre && QApplication::focusWidget() == txtkot)
+            TXTSAMP->setFocus();
         return;
+    }
     // A new reference number for the loaded bill: no other bill of the date may have it.
     bool used = false;
     if (const auto date = readBillDate(TXTRDT->displayText()))
@@ -390,6 +415,11 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
         r.outcome = BillPrintResult::Outcome::Failed;
         r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition()));
         return r;
+    }
+    if (mode_.printNamesBillNo) {
+        const QString billNo = QString::number(bill->billNo);
+        rpt->sections(2).controls(QStringLiteral("lblref"))
+            .setCaption(preview ? billNo + QLatin1Char('/') + Trim(bill->refNo) : billNo);
     }
     r = deliverBillPrint(*rpt, preview);
     if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))

@@ -42,6 +42,15 @@ struct StoredBillScreenOptions {
     bool billDateLeaveMovesOn = false;
     // The text that tells a bill was cancelled (empty: the cancellation's own wording).
     QString cancelledText;
+    // A loaded bill's lines are followed by the end mark "NO" on the name cell of the row
+    // after them, on which Enter leads to the total.
+    bool marksEndOfLines = false;
+    // After a load the collection-centre list closes and the focus goes on to the centre box
+    // (through the bill-number box when it takes the focus), not into the grid.
+    bool loadLeadsToCentre = false;
+    // The printed bill names the bill by its number: the preview as bill/reference, the print
+    // at once by the bill number alone.
+    bool printNamesBillNo = false;
 };
 
 class StoredBillScreen : public BillScreen {
@@ -85,6 +94,8 @@ protected:
 
 private:
     void showLoaded(const billing::LoadedBill& bill);
+    // The end mark "NO" on the row after the last line.
+    void markEndOfLines();
     void deleteLoaded();
     void forget();
     // The next bill and reference numbers shown, where the screen offers them.

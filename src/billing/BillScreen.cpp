@@ -346,6 +346,8 @@ void BillScreen::wireEvents()
 
     VbEvents::on(TXTINV).GotFocus = [this] { TXTINV_GotFocus(); };
     VbEvents::on(TXTINV).Change = [this] {
+        if (opt_.plainDoctorBox)
+            return;  // typed as in any box
         if (TXTINV->text() != SEL_TEXT)
             TXTINV->setText(SEL_TEXT);
     };
@@ -391,6 +393,7 @@ void BillScreen::wireEvents()
     for (QLineEdit* e : {LBLTOT, txtdisp, TXTCOL_CH, txtpay})
         VbEvents::on(e).GotFocus = [e] { e->selectAll(); };
     VbEvents::on(LBLTOT).KeyPress = [this](int& k) { LBLTOT_KeyPress(k); };
+    totalLeft_ = new LeaveReason(LBLTOT);
     VbEvents::on(LBLTOT).LostFocus = [this] { LBLTOT_LostFocus(); };
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
     VbEvents::on(txtdisp).KeyDown = [this](int& c, int s) { txtdisp_KeyDown(c, s); };

@@ -11,6 +11,7 @@
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
 #include "billing/BillScreenKeys.h"
+#include "billing/LeaveReason.h"
 #include "billing/FRMDA.h"
 #include "data/Database.h"
 #include "platform/forms/MadeOnUse.h"
@@ -109,6 +110,18 @@ struct BillScreenOptions {
     // edit form): no numbers drawn, the bill keeps its own amounts when a party is taken, and
     // F12 leaves its lines' commission alone.
     static BillScreenOptions changingStoredBill();
+
+    // The doctor box takes typing as a plain box: no search in the doctor list. Enter with no
+    // doctor taken opens the list on the doctor taken last; with one taken it keeps that
+    // doctor and goes to the grid; Backspace forgets the doctor taken, so the next Enter
+    // opens the list.
+    bool plainDoctorBox = false;
+    // A test taken stays on its line: from the list the cursor is on the line's test name,
+    // from the editor on its quantity; the next line is reached by Enter on the line.
+    bool takenTestStaysOnLine = false;
+    // The totals show every figure they reckon, 0 included: no discount shows ".00" and the
+    // whole net total is shown as due, in the amount format, when nothing was paid.
+    bool totalsShowZeros = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the
@@ -406,6 +419,8 @@ protected:
 
     BillScreenOptions opt_;
     FormDb db_{DbRole::Data};
+    // How the total box was last left.
+    LeaveReason* totalLeft_ = nullptr;
 
 private:
     void buildControls();
@@ -436,6 +451,8 @@ private:
 
     // Doctor and sales person.
     void doctorHandOff();
+    // A key in the doctor box where it is a plain box (see BillScreenOptions).
+    void plainDoctorKey(int& k);
     void salesPersonHandOff();
     void setDoctorCommission(const QString& entry);
     // Takes a doctor list entry for the doctor box: the master's title and name and its
@@ -460,6 +477,8 @@ private:
     // The list shows the test of the code typed, when it lists it.
     void showCodedTest();
     void showNameEditor();
+    // The test search opens again on the name cell as it stood (never below an empty line).
+    void searchAgain();
     QList<int> listedTestsOfCode(const QString& text, bool whole);
     bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.

@@ -76,7 +76,52 @@ int16_t commissionOf(const DoctorRow& row)
 
 // ---- doctor box ----------------------------------------------------------------------------
 
-void BillScreen::TXTINV_GotFocus() { showSearchText(TXTINV, SEL_TEXT, false); }
+void BillScreen::TXTINV_GotFocus()
+{
+    // A plain box keeps what it holds: nothing typed there is a search to show again.
+    if (!opt_.plainDoctorBox)
+        showSearchText(TXTINV, SEL_TEXT, false);
+}
+
+void BillScreen::plainDoctorKey(int& k)
+{
+    if (k == 8) {
+        // The character goes as usual, and with it the doctor taken: Enter opens the list.
+        SEL_TEXT.clear();
+        DLIST_FLAG = 0;
+        return;
+    }
+    if (k != 13)
+        return;  // typed as in any box: typing chooses no doctor
+    k = 0;
+    setBackColor(TXTINV, kWhite);
+    if (Trim(SEL_TEXT).isEmpty() && DLIST_FLAG == 0) {
+        // The list opens on the doctor taken last, else on its first entry; what was typed
+        // stays until a doctor is taken.
+        SALES_PER_SEL = QStringLiteral("DOCTOR");
+        int at = 0;
+        for (int i = 1; i < DLIST->count(); ++i)
+            if (DLIST->item(i)->text() == SEL_DOCTOR) {
+                at = i;
+                break;
+            }
+        DLIST->show();
+        DLIST->raise();
+        selectEntry(DLIST, at);
+        DLIST->setFocus();
+        return;
+    }
+    // A doctor was taken (or the bill's own loaded): the box shows it and the grid is next.
+    // The doctor, and the commission new lines carry, stay the one taken.
+    TXTINV->setText(SEL_TEXT);
+    DLIST->hide();
+    DLIST_FLAG = 0;
+    gotoLine(1);
+    placeEditor();
+    MF2->setFocus();
+}
+
+
 
 void BillScreen::TXTINV_KeyDown(int& code, int)
 {
@@ -104,6 +149,8 @@ void BillScreen::setDoctorCommission(const QString& entry)
 
 void BillScreen::TXTINV_KeyPress(int& k)
 {
+    if (opt_.plainDoctorBox)
+        return plainDoctorKey(k);
     if (k == 27) {
         // Esc takes the highlighted entry as it stands, when the typing reached it; with
         // nothing typed since, or nothing reached, the doctor taken stands.

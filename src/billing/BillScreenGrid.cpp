@@ -289,8 +289,13 @@ void BillScreen::TEXT2_KeyPress(int& k)
         moveOn();
         return;
     }
-    addTest(test);
+    const bool taken = addTest(test);
     db_.release();
+    if (taken && opt_.takenTestStaysOnLine) {
+        // Taken in the editor: the line's quantity is next.
+        MF2->setCell(MF2->Row(), ColQty);
+        BILL_COL = ColQty;
+    }
 }
 
 void BillScreen::List1_KeyPress(int& k)
@@ -359,7 +364,9 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     TEXT2->clear();
     List1->hide();
     totalLines();
-    if (row < kLastLine) {
+    if (opt_.takenTestStaysOnLine) {
+        gotoLine(row);
+    } else if (row < kLastLine) {
         gotoLine(row + 1);
     } else {
         gotoLine(row);
@@ -392,9 +399,8 @@ void BillScreen::MF2_KeyPress(int& k)
     if (BILL_COL == ColName) {
         const bool mayType = ROWCH();
         const bool endMark = MF2->Text() == QLatin1String("NO");
-        if (endMark) {
-            if (opt_.tellsEndMark)
-                MsgBox(QStringLiteral("MF2 KEYPRESS"));
+        if (endMark && opt_.tellsEndMark) {
+            MsgBox(QStringLiteral("MF2 KEYPRESS"));
             LBLTOT->setFocus();
         }
         if (!mayType) {
@@ -414,6 +420,7 @@ void BillScreen::MF2_KeyPress(int& k)
             // Enter on the end mark ends the lines: the walk goes on in the total box.
             List1->hide();
             TEXT2->hide();
+            LBLTOT->setFocus();
             return;
         }
         if (key == 13) {

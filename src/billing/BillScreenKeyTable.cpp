@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "platform/forms/Prompter.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/TypeAhead.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,6 +55,22 @@ QListWidget* BillScreen::listNamed(const QString& name)
     return findChild<QListWidget*>(name);
 }
 
+void BillScreen::searchAgain()
+{
+    BILL_ROW = static_cast<int16_t>(MF2->Row());
+    BILL_COL = static_cast<int16_t>(MF2->Col());
+    if (!ROWCH()) {
+        MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
+        return;
+    }
+    showTestPickList();
+    if (testCodeTyped_)
+        showCodedTest();
+    else
+        selectEntry(List1, I1);
+    showNameEditor();
+}
+
 void BillScreen::doKeyRow(const KeyRow& row)
 {
     switch (row.does) {
@@ -83,8 +100,11 @@ void BillScreen::doKeyRow(const KeyRow& row)
         return;
     }
     case KeyDoes::SearchesAgain:
+        if (QApplication::focusWidget() == MF2 && MF2->Col() == billing::ColName)
+            searchAgain();
+        return;
     case KeyDoes::EndsLine:
-        // Only the grid's handlers know these; a row of them is always byHandler.
+        // Only the grid's handlers know this; a row of it is always byHandler.
         return;
     case KeyDoes::ShowsList:
         if (QListWidget* list = listNamed(row.to)) {

@@ -17,6 +17,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,9 +50,16 @@ void BillScreen::TOTCAL()
     for (int r : markedRows_)
         if (!t.markedRows.contains(r))
             MF2->setCellBackColor(r, ColAmount, kGridBack);
-    for (int r : t.markedRows)
+    markedRows_.clear();
+    for (int r : t.markedRows) {
+        // The end mark a screen writes below a stored bill's lines is no line wanting an amount.
+        if (!opt_.tellsEndMark && MF2->TextMatrix(r, ColName) == QLatin1String("NO")) {
+            MF2->setCellBackColor(r, ColAmount, kGridBack);
+            continue;
+        }
         MF2->setCellBackColor(r, ColAmount, kFocusRed);
-    markedRows_ = t.markedRows;
+        markedRows_ << r;
+    }
 }
 
 void BillScreen::SUNCAL()
@@ -63,6 +71,7 @@ void BillScreen::SUNCAL()
     in.payment = txtpay->text();
     in.discountIsPercent = on(S().G_D_DIS_PER);
     in.received = paidSinceBilling();
+    in.showsZeros = opt_.totalsShowZeros;
     const TotalsShown s = billing::SUNCAL(in);
     if (s.discountBox)
         txtdisp->setText(*s.discountBox);
@@ -111,7 +120,18 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     txtdisp->setFocus();
 }
 
-void BillScreen::LBLTOT_LostFocus() { takeTotal(); }
+void BillScreen::LBLTOT_LostFocus()
+{
+    takeTotal();
+    // Where the total leads on to the discount, leaving it by any way the user takes (Tab
+    // either way, a click) does. A move of the screen's own (a box hidden, the focus put
+    // elsewhere by a handler) is left where it goes.
+    const KeyRow* row = opt_.keys.find(QStringLiteral("LBLTOT"), Qt::Key_Backtab);
+    if (row && row->does == KeyDoes::MovesTo && row->to == QLatin1String("txtdisp") && isVisible()
+        && totalLeft_->byUser() && QApplication::focusWidget() != txtdisp
+        && QApplication::activeWindow() == window())
+        txtdisp->setFocus();
+}
 
 void BillScreen::takeAmountBox(QLineEdit* box, QWidget* next)
 {

@@ -76,6 +76,8 @@ TotalsShown SUNCAL(const TotalsInput& in)
         s.lbldisamt = Format(s.discountAmount, kAmountFormat);
     } else {
         s.discountBox = QStringLiteral("0");
+        if (in.showsZeros)
+            s.lbldisamt = Format(0.0, kAmountFormat);
     }
     s.LBLDISTOT = Format(net, kAmountFormat);
 
@@ -93,7 +95,7 @@ TotalsShown SUNCAL(const TotalsInput& in)
     const double paid = std::max(typedPaid, 0.0) + in.received;
     if (!(typedPaid > 0))
         s.paymentBox = QStringLiteral("0");
-    if (paid > 0) {
+    if (paid > 0 || in.showsZeros) {
         if (paid > net)
             s.lblrefund = Format(paid - net, kAmountFormat);
         else if (paid < net)

@@ -52,6 +52,8 @@ struct TotalsInput {
     bool discountIsPercent = false;  // setting D_DIS_PER
     // Receipts collected after billing (a stored bill taken up again): paid besides the box.
     double received = 0;
+    // Every figure is shown, 0 included, in the amount format (see BillScreenOptions).
+    bool showsZeros = false;
 };
 
 struct TotalsShown {

@@ -50,24 +50,6 @@ const QString kEndMarker = QStringLiteral("NO");
 
 // Keeps the reason a box last lost the focus for, so its LostFocus handler can tell the user
 // leaving it (Tab, Shift+Tab, a click, a shortcut) from the screen moving the focus on.
-class LeaveReason : public QObject {
-public:
-    explicit LeaveReason(QWidget* box) : QObject(box) { box->installEventFilter(this); }
-    bool byUser() const
-    {
-        return reason_ == Qt::TabFocusReason || reason_ == Qt::BacktabFocusReason || reason_ == Qt::MouseFocusReason
-               || reason_ == Qt::ShortcutFocusReason;
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            reason_ = static_cast<QFocusEvent*>(e)->reason();
-        return false;
-    }
-
-private:
-    Qt::FocusReason reason_ = Qt::OtherFocusReason;
-};
 
 }  // namespace
 
@@ -120,15 +102,6 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
     VbEvents::on(TXTSAMP).KeyPress = [this](int& k) { TXTSAMP_KeyPress(k); };
     VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
-    // However the user leaves the total box (Tab either way, a click on the grid), the gross
-    // typed is taken and the discount box is next, as after Enter. A move of the screen's own
-    // (a box hidden, the focus put elsewhere) is left where it goes.
-    auto* totalLeft = new LeaveReason(LBLTOT);
-    VbEvents::on(LBLTOT).LostFocus = [this, totalLeft] {
-        LBLTOT_LostFocus();
-        if (isVisible() && totalLeft->byUser())
-            txtdisp->setFocus();
-    };
 }
 
 void FRMBILLD::Form_Load()

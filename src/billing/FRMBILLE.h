@@ -12,6 +12,11 @@ class FRMBILLE : public StoredBillScreen {
 public:
     static inline const QString Name = QStringLiteral("FRMBILLE");
     FRMBILLE();
+
+protected:
+    void loadBill() override;
+    bool beforeSave(billing::BillDraft& bill) override;
+    void doKeyRow(const KeyRow& row) override;
 };
 
 }  // namespace kesta

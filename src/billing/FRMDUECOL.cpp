@@ -44,6 +44,7 @@ BillScreenOptions duesOptions()
     o.keys = duesKeys();
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
+    o.plainDoctorBox = true;
     return o;
 }
 

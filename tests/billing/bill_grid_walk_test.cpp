@@ -289,7 +289,8 @@ TEST_F(BillGridWalk, NothingTypedOnTheGridReachesTheSavedCodesOrTheUnseenColumns
         ASSERT_EQ(stored.size(), 2);
         StoredBillScreen* f = openModify(FRMBILLE::Name);
         loadByKeys(f, QStringLiteral("17"));
-        ASSERT_EQ(focus(), f->MF2);
+        ASSERT_EQ(focus(), f->TXTSAMP);
+        f->MF2->setFocus();
         for (int c = ColName; c < ColDrcp; ++c)
             pressKey(Qt::Key_Right);
         ASSERT_EQ(f->MF2->Col(), ColDrcp);

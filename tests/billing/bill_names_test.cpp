@@ -109,9 +109,15 @@ TEST_F(StoredBillScreenTest, RefusedKeysInTheDoctorBoxLeaveTheBillsDoctor)
         ASSERT_EQ(focus(), f->TXTINV);
         ASSERT_FALSE(f->TXTINV->hasSelectedText());
         typeKeys(QStringLiteral("an"));
-        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
-        // The list highlights no doctor the box does not hold.
-        EXPECT_TRUE(highlightedEntry(f->DLIST).isEmpty()) << highlightedEntry(f->DLIST).toStdString();
+        if (form == FRMBILLE::Name) {
+            // The edit form's doctor box searches nothing: the keys are typed as in any box,
+            // and Enter shows the doctor taken again.
+            EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANan");
+        } else {
+            EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+            // The list highlights no doctor the box does not hold.
+            EXPECT_TRUE(highlightedEntry(f->DLIST).isEmpty()) << highlightedEntry(f->DLIST).toStdString();
+        }
         pressKey(Qt::Key_Return);
         EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
         EXPECT_EQ(focus(), f->MF2);

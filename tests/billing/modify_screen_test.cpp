@@ -375,7 +375,9 @@ TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAs
         auto* f = openModify(form);
         loadByKeys(f, QStringLiteral("17"));
         ASSERT_EQ(f->txtkot->text(), "57");
-        ASSERT_EQ(focus(), f->MF2);
+        // The edit form goes on to the collection centre after a load.
+        ASSERT_EQ(focus(), form == FRMBILLE::Name ? static_cast<QWidget*>(f->TXTSAMP) : f->MF2);
+        f->MF2->setFocus();
         f->MF2->setCell(2, 1);
         pressKey(Qt::Key_F12);
         EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");

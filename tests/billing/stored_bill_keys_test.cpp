@@ -176,7 +176,7 @@ TEST_F(StoredBillKeys, DeleteScreenSupervisorPasswordLetsTheBillNumberShowAnothe
     EXPECT_TRUE(f->txtkot->isReadOnly());
     typeKeys("Sup3r");
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(focus(), f->txtkot);
+    ASSERT_EQ(focus(), f->txtkot) << (focus() ? focus()->objectName().toStdString() : std::string("none"));
     EXPECT_FALSE(f->txtkot->isReadOnly());
     EXPECT_FALSE(f->Frame1->isVisible());
 

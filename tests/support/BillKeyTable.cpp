@@ -142,6 +142,7 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
         break;
     case KeyDoes::ShowsList: {
         ASSERT_TRUE(alive);
+        EXPECT_EQ(prompts.shown.size(), asked) << "asked " << prompts.shown.last().toStdString();
         EXPECT_EQ(focusedPlace(f), placeBefore);
         auto* list = f->findChild<QListWidget*>(row.to);
         ASSERT_NE(list, nullptr) << "no list " << row.to.toStdString();

@@ -6,6 +6,11 @@ namespace kesta {
 BillScreenKeys duesKeys()
 {
     BillScreenKeys t;
+    // The doctor box
+    // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
+           .byHandler = true});
+
     // The title box
     // Esc, too, opens the title list, as every key but Enter does there.
     t.add({.place = QStringLiteral("txtmr"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList, .to = QStringLiteral("List4")});

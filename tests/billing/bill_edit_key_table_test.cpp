@@ -1,0 +1,357 @@
+// The bill edit form driven through its key table, a stored bill loaded, and what the keys
+// lead to beyond where the focus goes: the line a test is taken on, the end mark below the
+// loaded lines, the doctor box, the totals as they show, the texts and the prints.
+#include "billing/StoredBillFixture.h"
+
+#include "billing/FRMDUECOL.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/widgets/TypeAhead.h"
+#include "support/BillKeyTable.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class FRMBILLEKeyTable : public StoredBillScreenTest {
+protected:
+    void SetUp() override
+    {
+        StoredBillScreenTest::SetUp();
+        // A desk with a printer whose prints are caught.
+        reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{QStringLiteral("DESK")}, QStringLiteral("DESK")});
+        reportoutput::setPrintSink([this](const PageModel& m, const QString&) {
+            printed = m;
+            PrintResult r;
+            r.ok = true;
+            r.pages = int(m.pages.size());
+            return r;
+        });
+    }
+    void TearDown() override
+    {
+        reportoutput::setPrintSink({});
+        reportoutput::setSystemPrinters(std::nullopt);
+        StoredBillScreenTest::TearDown();
+    }
+    PageModel printed;
+    StoredBillScreen* openEdit() { return openModify(FRMBILLE::Name); }
+    StoredBillScreen* openLoaded()
+    {
+        StoredBillScreen* f = openEdit();
+        if (f)
+            loadByKeys(f, QStringLiteral("17"));
+        return f;
+    }
+    // The cursor on the first free line's test name, Enter: the test list opens on its first
+    // entry with the editor over the cell.
+    static void openSearchOnFreeLine(BillScreen* f)
+    {
+        f->MF2->setFocus();
+        f->MF2->setCell(4, ColName);
+        QApplication::processEvents();
+        pressKey(Qt::Key_Return);
+        // A test not on the bill yet.
+        const auto found = f->List1->findItems(QStringLiteral("HAEMOGLOBIN"), Qt::MatchExactly);
+        if (!found.isEmpty())
+            f->List1->setCurrentItem(found.first());
+    }
+};
+
+}  // namespace
+
+TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
+{
+    storeBill();
+    KeyTableScreen screen;
+    screen.open = [this]() -> BillScreen* { return openLoaded(); };
+    screen.before = [](BillScreen* f, const KeyRow& row) {
+        if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Return) {
+            // The end mark the load wrote below the two lines.
+            f->MF2->setCell(3, ColName);
+        } else if (row.place == QLatin1String("TEXT2:1")) {
+            openSearchOnFreeLine(f);
+        } else if (row.place == QLatin1String("List1")) {
+            openSearchOnFreeLine(f);
+            pressKey(Qt::Key_Down);
+        } else if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_Return) {
+            f->TXTINV->end(false);
+            pressKey(Qt::Key_Backspace);
+        } else if (row.place == QLatin1String("SAMPLIST") || row.place == QLatin1String("DLIST")
+                   || row.place == QLatin1String("List2")) {
+            QListWidget* list = row.place == QLatin1String("SAMPLIST") ? f->SAMPLIST.get()
+                                : row.place == QLatin1String("DLIST") ? f->DLIST.get() : f->List2;
+            list->show();
+            list->setCurrentRow(0);
+            list->setFocus();
+        } else if (row.place == QLatin1String("MF2") && row.key == Qt::Key_Escape) {
+            f->MF2->setCell(1, ColQty);
+        } else if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Escape) {
+            f->MF2->setCell(4, ColName);
+        }
+        QApplication::processEvents();
+    };
+    screen.close = [](BillScreen*) { Forms().unload(FRMBILLE::Name); };
+    driveKeyTable(prompts, billEditKeys(), screen);
+}
+
+TEST_F(FRMBILLEKeyTable, TheFormOpensOnTheReferenceWithTheCentresAndTheUhidBoxInSight)
+{
+    setSetting(QStringLiteral("D_OTH_FLD_RPT"), 0);
+    StoredBillScreen* f = openEdit();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(f->TXTRDT->displayText(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(f->TXTREF->text().isEmpty());
+    EXPECT_TRUE(f->txtkot->text().isEmpty());
+    EXPECT_TRUE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(f->SAMPLIST->item(0)->text(), " ");
+    EXPECT_TRUE(f->TXTUHID->isVisible());
+    EXPECT_TRUE(f->LBL_EXFL->isVisible());
+    EXPECT_EQ(f->LBL_EXFL->text(), "UHID");
+    auto* frame = f->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Previous Ref");
+    auto* refpp = f->findChild<QLabel*>(QStringLiteral("lblrefpp"));
+    ASSERT_NE(refpp, nullptr);
+    EXPECT_TRUE(refpp->isVisible());
+    // The payment box keeps its caption; the amount paid at billing is not an advance here.
+    EXPECT_EQ(f->Label9->text(), "Amount Paid");
+}
+
+TEST_F(FRMBILLEKeyTable, ALoadMarksTheEndOfTheLinesAndGoesOnToTheCentre)
+{
+    storeBill();
+    StoredBillScreen* f = openEdit();
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(focus(), f->TXTSAMP);
+    EXPECT_FALSE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+    EXPECT_EQ(f->MF2->TextMatrix(2, ColName), "BLOOD SUGAR");
+    EXPECT_EQ(f->MF2->TextMatrix(3, ColName), "NO");
+    for (int r = 4; r < f->MF2->Rows(); ++r)
+        ASSERT_TRUE(f->MF2->TextMatrix(r, ColName).isEmpty()) << r;
+    // The mark is not shown as a line wanting its amount.
+    EXPECT_NE(f->MF2->CellBackColor(3, ColAmount), kFocusRed);
+    // The mark is no change to the bill: Esc in the name box closes the form at once.
+    EXPECT_FALSE(f->changedSinceLoad());
+    // F7 takes a line out and the mark moves up with the lines below it.
+    f->MF2->setFocus();
+    f->MF2->setCell(1, ColName);
+    pressKey(Qt::Key_F7);
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "BLOOD SUGAR");
+    EXPECT_EQ(f->MF2->TextMatrix(2, ColName), "NO");
+    EXPECT_TRUE(f->MF2->TextMatrix(3, ColName).isEmpty());
+    EXPECT_EQ(f->LBLTOT->text(), "60.00");
+    // Loaded again (the change left), the bill and its mark are back whole.
+    prompts.answer(QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?"),
+                   true);
+    loadByKeys(f, QStringLiteral("17"));
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+    EXPECT_EQ(f->MF2->TextMatrix(3, ColName), "NO");
+
+    // A letter on the mark is told nothing: the test search opens there, and the test taken
+    // replaces the mark.
+    f->MF2->setFocus();
+    f->MF2->setCell(3, ColName);
+    typeKeys(QStringLiteral("h"));
+    EXPECT_EQ(focus(), f->TEXT2);
+    EXPECT_TRUE(f->List1->isVisible());
+    EXPECT_EQ(highlightedEntry(f->List1), "HAEMOGLOBIN");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(3, ColName), "HAEMOGLOBIN");
+    EXPECT_EQ(f->MF2->Row(), 3);
+    EXPECT_EQ(f->MF2->Col(), ColQty);
+    EXPECT_EQ(focus(), f->MF2);
+
+    // Saving writes the lines only: the mark is no line.
+    f->MF2->setCell(4, ColName);
+    f->MF2->setTextMatrix(4, ColName, QStringLiteral("NO"));
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT ITEM FROM SALES WHERE BILL_NO = 57 ORDER BY SL"),
+              (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "HAEMOGLOBIN"}));
+}
+
+TEST_F(FRMBILLEKeyTable, ATestTakenStaysOnItsLine)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    // From the list: the line's test name, the line filled.
+    openSearchOnFreeLine(f);
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List1.ifMade());
+    const QString taken = currentEntry(f->List1);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(4, ColName), taken);
+    EXPECT_EQ(f->MF2->Row(), 4);
+    EXPECT_EQ(f->MF2->Col(), ColName);
+    EXPECT_EQ(focus(), f->MF2);
+    // Enter on it walks the line, and from the amount the next line's test name is next.
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Col(), ColAmount);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->Row(), 5);
+    EXPECT_EQ(f->MF2->Col(), ColName);
+
+    // From the editor: the quantity of the line.
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(5, ColName), "TSH");
+    EXPECT_EQ(f->MF2->Row(), 5);
+    EXPECT_EQ(f->MF2->Col(), ColQty);
+    EXPECT_EQ(focus(), f->MF2);
+}
+
+TEST_F(FRMBILLEKeyTable, EscInTheNameBoxClosesTheFormAskingOnlyWhenTheBillWasChanged)
+{
+    storeBill();
+    // Unchanged: no question, the main screen shows.
+    StoredBillScreen* f = openLoaded();
+    QPointer<StoredBillScreen> alive = f;
+    f->txtname->setFocus();
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
+    Forms().unload(QStringLiteral("FRMI"));
+
+    // Changed: asked, with No kept, and nothing saved either way.
+    f = openLoaded();
+    alive = f;
+    f->txtname->setFocus();
+    f->txtname->end(false);
+    typeKeys(QStringLiteral("X"));
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    ASSERT_TRUE(alive && alive->isVisible());
+    EXPECT_EQ(f->txtname->text(), "RAVIX");
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    flushDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_EQ(column("SELECT DISTINCT WT_NAME FROM SALES WHERE BILL_NO = 57"), QStringList{"RAVI"});
+}
+
+TEST_F(FRMBILLEKeyTable, TheTotalsShowEveryFigureAndLeavingTheTotalLeadsToTheDiscount)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    // The bill of 210 with 100 paid at billing, no discount.
+    EXPECT_EQ(f->lbldisamt->text(), ".00");
+    f->txtpay->setFocus();
+    f->txtpay->setText(QStringLiteral("0"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->lbldue->text(), "210.00");
+    EXPECT_TRUE(f->lblrefund->text().isEmpty());
+    EXPECT_EQ(focus(), f->Command6);
+    f->txtdisp->setFocus();
+    f->txtdisp->setText(QStringLiteral("10"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->lbldisamt->text(), "10.00");
+    EXPECT_EQ(f->LBLDISTOT->text(), "200.00");
+    EXPECT_EQ(f->lbldue->text(), "200.00");
+    f->txtpay->setText(QStringLiteral("200"));
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(f->lbldue->text().isEmpty());
+    EXPECT_TRUE(f->lblrefund->text().isEmpty());
+    // Clicking away from the total box lands in the discount.
+    f->LBLTOT->setFocus();
+    f->LBLTOT->setText(QStringLiteral("250"));
+    QTest::mouseClick(f->txtname, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), f->txtdisp);
+    EXPECT_EQ(f->LBLTOT->text(), "250.00");
+}
+
+TEST_F(FRMBILLEKeyTable, AnEmptyFormSavesNothingAndTellsWhatToCheck)
+{
+    storeBill();
+    StoredBillScreen* f = openEdit();
+    prompts.expect(QStringLiteral("CHECK BILL NO, DATE, NAME, TOTAL AMOUNT"));
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES"), QStringList{"2"});
+}
+
+TEST_F(FRMBILLEKeyTable, ThePreviewNamesTheBillByNumberAndReferenceThePrintByNumber)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    f->Command3->click();
+    prompts.verifyDone();
+    ASSERT_FALSE(printed.pages.isEmpty());
+    ASSERT_NE(printed.pages.first().item(QStringLiteral("lblref")), nullptr);
+    EXPECT_EQ(printed.pages.first().item(QStringLiteral("lblref"))->text, "57");
+    Forms().unload(FRMBILLE::Name);
+    flushDeletes();
+
+    f = openLoaded();
+    f->Command6->click();
+    prompts.verifyDone();
+    ASSERT_EQ(previews().size(), 1);
+    const PageModel& shown = previews().first()->model();
+    ASSERT_FALSE(shown.pages.isEmpty());
+    ASSERT_NE(shown.pages.first().item(QStringLiteral("lblref")), nullptr);
+    EXPECT_EQ(shown.pages.first().item(QStringLiteral("lblref"))->text, "57/17");
+}
+
+TEST_F(FRMBILLEKeyTable, TheDoctorBoxOfTheEditAndDuesFormsSearchesNothing)
+{
+    storeBill();
+    for (const QString& form : {FRMBILLE::Name, FRMDUECOL::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        auto* f = qobject_cast<BillScreen*>(Forms().show(form));
+        ASSERT_NE(f, nullptr);
+        showActive(f);
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        f->TXTREF->setFocus();
+        f->TXTREF->selectAll();
+        typeKeys(QStringLiteral("17"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        f->TXTINV->setFocus();
+        f->TXTINV->end(false);
+        // Letters are typed as in any box: no list, no doctor chosen by them.
+        typeKeys(QStringLiteral("xy"));
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
+        EXPECT_FALSE(f->DLIST->isVisible());
+        // Backspace forgets the doctor taken: Enter opens the list on that doctor.
+        pressKey(Qt::Key_Backspace);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
+        EXPECT_TRUE(f->SEL_TEXT.isEmpty());
+        EXPECT_EQ(f->DLIST_FLAG, 0);
+        f->SEL_DOCTOR = QStringLiteral("RAMAN");
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->DLIST.ifMade());
+        EXPECT_EQ(currentEntry(f->DLIST), "RAMAN");
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
+        // Enter in the list takes the doctor; Enter in the box then keeps it and goes on.
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        f->TXTINV->setFocus();
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        // (The dues screen locks the grid of a loaded bill.)
+        if (f->MF2->isEnabled())
+            EXPECT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->BILL_DRCP, 12);
+        Forms().unload(form);
+        flushDeletes();
+    }
+}
