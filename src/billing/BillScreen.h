@@ -104,6 +104,13 @@ struct BillScreenOptions {
     // edit form): no numbers drawn, the bill keeps its own amounts when a party is taken, and
     // F12 leaves its lines' commission alone.
     static BillScreenOptions changingStoredBill();
+
+    // A test taken from the pick list is written over the line being edited and the cursor
+    // stays on that line: on its name after Enter in the list, on its quantity after Enter in
+    // the editor. The totals follow the quantity, the rate or the end of the line, and a test
+    // already on the grid is written again without a question (lines typed on a screen that
+    // stores no bill of its own are never saved).
+    bool testStaysOnItsLine = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the
