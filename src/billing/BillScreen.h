@@ -111,6 +111,9 @@ struct BillScreenOptions {
     // already on the grid is written again without a question (lines typed on a screen that
     // stores no bill of its own are never saved).
     bool testStaysOnItsLine = false;
+    // The totals paint the amount cell of the first line without an amount (where the next
+    // test goes). A grid whose cursor stays on the line being typed shows only the cursor red.
+    bool totalsMarkNextAmount = true;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the

@@ -49,9 +49,10 @@ void BillScreen::TOTCAL()
     for (int r : markedRows_)
         if (!t.markedRows.contains(r))
             MF2->setCellBackColor(r, ColAmount, kGridBack);
-    for (int r : t.markedRows)
+    const QList<int> marked = opt_.totalsMarkNextAmount ? t.markedRows : QList<int>();
+    for (int r : marked)
         MF2->setCellBackColor(r, ColAmount, kFocusRed);
-    markedRows_ = t.markedRows;
+    markedRows_ = marked;
 }
 
 void BillScreen::SUNCAL()

@@ -52,6 +52,7 @@ BillScreenOptions duesOptions()
     // Lines typed here are never stored (a collection is recorded against a stored bill):
     // a test taken stays on its line, with no total and no question about a second one.
     o.testStaysOnItsLine = true;
+    o.totalsMarkNextAmount = false;
     return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include "billing/FRMDUECOL.h"
 #include "common/Vb.h"
+#include "platform/forms/VbEvents.h"
 #include "reports/ReportLoadState.h"
 #include "support/BillKeyTable.h"
 
@@ -153,6 +154,8 @@ TEST_F(FRMDUECOLKeyTable, ATestLookedUpStaysOnItsLineUntilItsQuantityAndRateAreT
     EXPECT_EQ(lineOf(f, 1), "ALKALINE PHOSPHATASE|3|150|450|0");
     EXPECT_EQ(Val(f->LBLTOT->text()), 450);
     EXPECT_EQ(f->MF2->Col(), 3);
+    // Only the cursor is red: the totals mark no cell of the next line.
+    EXPECT_NE(f->MF2->CellBackColor(2, 4), kFocusRed);
     // The rate: the amount and the total, then the amount.
     typeKeys(QStringLiteral("100"));
     pressKey(Qt::Key_Return);

@@ -3,7 +3,7 @@
 // Esc asks whether to leave only in the bill date box. In the name box it closes the screen
 // for the main screen; in the unit and sex box it opens the age unit list as any key does; in
 // the test name cell it is a typed key that matches no test (the search opens on the cell as
-// it stood); everywhere else it does nothing. The grid's Enter steps right from the quantity
+// it stood), and in the search it closes it again; everywhere else it does nothing. The grid's Enter steps right from the quantity
 // to the rate and the amount and ends the line from the amount on; the editor's Enter steps
 // right through every column, a look-up staying on its line. Tab onto QUIT quits.
 #include "billing/BillScreenKeys.h"
@@ -17,10 +17,13 @@ BillScreenKeys duesKeys()
 
     // Esc
     t.add({.place = s("TXTRDT"), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true});
-    for (const char* place : {"TXTREF", "TXTSAMP", "SAMPLIST", "txtage", "List2", "DLIST", "MF2", "TEXT2", "txtdisp",
+    for (const char* place : {"TXTREF", "TXTSAMP", "SAMPLIST", "txtage", "List2", "DLIST", "MF2", "txtdisp",
                               "txtpay", "TXTRDT1", "Command6", "Command3"})
         t.add({.place = s(place), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
     t.add({.place = s("MF2:1"), .key = Qt::Key_Escape, .does = KeyDoes::SearchesAgain, .byHandler = true});
+    t.add({.place = s("TEXT2"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = s("MF2"), .byHandler = true,
+           .mends = s("a search opened on a cell could be left only by taking a test over the line: Esc closes it "
+                      "and leaves the line as it was")});
     t.add({.place = s("txtname"), .key = Qt::Key_Escape, .does = KeyDoes::ClosesScreen});
     t.add({.place = s("txtyfm"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList, .to = s("List2")});
 
