@@ -36,6 +36,8 @@ BillScreenKeys duesKeys()
     t.add({.place = s("txtdisp"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtpay"), .byHandler = true});
     t.add({.place = s("LBLTOT"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtdisp"), .byHandler = true});
     t.add({.place = s("List2"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtyfm"), .byHandler = true});
+    t.add({.place = s("SAMPLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtmr"), .byHandler = true});
+    t.add({.place = s("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:1"), .byHandler = true});
     t.add({.place = s("List2"), .key = Qt::Key_Up, .does = KeyDoes::MovesTo, .to = s("txtyfm"), .byHandler = true});
 
     // The grid: Enter walks a line, F2 leaves it for the discount, F12 marks nothing
