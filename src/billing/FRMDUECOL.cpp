@@ -6,7 +6,9 @@
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/Amounts.h"
+#include "common/FormNames.h"
 #include "common/Vb.h"
+#include "data/Database.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
@@ -14,18 +16,15 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "reports/ReportLoadState.h"
-#include "common/FormNames.h"
-#include "data/Database.h"
 
 #include <QFocusEvent>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kesta {
 
