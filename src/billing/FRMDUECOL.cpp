@@ -174,7 +174,10 @@ void FRMDUECOL::BILLGEON()
 {
     QSqlDatabase d = data();
     qint64 highest = 0;
-    if (d.record(QStringLiteral("SALES")).contains(QStringLiteral("DREC_NO"))) {
+    // Whether the rows carry the column is asked of the rows themselves, as either engine
+    // names it.
+    QSqlQuery columns = db::exec(d, QStringLiteral("SELECT * FROM SALES WHERE 1 = 0"));
+    if (columns.isActive() && columns.record().contains(QStringLiteral("DREC_NO"))) {
         QSqlQuery q = db::exec(d, QStringLiteral("SELECT MAX(DREC_NO) FROM SALES"));
         if (q.isActive() && q.next())
             highest = q.value(0).toLongLong();
