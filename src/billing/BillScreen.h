@@ -122,6 +122,15 @@ struct BillScreenOptions {
     // The totals show every figure they reckon, 0 included: no discount shows ".00" and the
     // whole net total is shown as due, in the amount format, when nothing was paid.
     bool totalsShowZeros = false;
+    // A test taken from the pick list is written over the line being edited and the cursor
+    // stays on that line: on its name after Enter in the list, on its quantity after Enter in
+    // the editor. The totals follow the quantity, the rate or the end of the line, and a test
+    // already on the grid is written again without a question (lines typed on a screen that
+    // stores no bill of its own are never saved).
+    bool testStaysOnItsLine = false;
+    // The totals paint the amount cell of the first line without an amount (where the next
+    // test goes). A grid whose cursor stays on the line being typed shows only the cursor red.
+    bool totalsMarkNextAmount = true;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the

@@ -295,6 +295,9 @@ void BillScreen::TEXT2_KeyPress(int& k)
         // Taken in the editor: the line's quantity is next.
         MF2->setCell(MF2->Row(), ColQty);
         BILL_COL = ColQty;
+    } else if (taken && opt_.testStaysOnItsLine) {
+        // Written over its own line: the quantity is next.
+        moveOn();
     }
 }
 
@@ -340,6 +343,17 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     CUR_TEST_NAME.clear();
     SEARCH_TEXT.clear();
     testCodeTyped_ = false;
+    if (opt_.testStaysOnItsLine) {
+        writeLine(row, lineCells(*test, *rate, BILL_DRCP));
+        TEXT2->hide();
+        TEXT2->clear();
+        List1->hide();
+        gotoLine(row);
+        MF2->setCellBackColor(row, ColName, kFocusRed);
+        placeEditor();
+        MF2->setFocus();
+        return true;
+    }
     // A test already on the bill is told; it goes on a second time only when the user says so.
     for (int r = 1; r < MF2->Rows(); ++r) {
         if (r == row || MF2->TextMatrix(r, ColName) != test->TEST_NAME)
@@ -384,11 +398,9 @@ void BillScreen::MF2_KeyPress(int& k)
     BILL_ROW = static_cast<int16_t>(MF2->Row());
     BILL_COL = static_cast<int16_t>(MF2->Col());
     const bool esc = k == 27;
-    // A screen whose table has Esc on a test name search again asks nothing first.
-    const KeyRow* escRow = esc && BILL_COL == ColName ? keys().find(keyPlace(MF2, ColName), Qt::Key_Escape) : nullptr;
-    if (escRow && escRow->does == KeyDoes::SearchesAgain)
-        k = 0;
-    else if (escapes(k)) {
+    // Where the screen's table gives Esc in the grid other work, it asks nothing first.
+    const KeyRow* escRow = esc ? opt_.keys.find(keyPlace(MF2, BILL_COL), Qt::Key_Escape) : nullptr;
+    if ((!escRow || escRow->does == KeyDoes::AsksQuit) && escapes(k)) {
         // Staying on the screen, Esc in the test name goes back to the search as it stood;
         // in any other cell it only asked.
         if (isUnloading() || BILL_COL != ColName)

@@ -50,8 +50,9 @@ void BillScreen::TOTCAL()
     for (int r : markedRows_)
         if (!t.markedRows.contains(r))
             MF2->setCellBackColor(r, ColAmount, kGridBack);
+    const QList<int> marked = opt_.totalsMarkNextAmount ? t.markedRows : QList<int>();
     markedRows_.clear();
-    for (int r : t.markedRows) {
+    for (int r : marked) {
         // The end mark a screen writes below a stored bill's lines is no line wanting an amount.
         if (!opt_.tellsEndMark && MF2->TextMatrix(r, ColName) == QLatin1String("NO")) {
             MF2->setCellBackColor(r, ColAmount, kGridBack);

@@ -6,19 +6,25 @@
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/Amounts.h"
+#include "common/FormNames.h"
 #include "common/Vb.h"
+#include "data/Database.h"
 #include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "reports/ReportLoadState.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kesta {
 
@@ -45,10 +51,16 @@ BillScreenOptions duesOptions()
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
     o.plainDoctorBox = true;
+    // Lines typed here are never stored (a collection is recorded against a stored bill):
+    // a test taken stays on its line, with no total and no question about a second one.
+    o.testStaysOnItsLine = true;
+    o.totalsMarkNextAmount = false;
     return o;
 }
 
 QString money(double v) { return Format(v, QStringLiteral("######.00")); }
+
+const QString kPaidCaption = QStringLiteral("TOTAL AMOUNT PAID");
 
 }  // namespace
 
@@ -82,6 +94,57 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     VbEvents::on(txtdisp).KeyDown = [](int&, int) {};
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
+    // Reaching QUIT with the keyboard quits, as a click does.
+    Command2->installEventFilter(this);
+}
+
+bool FRMDUECOL::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Command2 && event->type() == QEvent::FocusIn) {
+        // Only Tab and Shift+Tab onto the button: the focus that lands on it because a box
+        // before it was hidden or locked under the cursor is no wish to leave.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason)
+            QMetaObject::invokeMethod(this, [this] { Command2_Click(); }, Qt::QueuedConnection);
+    }
+    return BillScreen::eventFilter(watched, event);
+}
+
+bool FRMDUECOL::paymentUnsaved() const
+{
+    if (!loaded_ || saved_)
+        return false;
+    const QString typed = txtpay->text().trimmed();
+    return !typed.isEmpty() && !(readAmount(typed) && *readAmount(typed) == 0);
+}
+
+bool FRMDUECOL::Form_QueryUnload()
+{
+    // Leaving loses nothing but a payment typed and not recorded: only then is the user asked.
+    if (!paymentUnsaved())
+        return true;
+    return AskYesNoDefaultNo(QStringLiteral("THE PAYMENT TYPED IS NOT SAVED: QUIT WITHOUT SAVING IT?"),
+                             Prompter::Icon::Question);
+}
+
+void FRMDUECOL::doKeyRow(const KeyRow& row)
+{
+    if (row.does != KeyDoes::ClosesScreen) {
+        BillScreen::doKeyRow(row);
+        return;
+    }
+    // Esc in the name box: the screen closes at once for the main screen (and the report
+    // list, with the menu under it, when the screen was reached from there).
+    if (!Form_QueryUnload())
+        return;
+    if (RP().FROM_RPT_LIST == -1) {
+        Forms().unload(forms::FRMRPL);
+        Forms().unload(forms::FRMUT);
+    }
+    RP().FROM_RPT_LIST = 0;
+    db_.release();
+    Unload();
+    Forms().show(forms::FRMI);
 }
 
 // The end of the screen's load. No bill is taken up here (a reference entered does that):
@@ -94,20 +157,43 @@ void FRMDUECOL::loadBill()
         w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->show();
-    LBL_DT->setText(QStringLiteral("Date"));
+    // A collection takes no charge: the box stands only when a loaded bill carries one.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})
+        w->hide();
+    LBL_DT->setText(QStringLiteral("DATE"));
+    Label4->setText(QStringLiteral("BILL NO"));
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();
-    txtkot->clear();
-    TXTRDT1->setText(dmySlash(QDate::currentDate()));
+    // The collection date is typed for each day's collections; the form offers none.
+    TXTRDT1->clear();
+    LBL_TOT_AMT_PAID->setText(kPaidCaption);
+    BILLGEON();
     TXTRDT->setFocus();
+}
+
+// The bill number box until a bill is loaded: one above the highest receipt number the
+// bill rows carry, 1 when they carry none.
+void FRMDUECOL::BILLGEON()
+{
+    QSqlDatabase d = data();
+    qint64 highest = 0;
+    // Whether the rows carry the column is asked of the rows themselves, as either engine
+    // names it.
+    QSqlQuery columns = db::exec(d, QStringLiteral("SELECT * FROM SALES WHERE 1 = 0"));
+    if (columns.isActive() && columns.record().contains(QStringLiteral("DREC_NO"))) {
+        QSqlQuery q = db::exec(d, QStringLiteral("SELECT MAX(DREC_NO) FROM SALES"));
+        if (q.isActive() && q.next())
+            highest = q.value(0).toLongLong();
+    }
+    db_.release(FormDb::Release::Always);
+    txtkot->setText(QString::number(highest + 1));
+    MF2->setEnabled(true);
 }
 
 // ---- loading a bill --------------------------------------------------------------------------
 
 void FRMDUECOL::TXTREF_KeyPress(int& k)
 {
-    if (escapes(k))
-        return;
     if (k != 13)
         return;
     k = 0;
@@ -160,6 +246,11 @@ void FRMDUECOL::LOAD_BILL()
         if (l)
             l->hide();
     txtpay->setEnabled(figures->due >= 1);
+    // The net counts the bill's collection charge: a bill with one shows it, so the figures
+    // add up.
+    const bool charged = amountOf(TXTCOL_CH->text()) > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})
+        w->setVisible(charged);
     TXTRDT1->setFocus();
 }
 
@@ -195,8 +286,6 @@ void FRMDUECOL::showPaid(double paidBefore, double now, double due)
 
 void FRMDUECOL::txtpay_KeyPress(int& k)
 {
-    if (escapes(k))
-        return;
     if (k != 13)
         return;
     k = 0;
@@ -211,8 +300,6 @@ void FRMDUECOL::txtpay_KeyPress(int& k)
 void FRMDUECOL::txtdisp_KeyPress(int& k)
 {
     setBackColor(txtdisp, kWhite);
-    if (escapes(k))
-        return;
     if (k != 13)
         return;
     k = 0;
@@ -224,8 +311,6 @@ void FRMDUECOL::txtdisp_KeyPress(int& k)
 
 void FRMDUECOL::TXTRDT1_KeyPress(int& k)
 {
-    if (escapes(k))
-        return;
     if (k != 13)
         return;
     k = 0;
@@ -324,11 +409,13 @@ void FRMDUECOL::CLEAR_FIELDS()
     loaded_.reset();
     saved_.reset();
     unconfirmed_.reset();
-    LBL_TOT_AMT_PAID->clear();
-    txtkot->clear();
+    // The paid-so-far line goes back to its caption: its figures were the last patient's.
+    LBL_TOT_AMT_PAID->setText(kPaidCaption);
     // The collection charge shown was the bill's, not the desk's.
     TXTCOL_CH->clear();
     LBLCOL_CH->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})
+        w->hide();
     // The next reference typed replaces the last one rather than extending it.
     TXTREF->setFocus();
     TXTREF->selectAll();

@@ -46,10 +46,19 @@ public:
     // The collection recorded for the loaded bill, which PRINT and PRINT PREVIEW reprint.
     const std::optional<billing::DuesReceipt>& savedReceipt() const { return saved_; }
 
+    // The number the bill number box shows until a bill is loaded.
+    void BILLGEON();
+
 protected:
     void loadBill() override;
+    void doKeyRow(const KeyRow& row) override;
+    bool Form_QueryUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A payment typed for the loaded bill that no receipt holds yet: leaving asks first.
+    bool paymentUnsaved() const;
+    bool quitDropsTyping() const override { return paymentUnsaved(); }
     // The collection of the loaded bill: recorded now, or the one already recorded.
     bool collected();
     void showPaid(double paidBefore, double now, double due);

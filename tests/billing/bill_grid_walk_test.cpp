@@ -56,9 +56,11 @@ protected:
     {
         // Until a bill is loaded the dues screen's grid takes lines typed by hand.
         auto* f = show<FRMDUECOL>(FRMDUECOL::Name);
+        // A test taken there stays on its line: each goes on a line of its own.
         f->MF2->setFocus();
-        f->MF2->setCell(1, ColName);
+        int row = 0;
         for (const char* name : {"alk", "blo"}) {
+            f->MF2->setCell(++row, ColName);
             typeKeys(QString::fromLatin1(name));
             pressKey(Qt::Key_Return);
         }

@@ -41,6 +41,7 @@ protected:
     void payByKeys(FRMDUECOL* f, const QString& amount)
     {
         ASSERT_EQ(focus(), f->TXTRDT1);
+        typeKeys(QStringLiteral("09032024"));  // the day of the collection
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->txtpay);
         typeKeys(amount);

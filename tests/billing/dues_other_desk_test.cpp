@@ -35,6 +35,7 @@ protected:
         typeKeys(QStringLiteral("17"));
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->TXTRDT1);
+        typeKeys(QStringLiteral("09032024"));  // the day of the collection
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->txtpay);
         f->txtpay->selectAll();
@@ -96,6 +97,7 @@ TEST_F(DuesOtherDesk, ABillChangedAfterTheLoadIsToldAndNothingIsRecordedUntilItI
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "TSH");
     EXPECT_EQ(f->lbldue->text(), "389.50");
     ASSERT_EQ(focus(), f->TXTRDT1);
+    typeKeys(QStringLiteral("09032024"));  // the day of the collection
     pressKey(Qt::Key_Return);
     f->txtpay->selectAll();
     typeKeys(QStringLiteral("389.50"));

@@ -53,6 +53,7 @@ protected:
         typeKeys(QString::number(ref));
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->TXTRDT1);
+        typeKeys(QStringLiteral("09032024"));  // the day of the collection
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->txtpay);
     }

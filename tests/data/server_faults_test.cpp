@@ -151,6 +151,7 @@ TEST_F(ServerDesksFaults, AReceiptWhoseCommitAnswerWasLostIsToldSavedAndStoredOn
     typeKeys(QStringLiteral("17"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->txtkot->text(), QStringLiteral("57"));
+    f->TXTRDT1->setText(QStringLiteral("09/03/2024"));  // the day of the collection
     f->txtpay->setText(QStringLiteral("100"));
     {
         LostCommitAnswer lost(cutCommittingSession);

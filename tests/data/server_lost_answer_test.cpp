@@ -126,6 +126,7 @@ TEST_F(ServerRestart, AReceiptWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsIt
         typeKeys(QStringLiteral("17"));
         pressKey(Qt::Key_Return);
         ASSERT_EQ(f->txtkot->text(), QStringLiteral("57"));
+        f->TXTRDT1->setText(QStringLiteral("09/03/2024"));  // the day of the collection
         f->txtpay->setText(QStringLiteral("10"));
         RecordingPrompter recorded;
         Prompter::install(&recorded);
