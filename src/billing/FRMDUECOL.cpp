@@ -168,6 +168,9 @@ void FRMDUECOL::loadBill()
     TXTRDT1->clear();
     LBL_TOT_AMT_PAID->setText(kPaidCaption);
     BILLGEON();
+    // The centre list stands open until a bill is loaded (the load hides it).
+    SAMPLIST->show();
+    SAMPLIST->raise();
     TXTRDT->setFocus();
 }
 

@@ -106,8 +106,11 @@ TEST_F(FRMDUECOLKeyTable, OpensWithoutACollectionDateOrChargeAndTheNumberAfterTh
     EXPECT_FALSE(f->TXTCOL_CH->isVisible());
     EXPECT_EQ(f->LBL_DT->text(), "DATE");
     EXPECT_EQ(focus(), f->TXTRDT);
+    // The centre list stands open until a bill is loaded.
+    EXPECT_TRUE(f->SAMPLIST->isVisible());
 
     load(f);
+    EXPECT_FALSE(f->SAMPLIST->isVisible());
     EXPECT_EQ(f->txtkot->text(), "57");
     EXPECT_TRUE(f->TXTCOL_CH->isVisible());  // the sample bill's charge of 50 is in its net
     EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+0");

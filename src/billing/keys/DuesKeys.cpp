@@ -35,6 +35,8 @@ BillScreenKeys duesKeys()
     t.add({.place = s("txtpay"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("Command6"), .byHandler = true});
     t.add({.place = s("txtdisp"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtpay"), .byHandler = true});
     t.add({.place = s("LBLTOT"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtdisp"), .byHandler = true});
+    // Leaving the total box by any way the user takes leads into the discount, as Enter does.
+    t.add({.place = s("LBLTOT"), .key = Qt::Key_Backtab, .does = KeyDoes::MovesTo, .to = s("txtdisp"), .byHandler = true});
     t.add({.place = s("List2"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtyfm"), .byHandler = true});
     t.add({.place = s("SAMPLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtmr"), .byHandler = true});
     t.add({.place = s("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:1"), .byHandler = true});
