@@ -92,7 +92,10 @@ FRMPUR::FRMPUR() : VbForm(Name, Kind::TopLevel)
     grid_->layOut(QStringLiteral("DESCRIPTION"), true);
     grid_->onF2 = [this] { txtdisp->setFocus(); };
 
-    const QList<QWidget*> chain{txtkot, txtdt, MF2, txtname, txtdisp, TXTTXP, Command4, Command5};
+    // Tab follows the form's design order (the GST box before the discount box); Enter has its
+    // own road through the boxes. The pick list and the editor take no Tab of their own, but Tab
+    // out of the open editor goes on after the grid.
+    const QList<QWidget*> chain{txtkot, txtdt, MF2, List1, TEXT2, txtname, TXTTXP, txtdisp, Command4, Command5};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
 
