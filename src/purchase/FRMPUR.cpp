@@ -221,9 +221,10 @@ void FRMPUR::txtkot_LostFocus()
     const auto bill = loadPurchase(database(), *no);
     if (!bill)
         return keepOwnNumber();
-    // Lines typed for another bill are not thrown away unasked.
+    // Lines typed for another bill are not thrown away unasked; No is the default answer, so
+    // an Enter struck in passing keeps them.
     if (!grid_->lines().isEmpty()
-        && !AskYesNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no)))
+        && !AskYesNoDefaultNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no)))
         return keepOwnNumber();
     txtdt->setText(bill->date.isValid() ? dmyDash(bill->date) : QString());
     txtname->setText(bill->party);
@@ -352,7 +353,7 @@ void FRMPUR::Command5_Click()
     const auto no = typedBillNo(txtkot->text());
     if (!no)
         return;
-    if (!AskYesNo(QStringLiteral("DELETE PURCHASE BILL NO. %1 ?").arg(*no)))
+    if (!AskYesNoDefaultNo(QStringLiteral("DELETE PURCHASE BILL NO. %1 ?").arg(*no)))
         return;
     QString error;
     const int removed = deletePurchase(database(), *no, &error);
