@@ -145,7 +145,7 @@ void FRMCLEAN::Command2_Click()
         Forms().show(forms::FRMBCP);
         return;
     }
-    if (!AskYesNo(config::clearQuestion(choice), Prompter::Icon::Exclamation))
+    if (!AskYesNoDefaultNo(config::clearQuestion(choice), Prompter::Icon::Exclamation))
         return;
     db_.reconnect();
     const config::ClearResult r = config::clearData(db_.database(), choice, G().LOGIN_USER_TYPE, edition());

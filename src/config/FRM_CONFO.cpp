@@ -203,9 +203,20 @@ void FRM_CONFO::Form_Load()
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         if (QLineEdit* e = boxes_.value(it.key()))
             e->setText(it.value());
+    kept_ = boxTexts();
     if (QLineEdit* first = boxes_.value(QStringLiteral("TXT_LINE_4")))
         first->setFocus();
 }
+
+QHash<QString, QString> FRM_CONFO::boxTexts() const
+{
+    QHash<QString, QString> texts;
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        texts.insert(it.key(), it.value()->text());
+    return texts;
+}
+
+bool FRM_CONFO::unsaved() const { return boxTexts() != kept_; }
 
 void FRM_CONFO::Form_Activate() { setFormGeometry(600, 100, 19500, 11000); }
 
@@ -218,14 +229,13 @@ void FRM_CONFO::Command7_Click()
         return;
     }
     db_.reconnect();
-    QHash<QString, QString> texts;
-    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
-        texts.insert(it.key(), it.value()->text());
+    const QHash<QString, QString> texts = boxTexts();
     const config::SaveResult r = config::saveBoxes(db_.database(), edition(), texts, G().LOGIN_USER_TYPE, S());
     if (r.ok()) {
         // The second report-medium box repeats the saved one.
         if (QLineEdit* mirror = boxes_.value(config::kReportTypeMirror))
             mirror->setText(config::shownText(S().value(QStringLiteral("D_RPT_TY"))));
+        kept_ = boxTexts();
         MsgBox(r.message);
         return;
     }
@@ -243,7 +253,10 @@ void FRM_CONFO::Command7_Click()
 
 void FRM_CONFO::ES_CALL2()
 {
-    if (!AskYesNo(QStringLiteral("DO WANT TO QUIT ")))
+    // Leaving throws away what was typed and not saved: then No is the default answer, so an
+    // Enter struck in passing keeps it.
+    const QString question = QStringLiteral("DO WANT TO QUIT ");
+    if (!(unsaved() ? AskYesNoDefaultNo(question) : AskYesNo(question)))
         return;
     db_.release();
     Unload();

@@ -39,11 +39,15 @@ public:
 
 private:
     void keyPress(const QString& boxName, int& k);
+    // What the boxes held when they were last loaded or saved.
+    QHash<QString, QString> boxTexts() const;
+    bool unsaved() const;
 
     QList<config::Field> fields_;
     QHash<QString, QLineEdit*> boxes_;
     FormDb db_{DbRole::ProgramFolder};
     bool allowed_ = false;
+    QHash<QString, QString> kept_;
 };
 
 }  // namespace kesta

@@ -331,7 +331,7 @@ void FRMNM::SAVE()
             grid_->enterAtTop();
             return;
         }
-        if (!AskYesNo(QStringLiteral("REMOVE THE FORMULATION OF %1 ?").arg(f.item))) {
+        if (!AskYesNoDefaultNo(QStringLiteral("REMOVE THE FORMULATION OF %1 ?").arg(f.item))) {
             grid_->enterAtTop();
             return;
         }

@@ -92,7 +92,10 @@ FRMPUR::FRMPUR() : VbForm(Name, Kind::TopLevel)
     grid_->layOut(QStringLiteral("DESCRIPTION"), true);
     grid_->onF2 = [this] { txtdisp->setFocus(); };
 
-    const QList<QWidget*> chain{txtkot, txtdt, MF2, txtname, txtdisp, TXTTXP, Command4, Command5};
+    // Tab follows the form's design order (the GST box before the discount box); Enter has its
+    // own road through the boxes. The pick list and the editor take no Tab of their own, but Tab
+    // out of the open editor goes on after the grid.
+    const QList<QWidget*> chain{txtkot, txtdt, MF2, List1, TEXT2, txtname, TXTTXP, txtdisp, Command4, Command5};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
 
@@ -218,9 +221,10 @@ void FRMPUR::txtkot_LostFocus()
     const auto bill = loadPurchase(database(), *no);
     if (!bill)
         return keepOwnNumber();
-    // Lines typed for another bill are not thrown away unasked.
+    // Lines typed for another bill are not thrown away unasked; No is the default answer, so
+    // an Enter struck in passing keeps them.
     if (!grid_->lines().isEmpty()
-        && !AskYesNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no)))
+        && !AskYesNoDefaultNo(QStringLiteral("REPLACE THE LINES ON SCREEN WITH PURCHASE BILL NO. %1 ?").arg(*no)))
         return keepOwnNumber();
     txtdt->setText(bill->date.isValid() ? dmyDash(bill->date) : QString());
     txtname->setText(bill->party);
@@ -349,7 +353,7 @@ void FRMPUR::Command5_Click()
     const auto no = typedBillNo(txtkot->text());
     if (!no)
         return;
-    if (!AskYesNo(QStringLiteral("DELETE PURCHASE BILL NO. %1 ?").arg(*no)))
+    if (!AskYesNoDefaultNo(QStringLiteral("DELETE PURCHASE BILL NO. %1 ?").arg(*no)))
         return;
     QString error;
     const int removed = deletePurchase(database(), *no, &error);

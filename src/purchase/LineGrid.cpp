@@ -8,6 +8,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,21 @@ LineGrid::LineGrid(FlexGrid* grid, QListWidget* list, QLineEdit* editor, QLabel*
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
     VbEvents::on(TEXT2).KeyDown = [this](int& k, int s) { TEXT2_KeyDown(k, s); };
     VbEvents::on(List1).KeyPress = [this](int& k) { List1_KeyPress(k); };
+    // An editor left open while the focus went elsewhere showed what no cell holds, and its
+    // Enter, once clicked into again, wrote into whatever cell had become current: the editor
+    // and its pick list close instead, writing nothing (between the two the focus may pass).
+    VbEvents::on(TEXT2).LostFocus = [this] {
+        if (QApplication::focusWidget() != List1 && TEXT2->isVisible()) {
+            List1->hide();
+            closeEditor();
+        }
+    };
+    VbEvents::on(List1).LostFocus = [this] {
+        if (QApplication::focusWidget() != TEXT2 && List1->isVisible()) {
+            List1->hide();
+            closeEditor();
+        }
+    };
 }
 
 void LineGrid::layOut(const QString& nameHeading, bool bold)

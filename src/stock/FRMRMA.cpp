@@ -308,7 +308,7 @@ void FRMRMA::Command3_Click()
     const int refs = rawMaterialReferences(db_.database(), stored->name);
     if (refs > 0)
         question += QStringLiteral("\n%1 PURCHASE, FORMULATION OR ISSUE LINES STILL NAME IT.").arg(refs);
-    if (!AskYesNo(question))
+    if (!AskYesNoDefaultNo(question))
         return;
     const StoreResult r = deleteRawMaterial(db_.database(), stored->code);
     if (r.status == StoreResult::Status::Done)

@@ -147,9 +147,10 @@ FRMSTOCK::FRMSTOCK() : VbForm(Name, Kind::TopLevel)
     TXTVAT = box(Frame3, "TXTVAT", 4320, 960, 615, 375);
     Frame3->hide();
 
-    setTabOrder(TXTDT1, TXTDT2);
-    setTabOrder(TXTDT2, Command1);
-    setTabOrder(Command1, Command2);
+    // Tab follows the form's design order; what is hidden is passed over.
+    const QList<QWidget*> tabs{TXTDT1, TXTDT2, Command1, Command2, TXTDIS, Option[4], TXTPASS, Command3, TXTVAT, Command4};
+    for (int i = 0; i + 1 < tabs.size(); ++i)
+        setTabOrder(tabs.at(i), tabs.at(i + 1));
 
     VbEvents::on(TXTDT1).KeyPress = [this](int& k) { TXTDT_KeyPress(TXTDT1, k); };
     VbEvents::on(TXTDT2).KeyPress = [this](int& k) { TXTDT_KeyPress(TXTDT2, k); };
