@@ -247,8 +247,9 @@ void FRMRP::buildControls()
     }
     DLIST = list("DLIST", 10200, 2520, 3255, 3900, box);
 
-    // The report date comes first; then the header, the grids and the buttons.
-    const QList<QWidget*> chain{TXTRDT, TXTREF, txtmr, txtname, txtage, txtyfm, TXTSPECI, txtcdt, TXTINV,
+    // The report date comes first; then the header, the grids and the buttons. The quick
+    // date box stands in for the reporting date: Tab leads on from it as from that box.
+    const QList<QWidget*> chain{TXTRDT, TXTREF, txtmr, txtname, txtage, txtyfm, TXTSPECI, txtcdt, TXTRDTW, TXTINV,
                                 TXTCARD, TXTDR, MF2, MF3, CMDNT, Command6, Command1, Command3, Command5,
                                 Command4, CMDBILL, CMDUT, CMDEXTR, TXTBILL, txtdue, txtmob, TXT_MSG,
                                 cmd_clear, SEND, RLIST, CMDOK, XMD_SEL, CMD_R_C};
@@ -277,6 +278,7 @@ void FRMRP::wireEvents()
     MF2->LeaveCell = [this] { MF2_LeaveCell(); };
     VbEvents::on(MF2).KeyPress = [this](int& k) { MF2_KeyPress(k); };
     VbEvents::on(TXTRDTW).KeyPress = [this](int& k) { TXTRDTW_KeyPress(k); };
+    VbEvents::on(TXTRDTW).LostFocus = [this] { TXTRDTW_LostFocus(); };
     VbEvents::on(TXTREF).Change = [this] { TXTREF_Change(); };
     VbEvents::on(TXTREF).KeyDown = [this](int& c, int s) { TXTREF_KeyDown(c, s); };
     VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };

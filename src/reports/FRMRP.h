@@ -167,6 +167,7 @@ public:
     void MF2_LeaveCell();
     void MF2_KeyPress(int& keyAscii);
     void TXTRDTW_KeyPress(int& keyAscii);
+    void TXTRDTW_LostFocus();
     void TXTREF_Change();
     void TXTREF_KeyDown(int& keyCode, int shift);
     void TXTREF_KeyPress(int& keyAscii);

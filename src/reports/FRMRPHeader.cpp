@@ -307,6 +307,9 @@ void FRMRP::txts_KeyPress(int& keyAscii)
     for (int r = 1; r < MF3->Rows(); ++r) {
         MF3->setCell(r, 1);
         const QString d = MF3->TextMatrix(r, 1);
+        // The bill's rows end at the end marker, which is no line of the report.
+        if (gridlines::isEndLine(d, gridlines::kBillEnd))
+            return;
         if (d.trimmed().toLower().left(n) == wanted) {
             // The grid puts a returning focus on the VALUE column; the search shows the line's
             // METHOD cell, so the column is set once the grid has the focus.
@@ -315,9 +318,6 @@ void FRMRP::txts_KeyPress(int& keyAscii)
             txts->hide();
             return;
         }
-        // The bill's rows end at the end marker.
-        if (gridlines::isEndLine(d, gridlines::kBillEnd))
-            return;
     }
 }
 

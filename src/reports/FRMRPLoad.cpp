@@ -172,6 +172,17 @@ void FRMRP::TXTRDTW_KeyPress(int& keyAscii)
     TXTRDTW->hide();
 }
 
+void FRMRP::TXTRDTW_LostFocus()
+{
+    // Left without Enter: the short date typed is not taken, and the reporting date shows
+    // again as it stands, since that is the date the report prints.
+    if (!TXTRDTW->isVisible() || TXTRDTW->pos() != txtcdt->pos())
+        return;
+    TXTRDTW->hide();
+    TXTRDTW->clear();
+    txtcdt->show();
+}
+
 // ---- reference box -------------------------------------------------------------------------
 
 void FRMRP::TXTREF_Change()

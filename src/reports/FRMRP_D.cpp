@@ -101,6 +101,9 @@ void FRMRP_D::Form_Load()
     List1->addItem(QStringLiteral(" -EXIT"));
     List1->setCurrentRow(0);
     lastMatch_ = 0;
+    typed_.clear();
+    searchText_.clear();
+    Text1->clear();
 }
 
 void FRMRP_D::Form_Activate()
@@ -112,9 +115,10 @@ void FRMRP_D::Form_Activate()
 
 void FRMRP_D::showTyped()
 {
-    // The box always shows the typed name, the caret after it.
-    Text1->setText(G().CUR_TEST_NAME);
-    Text1->setCursorPosition(int(RTrim(G().CUR_TEST_NAME).size()));
+    // The box always shows the typed name, the caret after it; the shared test name follows.
+    G().CUR_TEST_NAME = typed_;
+    Text1->setText(typed_);
+    Text1->setCursorPosition(int(RTrim(typed_).size()));
 }
 
 void FRMRP_D::Text1_KeyPress(int& keyAscii)
@@ -122,7 +126,7 @@ void FRMRP_D::Text1_KeyPress(int& keyAscii)
     const int typed = keyAscii;
     keyAscii = 0;
     List1->setVisible(true);
-    QString& name = G().CUR_TEST_NAME;
+    QString& name = typed_;
     if (typed == 13) {
         List1->setCurrentRow(0);
         return;

@@ -57,6 +57,9 @@ private:
     FormDb db_{DbRole::Data};
     int lastMatch_ = 0;
     QString searchText_;  // the typed text that last matched an entry
+    // The text typed in the box, which the box shows: the search continues it. It starts
+    // empty, whatever test name another form left in the shared test name, which follows it.
+    QString typed_;
 };
 
 }  // namespace kesta
