@@ -69,6 +69,10 @@ void FRMPRINTER::Form_Load()
         if (const auto choice = service::readPrinterChoice(db.database())) {
             TXT_KOT->setText(choice->report);
             TXT_BILL->setText(choice->bill);
+            // What the boxes show is what the prints use from now on, also when the row was
+            // changed since the start; a column without a name means no printer of its own.
+            S().G_D_KOT_PRINTER = choice->report.isEmpty() ? QStringLiteral(" ") : choice->report;
+            S().G_D_BILL_PRINTER = choice->bill.isEmpty() ? QStringLiteral(" ") : choice->bill;
         }
     }
     db.release(FormDb::Release::Always);

@@ -51,15 +51,17 @@ FRMSADM::FRMSADM() : VbForm(forms::FRMSADM, Kind::TopLevel)
                                                  "TXT_BG", "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED"}
                                    : QStringList{"TXT_CROM", "TXT_PRINT_FL", "TXT_D_FL", "TXT_PP_SHOW", "TXT_OD_SLIP",
                                                  "TXT_BG", "TXT_REQ", "TXT_IT_BL", "TXT_BL_NT", "TXT_NM_ED", "TXT_DR_ED"};
-    const QStringList right{"TXT_NM_CP", "TXT_EXF", "TXT_UHID_MRJ", "TXT_RPT_DUE", "TXT_AMT_O", "TXT_PROF",
-                            "TXT_SENDER", "TXT_RADIO", "TXT_BL_CL", "TXT_RPT_DES", "TXT_SLREG_DR"};
+    const QStringList right =
+        older ? QStringList{"TXT_NM_CP",  "TXT_EXF",   "TXT_UHID_MRJ", "TXT_RPT_DUE", "TXT_AMT_O",   "TXT_PROF",
+                            "TXT_SENDER", "TXT_RADIO", "TXT_BL_CL",    "TXT_RPT_DES", "TXT_SLREG_DR"}
+              : QStringList{"TXT_NM_CP", "TXT_EXF",   "TXT_UHID_MRJ", "TXT_RPT_DUE", "TXT_AMT_O",   "TXT_SENDER",
+                            "TXT_RADIO", "TXT_BL_CL", "TXT_RPT_DES",  "TXTEDFM",     "TXT_SLREG_DR"};
     // The older panel's labels are written in the colour of tooltips on its blue.
     const QColor labelText = QApplication::palette().color(QPalette::ToolTipBase);
-    int rightRow = 0;
     QHash<QString, QLineEdit*> byName;
     auto addBox = [&](const QString& name, const QString& captionText) {
         const bool isLeft = left.contains(name);
-        const int row = isLeft ? left.indexOf(name) : older ? right.indexOf(name) : rightRow++;
+        const int row = isLeft ? left.indexOf(name) : right.indexOf(name);
         const int top = 240 + row * 480;
         auto* label = addControl<QLabel>(this, "", isLeft ? 240 : 9000, top + 40, 3000, 300, caption);
         label->setText(captionText);
@@ -68,8 +70,9 @@ FRMSADM::FRMSADM() : VbForm(forms::FRMSADM, Kind::TopLevel)
             p.setColor(QPalette::WindowText, labelText);
             label->setPalette(p);
         }
-        auto* e = addControl<QLineEdit>(this, name.toLatin1().constData(), isLeft ? 3360 : 12480, top,
-                                        isLeft ? 5055 : 3015, 375, text);
+        // The EDFM switch at the foot of the right column has a narrow box.
+        const int width = isLeft ? 5055 : name == QLatin1String("TXTEDFM") ? 1095 : 3015;
+        auto* e = addControl<QLineEdit>(this, name.toLatin1().constData(), isLeft ? 3360 : 12480, top, width, 375, text);
         byName.insert(name, e);
         return e;
     };
