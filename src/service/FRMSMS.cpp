@@ -144,7 +144,7 @@ void FRMSMS::Form_Load()
     TXTF->setFocus();
 }
 
-void FRMSMS::Form_Activate() { setFormGeometry(200, 100, 15600, 7800); }
+void FRMSMS::Form_Activate() { setFormGeometry(200, 100, 20500, 9000); }
 
 bool FRMSMS::Form_QueryUnload()
 {

@@ -22,5 +22,8 @@ TEST_F(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
         return f;
     };
     screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
+    // Where the save draws the numbers, the screen shows no reference box to type in.
+    const bool noReference = numbersDrawnAtSaveOnServer();
+    screen.applies = [noReference](const KeyRow& row) { return !(noReference && row.place == QLatin1String("TXTREF")); };
     driveKeyTable(prompts, newBillKeys(), screen);
 }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <iostream>
+
 namespace kesta::test {
 
 namespace {
@@ -156,6 +158,10 @@ void driveKeyTable(ScriptedPrompter& prompts, const BillScreenKeys& table, const
 {
     ASSERT_FALSE(table.rows().isEmpty());
     for (const KeyRow& row : table.rows()) {
+        if (screen.applies && !screen.applies(row)) {
+            std::cout << "[ key table ] not on the screen in this mode: " << describe(row) << '\n';
+            continue;
+        }
         BillScreen* f = screen.open();
         ASSERT_NE(f, nullptr);
         QPointer<BillScreen> alive = f;

@@ -21,6 +21,9 @@ struct KeyTableScreen {
     std::function<void(BillScreen*, const KeyRow&)> before;
     // Closes the screen after a row (it may have closed itself).
     std::function<void(BillScreen*)> close;
+    // Whether a row's place is on the screen in the mode the test runs it in (all by
+    // default); a row that is not is left out and named in the test's output.
+    std::function<bool(const KeyRow&)> applies;
 };
 
 // Where the focus is, as the tables name places.
