@@ -28,6 +28,7 @@
 #include "data/Settings.h"
 #include "platform/forms/DeskStyle.h"
 #include "platform/forms/Prompter.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/forms/VbForm.h"
 #include "reports/FRMRP.h"
 #include "reports/FRMRPL.h"
@@ -624,8 +625,9 @@ int formAction(const Options& o, QSqlDatabase& db)
         memory = deskMemory();
         sql = timeIt(o.rounds, [&](int) { rawBillScreenReads(raw); });
     } else if (action == QLatin1String("save-results")) {
-        // A bill of the busy day found by its day and reference with the keys, then PRINT:
-        // its print rows and its results saved; the print choice is put away between rounds.
+        // A bill of the busy day found by its day and reference with the keys, then PRINT from
+        // the results: its print rows and its results saved and the print choice shown; the
+        // choice is put away between rounds.
         auto* f = qobject_cast<FRMRP*>(Forms().show(forms::FRMRP));
         if (!f)
             return 1;
@@ -644,6 +646,7 @@ int formAction(const Options& o, QSqlDatabase& db)
         QTest::keyClicks(f->TXTREF, QString::number(ref));
         QTest::keyClick(f->TXTREF, Qt::Key_Return);
         QApplication::processEvents();
+        f->MF3->setFocus();
         desk = timeIt(
             o.rounds,
             [&](int) {
@@ -651,6 +654,9 @@ int formAction(const Options& o, QSqlDatabase& db)
                 QApplication::processEvents();
             },
             [&] {
+                // Back to the results, as after a print: the grid takes the focus first, so
+                // that it passes through no box on its way.
+                f->MF3->setFocus();
                 f->Frame1->hide();
                 QApplication::processEvents();
             });
