@@ -147,19 +147,19 @@ private:
 // The cells of a grid as plain rows of texts, the looks of the cells given one, and the
 // headings of the fixed row and column. A cell is blank until anything is written to it or
 // it is given a look; from then on it takes no selection and no editing of its own, as a cell
-// of the desk's grids always has. Changes are told to the view once the desk is idle again, in
-// one notice for all the cells changed: a listing of thousands of cells would otherwise tell
-// each one.
+// of the desk's grids always has. The view draws a changed cell again at once, as ever; the
+// model's notices of changed cells follow once the desk is idle again, one a cell for a few
+// cells and one for the whole block when a listing writes thousands of them.
 class GridCells : public QAbstractTableModel {
 public:
+    explicit GridCells(FlexGrid* view) : QAbstractTableModel(view), view_(view) {}
+
     struct Look {
         QBrush back;
         QBrush fore;
         std::optional<QFont> font;
         std::optional<int> alignment;
     };
-
-    using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
@@ -372,10 +372,20 @@ public:
             return;
         const int top = top_, left = left_;
         const int bottom = std::min(bottom_, rows_ - 1), right = std::min(right_, cols_ - 1);
+        const bool block = wholeView_;
+        const std::vector<std::pair<int, int>> few = std::move(few_);
+        few_.clear();
+        wholeView_ = false;
         top_ = left_ = INT_MAX;
         bottom_ = right_ = -1;
-        if (top <= bottom && left <= right)
-            emit dataChanged(index(top, left), index(bottom, right));
+        if (block) {
+            if (top <= bottom && left <= right)
+                emit dataChanged(index(top, left), index(bottom, right));
+            return;
+        }
+        for (const auto& [r, c] : few)
+            if (inRange(r, c))
+                emit dataChanged(index(r, c), index(r, c));
     }
 
 private:
@@ -411,17 +421,33 @@ private:
         bottom_ = std::max(bottom_, r);
         left_ = std::min(left_, c);
         right_ = std::max(right_, c);
+        if (!wholeView_) {
+            if (few_.size() < kFewCells) {
+                if (few_.empty() || few_.back() != std::make_pair(r, c)) {
+                    few_.emplace_back(r, c);
+                    view_->update(index(r, c));
+                }
+            } else {
+                wholeView_ = true;
+                view_->viewport()->update();
+            }
+        }
         if (!flushPosted_) {
             flushPosted_ = true;
             QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
         }
     }
 
+    static constexpr size_t kFewCells = 64;
+
+    FlexGrid* view_;
     int rows_ = 0, cols_ = 0;
     std::vector<Row> texts_;
     QHash<quint64, Look> looks_;
     std::vector<QString> rowHeads_, colHeads_;
     int top_ = INT_MAX, bottom_ = -1, left_ = INT_MAX, right_ = -1;
+    std::vector<std::pair<int, int>> few_;  // the cells changed since the last notice, while few
+    bool wholeView_ = false;                // too many for one a cell: the view is drawn whole
     bool flushPosted_ = false;
 };
 
