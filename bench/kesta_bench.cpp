@@ -768,8 +768,9 @@ FormFigures runFormAction(const QString& action, const QString& home, int days, 
 // The form actions, each in a desk of its own on this folder and on a folder of one day: the
 // form's own handlers beside the function alone and the least raw SQL, the form's p95 against
 // the raw SQL's and against the same form on one day, and the desk's memory after the action.
-void formRows(const Options& o, const QString& home, const QString& oneDayHome)
+bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
 {
+    bool allRan = true;
     std::printf("\nThrough the forms (each in a desk of its own; p95 x: against the raw SQL and against one day)\n\n");
     std::printf("| %-46s | %-19s | %-8s | %-8s | %-7s | %-7s | %-15s |\n", "form action", "desk median / p95",
                 "function", "raw SQL", "p95 x", "one day", "VmHWM / VmRSS");
@@ -778,9 +779,9 @@ void formRows(const Options& o, const QString& home, const QString& oneDayHome)
                 QByteArray(9, '-').constData(), QByteArray(17, '-').constData());
     std::fflush(stdout);
     const std::pair<const char*, const char*> actions[] = {
-        {"dues-month", "dues list of a month (FRMDULIST, Enter in TO)"},
-        {"report-list-full", "report list, a full name (FRMRPL, Enter in NAME)"},
-        {"report-list-none", "report list, a name with no line (FRMRPL)"},
+        {"dues-month", "dues list of a month (FRMDULIST, SLRCAL)"},
+        {"report-list-full", "report list, a full name (FRMRPL, RPL2)"},
+        {"report-list-none", "report list, a name with no line (RPL2)"},
         {"bill-screen", "bill screen opened again in a running desk"},
         {"save-results", "save a bill's results with its print rows"},
     };
@@ -789,8 +790,9 @@ void formRows(const Options& o, const QString& home, const QString& oneDayHome)
         FormFigures day = here;
         if (o.days > 1)
             day = runFormAction(QString::fromLatin1(action), oneDayHome, 1, o.rounds);
-        if (!here.ok) {
+        if (!here.ok || (o.days > 1 && !day.ok)) {
             std::printf("| %-46s | FAILED\n", label);
+            allRan = false;
             continue;
         }
         auto ms = [](double v) { return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 2); };
@@ -801,13 +803,15 @@ void formRows(const Options& o, const QString& home, const QString& oneDayHome)
         std::printf("| %-46s | %16s ms | %8s | %8s | %6.1fx | %6.2fx | %15s |\n", label, qPrintable(deskText),
                     qPrintable(ms(here.function.p95)), qPrintable(ms(here.sql.p95)), toRaw, toDay,
                     qPrintable(memoryText));
-        if (o.days > 1 && day.ok)
-            std::printf("|   %-44s | %16s ms | %8s | %8s | %7s | %7s | %12.1f / %.1f MB |\n", "on one day",
+        if (o.days > 1)
+            std::printf("|   %-44s | %16s ms | %8s | %8s | %6.1fx | %7s | %15s |\n", "on one day",
                         qPrintable(QStringLiteral("%1 / %2").arg(day.desk.median, 0, 'f', 2).arg(day.desk.p95, 0, 'f', 2)),
-                        qPrintable(ms(day.function.p95)), qPrintable(ms(day.sql.p95)), "", "", day.peakKb / 1024.0,
-                        day.nowKb / 1024.0);
+                        qPrintable(ms(day.function.p95)), qPrintable(ms(day.sql.p95)),
+                        day.sql.p95 > 0 ? day.desk.p95 / day.sql.p95 : 0, "",
+                        qPrintable(QStringLiteral("%1 / %2 MB").arg(day.peakKb / 1024.0, 0, 'f', 1).arg(day.nowKb / 1024.0, 0, 'f', 1)));
         std::fflush(stdout);
     }
+    return allRan;
 }
 
 }  // namespace
@@ -1205,7 +1209,7 @@ int main(int argc, char** argv)
     const QString oneDayHome = o.home.isEmpty() ? oneDayScratch.path() : o.home + QStringLiteral(".oneday");
     if (o.days > 1)
         QDir().mkpath(oneDayHome);
-    formRows(o, home, oneDayHome);
+    const bool formsRan = formRows(o, home, oneDayHome);
     db::closeAll();
-    return 0;
+    return formsRan ? 0 : 1;
 }
