@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace kesta::billing {
@@ -92,7 +93,11 @@ private:
     QSet<QString> texts_;
 };
 
-bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, std::vector<BillFacts>& out,
+// In blocks rather than one array: a month at ten years holds thousands of bills, and an
+// array that grows copies them all each time it doubles.
+using BillFactsList = std::deque<BillFacts>;
+
+bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
                SharedTexts& texts, QString* error)
 {
     QSqlQuery q = db::exec(db, factsStatement(db::engineOf(db), where), values, error);
@@ -205,7 +210,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     SharedTexts texts;
 
     // The bills of the range, each once (one summary row per bill), by number.
-    std::vector<BillFacts> bills;
+    BillFactsList bills;
     if (!readFacts(db, QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range, bills, texts, error))
         return std::nullopt;
     // Bills are numbered as their days go, so the range mostly comes in order already.
@@ -265,7 +270,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     while (collected.next())
         receipts.append({collected.value(0).toLongLong(), collected.value(1).toString(), collected.value(2).toDouble()});
     // The collected bills' facts, read for all of them at once (most lie outside the range).
-    std::vector<BillFacts> collectedBills;
+    BillFactsList collectedBills;
     if (!receipts.isEmpty()
         && !readFacts(db, QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
                       range, collectedBills, texts, error))

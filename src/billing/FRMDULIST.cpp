@@ -161,11 +161,15 @@ void FRMDULIST::showListing(const billing::DuesListing& listing)
     if (needed > MF3->Rows())
         MF3->setRows(needed);
     emptyGrid();
-    QStringList numbers;
-    numbers.reserve(MF3->Rows() - 1);
-    for (int r = 1; r < MF3->Rows(); ++r)
-        numbers << QStringLiteral(" %1").arg(r);
-    MF3->setHeadings(Qt::Vertical, numbers);
+    // The row numbers stand until the grid grows or a failed listing empties it.
+    const int last = MF3->Rows() - 1;
+    if (last >= 1 && MF3->TextMatrix(last, 0) != QStringLiteral(" %1").arg(last)) {
+        QStringList numbers;
+        numbers.reserve(last);
+        for (int r = 1; r <= last; ++r)
+            numbers << QStringLiteral(" %1").arg(r);
+        MF3->setHeadings(Qt::Vertical, numbers);
+    }
     for (int i = 0; i < listing.rows.size(); ++i)
         for (int c = 1; c <= billing::DlColumns; ++c)
             if (const QString t = listing.rows[i].cell(c); !t.isEmpty())
