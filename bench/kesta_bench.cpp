@@ -17,6 +17,7 @@
 #include "billing/BillModify.h"
 #include "billing/BillSave.h"
 #include "billing/DuesList.h"
+#include "billing/FRMDULIST.h"
 #include "common/AppPaths.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
@@ -26,7 +27,11 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "platform/forms/DeskStyle.h"
+#include "platform/forms/Prompter.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/forms/VbForm.h"
+#include "reports/FRMRP.h"
+#include "reports/FRMRPL.h"
 #include "reports/ReportLoad.h"
 #include "registers/SalesRegister.h"
 #include "reports/list/ReportList.h"
@@ -36,6 +41,12 @@
 #include "shell/frmlogin.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSqlRecord>
+#include <QSet>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -67,6 +78,7 @@ struct Options {
     QString home;
     bool copyToServer = false;
     bool firstOpen = false;  // only time the first bill screen of this start, in ms on stdout
+    QString form;            // only time this form action, in a desk of its own (formActions)
 };
 
 Options parse(const QStringList& args)
@@ -88,11 +100,14 @@ Options parse(const QStringList& args)
             o.copyToServer = true;
         } else if (a == QLatin1String("--first-open")) {
             o.firstOpen = true;
+        } else if (a == QLatin1String("--form")) {
+            o.form = next;
+            ++i;
         } else if (a == QLatin1String("--home")) {
             o.home = next;
             ++i;
         } else {
-            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR] | --copy-to-server --home DIR\n");
+            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR] [--form ACTION] | --copy-to-server --home DIR\n");
             std::exit(2);
         }
     }
@@ -419,6 +434,386 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// ---- the forms, each in a desk of its own -------------------------------------------------
+
+// The desk's memory as the system counts it: its peak and what it holds now, in kB.
+std::pair<qint64, qint64> deskMemory()
+{
+    qint64 peak = 0, now = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            auto kb = [&line] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong(); };
+            if (line.startsWith("VmHWM:"))
+                peak = kb();
+            else if (line.startsWith("VmRSS:"))
+                now = kb();
+        }
+    return {peak, now};
+}
+
+// The message boxes of a timed form are answered at once; the first of each text is told on
+// stderr, so that a form that refused the work does not pass for a fast one.
+class AnsweringPrompter : public Prompter {
+public:
+    void info(const QString& text, Icon) override { tell(text); }
+    bool askYesNo(const QString& text, Icon) override
+    {
+        tell(text);
+        return false;
+    }
+
+private:
+    void tell(const QString& text)
+    {
+        if (!told_.contains(text))
+            std::fprintf(stderr, "  (the form said: %s)\n", qPrintable(text.simplified()));
+        told_.insert(text);
+    }
+    QSet<QString> told_;
+};
+
+void rawRun(QSqlQuery& raw, const QString& sql, const QVariantList& values = {})
+{
+    raw.prepare(sql);
+    for (const QVariant& v : values)
+        raw.addBindValue(v);
+    raw.exec();
+    while (raw.next()) {
+    }
+}
+
+// The least SQL of the dues list: the bills of the range, each with its first line and all
+// collected on it, then the range's collections and the same facts of the bills collected
+// on. It reads only a bill's first line in full, not every line of every bill.
+void rawDuesList(QSqlQuery& raw, const QDate& from, const QDate& to)
+{
+    const QVariantList range{isoDate(from), isoDate(to)};
+    const QString facts = QStringLiteral(
+        "SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, F.BILL_NO, F.RPT_REM, "
+        "F.TOT_AMT, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+        "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D "
+        "LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
+        "ORDER BY M.SL LIMIT 1) WHERE ");
+    rawRun(raw, facts + QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range);
+    rawRun(raw,
+           QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
+                          "GROUP BY DREC_NO"),
+           range);
+    rawRun(raw, facts + QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
+           range);
+}
+
+// What the bill screen reads when it opens: its pick lists and the next numbers.
+void rawBillScreenReads(QSqlQuery& raw)
+{
+    rawRun(raw, QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
+    rawRun(raw, QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
+    rawRun(raw, QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
+    for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
+        rawRun(raw, QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
+    rawRun(raw, QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
+}
+
+// Every row of a table that the condition picks, each with all its columns in table order.
+QList<QVariantList> rowsOf(const QSqlDatabase& db, const QString& table, const QString& where,
+                           const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    QList<QVariantList> out;
+    if (!q.exec())
+        must(q, "reading back the saved rows");
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row << q.value(c);
+        out << row;
+    }
+    return out;
+}
+
+QString insertAll(const QString& table, int columns)
+{
+    return QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, QStringLiteral("?, ").repeated(columns - 1) + "?");
+}
+
+// One form action of the desk, timed through the form's own handlers in a desk started for
+// it, beside the function that does its work and the least raw SQL of the same work; then
+// the desk's memory. One line on stdout for the table: the six figures in ms, the peak and
+// present memory in kB (a figure below 0: no such function).
+int formAction(const Options& o, QSqlDatabase& db)
+{
+    AnsweringPrompter prompter;
+    Prompter::install(&prompter);
+    QDate lastDay = QDate::currentDate();
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT MAX(BILL_DT) FROM DSALE")) && q.next())
+            lastDay = readStoredDate(q.value(0).toString()).value_or(lastDay);
+    }
+    const QDate busy = o.days > 1 ? lastDay.addDays(-1) : lastDay;
+    const QDate monthFrom = busy.addDays(-29);
+    const qint64 firstBusyRef = scalar(db, QStringLiteral("SELECT MIN(BILL_NO) FROM DSALE WHERE BILL_DT = '%1'")
+                                               .arg(isoDate(busy)));
+    QSqlQuery raw(db);
+    Figure desk, function{-1, -1}, sql;
+    std::pair<qint64, qint64> memory;
+    const QString& action = o.form;
+
+    if (action == QLatin1String("dues-month")) {
+        // Enter in the TO box lists the range in the two boxes.
+        auto* f = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+        if (!f)
+            return 1;
+        QApplication::processEvents();
+        f->TXTDT1->setText(dmySlash(monthFrom));
+        f->txtdt2->setText(dmySlash(busy));
+        f->txtdt2->setFocus();
+        desk = timeIt(o.rounds, [&](int) {
+            QTest::keyClick(f->txtdt2, Qt::Key_Return);
+            QApplication::processEvents();
+        });
+        memory = deskMemory();
+        if (!f->listing() || f->listing()->rows.isEmpty())
+            std::fprintf(stderr, "  the dues list listed nothing\n");
+        function = timeIt(o.rounds, [&](int) { billing::listDues(db, monthFrom, busy, false); });
+        sql = timeIt(o.rounds, [&](int) { rawDuesList(raw, monthFrom, busy); });
+    } else if (action == QLatin1String("report-list-full") || action == QLatin1String("report-list-none")) {
+        // Enter in the NAME box looks the patient up by the name typed.
+        const bool full = action == QLatin1String("report-list-full");
+        auto nameOf = [full](int i) {
+            return full ? patientName(30 + (i + 1) * 7 % 30 + 30 * (i % 19)) : QStringLiteral("NO SUCH NAME %1").arg(i);
+        };
+        auto* f = qobject_cast<FRMRPL*>(Forms().show(forms::FRMRPL));
+        if (!f)
+            return 1;
+        QApplication::processEvents();
+        f->TXTN->setFocus();
+        auto lookUp = [&](const QString& name) {
+            f->TXTN->setText(name);
+            QTest::keyClick(f->TXTN, Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        // A name with no line is looked up on a list that shows a full name's lines, as a desk
+        // that has been searching has it.
+        desk = timeIt(
+            o.rounds, [&](int i) { lookUp(nameOf(i)); },
+            [&] {
+                if (!full)
+                    lookUp(patientName(30 + 7));
+            });
+        memory = deskMemory();
+        using reports::list::SearchKey;
+        function = timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999); });
+        sql = timeIt(o.rounds, [&](int i) {
+            rawRun(raw, reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"), {nameOf(i)});
+            if (!full)
+                rawRun(raw, reports::list::reportLinesExistQuery(SearchKey::Name), {nameOf(i)});
+        });
+    } else if (action == QLatin1String("bill-screen")) {
+        // Opened from the menu again in a desk that has had it open before.
+        desk = timeIt(
+            o.rounds,
+            [&](int) {
+                Forms().show(forms::FRMBILL);
+                QApplication::processEvents();
+            },
+            [] { closeForms(); });
+        memory = deskMemory();
+        sql = timeIt(o.rounds, [&](int) { rawBillScreenReads(raw); });
+    } else if (action == QLatin1String("save-results")) {
+        // A bill of the busy day found by its day and reference with the keys, then PRINT from
+        // the results: its print rows and its results saved and the print choice shown; the
+        // choice is put away between rounds.
+        auto* f = qobject_cast<FRMRP*>(Forms().show(forms::FRMRP));
+        if (!f)
+            return 1;
+        f->activateWindow();
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        // A bill whose results were saved before (seven bills in ten are).
+        qint64 ref = firstBusyRef;
+        while (ref % 10 >= 7)
+            ++ref;
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(dmySlash(busy));
+        QTest::keyClick(f->TXTRDT, Qt::Key_Return);
+        f->Command5->click();
+        f->TXTREF->selectAll();
+        QTest::keyClicks(f->TXTREF, QString::number(ref));
+        QTest::keyClick(f->TXTREF, Qt::Key_Return);
+        QApplication::processEvents();
+        f->MF3->setFocus();
+        desk = timeIt(
+            o.rounds,
+            [&](int) {
+                f->Command1->click();
+                QApplication::processEvents();
+            },
+            [&] {
+                // Back to the results, as after a print: the grid takes the focus first, so
+                // that it passes through no box on its way.
+                f->MF3->setFocus();
+                f->Frame1->hide();
+                QApplication::processEvents();
+            });
+        memory = deskMemory();
+        const qint64 billNo = f->TXTBILL->text().toLongLong();
+        if (scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT WHERE REF_NO = %1 AND BILL_NO = %2")
+                           .arg(ref)
+                           .arg(billNo))
+            == 0)
+            std::fprintf(stderr, "  the report form saved no result rows\n");
+
+        // The same save through its functions, from the bill as the loader gives it.
+        reports::ensureReportWorkTables(db);
+        const reports::LoadedBill b = reports::loadBill(db, QString::number(ref), dmySlash(busy), QString());
+        reports::ReportHeaderValues h;
+        h.name = b.first.patientName;
+        h.ref = QString::number(ref);
+        h.dateBox = dmySlash(busy);
+        h.reportDate = dmySlash(QDate::currentDate());
+        h.billNo = QString::number(b.first.billNo);
+        const reports::WorkRowSettings settings = reports::WorkRowSettings::fromSettings({});
+        const std::array<QString, 10> notes{};
+        reports::WorkRows work;
+        function = timeIt(o.rounds, [&](int) {
+            work = reports::buildWorkRows(b.grid.rows, h, settings, notes);
+            reports::writeWorkRows(db, work.rows);
+            reports::saveResults(db, {b.first.billNo, b.first.ref, b.first.billDate}, b.grid.rows, work.header,
+                                 work.notes, reports::SaveContext{});
+        });
+
+        // The least SQL: the same rows, as the save left them, put in place of themselves.
+        const QString keys = QStringLiteral("REF_NO = ? AND BILL_NO = ?");
+        const QList<QVariantList> results = rowsOf(db, QStringLiteral("PER_DT"), keys, {ref, billNo});
+        const QList<QVariantList> noteRows =
+            rowsOf(db, QStringLiteral("DNOTE_PER"), QStringLiteral("DREF = ? AND BILL_NO = ?"),
+                   {QString::number(ref), billNo});
+        QList<QVariantList> printRows;
+        for (int r = 0; r < work.rows.rowCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < work.rows.columns().size(); ++c)
+                row << work.rows.value(r, c);
+            printRows << row;
+        }
+        const QString printInsert = insertAll(QStringLiteral("temp.TEMP_DT"), int(work.rows.columns().size()));
+        const QString resultInsert =
+            results.isEmpty() ? QString() : insertAll(QStringLiteral("PER_DT"), int(results.first().size()));
+        const QString noteInsert =
+            noteRows.isEmpty() ? QString() : insertAll(QStringLiteral("DNOTE_PER"), int(noteRows.first().size()));
+        sql = timeIt(o.rounds, [&](int) {
+            db.transaction();
+            rawRun(raw, QStringLiteral("DELETE FROM temp.TEMP_DT"));
+            for (const QVariantList& row : printRows)
+                rawRun(raw, printInsert, row);
+            rawRun(raw, QStringLiteral("DELETE FROM PER_DT WHERE REF_NO = ? AND BILL_NO = ?"), {ref, billNo});
+            for (const QVariantList& row : results)
+                rawRun(raw, resultInsert, row);
+            rawRun(raw, QStringLiteral("DELETE FROM DNOTE_PER WHERE DREF = ? AND BILL_NO = ?"),
+                   {QString::number(ref), billNo});
+            for (const QVariantList& row : noteRows)
+                rawRun(raw, noteInsert, row);
+            db.commit();
+        });
+        std::fprintf(stderr, "  (%lld print rows, %lld result rows, %lld note rows a save)\n",
+                     qint64(printRows.size()), qint64(results.size()), qint64(noteRows.size()));
+    } else {
+        std::fprintf(stderr, "no such form action: %s\n", qPrintable(action));
+        return 2;
+    }
+    closeForms();
+    Prompter::install(nullptr);
+    raw = QSqlQuery();
+    std::printf("%f %f %f %f %f %f %lld %lld\n", desk.median, desk.p95, function.median, function.p95, sql.median,
+                sql.p95, memory.first, memory.second);
+    return 0;
+}
+
+struct FormFigures {
+    Figure desk, function, sql;
+    qint64 peakKb = 0, nowKb = 0;
+    bool ok = false;
+};
+
+FormFigures runFormAction(const QString& action, const QString& home, int days, int rounds)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--form"), action, QStringLiteral("--days"), QString::number(days),
+             QStringLiteral("--rounds"), QString::number(rounds), QStringLiteral("--home"), home});
+    FormFigures f;
+    const bool finished = p.waitForFinished(30 * 60 * 1000);
+    // What the desk said, without Qt's notice about the runtime folder of a desk without a session.
+    for (const QByteArray& line : p.readAllStandardError().split('\n'))
+        if (!line.isEmpty() && !line.startsWith("QStandardPaths:"))
+            std::fprintf(stderr, "%s\n", line.constData());
+    if (!finished || p.exitCode() != 0)
+        return f;
+    const QStringList n = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (n.size() != 8)
+        return f;
+    f.desk = {n[0].toDouble(), n[1].toDouble()};
+    f.function = {n[2].toDouble(), n[3].toDouble()};
+    f.sql = {n[4].toDouble(), n[5].toDouble()};
+    f.peakKb = n[6].toLongLong();
+    f.nowKb = n[7].toLongLong();
+    f.ok = true;
+    return f;
+}
+
+// The form actions, each in a desk of its own on this folder and on a folder of one day: the
+// form's own handlers beside the function alone and the least raw SQL, the form's p95 against
+// the raw SQL's and against the same form on one day, and the desk's memory after the action.
+bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
+{
+    bool allRan = true;
+    std::printf("\nThrough the forms (each in a desk of its own; p95 x: against the raw SQL and against one day)\n\n");
+    std::printf("| %-46s | %-19s | %-8s | %-8s | %-7s | %-7s | %-15s |\n", "form action", "desk median / p95",
+                "function", "raw SQL", "p95 x", "one day", "VmHWM / VmRSS");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(21, '-').constData(),
+                QByteArray(10, '-').constData(), QByteArray(10, '-').constData(), QByteArray(9, '-').constData(),
+                QByteArray(9, '-').constData(), QByteArray(17, '-').constData());
+    std::fflush(stdout);
+    const std::pair<const char*, const char*> actions[] = {
+        {"dues-month", "dues list of a month (FRMDULIST, SLRCAL)"},
+        {"report-list-full", "report list, a full name (FRMRPL, RPL2)"},
+        {"report-list-none", "report list, a name with no line (RPL2)"},
+        {"bill-screen", "bill screen opened again in a running desk"},
+        {"save-results", "save a bill's results with its print rows"},
+    };
+    for (const auto& [action, label] : actions) {
+        const FormFigures here = runFormAction(QString::fromLatin1(action), home, o.days, o.rounds);
+        FormFigures day = here;
+        if (o.days > 1)
+            day = runFormAction(QString::fromLatin1(action), oneDayHome, 1, o.rounds);
+        if (!here.ok || (o.days > 1 && !day.ok)) {
+            std::printf("| %-46s | FAILED\n", label);
+            allRan = false;
+            continue;
+        }
+        auto ms = [](double v) { return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', 2); };
+        const double toRaw = here.sql.p95 > 0 ? here.desk.p95 / here.sql.p95 : 0;
+        const double toDay = day.ok && day.desk.p95 > 0 ? here.desk.p95 / day.desk.p95 : 0;
+        const QString deskText = QStringLiteral("%1 / %2").arg(here.desk.median, 0, 'f', 2).arg(here.desk.p95, 0, 'f', 2);
+        const QString memoryText = QStringLiteral("%1 / %2 MB").arg(here.peakKb / 1024.0, 0, 'f', 1).arg(here.nowKb / 1024.0, 0, 'f', 1);
+        std::printf("| %-46s | %16s ms | %8s | %8s | %6.1fx | %6.2fx | %15s |\n", label, qPrintable(deskText),
+                    qPrintable(ms(here.function.p95)), qPrintable(ms(here.sql.p95)), toRaw, toDay,
+                    qPrintable(memoryText));
+        if (o.days > 1)
+            std::printf("|   %-44s | %16s ms | %8s | %8s | %6.1fx | %7s | %15s |\n", "on one day",
+                        qPrintable(QStringLiteral("%1 / %2").arg(day.desk.median, 0, 'f', 2).arg(day.desk.p95, 0, 'f', 2)),
+                        qPrintable(ms(day.function.p95)), qPrintable(ms(day.sql.p95)),
+                        day.sql.p95 > 0 ? day.desk.p95 / day.sql.p95 : 0, "",
+                        qPrintable(QStringLiteral("%1 / %2 MB").arg(day.peakKb / 1024.0, 0, 'f', 1).arg(day.nowKb / 1024.0, 0, 'f', 1)));
+        std::fflush(stdout);
+    }
+    return allRan;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -480,6 +875,12 @@ int main(int argc, char** argv)
         insertMasters(db);
         insertBills(db, o.days, today, busyDay);
     }
+    if (!o.form.isEmpty()) {
+        const int done = formAction(o, db);
+        db = QSqlDatabase();
+        db::closeAll();
+        return done;
+    }
     std::printf("%lld bills, %lld bill lines, %lld saved result rows, %lld receipts; %d rounds\n\n",
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM SALES")),
@@ -523,14 +924,7 @@ int main(int argc, char** argv)
         for (const TableDef& t : schema::billKeyedTables(Edition::Barcode))
             rawExec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.billKey, t.name));
     };
-    // What the bill screen reads when it opens: its pick lists and the next numbers.
-    auto rawBillScreenOpen = [&]() {
-        rawExec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"));
-        rawExec(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"));
-        rawExec(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"));
-        rawMaxBillNo();
-        rawExec(QStringLiteral("SELECT MAX(DREF*1.0) FROM SALES"));
-    };
+    auto rawBillScreenOpen = [&]() { rawBillScreenReads(raw); };
 
     // Drawing the next bill and reference numbers.
     row("draw the next bill and reference numbers",
@@ -729,24 +1123,7 @@ int main(int argc, char** argv)
                     {isoDate(month.from), isoDate(month.to)});
         }));
 
-    // The dues list: the bills of the range, each with its first line and all collected on it,
-    // then the range's collections and the same facts of the bills collected on. The least SQL
-    // reads only a bill's first line in full, not every line of every bill.
-    auto rawDues = [&](const QDate& from, const QDate& to) {
-        const QVariantList range{isoDate(from), isoDate(to)};
-        const QString facts = QStringLiteral(
-            "SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, F.BILL_NO, F.RPT_REM, "
-            "F.TOT_AMT, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
-            "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D "
-            "LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
-            "ORDER BY M.SL LIMIT 1) WHERE ");
-        rawExec(facts + QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range);
-        rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
-                               "GROUP BY DREC_NO"),
-                range);
-        rawExec(facts + QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
-                range);
-    };
+    auto rawDues = [&](const QDate& from, const QDate& to) { rawDuesList(raw, from, to); };
     row("dues list of the busy day",
         timeIt(o.rounds, [&](int) { billing::listDues(db, busy, busy, false); }),
         timeIt(o.rounds, [&](int) { rawDues(busy, busy); }));
@@ -826,6 +1203,13 @@ int main(int argc, char** argv)
 
     raw = QSqlQuery();
     loaded.clear();
+
+    // The forms on this folder and on a folder of one day beside it (made on the first run).
+    QTemporaryDir oneDayScratch;
+    const QString oneDayHome = o.home.isEmpty() ? oneDayScratch.path() : o.home + QStringLiteral(".oneday");
+    if (o.days > 1)
+        QDir().mkpath(oneDayHome);
+    const bool formsRan = formRows(o, home, oneDayHome);
     db::closeAll();
-    return 0;
+    return formsRan ? 0 : 1;
 }

@@ -9,10 +9,12 @@
 #include "platform/report/Report.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace kesta::billing {
@@ -59,8 +61,44 @@ QString factsStatement(db::Engine engine, const QString& where)
     return summary + firstLine + QStringLiteral("WHERE ") + where;
 }
 
-bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, std::vector<BillFacts>& out,
-               QString* error)
+// An amount as plainNumber writes it; a whole one, the common case, without the general format.
+QString amountText(double v)
+{
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(static_cast<qint64>(v));
+    return plainNumber(v);
+}
+
+// The amounts and names of a listing, each text kept once however many rows show it: a
+// month at ten years lists thousands of bills, of a few hundred patients and amounts.
+class SharedTexts {
+public:
+    QString amount(double v)
+    {
+        auto it = amounts_.constFind(v);
+        if (it == amounts_.cend())
+            it = amounts_.insert(v, amountText(v));
+        return *it;
+    }
+    QString text(const QString& t)
+    {
+        auto it = texts_.constFind(t);
+        if (it == texts_.cend())
+            it = texts_.insert(t);
+        return *it;
+    }
+
+private:
+    QHash<double, QString> amounts_;
+    QSet<QString> texts_;
+};
+
+// In blocks rather than one array: a month at ten years holds thousands of bills, and an
+// array that grows copies them all each time it doubles.
+using BillFactsList = std::deque<BillFacts>;
+
+bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
+               SharedTexts& texts, QString* error)
 {
     QSqlQuery q = db::exec(db, factsStatement(db::engineOf(db), where), values, error);
     if (!q.isActive())
@@ -68,9 +106,9 @@ bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList&
     while (q.next()) {
         BillFacts b;
         b.billNo = q.value(0).toLongLong();
-        b.date = q.value(1).toString();
+        b.date = texts.text(q.value(1).toString());
         b.ref = q.value(2).toString();
-        b.name = q.value(3).toString();
+        b.name = texts.text(q.value(3).toString());
         b.gross = q.value(4).toDouble();
         b.net = q.value(5).toDouble();
         b.payment = q.value(6).toDouble();
@@ -113,13 +151,7 @@ private:
     QHash<QString, QString> seen_;
 };
 
-// An amount as plainNumber writes it; a whole one, the common case, without the general format.
-QString amountText(double v)
-{
-    if (std::abs(v) < 1e15 && v == std::trunc(v))
-        return QString::number(static_cast<qint64>(v));
-    return plainNumber(v);
-}
+
 
 // The reckoning of a bill: from its first line and receipts; a summary without lines (an
 // older data file) is reckoned from the summary's own figures.
@@ -145,7 +177,7 @@ DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
 // Columns 1 to 8 of a bill's row, the due being what is still owed (a bill paid beyond its
 // net owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount,
 // as it adds to no total: every amount column then adds up to the total under it.
-QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates)
+QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates, SharedTexts& texts)
 {
     QStringList c(DlColumns);
     c[DlRef - 1] = shown(b.ref);
@@ -155,11 +187,11 @@ QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& date
         c[DlDue - 1] = kCancelledDue;
         return c;
     }
-    c[DlGross - 1] = amountText(b.gross);
-    c[DlDiscount - 1] = amountText(f.discountAmount);
-    c[DlNet - 1] = QString::number(f.net);
-    c[DlPaid - 1] = amountText(toNearestPaisa(f.paid));
-    c[DlDue - 1] = amountText(f.owed());
+    c[DlGross - 1] = texts.amount(b.gross);
+    c[DlDiscount - 1] = texts.amount(f.discountAmount);
+    c[DlNet - 1] = texts.amount(double(f.net));
+    c[DlPaid - 1] = texts.amount(toNearestPaisa(f.paid));
+    c[DlDue - 1] = texts.amount(f.owed());
     return c;
 }
 
@@ -175,23 +207,26 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     out.to = to;
     const QVariantList range{isoDate(from), isoDate(to)};
     ShownDates dates;
+    SharedTexts texts;
 
     // The bills of the range, each once (one summary row per bill), by number.
-    std::vector<BillFacts> bills;
-    if (!readFacts(db, QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range, bills, error))
+    BillFactsList bills;
+    if (!readFacts(db, QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range, bills, texts, error))
         return std::nullopt;
-    std::stable_sort(bills.begin(), bills.end(),
-                     [](const BillFacts& a, const BillFacts& b) { return a.billNo < b.billNo; });
+    // Bills are numbered as their days go, so the range mostly comes in order already.
+    const auto byNumber = [](const BillFacts& a, const BillFacts& b) { return a.billNo < b.billNo; };
+    if (!std::is_sorted(bills.begin(), bills.end(), byNumber))
+        std::stable_sort(bills.begin(), bills.end(), byNumber);
     out.rows.reserve(qsizetype(bills.size()) + 8);
     for (const BillFacts& b : bills) {
         const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates)};
+        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates, texts)};
         if (!b.cancelled) {
             // The sale amount is the cash kept: a refund is given back out of the payment.
             const double kept = toNearestPaisa(b.payment - f.refund());
-            row.cells[DlSale - 1] = amountText(kept);
+            row.cells[DlSale - 1] = texts.amount(kept);
             if (f.refund() > 0)
-                row.cells[DlGrand - 1] = amountText(f.refund());
+                row.cells[DlGrand - 1] = texts.amount(f.refund());
             out.saleTotal = toNearestPaisa(out.saleTotal + kept);
             out.duesTotal = toNearestPaisa(out.duesTotal + f.owed());
             out.refundTotal = toNearestPaisa(out.refundTotal + f.refund());
@@ -235,10 +270,10 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     while (collected.next())
         receipts.append({collected.value(0).toLongLong(), collected.value(1).toString(), collected.value(2).toDouble()});
     // The collected bills' facts, read for all of them at once (most lie outside the range).
-    std::vector<BillFacts> collectedBills;
+    BillFactsList collectedBills;
     if (!receipts.isEmpty()
         && !readFacts(db, QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
-                      range, collectedBills, error))
+                      range, collectedBills, texts, error))
         return std::nullopt;
     QHash<qint64, qsizetype> collectedAt;
     collectedAt.reserve(qsizetype(collectedBills.size()));
@@ -271,11 +306,11 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         }
         const BillFacts& b = collectedBills[size_t(collectedAt.value(receipt.billNo))];
         const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Collection, b.billNo, b.cancelled, billCells(b, f, dates)};
+        DuesListRow row{DuesListRow::Kind::Collection, b.billNo, b.cancelled, billCells(b, f, dates, texts)};
         row.cells[DlDate - 1] = dates(receipt.day);
         row.cells[DlSale - 1] = QStringLiteral("0");
         const double amount = toNearestPaisa(receipt.amount);
-        row.cells[DlReceived - 1] = amountText(amount);
+        row.cells[DlReceived - 1] = texts.amount(amount);
         out.receivedTotal = toNearestPaisa(out.receivedTotal + amount);
         out.rows << std::move(row);
     }

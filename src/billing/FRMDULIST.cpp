@@ -62,7 +62,7 @@ FRMDULIST::FRMDULIST() : VbForm(Name, Kind::MdiChild)
     MF3 = addControl<FlexGrid>(this, "MF3", 120, 1200, 17535, 5895, sansFont(8.25));
     MF3->setRows(kGridRows);
     MF3->setCols(billing::DlColumns + 1);
-    MF3->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: silver; }"
+    MF3->setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"
                                       "QHeaderView::section { background: rgb(128,255,128); }"));
 
     Command3 = addControl<QPushButton>(this, "Command3", 720, 7320, 1335, 495, sansFont(8.25));
@@ -124,6 +124,10 @@ void FRMDULIST::SLRCAL()
     const auto to = readBillDate(txtdt2->text());
     if (!from || !to)
         return;  // the boxes only ever hold completed dates
+    // The rows of the range listed before go before the new range is read: at ten years a
+    // month lists thousands of bills, and the desk need not hold two such lists at once.
+    listing_.reset();
+    emptyGrid();
     QString error;
     std::optional<billing::DuesListing> listing;
     if (connect())
@@ -144,14 +148,28 @@ void FRMDULIST::SLRCAL()
     listing_ = std::move(listing);
 }
 
+void FRMDULIST::emptyGrid()
+{
+    for (int r = 1; r < MF3->Rows(); ++r)
+        for (int c = 1; c < MF3->Cols(); ++c)
+            MF3->setTextMatrix(r, c, QString());
+}
+
 void FRMDULIST::showListing(const billing::DuesListing& listing)
 {
     const int needed = int(listing.rows.size()) + 1;
     if (needed > MF3->Rows())
         MF3->setRows(needed);
-    MF3->clearData();
-    for (int r = 1; r < MF3->Rows(); ++r)
-        MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
+    emptyGrid();
+    // The row numbers stand until the grid grows or a failed listing empties it.
+    const int last = MF3->Rows() - 1;
+    if (last >= 1 && MF3->TextMatrix(last, 0) != QStringLiteral(" %1").arg(last)) {
+        QStringList numbers;
+        numbers.reserve(last);
+        for (int r = 1; r <= last; ++r)
+            numbers << QStringLiteral(" %1").arg(r);
+        MF3->setHeadings(Qt::Vertical, numbers);
+    }
     for (int i = 0; i < listing.rows.size(); ++i)
         for (int c = 1; c <= billing::DlColumns; ++c)
             if (const QString t = listing.rows[i].cell(c); !t.isEmpty())

@@ -56,6 +56,8 @@ public:
 private:
     void dateBoxKeyPress(QLineEdit* box, int& k);
     void showListing(const billing::DuesListing& listing);
+    // Every data cell emptied; the row numbers stay.
+    void emptyGrid();
     bool connect();
 
     FormDb db_{DbRole::Data};

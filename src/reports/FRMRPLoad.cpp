@@ -117,8 +117,7 @@ void FRMRP::MF2_LeaveCell()
 {
     if (MF2->Row() >= 1 && MF2->Col() >= 1) {
         MF2->setCellBackColor(MF2->Row(), MF2->Col(), kWhite);
-        if (QTableWidgetItem* it = static_cast<QTableWidget*>(MF2)->item(MF2->Row() - 1, MF2->Col() - 1))
-            it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        MF2->setCellAlignment(MF2->Row(), MF2->Col(), Qt::AlignLeft | Qt::AlignTop);
     }
 }
 
@@ -430,10 +429,7 @@ void FRMRP::FCLEAN()
 {
     // Every cell of every row goes, with its colours and type: no value, flag or mark of the
     // patient before may stay in a row the next bill leaves empty.
-    auto* table = static_cast<QTableWidget*>(MF3);
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            delete table->takeItem(r, c);
+    MF3->clearCells();
 }
 
 void FRMRP::ASC_SEX_CALL() { ASC_SEX_F = reports::isFemale(txtyfm->text()) ? -1 : 0; }

@@ -2,12 +2,17 @@
 
 #include "platform/forms/Twips.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace kesta {
 
@@ -139,8 +144,316 @@ private:
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+// The cells of a grid as plain rows of texts, the looks of the cells given one, and the
+// headings of the fixed row and column. A cell is blank until anything is written to it or
+// it is given a look; from then on it takes no selection and no editing of its own, as a cell
+// of the desk's grids always has. The view draws a changed cell again at once, as ever; the
+// model's notices of changed cells follow once the desk is idle again, one a cell for a few
+// cells and one for the whole block when a listing writes thousands of them.
+class GridCells : public QAbstractTableModel {
+public:
+    explicit GridCells(FlexGrid* view) : QAbstractTableModel(view), view_(view) {}
+
+    struct Look {
+        QBrush back;
+        QBrush fore;
+        std::optional<QFont> font;
+        std::optional<int> alignment;
+    };
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : cols_;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int r = index.row(), c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return made(r, c) ? QVariant(text(r, c)) : QVariant();
+        case Qt::BackgroundRole:
+            if (const Look* l = look(r, c); l && l->back.style() != Qt::NoBrush)
+                return l->back;
+            return {};
+        case Qt::ForegroundRole:
+            if (const Look* l = look(r, c); l && l->fore.style() != Qt::NoBrush)
+                return l->fore;
+            return {};
+        case Qt::FontRole:
+            if (const Look* l = look(r, c); l && l->font)
+                return *l->font;
+            return {};
+        case Qt::TextAlignmentRole:
+            if (const Look* l = look(r, c); l && l->alignment)
+                return *l->alignment;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const std::vector<QString>& heads = orientation == Qt::Vertical ? rowHeads_ : colHeads_;
+        if (section < 0 || size_t(section) >= heads.size())
+            return {};
+        return heads[size_t(section)];
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        if (made(index.row(), index.column()))
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+               | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+
+    void setRows(int rows)
+    {
+        rows = std::max(0, rows);
+        if (rows == rows_)
+            return;
+        flush();
+        if (rows > rows_) {
+            beginInsertRows(QModelIndex(), rows_, rows - 1);
+            texts_.resize(size_t(rows));
+            rowHeads_.resize(size_t(rows));
+            rows_ = rows;
+            endInsertRows();
+        } else {
+            beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+            texts_.resize(size_t(rows));
+            rowHeads_.resize(size_t(rows));
+            dropLooks([rows](int r, int) { return r >= rows; });
+            rows_ = rows;
+            endRemoveRows();
+        }
+    }
+
+    void setCols(int cols)
+    {
+        cols = std::max(0, cols);
+        if (cols == cols_)
+            return;
+        flush();
+        if (cols > cols_) {
+            beginInsertColumns(QModelIndex(), cols_, cols - 1);
+            colHeads_.resize(size_t(cols));
+            cols_ = cols;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+            for (Row& row : texts_)
+                if (row.texts.size() > size_t(cols)) {
+                    row.texts.resize(size_t(cols));
+                    row.made.resize(size_t(cols));
+                }
+            colHeads_.resize(size_t(cols));
+            dropLooks([cols](int, int c) { return c >= cols; });
+            cols_ = cols;
+            endRemoveColumns();
+        }
+    }
+
+    bool inRange(int r, int c) const { return r >= 0 && c >= 0 && r < rows_ && c < cols_; }
+
+    bool made(int r, int c) const
+    {
+        const Row& row = texts_[size_t(r)];
+        return size_t(c) < row.made.size() && row.made[size_t(c)];
+    }
+
+    QString text(int r, int c) const
+    {
+        if (!inRange(r, c))
+            return {};
+        const Row& row = texts_[size_t(r)];
+        return size_t(c) < row.texts.size() ? row.texts[size_t(c)] : QString();
+    }
+
+    // Writes a cell's text (0-based data cell in range); a text it holds already changes nothing.
+    void setText(int r, int c, const QString& text)
+    {
+        Row& row = rowFor(r);
+        if (row.made[size_t(c)] && row.texts[size_t(c)] == text)
+            return;
+        row.made[size_t(c)] = true;
+        row.texts[size_t(c)] = text;
+        changed(r, c);
+    }
+
+    const Look* look(int r, int c) const
+    {
+        auto it = looks_.constFind(key(r, c));
+        return it == looks_.constEnd() ? nullptr : &*it;
+    }
+
+    // The look of a cell (0-based data cell in range) to change; the cell counts as written.
+    Look& lookFor(int r, int c)
+    {
+        rowFor(r).made[size_t(c)] = true;
+        changed(r, c);
+        return looks_[key(r, c)];
+    }
+
+    QString heading(Qt::Orientation which, int i) const
+    {
+        const std::vector<QString>& heads = which == Qt::Vertical ? rowHeads_ : colHeads_;
+        return i >= 0 && size_t(i) < heads.size() ? heads[size_t(i)] : QString();
+    }
+
+    void setHeading(Qt::Orientation which, int i, const QString& text)
+    {
+        std::vector<QString>& heads = which == Qt::Vertical ? rowHeads_ : colHeads_;
+        if (i < 0 || size_t(i) >= heads.size() || heads[size_t(i)] == text)
+            return;
+        heads[size_t(i)] = text;
+        emit headerDataChanged(which, i, i);
+    }
+
+    void setHeadings(Qt::Orientation which, const QStringList& texts)
+    {
+        std::vector<QString>& heads = which == Qt::Vertical ? rowHeads_ : colHeads_;
+        const int n = std::min<int>(int(texts.size()), int(heads.size()));
+        if (n <= 0)
+            return;
+        for (int i = 0; i < n; ++i)
+            heads[size_t(i)] = texts.at(i);
+        emit headerDataChanged(which, 0, n - 1);
+    }
+
+    // Every written data cell emptied of its text (its look stays), and every row number.
+    void clearTexts()
+    {
+        for (int r = 0; r < rows_; ++r) {
+            Row& row = texts_[size_t(r)];
+            for (size_t c = 0; c < row.texts.size(); ++c)
+                if (!row.texts[c].isEmpty()) {
+                    row.texts[c] = QString();
+                    changed(r, int(c));
+                }
+        }
+        bool numbers = false;
+        for (QString& n : rowHeads_)
+            if (!n.isEmpty()) {
+                n = QString();
+                numbers = true;
+            }
+        if (numbers && rows_ > 0)
+            emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    }
+
+    // Every data cell blank again, without text or look.
+    void clearAll()
+    {
+        for (Row& row : texts_)
+            row = Row();
+        looks_.clear();
+        if (rows_ > 0 && cols_ > 0) {
+            changed(0, 0);
+            changed(rows_ - 1, cols_ - 1);
+        }
+    }
+
+    // Tells the view of the cells changed since the last notice.
+    void flush()
+    {
+        flushPosted_ = false;
+        if (bottom_ < 0)
+            return;
+        const int top = top_, left = left_;
+        const int bottom = std::min(bottom_, rows_ - 1), right = std::min(right_, cols_ - 1);
+        const bool block = wholeView_;
+        const std::vector<std::pair<int, int>> few = std::move(few_);
+        few_.clear();
+        wholeView_ = false;
+        top_ = left_ = INT_MAX;
+        bottom_ = right_ = -1;
+        if (block) {
+            if (top <= bottom && left <= right)
+                emit dataChanged(index(top, left), index(bottom, right));
+            return;
+        }
+        for (const auto& [r, c] : few)
+            if (inRange(r, c))
+                emit dataChanged(index(r, c), index(r, c));
+    }
+
+private:
+    struct Row {
+        std::vector<QString> texts;
+        std::vector<bool> made;
+    };
+
+    static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+
+    Row& rowFor(int r)
+    {
+        Row& row = texts_[size_t(r)];
+        if (row.texts.size() < size_t(cols_)) {
+            row.texts.resize(size_t(cols_));
+            row.made.resize(size_t(cols_));
+        }
+        return row;
+    }
+
+    template <typename Gone>
+    void dropLooks(Gone gone)
+    {
+        for (auto it = looks_.begin(); it != looks_.end();) {
+            const int r = int(it.key() >> 32), c = int(it.key() & 0xffffffffu);
+            it = gone(r, c) ? looks_.erase(it) : std::next(it);
+        }
+    }
+
+    void changed(int r, int c)
+    {
+        top_ = std::min(top_, r);
+        bottom_ = std::max(bottom_, r);
+        left_ = std::min(left_, c);
+        right_ = std::max(right_, c);
+        if (!wholeView_) {
+            if (few_.size() < kFewCells) {
+                if (few_.empty() || few_.back() != std::make_pair(r, c)) {
+                    few_.emplace_back(r, c);
+                    view_->update(index(r, c));
+                }
+            } else {
+                wholeView_ = true;
+                view_->viewport()->update();
+            }
+        }
+        if (!flushPosted_) {
+            flushPosted_ = true;
+            QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+        }
+    }
+
+    static constexpr size_t kFewCells = 64;
+
+    FlexGrid* view_;
+    int rows_ = 0, cols_ = 0;
+    std::vector<Row> texts_;
+    QHash<quint64, Look> looks_;
+    std::vector<QString> rowHeads_, colHeads_;
+    int top_ = INT_MAX, bottom_ = -1, left_ = INT_MAX, right_ = -1;
+    std::vector<std::pair<int, int>> few_;  // the cells changed since the last notice, while few
+    bool wholeView_ = false;                // too many for one a cell: the view is drawn whole
+    bool flushPosted_ = false;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new GridCells(this))
 {
+    setModel(cells_);
     setItemDelegate(new CellDrawing(this));
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -155,173 +468,125 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
-    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::onCurrentChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                onCurrentChanged(current.row(), current.column(), previous.row(), previous.column());
+            });
 }
 
-// Every row and column has a heading item, so that a heading can be written as a cell. They
-// are put in untold and the header told once, as setHeadings does: told one by one, the
-// header would lay itself out again for each of a hundred rows.
-void FlexGrid::setRows(int rows)
-{
-    const int data = std::max(0, rows - 1);
-    setRowCount(data);
-    addHeadingItems(Qt::Vertical, data);
-}
+int FlexGrid::Rows() const { return cells_->rowCount() + 1; }
+int FlexGrid::Cols() const { return cells_->columnCount() + 1; }
 
-void FlexGrid::setCols(int cols)
-{
-    const int data = std::max(0, cols - 1);
-    setColumnCount(data);
-    addHeadingItems(Qt::Horizontal, data);
-}
+void FlexGrid::setRows(int rows) { cells_->setRows(std::max(0, rows - 1)); }
 
-void FlexGrid::addHeadingItems(Qt::Orientation which, int count)
-{
-    const bool rows = which == Qt::Vertical;
-    int first = -1, last = -1;
-    {
-        const QSignalBlocker quiet(model());
-        for (int i = 0; i < count; ++i) {
-            if (rows ? verticalHeaderItem(i) : horizontalHeaderItem(i))
-                continue;
-            if (rows)
-                setVerticalHeaderItem(i, new QTableWidgetItem(QString()));
-            else
-                setHorizontalHeaderItem(i, new QTableWidgetItem(QString()));
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first >= 0)
-        emit model()->headerDataChanged(which, first, last);
-}
+void FlexGrid::setCols(int cols) { cells_->setCols(std::max(0, cols - 1)); }
 
-QTableWidgetItem* FlexGrid::item(int r, int c) const
-{
-    if (r == 0 && c >= 1)
-        return horizontalHeaderItem(c - 1);
-    if (c == 0 && r >= 1)
-        return verticalHeaderItem(r - 1);
-    if (r < 1 || c < 1)
-        return nullptr;
-    return QTableWidget::item(r - 1, c - 1);
-}
-
-QTableWidgetItem* FlexGrid::ensureItem(int r, int c)
-{
-    if (QTableWidgetItem* it = item(r, c))
-        return it;
-    if (r < 1 || c < 1 || r >= Rows() || c >= Cols())
-        return nullptr;
-    auto* it = new QTableWidgetItem(QString());
-    it->setFlags(Qt::ItemIsEnabled);
-    setItem(r - 1, c - 1, it);
-    return it;
-}
-
-void FlexGrid::setHeadings(Qt::Orientation which, const QStringList& texts)
-{
-    const bool rows = which == Qt::Vertical;
-    const int n = std::min<int>(texts.size(), rows ? rowCount() : columnCount());
-    if (n <= 0)
-        return;
-    {
-        const QSignalBlocker quiet(model());
-        for (int i = 0; i < n; ++i) {
-            QTableWidgetItem* it = rows ? verticalHeaderItem(i) : horizontalHeaderItem(i);
-            if (!it) {
-                it = new QTableWidgetItem(QString());
-                if (rows)
-                    setVerticalHeaderItem(i, it);
-                else
-                    setHorizontalHeaderItem(i, it);
-            }
-            it->setText(texts.at(i));
-        }
-    }
-    emit model()->headerDataChanged(which, 0, n - 1);
-}
+void FlexGrid::setHeadings(Qt::Orientation which, const QStringList& texts) { cells_->setHeadings(which, texts); }
 
 QString FlexGrid::TextMatrix(int r, int c) const
 {
-    const QTableWidgetItem* it = item(r, c);
-    return it ? it->text() : QString();
+    if (r == 0 && c >= 1)
+        return cells_->heading(Qt::Horizontal, c - 1);
+    if (c == 0 && r >= 1)
+        return cells_->heading(Qt::Vertical, r - 1);
+    if (r < 1 || c < 1)
+        return {};
+    return cells_->text(r - 1, c - 1);
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
-    if (QTableWidgetItem* it = ensureItem(r, c))
-        it->setText(text);
+    if (r == 0 && c >= 1)
+        cells_->setHeading(Qt::Horizontal, c - 1, text);
+    else if (c == 0 && r >= 1)
+        cells_->setHeading(Qt::Vertical, r - 1, text);
+    else if (r >= 1 && c >= 1 && cells_->inRange(r - 1, c - 1))
+        cells_->setText(r - 1, c - 1, text);
 }
+
+namespace {
+// A data cell of the grid, 0-based, or nothing for the fixed cells and cells past the edge.
+std::optional<std::pair<int, int>> dataCell(const GridCells* cells, int r, int c)
+{
+    if (r < 1 || c < 1 || !cells->inRange(r - 1, c - 1))
+        return std::nullopt;
+    return std::make_pair(r - 1, c - 1);
+}
+}  // namespace
 
 QColor FlexGrid::CellBackColor(int r, int c) const
 {
-    const QTableWidgetItem* it = item(r, c);
-    if (!it || it->background().style() == Qt::NoBrush)
+    const auto at = dataCell(cells_, r, c);
+    const GridCells::Look* l = at ? cells_->look(at->first, at->second) : nullptr;
+    if (!l || l->back.style() == Qt::NoBrush)
         return QColor(Qt::white);
-    return it->background().color();
+    return l->back.color();
 }
 
 void FlexGrid::setCellBackColor(int r, int c, const QColor& colour)
 {
-    if (r < 1 || c < 1)
+    const auto at = dataCell(cells_, r, c);
+    if (!at)
         return;
-    if (QTableWidgetItem* it = ensureItem(r, c))
-        it->setBackground(colour);
+    GridCells::Look& l = cells_->lookFor(at->first, at->second);
+    l.back = QBrush(colour);
 }
 
 QColor FlexGrid::CellForeColor(int r, int c) const
 {
-    const QTableWidgetItem* it = item(r, c);
-    if (!it || it->foreground().style() == Qt::NoBrush)
+    const auto at = dataCell(cells_, r, c);
+    const GridCells::Look* l = at ? cells_->look(at->first, at->second) : nullptr;
+    if (!l || l->fore.style() == Qt::NoBrush)
         return QColor(Qt::black);
-    return it->foreground().color();
+    return l->fore.color();
 }
 
 void FlexGrid::setCellForeColor(int r, int c, const QColor& colour)
 {
-    if (r < 1 || c < 1)
+    const auto at = dataCell(cells_, r, c);
+    if (!at)
         return;
-    if (QTableWidgetItem* it = ensureItem(r, c))
-        it->setForeground(colour);
+    GridCells::Look& l = cells_->lookFor(at->first, at->second);
+    l.fore = QBrush(colour);
 }
 
 bool FlexGrid::CellFontBold(int r, int c) const
 {
-    const QTableWidgetItem* it = item(r, c);
-    if (!it || !it->data(Qt::FontRole).isValid())
+    const auto at = dataCell(cells_, r, c);
+    const GridCells::Look* l = at ? cells_->look(at->first, at->second) : nullptr;
+    if (!l || !l->font)
         return font().bold();
-    return it->font().bold();
+    return l->font->bold();
 }
 
 void FlexGrid::setCellFontBold(int r, int c, bool bold)
 {
-    if (r < 1 || c < 1)
+    const auto at = dataCell(cells_, r, c);
+    if (!at)
         return;
-    if (QTableWidgetItem* it = ensureItem(r, c)) {
-        QFont f = it->data(Qt::FontRole).isValid() ? it->font() : font();
-        f.setBold(bold);
-        it->setFont(f);
-    }
+    GridCells::Look& l = cells_->lookFor(at->first, at->second);
+    QFont f = l.font ? *l.font : font();
+    f.setBold(bold);
+    l.font = f;
 }
 
 Qt::Alignment FlexGrid::CellAlignment(int r, int c) const
 {
-    const QTableWidgetItem* it = item(r, c);
-    if (!it || !it->data(Qt::TextAlignmentRole).isValid())
+    const auto at = dataCell(cells_, r, c);
+    const GridCells::Look* l = at ? cells_->look(at->first, at->second) : nullptr;
+    if (!l || !l->alignment)
         return Qt::AlignLeft | Qt::AlignVCenter;
-    return Qt::Alignment(it->textAlignment());
+    return Qt::Alignment(*l->alignment);
 }
 
 void FlexGrid::setCellAlignment(int r, int c, Qt::Alignment alignment)
 {
-    if (r < 1 || c < 1)
+    const auto at = dataCell(cells_, r, c);
+    if (!at)
         return;
-    if (QTableWidgetItem* it = ensureItem(r, c))
-        it->setTextAlignment(alignment);
+    GridCells::Look& l = cells_->lookFor(at->first, at->second);
+    l.alignment = int(alignment);
 }
-
 qint64 FlexGrid::RowData(int r) const { return rowData_.value(r, 0); }
 
 void FlexGrid::setRowData(int r, qint64 value)
@@ -374,11 +639,11 @@ void FlexGrid::setCell(int r, int c)
 {
     r = std::clamp(r, 1, std::max(1, Rows() - 1));
     c = std::clamp(c, 1, std::max(1, Cols() - 1));
-    if (r - 1 < rowCount() && c - 1 < columnCount()) {
-        setCurrentCell(r - 1, c - 1);
+    if (r - 1 < cells_->rowCount() && c - 1 < cells_->columnCount()) {
+        setCurrentIndex(model()->index(r - 1, c - 1));
         scrollTo(model()->index(r - 1, c - 1));
     }
-    // setCurrentCell does nothing when the cell is already current.
+    // setCurrentIndex does nothing when the cell is already current.
     row_ = r;
     col_ = c;
 }
@@ -405,7 +670,7 @@ void FlexGrid::onCurrentChanged(int row, int col, int prevRow, int prevCol)
 
 void FlexGrid::focusInEvent(QFocusEvent* e)
 {
-    QTableWidget::focusInEvent(e);
+    QTableView::focusInEvent(e);
 }
 
 void FlexGrid::moveRow(int from, int to, int firstCol, int lastCol)
@@ -437,13 +702,10 @@ void FlexGrid::shiftDown(int fromRow, int firstCol, int lastCol)
 
 void FlexGrid::clearData()
 {
-    for (int r = 1; r < Rows(); ++r) {
-        for (int c = 1; c < Cols(); ++c)
-            if (QTableWidgetItem* it = item(r, c))
-                it->setText(QString());
-        setTextMatrix(r, 0, QString());
-    }
+    cells_->clearTexts();
     rowData_.clear();
 }
+
+void FlexGrid::clearCells() { cells_->clearAll(); }
 
 }  // namespace kesta

@@ -5,23 +5,27 @@
 // alignment per cell, and a number per row (RowData) that forms use to remember where a row
 // came from. Forms read and write it as TextMatrix(r, c); EnterCell and LeaveCell tell them
 // when the current cell moves (during LeaveCell, Row() and Col() still name the cell being
-// left).
+// left). The cells live in one model of plain rows, drawn by one delegate: a listing of
+// thousands of rows costs its texts, not an object per cell.
 #include <QColor>
+#include <QHash>
 #include <QRect>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 
 namespace kesta {
 
-class FlexGrid : public QTableWidget {
+class GridCells;
+
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
     // Rows and Cols count the fixed row and column, as data rows 1..Rows()-1 and data
     // columns 1..Cols()-1 do.
-    int Rows() const { return rowCount() + 1; }
-    int Cols() const { return columnCount() + 1; }
+    int Rows() const;
+    int Cols() const;
     void setRows(int rows);
     void setCols(int cols);
 
@@ -79,6 +83,9 @@ public:
     void shiftDown(int fromRow, int firstCol, int lastCol);
     // Empties every data cell and row number.
     void clearData();
+    // Takes every data cell back to how a new grid has it: no text, colour, weight or
+    // alignment of its own. Headings, row numbers and RowData stay.
+    void clearCells();
 
     std::function<void()> EnterCell;
     std::function<void()> LeaveCell;
@@ -88,12 +95,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
-    QTableWidgetItem* item(int r, int c) const;
-    QTableWidgetItem* ensureItem(int r, int c);
-    void addHeadingItems(Qt::Orientation which, int count);
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);
     void moveRow(int from, int to, int firstCol, int lastCol);
 
+    GridCells* cells_;
     int row_ = 1;
     int col_ = 1;
     bool moving_ = false;

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/GridLines.h"
+#include "common/Log.h"
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Settings.h"
@@ -9,6 +10,8 @@
 #include "reports/calc/ResultGrid.h"
 
 #include <QHash>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -261,6 +264,38 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+// One statement prepared once and run for each of a save's rows: preparing it again for
+// every row costs more than writing the row.
+class RowStatement {
+public:
+    RowStatement(const QSqlDatabase& db, const QString& sql) : db_(db), sql_(sql), q_(db)
+    {
+        q_.setForwardOnly(true);
+        prepared_ = db.isOpen() && q_.prepare(db::forEngine(db::engineOf(db), sql));
+    }
+
+    bool run(const QVariantList& values, QString* error)
+    {
+        if (prepared_) {
+            for (int i = 0; i < values.size(); ++i)
+                q_.bindValue(i, values.at(i));
+            if (q_.exec())
+                return true;
+        }
+        const QString why = q_.lastError().isValid() ? db::failureText(db_, q_.lastError()) : db::notOpenReason(db_);
+        if (error)
+            *error = why;
+        logWarning(QStringLiteral("statement failed: %1 -- %2").arg(sql_.left(200), why));
+        return false;
+    }
+
+private:
+    QSqlDatabase db_;
+    QString sql_;
+    QSqlQuery q_;
+    bool prepared_ = false;
+};
+
 }  // namespace
 
 bool writeWorkRows(const QSqlDatabase& db, const ReportRows& rows, QString* error)
@@ -272,12 +307,13 @@ bool writeWorkRows(const QSqlDatabase& db, const ReportRows& rows, QString* erro
     QString err;
     if (!db::exec(db, QStringLiteral("DELETE FROM temp.TEMP_DT"), {}, &err).isActive())
         return fail(error, err);
-    const QString insert = insertStatement(QStringLiteral("temp.TEMP_DT"), rows.columns());
+    RowStatement insert(db, insertStatement(QStringLiteral("temp.TEMP_DT"), rows.columns()));
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantList values;
+        values.reserve(rows.columns().size());
         for (int c = 0; c < rows.columns().size(); ++c)
             values << rows.value(r, c);
-        if (!db::exec(db, insert, values, &err).isActive())
+        if (!insert.run(values, &err))
             return fail(error, err);
     }
     return tx.commit(error);
@@ -431,27 +467,46 @@ SaveOutcome saveResults(const QSqlDatabase& db, const billing::LoadedBillKey& bi
         return failed(err);
 
     SaveOutcome o;
-    const QString insert = insertStatement(QStringLiteral("PER_DT"), kPerDtColumns);
+    RowStatement insert(db, insertStatement(QStringLiteral("PER_DT"), kPerDtColumns));
     const QString time = context.time.toString(QStringLiteral("HH:mm:ss"));
     const QString blank = QStringLiteral(" ");
     auto cell = [&](const GridRow& r, int c) { return orBlank(r.cells[size_t(c)]); };
     // Each row is saved under its own test, found by the test code the row carries: a bill
     // of several tests must not file every result under the test loaded last. A row without
     // a known code (a template typed in for a new patient) belongs to the current test.
+    // The names of all the grid's test codes are read in one statement: each look-up reads
+    // the whole test master, as its codes are compared without their blanks.
     QHash<QString, QString> testNames;
+    {
+        QVariantList codes;
+        QSet<QString> seen;
+        for (const GridRow& r : grid) {
+            if (isEndMarker(r.cells[GridCol::Description]))
+                break;
+            const QString code = Trim(r.cells[GridCol::TestCode]);
+            if (!code.isEmpty() && !seen.contains(code)) {
+                seen.insert(code);
+                codes << code;
+            }
+        }
+        if (!codes.isEmpty()) {
+            const QString marks = QStringLiteral("?, ").repeated(int(codes.size() - 1)) + QLatin1Char('?');
+            QSqlQuery q = db::exec(db,
+                                   QStringLiteral("SELECT TRIM(TS_CODE), TEST_NAME FROM TSDT WHERE TRIM(TS_CODE) IN (%1) "
+                                                  "AND TEST_NAME IS NOT NULL ORDER BY T_CODE")
+                                       .arg(marks),
+                                   codes);
+            // The first name of each code, in the order of the master's own numbering.
+            while (q.next())
+                if (const QString code = q.value(0).toString(); !testNames.contains(code))
+                    testNames.insert(code, q.value(1).toString());
+        }
+    }
     auto testNameOf = [&](const GridRow& r) {
         const QString code = Trim(r.cells[GridCol::TestCode]);
         if (code.isEmpty())
             return context.testName;
-        auto it = testNames.constFind(code);
-        if (it == testNames.constEnd()) {
-            QSqlQuery q = db::exec(db, QStringLiteral("SELECT TEST_NAME FROM TSDT WHERE TRIM(TS_CODE) = ? "
-                                                      "AND TEST_NAME IS NOT NULL ORDER BY T_CODE"),
-                                   {code});
-            const bool found = q.isActive() && q.next();
-            it = testNames.insert(code, found ? q.value(0).toString() : context.testName);
-        }
-        return *it;
+        return testNames.value(code, context.testName);
     };
     auto insertRow = [&](const GridRow& r, int gridRow, const QString& description, const QString& value,
                          qint64 tCode) {
@@ -487,7 +542,7 @@ SaveOutcome saveResults(const QSqlDatabase& db, const billing::LoadedBillKey& bi
                                   cell(r, GridCol::Method),
                                   k.billNo,
                                   Val(r.cells[GridCol::Highlight]) == 1 ? 1 : 0};
-        if (!db::exec(db, insert, values, &err).isActive())
+        if (!insert.run(values, &err))
             return false;
         ++o.resultRows;
         return true;
