@@ -191,6 +191,18 @@ void LineGrid::ROWDEL()
 {
     srow = MF2->Row();
     MF2->shiftUp(srow, 1, 5);
+    // A line that moves up shows its figures as the numbers they are read as ("2.50" as
+    // 2.5, an empty quantity as 0); a figure too large to store keeps its text, to be refused
+    // where it stands.
+    for (int r = std::max(srow, 1); r < kLines; ++r) {
+        if (MF2->TextMatrix(r, ColName).isEmpty() && !lineInUse(r))
+            continue;
+        for (int c : {ColQty, ColRate, ColAmount}) {
+            const qint64 v = leadingMicro(MF2->TextMatrix(r, c));
+            if (fitsColumn(v))
+                MF2->setTextMatrix(r, c, plainText(v));
+        }
+    }
     TOTCAL();
 }
 

@@ -102,7 +102,7 @@ FRMRMA::FRMRMA() : VbForm(Name, Kind::TopLevel)
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command4).Click = [this] { Command4_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
-    setFormGeometry(1, 1, 7000, 4800);
+    setFormGeometry(1, 1, 7000, 6000);
 }
 
 // ---- procedures -------------------------------------------------------------------------------
@@ -203,7 +203,7 @@ void FRMRMA::Form_Load()
     TXTCODE->setFocus();
 }
 
-void FRMRMA::Form_Activate() { setFormGeometry(1, 1, 7000, 4800); }
+void FRMRMA::Form_Activate() { setFormGeometry(1, 1, 7000, 6000); }
 
 void FRMRMA::Form_Unload()
 {
