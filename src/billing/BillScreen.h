@@ -131,6 +131,11 @@ struct BillScreenOptions {
     // The totals paint the amount cell of the first line without an amount (where the next
     // test goes). A grid whose cursor stays on the line being typed shows only the cursor red.
     bool totalsMarkNextAmount = true;
+    // In a plain doctor box Backspace forgets the doctor taken (the next Enter opens the list);
+    // where it does not, Backspace only deletes, and Enter keeps the doctor taken.
+    bool backspaceForgetsDoctor = true;
+    // Enter in the doctor list leads to the first line's test name, not to the first free line.
+    bool doctorListLeadsToFirstLine = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the

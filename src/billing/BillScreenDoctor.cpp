@@ -86,9 +86,12 @@ void BillScreen::TXTINV_GotFocus()
 void BillScreen::plainDoctorKey(int& k)
 {
     if (k == 8) {
-        // The character goes as usual, and with it the doctor taken: Enter opens the list.
-        SEL_TEXT.clear();
-        DLIST_FLAG = 0;
+        // The character goes as usual, and with it (where the screen says so) the doctor
+        // taken: Enter opens the list.
+        if (opt_.backspaceForgetsDoctor) {
+            SEL_TEXT.clear();
+            DLIST_FLAG = 0;
+        }
         return;
     }
     if (k != 13)
@@ -359,7 +362,7 @@ void BillScreen::doctorHandOff()
 {
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
-    gotoLine(firstFreeLine());
+    gotoLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
     editor_->placeOverCurrentCell();
     TEXT2->hide();
     if (on(S().G_TGP)) {

@@ -42,6 +42,11 @@ BillScreenOptions deleteScreenOptions()
     o.keys = deleteScreenKeys();
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
+    // The doctor box takes typing as a plain box; its Enter and the doctor list's lead to the
+    // first line, and a test taken stays on its line.
+    o.plainDoctorBox = true;
+    o.doctorListLeadsToFirstLine = true;
+    o.takenTestStaysOnLine = true;
     return o;
 }
 
