@@ -24,6 +24,7 @@
 #include <optional>
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -408,6 +409,13 @@ protected:
     bool saveDatedBill();
     // A box the screen shows from the stored bill but that takes no typing here.
     static void showOnly(QLineEdit* box);
+    // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the
+    // label shows its designed caption "Age/Serx" until the screen writes a number there.
+    struct PreviousRefFrame {
+        QGroupBox* frame;
+        QLabel* label;
+    };
+    PreviousRefFrame addPreviousRefFrame(int left, int top, int width, int height);
     // The discount box of a screen that shows a stored bill: Enter recomputes what the
     // screen shows (nothing is saved) and moves on to the amount paid.
     void storedBillDiscountKeyPress(int& k);

@@ -63,6 +63,8 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
     Command3->hide();
+    // The frame "Previous Ref" at the top right; nothing here writes a number in it.
+    addPreviousRefFrame(14550, 520, 1900, 700);
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label23, Label24})
         w->hide();
     for (QLineEdit* e : {TXTRDT, TXTREF}) {

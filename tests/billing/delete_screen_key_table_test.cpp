@@ -12,6 +12,8 @@
 #include "support/BillKeyTable.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include <functional>
@@ -276,4 +278,25 @@ TEST_F(FRMBILLDKeyTable, TheDoctorBoxSearchesNothingAndLeadsToTheFirstLine)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST.ifMade());
     EXPECT_EQ(currentEntry(f->DLIST), "ANIL KUMAR");
+}
+
+TEST_F(FRMBILLDKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    auto* frame = f->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Previous Ref");
+    auto* refpp = frame->findChild<QLabel*>(QStringLiteral("lblrefpp"));
+    ASSERT_NE(refpp, nullptr);
+    EXPECT_TRUE(refpp->isVisible());
+    // Its designed caption stands after a look-up too.
+    EXPECT_EQ(refpp->text(), "Age/Serx");
+    // At the top right, over nothing the screen shows.
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (w == frame || w == refpp || !w->isVisible() || w->parentWidget() != f)
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(frame->geometry())) << w->objectName().toStdString();
+    }
 }
