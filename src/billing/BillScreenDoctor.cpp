@@ -94,8 +94,16 @@ void BillScreen::plainDoctorKey(int& k)
         }
         return;
     }
-    if (k != 13)
-        return;  // typed as in any box: typing chooses no doctor
+    if (k != 13) {
+        // Typed as in any box: typing chooses no doctor. With overtype on, a character
+        // replaces the one after the caret.
+        if (k > 32 && H().KEY_FLAG != 0 && !TXTINV->hasSelectedText()) {
+            const int at = TXTINV->cursorPosition();
+            if (at < TXTINV->text().size() && TXTINV->text().at(at) != QLatin1Char('\r'))
+                TXTINV->setSelection(at, 1);
+        }
+        return;
+    }
     k = 0;
     setBackColor(TXTINV, kWhite);
     if (Trim(SEL_TEXT).isEmpty() && DLIST_FLAG == 0) {

@@ -7,6 +7,7 @@
 #include "billing/FRMBILLD.h"
 #include "billing/SampleDraft.h"
 #include "common/FormNames.h"
+#include "common/HandOver.h"
 #include "platform/widgets/TypeAhead.h"
 
 #include "support/BillKeyTable.h"
@@ -278,6 +279,25 @@ TEST_F(FRMBILLDKeyTable, TheDoctorBoxSearchesNothingAndLeadsToTheFirstLine)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST.ifMade());
     EXPECT_EQ(currentEntry(f->DLIST), "ANIL KUMAR");
+
+    // With overtype switched on (by the report forms), a character typed replaces the one
+    // after the caret; a blank, and a key at the end of the text, are inserted.
+    H().KEY_FLAG = -1;
+    f->DLIST->hide();
+    f->TXTINV->setFocus();
+    f->TXTINV->setText(QStringLiteral("Dr. ANIL"));
+    f->TXTINV->setCursorPosition(4);
+    typeKeys(QStringLiteral("E"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ENIL");
+    typeKeys(QStringLiteral(" "));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. E NIL");
+    f->TXTINV->end(false);
+    typeKeys(QStringLiteral("A"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. E NILA");
+    H().KEY_FLAG = 0;
+    f->TXTINV->setCursorPosition(4);
+    typeKeys(QStringLiteral("X"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. XE NILA");
 }
 
 TEST_F(FRMBILLDKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)

@@ -60,7 +60,10 @@ BillScreenKeys cancellationKeys()
     // Typed as a plain box, where Backspace only deletes: Enter, after it too, keeps the bill's
     // doctor and goes to the first line.
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
-           .byHandler = true, .toRow = 1});
+           .byHandler = true,
+           .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
+                                   "closed doctor list was last left on"),
+           .toRow = 1});
     return t;
 }
 

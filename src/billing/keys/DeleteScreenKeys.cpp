@@ -81,7 +81,10 @@ BillScreenKeys deleteScreenKeys()
     // first line; after Backspace, which forgets the doctor, Enter opens the doctor list, and
     // Enter there takes the doctor for the first line.
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
-           .byHandler = true, .toRow = 1});
+           .byHandler = true,
+           .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
+                                   "closed doctor list was last left on"),
+           .toRow = 1});
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
            .byHandler = true});
     t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
