@@ -96,17 +96,10 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     if (mode_.billDateLeaveMovesOn)
         new LeftByUser(TXTRDT, [this] { billDateLeft(); });
     if (mode_.offersNextNumbers) {
-        Frame2 = new QGroupBox(QStringLiteral("Previous Ref"), this);
-        Frame2->setObjectName(QStringLiteral("Frame2"));
-        Frame2->setFont(sansFont(8.25, true));
-        setTextColour(Frame2, QColor(255, 0, 0));
         // Right of the group box, clear of the age unit list that stands open under the age.
-        setTwipsGeometry(Frame2, 15450, 1280, 1900, 640);
-        lblrefpp = new QLabel(Frame2);
-        lblrefpp->setObjectName(QStringLiteral("lblrefpp"));
-        lblrefpp->setFont(sansFont(9.75, true));
-        setTwipsGeometry(lblrefpp, 150, 280, 1600, 300);
-        setTextColour(lblrefpp, QColor(0, 0, 0));
+        const PreviousRefFrame made = addPreviousRefFrame(15450, 1280, 1900, 640);
+        Frame2 = made.frame;
+        lblrefpp = made.label;
         // The number offered gives way to the first key typed, however the box is entered.
         VbEvents::on(TXTREF).GotFocus = [this] {
             if (!billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_)

@@ -24,6 +24,7 @@
 #include <optional>
 
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -131,6 +132,11 @@ struct BillScreenOptions {
     // The totals paint the amount cell of the first line without an amount (where the next
     // test goes). A grid whose cursor stays on the line being typed shows only the cursor red.
     bool totalsMarkNextAmount = true;
+    // In a plain doctor box Backspace forgets the doctor taken (the next Enter opens the list);
+    // where it does not, Backspace only deletes, and Enter keeps the doctor taken.
+    bool backspaceForgetsDoctor = true;
+    // Enter in the doctor list leads to the first line's test name, not to the first free line.
+    bool doctorListLeadsToFirstLine = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the
@@ -403,6 +409,13 @@ protected:
     bool saveDatedBill();
     // A box the screen shows from the stored bill but that takes no typing here.
     static void showOnly(QLineEdit* box);
+    // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the
+    // label shows its designed caption "Age/Serx" until the screen writes a number there.
+    struct PreviousRefFrame {
+        QGroupBox* frame;
+        QLabel* label;
+    };
+    PreviousRefFrame addPreviousRefFrame(int left, int top, int width, int height);
     // The discount box of a screen that shows a stored bill: Enter recomputes what the
     // screen shows (nothing is saved) and moves on to the amount paid.
     void storedBillDiscountKeyPress(int& k);

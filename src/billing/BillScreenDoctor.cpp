@@ -86,13 +86,24 @@ void BillScreen::TXTINV_GotFocus()
 void BillScreen::plainDoctorKey(int& k)
 {
     if (k == 8) {
-        // The character goes as usual, and with it the doctor taken: Enter opens the list.
-        SEL_TEXT.clear();
-        DLIST_FLAG = 0;
+        // The character goes as usual, and with it (where the screen says so) the doctor
+        // taken: Enter opens the list.
+        if (opt_.backspaceForgetsDoctor) {
+            SEL_TEXT.clear();
+            DLIST_FLAG = 0;
+        }
         return;
     }
-    if (k != 13)
-        return;  // typed as in any box: typing chooses no doctor
+    if (k != 13) {
+        // Typed as in any box: typing chooses no doctor. With overtype on, a character
+        // replaces the one after the caret.
+        if (k > 32 && H().KEY_FLAG != 0 && !TXTINV->hasSelectedText()) {
+            const int at = TXTINV->cursorPosition();
+            if (at < TXTINV->text().size() && TXTINV->text().at(at) != QLatin1Char('\r'))
+                TXTINV->setSelection(at, 1);
+        }
+        return;
+    }
     k = 0;
     setBackColor(TXTINV, kWhite);
     if (Trim(SEL_TEXT).isEmpty() && DLIST_FLAG == 0) {
@@ -359,7 +370,7 @@ void BillScreen::doctorHandOff()
 {
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
-    gotoLine(firstFreeLine());
+    gotoLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
     editor_->placeOverCurrentCell();
     TEXT2->hide();
     if (on(S().G_TGP)) {

@@ -12,12 +12,16 @@
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "data/Users.h"
+#include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -662,6 +666,21 @@ void BillScreen::TXTUHID_KeyPress(int& k)
         k = 0;
         TXTINV->setFocus();
     }
+}
+
+BillScreen::PreviousRefFrame BillScreen::addPreviousRefFrame(int left, int top, int width, int height)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Previous Ref"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setFont(sansFont(8.25, true));
+    setTextColour(frame, QColor(255, 0, 0));
+    setTwipsGeometry(frame, left, top, width, height);
+    auto* label = new QLabel(QStringLiteral("Age/Serx"), frame);
+    label->setObjectName(QStringLiteral("lblrefpp"));
+    label->setFont(sansFont(9.75, true));
+    setTwipsGeometry(label, 150, 280, width - 300, 300);
+    setTextColour(label, QColor(0, 0, 0));
+    return {frame, label};
 }
 
 }  // namespace kesta

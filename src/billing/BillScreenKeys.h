@@ -51,6 +51,10 @@ struct KeyRow {
     bool byHandler = false;
     // Empty unless the row mends a fault of the screen's design: then the fault.
     QString mends = {};
+    // MovesTo into the grid: the line the cursor lands on; 0 any line, SameLine the line it
+    // was on.
+    int toRow = 0;
+    static constexpr int SameLine = -1;
 };
 
 class BillScreenKeys {

@@ -42,6 +42,11 @@ BillScreenOptions deleteScreenOptions()
     o.keys = deleteScreenKeys();
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
+    // The doctor box takes typing as a plain box; its Enter and the doctor list's lead to the
+    // first line, and a test taken stays on its line.
+    o.plainDoctorBox = true;
+    o.doctorListLeadsToFirstLine = true;
+    o.takenTestStaysOnLine = true;
     return o;
 }
 
@@ -58,6 +63,8 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
     Command3->hide();
+    // The frame "Previous Ref" at the top right; nothing here writes a number in it.
+    addPreviousRefFrame(14550, 520, 1900, 700);
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label23, Label24})
         w->hide();
     for (QLineEdit* e : {TXTRDT, TXTREF}) {

@@ -53,15 +53,10 @@ static StoredBillScreenOptions editMode()
 FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
 {
     // The frame "Previous Ref" at the end of the second header row.
-    if (!findChild<QLabel*>(QStringLiteral("lblrefpp"))) {
-        auto* frame = new QGroupBox(QStringLiteral("Previous Ref"), this);
-        frame->setObjectName(QStringLiteral("Frame2"));
-        frame->setFont(sansFont(8.25, true));
-        setTwipsGeometry(frame, 14550, 520, 1900, 700);
-        auto* refpp = new QLabel(QStringLiteral("Age/Serx"), frame);
-        refpp->setObjectName(QStringLiteral("lblrefpp"));
-        refpp->setFont(sansFont(9.75, true));
-        setTwipsGeometry(refpp, 120, 260, 1660, 360);
+    if (!lblrefpp) {
+        const PreviousRefFrame made = addPreviousRefFrame(14550, 520, 1900, 700);
+        Frame2 = made.frame;
+        lblrefpp = made.label;
     }
 }
 

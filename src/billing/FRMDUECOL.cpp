@@ -77,6 +77,8 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     LBL_TOT_AMT_PAID->setObjectName(QStringLiteral("LBL_TOT_AMT_PAID"));
     LBL_TOT_AMT_PAID->setFont(sansFont(9.75, true));
     setTwipsGeometry(LBL_TOT_AMT_PAID, 120, 10200 - kLowerBandsUp, 4800, 400);
+    // The frame "Previous Ref" beside the age unit and sex; nothing here writes a number in it.
+    addPreviousRefFrame(10800, 520, 1900, 700);
     setTabOrder(TXTREF, TXTRDT1);
     setTabOrder(TXTRDT1, TXTSAMP);
     useFocusColour(TXTRDT1, true);

@@ -49,6 +49,11 @@ BillScreenOptions cancellationOptions()
     // The box beside the name is the sample's centre ("Sample From"), typed freely here.
     o.generalPriceOnly = true;
     o.keys = cancellationKeys();
+    // The doctor box takes typing as a plain box, and Backspace there only deletes: Enter
+    // keeps the bill's doctor and goes to the first line.
+    o.plainDoctorBox = true;
+    o.backspaceForgetsDoctor = false;
+    o.doctorListLeadsToFirstLine = true;
     return o;
 }
 
@@ -111,8 +116,8 @@ void rm::Form_Load()
         w->setVisible(true);
     List2->hide();
     // Nothing on this screen fills the test list: a bill shown here is cancelled and printed as
-    // stored, and no line added to it would be kept. The doctor list keeps the doctors: the
-    // doctor box looks them up as it is typed in, and would refuse every key without them.
+    // stored, and no line added to it would be kept. The doctor list keeps the doctors: Enter
+    // in it takes the doctor it shows, and an empty list would only blank the bill's doctor.
     List1->clear();
     forget();
     txtkot->setEnabled(true);

@@ -1,8 +1,8 @@
 #pragma once
 // Values one form leaves for another: the bill screens' patient-header mirrors, which the
 // report forms pick up, and the overtype switch, which the report desk sets and toggles and
-// the bill screens' age boxes honour. They live for the whole run; resetHandOver() starts
-// them afresh. A value that only one screen uses is a member of that screen, never here.
+// the bill screens' age and doctor boxes honour. They live for the whole run; resetHandOver()
+// starts them afresh. A value that only one screen uses is a member of that screen, never here.
 #include <QString>
 #include <cstdint>
 

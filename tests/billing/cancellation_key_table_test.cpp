@@ -10,6 +10,7 @@
 #include "common/FormNames.h"
 #include "data/Users.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/TypeAhead.h"
 
 #include "support/BillKeyTable.h"
 
@@ -71,6 +72,11 @@ TEST_F(rmKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     KeyTableScreen screen;
     screen.open = [this]() -> BillScreen* { return onBill(QStringLiteral("1")); };
     screen.before = [](BillScreen* f, const KeyRow& row) {
+        // Backspace in the doctor box only deletes: the Enter after it keeps the bill's doctor.
+        if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_Return) {
+            f->TXTINV->end(false);
+            pressKey(Qt::Key_Backspace);
+        }
         // The doctor list is entered from the sample box; here it is opened with the focus.
         if (row.place == QLatin1String("DLIST")) {
             f->DLIST->show();
@@ -152,7 +158,7 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
     EXPECT_EQ(f->Label16->text(), "Sample From");
     EXPECT_EQ(f->List1->count(), 0);
     EXPECT_FALSE(f->List1->isEnabled());
-    // The doctor box still finds the doctors as it is typed in.
+    // The doctor list still holds the doctors.
     EXPECT_GT(f->DLIST->count(), 1);
 
     // A letter on a test-name cell is refused: there is no test to search. Enter there finds
@@ -175,4 +181,41 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
     const Page& page = previews().first()->model().pages.first();
     EXPECT_EQ(printed(page, "lblinv"), "Dr. RAMAN");
     EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
+}
+
+TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
+{
+    rm* f = onBill(QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    f->TXTINV->setFocus();
+    f->TXTINV->end(false);
+    // Letters are typed as in any box: no list opens and no doctor is chosen by them.
+    typeKeys(QStringLiteral("xy"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
+    EXPECT_FALSE(f->DLIST->isVisible());
+    // Backspace deletes and nothing more: Enter shows the bill's doctor again and goes to the
+    // first line.
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMA");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    EXPECT_FALSE(f->DLIST->isVisible());
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+    EXPECT_EQ(f->MF2->Col(), 1);
+
+    // The sample box opens the doctor list; Enter there takes the doctor for the first line.
+    f->TXTSAMP->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->DLIST.ifMade());
+    EXPECT_EQ(currentEntry(f->DLIST), " SELF");
+    f->DLIST->setCurrentRow(f->DLIST->row(f->DLIST->findItems(QStringLiteral("ANIL KUMAR"), Qt::MatchExactly).first()));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
+    EXPECT_EQ(f->BILL_DRCP, 14);
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+    EXPECT_EQ(f->MF2->Col(), 1);
 }

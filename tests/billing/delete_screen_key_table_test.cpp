@@ -7,10 +7,14 @@
 #include "billing/FRMBILLD.h"
 #include "billing/SampleDraft.h"
 #include "common/FormNames.h"
+#include "common/HandOver.h"
+#include "platform/widgets/TypeAhead.h"
 
 #include "support/BillKeyTable.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include <functional>
@@ -68,6 +72,23 @@ TEST_F(FRMBILLDKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
         if (row.place == QLatin1String("TXTSAMP") && row.key == Qt::Key_Return) {
             G().SAMPLE_TXT.clear();
             f->TXTSAMP->clear();
+        }
+        // Backspace forgets the bill's doctor: the next Enter opens the doctor list.
+        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList) {
+            f->TXTINV->end(false);
+            pressKey(Qt::Key_Backspace);
+        }
+        // A test not on the bill searched on the first free line, below the end mark.
+        if (row.place == QLatin1String("TEXT2:1") || row.place == QLatin1String("List1")) {
+            f->MF2->setFocus();
+            f->MF2->setCell(4, 1);
+            typeKeys(QStringLiteral("hae"));
+            if (row.place == QLatin1String("List1")) {
+                pressKey(Qt::Key_Down);
+                const auto found = f->List1->findItems(QStringLiteral("HAEMOGLOBIN"), Qt::MatchExactly);
+                if (!found.isEmpty())
+                    f->List1->setCurrentItem(found.first());
+            }
         }
         // A pick list is entered from its box; here it is opened with the focus.
         for (QListWidget* list : {f->SAMPLIST.get(), f->DLIST.get(), f->List2})
@@ -209,4 +230,93 @@ TEST_F(FRMBILLDKeyTable, TheTotalBoxTakesTheGrossAndHandsTheFocusToTheDiscountHo
     f->Command2->click();
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(forms::FRMBILLD));
+}
+
+TEST_F(FRMBILLDKeyTable, TheDoctorBoxSearchesNothingAndLeadsToTheFirstLine)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    f->TXTINV->setFocus();
+    f->TXTINV->end(false);
+    // Letters are typed as in any box: no list opens and no doctor is chosen by them.
+    typeKeys(QStringLiteral("xy"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
+    EXPECT_FALSE(f->DLIST->isVisible());
+    // Backspace deletes as usual and forgets the doctor: Enter opens the list, on the doctor
+    // taken last (none yet: SELF), and the box keeps what was typed until one is taken.
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
+    EXPECT_TRUE(f->SEL_TEXT.isEmpty());
+    EXPECT_EQ(f->DLIST_FLAG, 0);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->DLIST.ifMade());
+    EXPECT_EQ(currentEntry(f->DLIST), " SELF");
+    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
+    // Enter in the list takes the doctor with the commission new lines carry, and the cursor
+    // goes to the first line's test name.
+    f->DLIST->setCurrentRow(f->DLIST->row(f->DLIST->findItems(QStringLiteral("ANIL KUMAR"), Qt::MatchExactly).first()));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
+    EXPECT_EQ(f->BILL_DRCP, 14);
+    EXPECT_FALSE(f->DLIST->isVisible());
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+    EXPECT_EQ(f->MF2->Col(), 1);
+    // Enter in the box keeps that doctor and goes to the first line again.
+    f->MF2->setCell(3, 2);
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
+    EXPECT_EQ(f->BILL_DRCP, 14);
+    ASSERT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+    EXPECT_EQ(f->MF2->Col(), 1);
+    // Backspace, then Enter: the list opens on the doctor taken last.
+    f->TXTINV->setFocus();
+    f->TXTINV->end(false);
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->DLIST.ifMade());
+    EXPECT_EQ(currentEntry(f->DLIST), "ANIL KUMAR");
+
+    // With overtype switched on (by the report forms), a character typed replaces the one
+    // after the caret; a blank, and a key at the end of the text, are inserted.
+    H().KEY_FLAG = -1;
+    f->DLIST->hide();
+    f->TXTINV->setFocus();
+    f->TXTINV->setText(QStringLiteral("Dr. ANIL"));
+    f->TXTINV->setCursorPosition(4);
+    typeKeys(QStringLiteral("E"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ENIL");
+    typeKeys(QStringLiteral(" "));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. E NIL");
+    f->TXTINV->end(false);
+    typeKeys(QStringLiteral("A"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. E NILA");
+    H().KEY_FLAG = 0;
+    f->TXTINV->setCursorPosition(4);
+    typeKeys(QStringLiteral("X"));
+    EXPECT_EQ(f->TXTINV->text(), "Dr. XE NILA");
+}
+
+TEST_F(FRMBILLDKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    auto* frame = f->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Previous Ref");
+    auto* refpp = frame->findChild<QLabel*>(QStringLiteral("lblrefpp"));
+    ASSERT_NE(refpp, nullptr);
+    EXPECT_TRUE(refpp->isVisible());
+    // Its designed caption stands after a look-up too.
+    EXPECT_EQ(refpp->text(), "Age/Serx");
+    // At the top right, over nothing the screen shows.
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (w == frame || w == refpp || !w->isVisible() || w->parentWidget() != f)
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(frame->geometry())) << w->objectName().toStdString();
+    }
 }

@@ -8,6 +8,9 @@
 #include "reports/ReportLoadState.h"
 #include "support/BillKeyTable.h"
 
+#include <QGroupBox>
+#include <QLabel>
+
 using namespace kesta;
 using namespace kesta::billing;
 using namespace kesta::test;
@@ -301,4 +304,29 @@ TEST_F(FRMDUECOLKeyTable, ABlankOrImpossibleCollectionDateIsRefusedInItsOwnBox)
         flushDeletes();
     }
     EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE"), QStringList{"0"});
+}
+
+TEST_F(FRMDUECOLKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)
+{
+    FRMDUECOL* f = openDues();
+    ASSERT_TRUE(f);
+    auto* frame = f->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    ASSERT_NE(frame, nullptr);
+    auto* refpp = frame->findChild<QLabel*>(QStringLiteral("lblrefpp"));
+    ASSERT_NE(refpp, nullptr);
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "a bill loaded" : "at opening");
+        if (loaded)
+            load(f);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->title(), "Previous Ref");
+        EXPECT_TRUE(refpp->isVisible());
+        EXPECT_EQ(refpp->text(), "Age/Serx");
+        // Beside the age unit and sex, over nothing the screen shows.
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            if (w == frame || !w->isVisible() || w->parentWidget() != f)
+                continue;
+            EXPECT_FALSE(w->geometry().intersects(frame->geometry())) << w->objectName().toStdString();
+        }
+    }
 }

@@ -253,11 +253,16 @@ TEST_F(StoredBillKeys, DeleteScreenDoctorBoxAndEscape)
 {
     FRMBILLD* f = deleteScreenOnBill1();
     ASSERT_TRUE(f);
-    // The doctor is picked from the list as on the bill screen; the grid follows.
+    // The doctor is picked from the list, which Enter opens once Backspace has forgotten the
+    // bill's doctor; the grid follows.
     f->TXTINV->setFocus();
     f->TXTINV->selectAll();
-    typeKeys("anil");
-    EXPECT_TRUE(f->DLIST->isVisible());
+    pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->DLIST->isVisible());
+    const auto anil = f->DLIST->findItems("ANIL KUMAR", Qt::MatchExactly);
+    ASSERT_FALSE(anil.isEmpty());
+    f->DLIST->setCurrentItem(anil.first());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
     EXPECT_EQ(f->BILL_DRCP, 14);

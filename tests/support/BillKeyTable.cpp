@@ -117,6 +117,8 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
     case KeyDoes::MovesTo:
         ASSERT_TRUE(alive);
         EXPECT_TRUE(samePlace(focusedPlace(f), row.to)) << "the focus is on " << focusedPlace(f).toStdString();
+        if (row.toRow != 0)
+            EXPECT_EQ(f->MF2->Row(), row.toRow == KeyRow::SameLine ? rowBefore : row.toRow) << "the line the cursor is on";
         break;
     case KeyDoes::OpensList: {
         ASSERT_TRUE(alive);

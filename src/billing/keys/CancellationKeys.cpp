@@ -32,7 +32,8 @@ BillScreenKeys cancellationKeys()
     nothing("TXTSAMP", Qt::Key_Escape);
     nothing("TXTINV", Qt::Key_Escape);
     byHandler("TXTINV", Qt::Key_F3, KeyDoes::Nothing);
-    byHandler("DLIST", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1");
+    t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true, .toRow = 1});
     byHandler("DLIST", Qt::Key_F3, KeyDoes::Nothing);
     nothing("DLIST", Qt::Key_Escape);
 
@@ -54,6 +55,15 @@ BillScreenKeys cancellationKeys()
     nothing("txtpay", Qt::Key_Escape);
     nothing("Command6", Qt::Key_Escape);
     nothing("Command3", Qt::Key_Escape);
+
+    // The doctor box
+    // Typed as a plain box, where Backspace only deletes: Enter, after it too, keeps the bill's
+    // doctor and goes to the first line.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true,
+           .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
+                                   "closed doctor list was last left on"),
+           .toRow = 1});
     return t;
 }
 

@@ -59,6 +59,11 @@ BillScreenKeys deleteScreenKeys()
     byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
     byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
     byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+    // A test taken stays on its line: the quantity after the editor, the test name after the list.
+    t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:2"),
+           .byHandler = true, .toRow = KeyRow::SameLine});
+    t.add({.place = QStringLiteral("List1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true, .toRow = KeyRow::SameLine});
 
     // The totals: however the total box is left, the discount box is next; then the amount
     // paid and DELETE.
@@ -70,6 +75,20 @@ BillScreenKeys deleteScreenKeys()
     byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
     nothing("txtpay", Qt::Key_Escape);
     nothing("Command6", Qt::Key_Escape);
+
+    // The doctor box
+    // Typed as a plain box. After the look-up Enter keeps the bill's doctor and goes to the
+    // first line; after Backspace, which forgets the doctor, Enter opens the doctor list, and
+    // Enter there takes the doctor for the first line.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true,
+           .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
+                                   "closed doctor list was last left on"),
+           .toRow = 1});
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
+           .byHandler = true});
+    t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true, .toRow = 1});
 
     // The title box
     // Esc, too, opens the title list, as every key but Enter does there.
