@@ -115,10 +115,10 @@ void rm::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
-    // Nothing on this screen fills the test list: a bill shown here is cancelled and printed as
-    // stored, and no line added to it would be kept. The doctor list keeps the doctors: Enter
-    // in it takes the doctor it shows, and an empty list would only blank the bill's doctor.
+    // Nothing on this screen fills the test or the doctor list: a bill shown here is cancelled
+    // and printed as stored, and no line or doctor taken on it would be kept.
     List1->clear();
+    DLIST->clear();
     forget();
     txtkot->setEnabled(true);
     txtkot->setFocus();

@@ -158,8 +158,8 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
     EXPECT_EQ(f->Label16->text(), "Sample From");
     EXPECT_EQ(f->List1->count(), 0);
     EXPECT_FALSE(f->List1->isEnabled());
-    // The doctor list still holds the doctors.
-    EXPECT_GT(f->DLIST->count(), 1);
+    // Nor does the doctor list.
+    EXPECT_EQ(f->DLIST->count(), 0);
 
     // A letter on a test-name cell is refused: there is no test to search. Enter there finds
     // no test and goes on to the quantity.
@@ -206,16 +206,17 @@ TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
     EXPECT_EQ(f->MF2->Row(), 1);
     EXPECT_EQ(f->MF2->Col(), 1);
 
-    // The sample box opens the doctor list; Enter there takes the doctor for the first line.
+    // The sample box opens the doctor list, which holds nothing; Enter there leads to the
+    // first line, and the bill still prints with its own doctor.
     f->TXTSAMP->setFocus();
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST.ifMade());
-    EXPECT_EQ(currentEntry(f->DLIST), " SELF");
-    f->DLIST->setCurrentRow(f->DLIST->row(f->DLIST->findItems(QStringLiteral("ANIL KUMAR"), Qt::MatchExactly).first()));
+    EXPECT_EQ(f->DLIST->count(), 0);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
-    EXPECT_EQ(f->BILL_DRCP, 14);
     ASSERT_EQ(focus(), f->MF2);
     EXPECT_EQ(f->MF2->Row(), 1);
     EXPECT_EQ(f->MF2->Col(), 1);
+    f->Command6->click();
+    ASSERT_EQ(previews().size(), 1);
+    EXPECT_EQ(printed(previews().first()->model().pages.first(), "lblinv"), "Dr. RAMAN");
 }

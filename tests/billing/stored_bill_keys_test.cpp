@@ -409,15 +409,12 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
     ASSERT_EQ(focus(), f->TXTSAMP);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST);
-    EXPECT_EQ(f->DLIST->currentRow(), 0);
-    // F3 in the doctor list adds no doctor here.
+    // Nothing fills the doctor list here, and F3 in it adds no doctor.
+    EXPECT_EQ(f->DLIST->count(), 0);
     pressKey(Qt::Key_F3);
     EXPECT_EQ(focus(), f->DLIST);
-    const auto raman = f->DLIST->findItems("RAMAN", Qt::MatchExactly);
-    ASSERT_EQ(raman.size(), 1);
-    f->DLIST->setCurrentItem(raman.first());
+    EXPECT_EQ(f->DLIST->count(), 0);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
     EXPECT_EQ(focus(), f->MF2);
 
     // The grid: a quantity typed reckons the line and the total; F7 deletes a line.
