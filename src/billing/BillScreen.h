@@ -501,6 +501,8 @@ private:
     void showNameEditor();
     // The test search opens again on the name cell as it stood (never below an empty line).
     void searchAgain();
+    // The test search opened again on the name cell, as it stood when last left.
+    void reopenTestSearch();
     QList<int> listedTestsOfCode(const QString& text, bool whole);
     bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.

@@ -393,6 +393,16 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
 
 // ---- the grid's keys ---------------------------------------------------------------------
 
+void BillScreen::reopenTestSearch()
+{
+    showTestPickList();
+    if (testCodeTyped_)
+        showCodedTest();
+    else
+        selectEntry(List1, I1);
+    showNameEditor();
+}
+
 void BillScreen::MF2_KeyPress(int& k)
 {
     BILL_ROW = static_cast<int16_t>(MF2->Row());
@@ -420,12 +430,7 @@ void BillScreen::MF2_KeyPress(int& k)
             return;
         }
         if (esc) {
-            showTestPickList();
-            if (testCodeTyped_)
-                showCodedTest();
-            else
-                selectEntry(List1, I1);
-            showNameEditor();
+            reopenTestSearch();
             return;
         }
         if (endMark && key == 13) {

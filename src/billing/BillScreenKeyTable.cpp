@@ -63,12 +63,7 @@ void BillScreen::searchAgain()
         MsgBox(QStringLiteral("INVALID SL.NO") + QString::number(MF2->Row() - 1));
         return;
     }
-    showTestPickList();
-    if (testCodeTyped_)
-        showCodedTest();
-    else
-        selectEntry(List1, I1);
-    showNameEditor();
+    reopenTestSearch();
 }
 
 void BillScreen::doKeyRow(const KeyRow& row)
