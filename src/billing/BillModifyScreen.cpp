@@ -56,6 +56,28 @@ private:
 const QString kDiscardChanges =
     QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
 const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
+
+// The bill on its layout without what makes it the patient's copy, and without any setting:
+// the header and the lines and amounts of the bill only.
+void leaveOutLetterhead(Report& rpt, const StoredBill& bill)
+{
+    if (const auto designed = Report::open(rpt.name()))
+        rpt.setLeftMargin(designed->layout().margins.left);
+    auto head = rpt.sections(2);
+    for (const char* line : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "LBLHD5", "LBLAGE"})
+        head.controls(QLatin1String(line)).setCaption(QString());
+    for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
+        head.controls(QLatin1String(shown)).setVisible(false);
+    auto foot = rpt.sections(5);
+    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
+        foot.controls(QLatin1String(line)).setCaption(QString());
+    const QString money = QStringLiteral("######.00");
+    if (bill.due > 0)
+        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.due, money));
+    else if (bill.refund > 0)
+        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.refund, money));
+    keepOneLineTextsInPlace(rpt);
+}
 }  // namespace
 
 StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions& screen,
@@ -241,7 +263,7 @@ void StoredBillScreen::loadByRef()
     }
     const QString ref = TXTREF->text();
     FindOptions o;
-    o.refDaily = on(S().G_D_REF_DT);
+    o.refDaily = mode_.refOnBillDate || on(S().G_D_REF_DT);
     o.billDate = readBillDate(TXTRDT->displayText()).value_or(QDate());
     const LoadResult r = loadStoredBill(data(), ref, o);
     db_.release();
@@ -276,20 +298,23 @@ void StoredBillScreen::TXTREF_Leave()
         TXTREF->setFocus();
         return;
     }
-    if (Trim(TXTREF->text()) == Trim(loaded_.ref)) {
-        if (mode_.loadLeadsToCentre && QApplication::focusWidget() == txtkot)
-            TXTSAMP->setFocus();
-        return;
+    // The reference is the bill's own, or one no other bill of the date has: where the screen
+    // leads on to the collection centre, the header's road goes on there.
+    const bool own = Trim(TXTREF->text()) == Trim(loaded_.ref);
+    if (!own) {
+        // A new reference number for the loaded bill: no other bill of the date may have it.
+        bool used = false;
+        if (const auto date = readBillDate(TXTRDT->displayText()))
+            used = refInUse(data(), TXTREF->text(), *date, loaded_.billNo);
+        db_.release();
+        if (used) {
+            MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+            TXTREF->setFocus();
+            return;
+        }
     }
-    // A new reference number for the loaded bill: no other bill of the date may have it.
-    bool used = false;
-    if (const auto date = readBillDate(TXTRDT->displayText()))
-        used = refInUse(data(), TXTREF->text(), *date, loaded_.billNo);
-    db_.release();
-    if (used) {
-        MsgBox(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
-        TXTREF->setFocus();
-    }
+    if (mode_.loadLeadsToCentre && !isUnloading() && isVisible() && TXTSAMP->isVisible() && TXTSAMP->isEnabled())
+        TXTSAMP->setFocus();
 }
 
 std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, const BillDraft& bill,
@@ -414,6 +439,8 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
         rpt->sections(2).controls(QStringLiteral("lblref"))
             .setCaption(preview ? billNo + QLatin1Char('/') + Trim(bill->refNo) : billNo);
     }
+    if (mode_.printsBillAlone)
+        leaveOutLetterhead(*rpt, *bill);
     r = deliverBillPrint(*rpt, preview);
     if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
         r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "

@@ -47,6 +47,8 @@ static StoredBillScreenOptions editMode()
     m.marksEndOfLines = true;
     m.loadLeadsToCentre = true;
     m.printNamesBillNo = true;
+    m.printsBillAlone = true;
+    m.refOnBillDate = true;
     return m;
 }
 

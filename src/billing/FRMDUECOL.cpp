@@ -91,6 +91,8 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     VbEvents::on(TXTRDT1).KeyPress = [this](int& k) { TXTRDT1_KeyPress(k); };
     VbEvents::on(txtpay).KeyPress = [this](int& k) { txtpay_KeyPress(k); };
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };
+    // The discount box takes no focus colour here: only the payment box is the one to type in.
+    dropFocusColour(txtdisp);
     // F2 in the discount box stores a new bill on the bill screen; here nothing is stored
     // but a collection.
     VbEvents::on(txtdisp).KeyDown = [](int&, int) {};

@@ -201,6 +201,16 @@ bool rm::lookUp()
         return Val(a.value(billing::ColTCode - 1)) < Val(b.value(billing::ColTCode - 1));
     });
     showBill(bill);
+    // The total shown is the sum of the lines shown, rounded to the rupee line by line as a
+    // bill's total is, and the figures under it follow from that sum.
+    double lines = 0;
+    for (const QStringList& line : bill.rows)
+        lines = roundHalfEven(lines + billing::amountOf(line.value(billing::ColAmount - 1)));
+    if (const auto gross = toInt32(lines)) {
+        BILL_GROSS = static_cast<int32_t>(*gross);
+        LBLTOT->setText(Format(BILL_GROSS, QStringLiteral("######.00")));
+        SUNCAL();
+    }
     loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name)};
     showRemark(rows->lines.value(0, QStringLiteral("RPT_REM")).toString());
     Command3->setEnabled(true);

@@ -3,7 +3,9 @@
 // loaded lines, the doctor box, the totals as they show, the texts and the prints.
 #include "billing/StoredBillFixture.h"
 
+#include "billing/BillPrint.h"
 #include "billing/FRMDUECOL.h"
+#include "common/AppPaths.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportOutput.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -66,6 +69,13 @@ protected:
     }
 };
 
+// What a page shows of a control: its text, or nothing when the control is not printed.
+QString printedText(const Page& page, const char* name)
+{
+    const auto* item = page.item(QLatin1String(name));
+    return item ? item->text.trimmed() : QString();
+}
+
 }  // namespace
 
 TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
@@ -79,6 +89,17 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->MF2->setCell(3, ColName);
         } else if (row.place == QLatin1String("TEXT2:1")) {
             openSearchOnFreeLine(f);
+            if (row.key == Qt::Key_Escape)
+                typeKeys(QStringLiteral("hae"));
+        } else if (row.place == QLatin1String("TEXT2")) {
+            // The editor open over a quantity, a figure typed in it.
+            f->MF2->setFocus();
+            f->MF2->setCell(1, ColQty);
+            typeKeys(QStringLiteral("3"));
+        } else if (row.place == QLatin1String("TXTREF") && row.key == Qt::Key_Backtab) {
+            // A reference no bill of the day has.
+            f->TXTREF->selectAll();
+            typeKeys(QStringLiteral("99"));
         } else if (row.place == QLatin1String("List1")) {
             openSearchOnFreeLine(f);
             pressKey(Qt::Key_Down);
@@ -354,4 +375,116 @@ TEST_F(FRMBILLEKeyTable, TheDoctorBoxOfTheEditAndDuesFormsSearchesNothing)
         Forms().unload(form);
         flushDeletes();
     }
+}
+
+// The bill is found by its reference on the day in the bill date box, whatever D_REF_DT says;
+// leaving the reference box of the loaded bill, with its own reference or one no other bill
+// of the day has, leads on to the collection centre, and another bill's is refused there.
+TEST_F(FRMBILLEKeyTable, TheReferenceIsFoundOnTheBillDateAndLeavingItLeadsToTheCentre)
+{
+    storeBill();
+    storeBill(QStringLiteral("59"), QStringLiteral("21"));
+    setSetting(QStringLiteral("D_REF_DT"), 0);
+    StoredBillScreen* f = openEdit();
+    ASSERT_NE(f, nullptr);
+    prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+    loadByKeys(f, QStringLiteral("17"), QStringLiteral("06/03/2024"));
+    prompts.verifyDone();
+    EXPECT_TRUE(f->txtkot->text().isEmpty());
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "");
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    ASSERT_EQ(focus(), f->TXTSAMP);
+
+    struct Leaving {
+        const char* typed;
+        bool byMouse;
+    };
+    // Changed to a free reference, the bill's own written with a leading zero, or left as it is.
+    for (const Leaving& l : {Leaving{"99", true}, Leaving{"99", false}, Leaving{"017", false}, Leaving{"17", true}}) {
+        SCOPED_TRACE(std::string(l.typed) + (l.byMouse ? " by mouse" : " by Shift+Tab"));
+        f->TXTREF->setFocus();
+        f->TXTREF->selectAll();
+        typeKeys(QString::fromLatin1(l.typed));
+        if (l.byMouse)
+            QTest::mouseClick(f->txtname, Qt::LeftButton);
+        else
+            pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        prompts.verifyDone();
+        EXPECT_EQ(focus(), f->TXTSAMP);
+    }
+    // Another bill's reference of the day: told, and the box keeps the focus.
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("21"));
+    prompts.expect(QStringLiteral("REF NO ALREADY EXSIST PLEASE ENTER ANOTHER REF NO"));
+    QTest::mouseClick(f->txtname, Qt::LeftButton);
+    QApplication::processEvents();
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTREF);
+}
+
+// Both prints carry the bill alone: the header, the lines and the amounts, without the
+// letterhead, the pictures, the bar code, the age or the closing line, and on the layout's own
+// margin whatever the settings say; the due shows as the screen shows it.
+TEST_F(FRMBILLEKeyTable, ThePrintsCarryTheBillWithoutTheLetterheadOrTheSettings)
+{
+    storeBill();
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+    setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("logo.png"));
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("logo.png"));
+    setSetting(QStringLiteral("D_LOGO_PRINT"), 1);
+    setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LABORATORY"));
+    setSetting(QStringLiteral("D_COMP_AD1"), QStringLiteral("MAIN ROAD"));
+    setSetting(QStringLiteral("D_BILL_LEFTM"), 1500);
+    // The same bill on the shared layout as the patient's copy prints it, for the margin.
+    const auto stored = readStoredBill(programDb(), 57);
+    ASSERT_TRUE(stored);
+    const auto copy = fillBill(*stored, BillLayout::Letterhead, edition());
+    ASSERT_TRUE(copy);
+    const PageModel asCopy = copy->pages();
+    ASSERT_FALSE(asCopy.pages.isEmpty());
+    ASSERT_TRUE(asCopy.pages.first().item("lbln"));
+    ASSERT_EQ(printedText(asCopy.pages.first(), "LBLHD1"), "CITY DIAGNOSTIC LABORATORY");
+
+    StoredBillScreen* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    f->Command3->click();
+    prompts.verifyDone();
+    ASSERT_FALSE(printed.pages.isEmpty());
+    const PageModel atOnce = printed;
+
+    // The payment made 0: the due the screen shows.
+    f->txtpay->setFocus();
+    f->txtpay->selectAll();
+    typeKeys(QStringLiteral("0"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->lbldue->text(), "210.00");
+    f->Command6->click();
+    prompts.verifyDone();
+    ASSERT_EQ(previews().size(), 1);
+    const PageModel shown = previews().first()->model();
+    ASSERT_FALSE(shown.pages.isEmpty());
+
+    for (const PageModel* m : {&atOnce, &shown}) {
+        const Page& page = m->pages.first();
+        SCOPED_TRACE(m == &shown ? "preview" : "print");
+        EXPECT_EQ(printedText(page, "lbln"), "RAVI");
+        EXPECT_EQ(printedText(page, "lblinv"), "Dr. RAMAN");
+        EXPECT_EQ(printedText(page, "lbldt"), "05/03/2024");
+        EXPECT_EQ(printedText(page, "LBLAMT"), "210.00");
+        EXPECT_EQ(printedText(page, "lbldr"), "Amount Due");
+        for (const char* left : {"LBLHD1", "LBLHD2", "LBLAGE", "LBLFOR", "LBL_COL_CH_AMT"})
+            EXPECT_EQ(printedText(page, left), "") << left;
+        for (const char* picture : {"IMG1", "IMG2", "LBL_BARCODE"})
+            EXPECT_FALSE(page.item(QLatin1String(picture))) << picture;
+        ASSERT_TRUE(page.item("lbln"));
+        EXPECT_EQ(page.item("lbln")->rect.left(), asCopy.pages.first().item("lbln")->rect.left() - (1500 - 300));
+    }
+    EXPECT_EQ(printedText(atOnce.pages.first(), "lbldrm"), "110.00");
+    EXPECT_EQ(printedText(shown.pages.first(), "lbldrm"), "210.00");
+    EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0");
 }

@@ -220,3 +220,28 @@ TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
     ASSERT_EQ(previews().size(), 1);
     EXPECT_EQ(printed(previews().first()->model().pages.first(), "lblinv"), "Dr. RAMAN");
 }
+
+// The total shown is the sum of the bill's lines, rounded to the rupee line by line, and the
+// figures under it follow from it: two lines of 10.50 make 20.00, whatever total is stored.
+TEST_F(rmKeyTable, TheTotalShownIsTheSumOfTheLinesRoundedLineByLine)
+{
+    sql("UPDATE SALES SET AMOUNT = 10.5, RATE = 10.5, DISCP = '0', DISCOUNT = 0 WHERE BILL_NO = 1");
+    rm* f = onBill(QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->LBLTOT->text(), "20.00");
+    EXPECT_EQ(f->BILL_GROSS, 20);
+    EXPECT_EQ(f->txtpay->text(), "150.5");
+    // Gross 20 and the collection charge of 50: 70.00, with 80.50 paid over it.
+    EXPECT_EQ(f->LBLDISTOT->text(), "70.00");
+    EXPECT_TRUE(f->lbldue->text().isEmpty());
+    EXPECT_EQ(f->lblrefund->text(), "80.50");
+
+    // The bill of whole amounts shows its own total.
+    sql("UPDATE SALES SET AMOUNT = 120, RATE = 120 WHERE BILL_NO = 2 AND ITEM = 'ALP'");
+    f->txtkot->setFocus();
+    f->txtkot->selectAll();
+    typeKeys(QStringLiteral("2"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->loadedBillNo(), 2);
+    EXPECT_EQ(f->LBLTOT->text(), "300.00");
+}

@@ -330,3 +330,32 @@ TEST_F(FRMDUECOLKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn
         }
     }
 }
+
+// The discount box takes no focus colour on this screen; the payment box turns red with the
+// focus and white again at the first key that changes it.
+TEST_F(FRMDUECOLKeyTable, OnlyThePaymentBoxTakesTheFocusColour)
+{
+    FRMDUECOL* f = openDues();
+    ASSERT_TRUE(f);
+    // Before a bill is loaded the discount box is reached from the grid.
+    f->MF2->setFocus();
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(focus(), f->txtdisp);
+    EXPECT_EQ(backColor(f->txtdisp), kWhite);
+    typeKeys(QStringLiteral("5"));
+    EXPECT_EQ(backColor(f->txtdisp), kWhite);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtpay);
+    EXPECT_EQ(backColor(f->txtdisp), kWhite);
+    EXPECT_EQ(backColor(f->txtpay), kFocusRed);
+
+    // A loaded bill: from the collection date into the payment, red until it is typed in.
+    load(f);
+    ASSERT_EQ(focus(), f->TXTRDT1);
+    typeKeys(QStringLiteral("09032024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->txtpay);
+    EXPECT_EQ(backColor(f->txtpay), kFocusRed);
+    typeKeys(QStringLiteral("1"));
+    EXPECT_EQ(backColor(f->txtpay), kWhite);
+}

@@ -290,7 +290,8 @@ TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
         reporttest::run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png});
         const QString read = reporttest::run(
             "zbarimg", {"--raw", "-q", "-Sdisable", "-Scode128.enable", png + QStringLiteral(".png")});
-        EXPECT_EQ(read.toStdString(), "5705032024171035\n");
+        // The edit form prints the bill alone, without the patient's copy's bar code.
+        EXPECT_EQ(read.toStdString(), form == FRMBILLed::Name ? "5705032024171035\n" : "");
         Forms().unload(form);
         flushDeletes();
     }

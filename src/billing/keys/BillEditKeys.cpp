@@ -26,6 +26,10 @@ BillScreenKeys billEditKeys()
            .to = QStringLiteral("SAMPLIST")});
     // In the test name Esc is a key of the search: the search opens again as it stood.
     t.add({.place = QStringLiteral("MF2:1"), .key = Qt::Key_Escape, .does = KeyDoes::SearchesAgain});
+    // In the cell editor Esc is no key: the editor stays open over its cell with what was
+    // typed, the search with its list (Tab or Enter leaves it).
+    t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
+    t.add({.place = QStringLiteral("TEXT2"), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
 
     // The header's Enter path
     t.add({.place = QStringLiteral("TXTRDT"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTREF"),
@@ -33,6 +37,10 @@ BillScreenKeys billEditKeys()
     // The bill is loaded; the bill number takes the focus, and the reference check leaving the
     // reference box passes it on to the collection centre.
     t.add({.place = QStringLiteral("TXTREF"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTSAMP"),
+           .byHandler = true});
+    // Leaving the reference box of the loaded bill, its reference changed to one no other
+    // bill of the date has, leads on to the collection centre whichever way it is left.
+    t.add({.place = QStringLiteral("TXTREF"), .key = Qt::Key_Backtab, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTSAMP"),
            .byHandler = true});
     // The age unit and sex lead to the doctor, past the UHID box (which leads to the title).
     t.add({.place = QStringLiteral("txtyfm"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTINV")});

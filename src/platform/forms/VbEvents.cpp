@@ -307,6 +307,21 @@ void useFocusColour(QWidget* control, bool whiteOnChange)
     setBackColor(control, kWhite);
 }
 
+void dropFocusColour(QWidget* control)
+{
+    // The filter is no QObject class of its own to find by: it is told among the children by
+    // its type.
+    QList<FocusColourFilter*> filters;
+    for (QObject* child : control->children())
+        if (auto* filter = dynamic_cast<FocusColourFilter*>(child))
+            filters << filter;
+    for (FocusColourFilter* filter : filters) {
+        control->removeEventFilter(filter);
+        delete filter;
+    }
+    setBackColor(control, kWhite);
+}
+
 void setBackColor(QWidget* control, const QColor& colour)
 {
     QPalette p = control->palette();

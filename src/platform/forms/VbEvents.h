@@ -70,6 +70,8 @@ private:
 extern const QColor kFocusRed;
 extern const QColor kWhite;
 void useFocusColour(QWidget* control, bool whiteOnChange = false);
+// The control takes the focus colour no more and is white (a screen whose box keeps its colour).
+void dropFocusColour(QWidget* control);
 void setBackColor(QWidget* control, const QColor& colour);
 QColor backColor(const QWidget* control);
 
