@@ -8,8 +8,10 @@
 #include "billing/BillSave.h"
 #include "billing/SampleDraft.h"
 #include "common/Dates.h"
+#include "common/FormNames.h"
 #include "common/HandOver.h"
 #include "billing/FRMBILL.h"
+#include "billing/FRMBILLD.h"
 #include "billing/FRMDUECOL.h"
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -94,6 +96,21 @@ protected:
         if (f)
             showActive(f);
         return f;
+    }
+    // The delete screen, shown and active.
+    FRMBILLD* openDelete()
+    {
+        auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            showActive(f);
+        return f;
+    }
+    // The sample bill as bill 1 (reference 17, RAVI) and bill 2 (reference 18, SITA).
+    void saveSampleBillsOneAndTwo()
+    {
+        saveSampleBill(1, QStringLiteral("17"), QStringLiteral("05/03/2024"), QStringLiteral("RAVI"));
+        saveSampleBill(2, QStringLiteral("18"), QStringLiteral("05/03/2024"), QStringLiteral("SITA"));
     }
     // The sample bill saved under this number, reference, day (dd/mm/yyyy) and name; gives
     // the day as stored, for the rows a test hangs on the bill.

@@ -37,14 +37,6 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
         sql("INSERT INTO SAMPS (UN_NO, UN_NAME) VALUES (1, 'RURAL CAMP  '), (2, 'CITY CENTRE'), (3, 'CITY NORTH')");
     }
-    FRMBILLD* openDelete()
-    {
-        auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
-        EXPECT_NE(f, nullptr);
-        if (f)
-            showActive(f);
-        return f;
-    }
     // The screen showing bill 1, found by its reference and date.
     FRMBILLD* onBill1()
     {

@@ -25,14 +25,7 @@ protected:
         BillFormTest::SetUp();
         // Bill 1 (reference 17) and bill 2 (reference 18), both of 05/03/2024: ALP 120 and
         // BS 180 on a CGS bill, doctor RAMAN, discount 10.5, paid 150.5.
-        for (int n : {1, 2}) {
-            BillDraft d = sampleDraft();
-            d.billNo = QString::number(n);
-            d.ref = QString::number(16 + n);
-            d.name = n == 1 ? QStringLiteral("RAVI") : QStringLiteral("SITA");
-            const SaveResult r = saveBill(programDb(), d, SaveOptions{});
-            ASSERT_TRUE(r.ok()) << r.error.toStdString();
-        }
+        saveSampleBillsOneAndTwo();
         stored_ = storedRows();
     }
     // Every stored row of the bills, to show that typing on the screens saved nothing.
@@ -43,14 +36,6 @@ protected:
     }
     void expectNothingSaved() { EXPECT_EQ(storedRows(), stored_); }
 
-    FRMBILLD* openDelete()
-    {
-        auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
-        EXPECT_NE(f, nullptr);
-        if (f)
-            showActive(f);
-        return f;
-    }
     // The delete screen showing bill 1.
     FRMBILLD* deleteScreenOnBill1()
     {
