@@ -87,7 +87,12 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     // reference box loads a bill (it never checks the number as a new bill's), the payment
     // leads to PRINT PREVIEW, and the print buttons record a collection, not a bill.
     VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };
-    VbEvents::on(TXTREF).LostFocus = [this] { setBackColor(TXTREF, kWhite); };
+    // The reference box turns red when entered and white at the first change of its text;
+    // left without typing, it stays red.
+    dropFocusColour(TXTREF);
+    VbEvents::on(TXTREF).GotFocus = [this] { setBackColor(TXTREF, kFocusRed); };
+    VbEvents::on(TXTREF).Change = [this] { setBackColor(TXTREF, kWhite); };
+    VbEvents::on(TXTREF).LostFocus = nullptr;
     VbEvents::on(TXTRDT1).KeyPress = [this](int& k) { TXTRDT1_KeyPress(k); };
     VbEvents::on(txtpay).KeyPress = [this](int& k) { txtpay_KeyPress(k); };
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { txtdisp_KeyPress(k); };

@@ -359,3 +359,24 @@ TEST_F(FRMDUECOLKeyTable, OnlyThePaymentBoxTakesTheFocusColour)
     typeKeys(QStringLiteral("1"));
     EXPECT_EQ(backColor(f->txtpay), kWhite);
 }
+
+// The reference box turns red when entered, white at the first key that changes it, and
+// stays as it is when left.
+TEST_F(FRMDUECOLKeyTable, TheReferenceBoxStaysRedWhenLeftWithoutTyping)
+{
+    FRMDUECOL* f = openDues();
+    ASSERT_TRUE(f);
+    f->TXTREF->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(backColor(f->TXTREF), kFocusRed);
+    f->TXTRDT->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(backColor(f->TXTREF), kFocusRed);
+    f->TXTREF->setFocus();
+    typeKeys(QStringLiteral("1"));
+    EXPECT_EQ(backColor(f->TXTREF), kWhite);
+    f->TXTRDT->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(backColor(f->TXTREF), kWhite);
+}
