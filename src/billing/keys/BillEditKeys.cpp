@@ -20,7 +20,9 @@ BillScreenKeys billEditKeys()
     // In an open pick list Esc is no key of the list's: the list stays open with the focus.
     for (const char* place : {"SAMPLIST", "List2", "DLIST"})
         t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
-    t.add({.place = QStringLiteral("txtname"), .key = Qt::Key_Escape, .does = KeyDoes::ClosesScreen});
+    t.add({.place = QStringLiteral("txtname"), .key = Qt::Key_Escape, .does = KeyDoes::ClosesScreen,
+           .mends = QStringLiteral("asks first when the bill was changed since it was loaded: closing at once would "
+                                   "lose the changes")});
     t.add({.place = QStringLiteral("txtyfm"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList, .to = QStringLiteral("List2")});
     t.add({.place = QStringLiteral("TXTSAMP"), .key = Qt::Key_Escape, .does = KeyDoes::ShowsList,
            .to = QStringLiteral("SAMPLIST")});
