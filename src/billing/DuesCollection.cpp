@@ -9,6 +9,7 @@
 #include "data/Database.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace kesta::billing {
 
@@ -177,6 +178,20 @@ QString collectionRefusalText(const CollectionResult& result)
         break;
     }
     return QStringLiteral("THE COLLECTION COULD NOT BE SAVED: %1").arg(result.error);
+}
+
+qint64 nextCollectionNumber(const QSqlDatabase& db)
+{
+    qint64 highest = 0;
+    // Whether the rows carry the column is asked of the rows themselves, as either engine
+    // names it.
+    QSqlQuery columns = db::exec(db, QStringLiteral("SELECT * FROM SALES WHERE 1 = 0"));
+    if (columns.isActive() && columns.record().contains(QStringLiteral("DREC_NO"))) {
+        QSqlQuery q = db::exec(db, QStringLiteral("SELECT MAX(DREC_NO) FROM SALES"));
+        if (q.isActive() && q.next())
+            highest = q.value(0).toLongLong();
+    }
+    return highest + 1;
 }
 
 }  // namespace kesta::billing

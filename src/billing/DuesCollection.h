@@ -98,4 +98,8 @@ QString foundStoredText(const DuesReceipt& receipt);
 // The words the screen shows for a collection that was not recorded.
 QString collectionRefusalText(const CollectionResult& result);
 
+// The number the dues screen offers before a bill is loaded: one above the highest receipt
+// number the bill rows carry, 1 when they carry none (or have no such column).
+qint64 nextCollectionNumber(const QSqlDatabase& db);
+
 }  // namespace kesta::billing

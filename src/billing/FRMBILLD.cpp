@@ -192,17 +192,14 @@ void FRMBILLD::TXTSAMP_KeyPress(int& k)
             selectEntry(SAMPLIST, 0);
             return;
         }
-        // The centre the list shows, as the centre master holds it. With the list closed the
-        // box keeps what it shows (the bill's own centre): an entry the user cannot see is
-        // not taken.
+        // The centre the list shows (the list holds the centre master's names). With the list
+        // closed the box keeps what it shows (the bill's own centre): an entry the user cannot
+        // see is not taken; the blank entry names no centre.
         if (SAMPLIST->isVisible()) {
-            QSqlQuery q = db::exec(data(), QStringLiteral("SELECT UN_NAME FROM SAMPS WHERE RTRIM(UN_NAME) = ? LIMIT 1"),
-                                   {RTrim(currentEntry(SAMPLIST))});
-            if (q.isActive() && q.next()) {
-                typed = RTrim(q.value(0).toString());
+            if (const QString centre = RTrim(currentEntry(SAMPLIST)); !centre.isEmpty()) {
+                typed = centre;
                 TXTSAMP->setText(typed);
             }
-            db_.release(FormDb::Release::Always);
         }
         SAMPLIST->hide();
         txtmr->setFocus();

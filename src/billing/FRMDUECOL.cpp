@@ -187,18 +187,9 @@ void FRMDUECOL::loadBill()
 // bill rows carry, 1 when they carry none.
 void FRMDUECOL::BILLGEON()
 {
-    QSqlDatabase d = data();
-    qint64 highest = 0;
-    // Whether the rows carry the column is asked of the rows themselves, as either engine
-    // names it.
-    QSqlQuery columns = db::exec(d, QStringLiteral("SELECT * FROM SALES WHERE 1 = 0"));
-    if (columns.isActive() && columns.record().contains(QStringLiteral("DREC_NO"))) {
-        QSqlQuery q = db::exec(d, QStringLiteral("SELECT MAX(DREC_NO) FROM SALES"));
-        if (q.isActive() && q.next())
-            highest = q.value(0).toLongLong();
-    }
+    const qint64 next = nextCollectionNumber(data());
     db_.release(FormDb::Release::Always);
-    txtkot->setText(QString::number(highest + 1));
+    txtkot->setText(QString::number(next));
     MF2->setEnabled(true);
 }
 
