@@ -21,6 +21,16 @@ const KeyRow* BillScreenKeys::find(const QString& place, int key) const
     return forAll;
 }
 
+void BillScreenKeys::nothing(const char* place, int key, const char* mends)
+{
+    add({.place = QString::fromLatin1(place), .key = key, .does = KeyDoes::Nothing, .mends = QString::fromLatin1(mends)});
+}
+
+void BillScreenKeys::byHandler(const char* place, int key, KeyDoes does, const char* to)
+{
+    add({.place = QString::fromLatin1(place), .key = key, .does = does, .to = QString::fromLatin1(to), .byHandler = true});
+}
+
 QString keyPlace(const QWidget* control, int gridColumn)
 {
     if (!control)

@@ -67,6 +67,10 @@ public:
     const KeyRow* find(const QString& place, int key) const;
     const QList<KeyRow>& rows() const { return rows_; }
     void add(const KeyRow& row) { rows_ << row; }
+    // A key that does nothing in a place (mends: the fault of the design it mends, if any).
+    void nothing(const char* place, int key, const char* mends = "");
+    // A key whose work the place's own handler does, as the row says.
+    void byHandler(const char* place, int key, KeyDoes does, const char* to = "");
 
 private:
     QList<KeyRow> rows_;

@@ -8,53 +8,45 @@ namespace kesta {
 BillScreenKeys cancellationKeys()
 {
     BillScreenKeys t;
-    const auto nothing = [&t](const char* place, int key, const char* mends = "") {
-        t.add({.place = QString::fromLatin1(place), .key = key, .does = KeyDoes::Nothing,
-               .mends = QString::fromLatin1(mends)});
-    };
-    const auto byHandler = [&t](const char* place, int key, KeyDoes does, const char* to = "") {
-        t.add({.place = QString::fromLatin1(place), .key = key, .does = does, .to = QString::fromLatin1(to),
-               .byHandler = true});
-    };
 
     // The bill number: Enter shows its bill and leads to PRINT PREVIEW.
-    byHandler("txtkot", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
-    nothing("txtkot", Qt::Key_Escape);
+    t.byHandler("txtkot", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    t.nothing("txtkot", Qt::Key_Escape);
     // The date box opens its typing box with any key it takes, but Esc is no part of a date.
-    byHandler("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "txtname");
-    nothing("TXTRDT", Qt::Key_Escape, "Esc opened the date's typing box holding the Esc character");
+    t.byHandler("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "txtname");
+    t.nothing("TXTRDT", Qt::Key_Escape, "Esc opened the date's typing box holding the Esc character");
 
     // Name, sample, doctor: Enter in the sample box opens the doctor list.
-    byHandler("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen);
-    byHandler("txtname", Qt::Key_Return, KeyDoes::MovesTo, "TXTSAMP");
-    byHandler("txtname", Qt::Key_F10, KeyDoes::MovesTo, "TXTPASS");
-    byHandler("TXTSAMP", Qt::Key_Return, KeyDoes::OpensList, "DLIST");
-    nothing("TXTSAMP", Qt::Key_Escape);
-    nothing("TXTINV", Qt::Key_Escape);
-    byHandler("TXTINV", Qt::Key_F3, KeyDoes::Nothing);
+    t.byHandler("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen);
+    t.byHandler("txtname", Qt::Key_Return, KeyDoes::MovesTo, "TXTSAMP");
+    t.byHandler("txtname", Qt::Key_F10, KeyDoes::MovesTo, "TXTPASS");
+    t.byHandler("TXTSAMP", Qt::Key_Return, KeyDoes::OpensList, "DLIST");
+    t.nothing("TXTSAMP", Qt::Key_Escape);
+    t.nothing("TXTINV", Qt::Key_Escape);
+    t.byHandler("TXTINV", Qt::Key_F3, KeyDoes::Nothing);
     t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true, .toRow = 1});
-    byHandler("DLIST", Qt::Key_F3, KeyDoes::Nothing);
-    nothing("DLIST", Qt::Key_Escape);
+    t.byHandler("DLIST", Qt::Key_F3, KeyDoes::Nothing);
+    t.nothing("DLIST", Qt::Key_Escape);
 
     // The grid: Esc is no key that leaves, F2 leads to the discount in every mode, the keys
     // the hint labels name (F9, F10) and F6 do nothing; Enter from the amount on ends the line.
-    nothing("MF2", Qt::Key_Escape);
+    t.nothing("MF2", Qt::Key_Escape);
     t.add({.place = QStringLiteral("MF2"), .key = Qt::Key_F2, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtdisp")});
-    nothing("MF2", Qt::Key_F6);
-    nothing("MF2", Qt::Key_F9);
-    nothing("MF2", Qt::Key_F10);
-    byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
-    byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
-    byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+    t.nothing("MF2", Qt::Key_F6);
+    t.nothing("MF2", Qt::Key_F9);
+    t.nothing("MF2", Qt::Key_F10);
+    t.byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
+    t.byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
+    t.byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
 
     // Discount and amount paid lead to PRINT PREVIEW; the buttons take no Esc.
-    byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");
-    nothing("txtdisp", Qt::Key_Escape);
-    byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
-    nothing("txtpay", Qt::Key_Escape);
-    nothing("Command6", Qt::Key_Escape);
-    nothing("Command3", Qt::Key_Escape);
+    t.byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");
+    t.nothing("txtdisp", Qt::Key_Escape);
+    t.byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    t.nothing("txtpay", Qt::Key_Escape);
+    t.nothing("Command6", Qt::Key_Escape);
+    t.nothing("Command3", Qt::Key_Escape);
 
     // The doctor box
     // Typed as a plain box, where Backspace only deletes: Enter, after it too, keeps the bill's

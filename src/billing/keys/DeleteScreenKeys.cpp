@@ -9,21 +9,14 @@ namespace kesta {
 BillScreenKeys deleteScreenKeys()
 {
     BillScreenKeys t;
-    const auto nothing = [&t](const char* place, int key) {
-        t.add({.place = QString::fromLatin1(place), .key = key, .does = KeyDoes::Nothing});
-    };
-    const auto byHandler = [&t](const char* place, int key, KeyDoes does, const char* to = "") {
-        t.add({.place = QString::fromLatin1(place), .key = key, .does = does, .to = QString::fromLatin1(to),
-               .byHandler = true});
-    };
 
     // Date and reference number: Enter in the reference box shows the bill of that day and
     // DELETE takes the focus; the date box is reached from it by the Up arrow.
-    byHandler("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "TXTREF");
-    byHandler("TXTREF", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
-    byHandler("TXTREF", Qt::Key_Up, KeyDoes::MovesTo, "TXTRDT");
-    nothing("TXTRDT", Qt::Key_Escape);
-    nothing("TXTREF", Qt::Key_Escape);
+    t.byHandler("TXTRDT", Qt::Key_Return, KeyDoes::MovesTo, "TXTREF");
+    t.byHandler("TXTREF", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    t.byHandler("TXTREF", Qt::Key_Up, KeyDoes::MovesTo, "TXTRDT");
+    t.nothing("TXTRDT", Qt::Key_Escape);
+    t.nothing("TXTREF", Qt::Key_Escape);
 
     // The collection-centre box: the first Enter in the empty box shows the centres, the
     // next takes the one shown.
@@ -31,34 +24,34 @@ BillScreenKeys deleteScreenKeys()
     t.add({.place = QStringLiteral("TXTSAMP"), .key = Qt::Key_Return, .does = KeyDoes::ShowsList,
            .to = QStringLiteral("SAMPLIST"), .byHandler = true,
            .mends = QStringLiteral("Enter with the list closed took the entry the hidden list last showed")});
-    byHandler("TXTSAMP", Qt::Key_Down, KeyDoes::OpensList, "SAMPLIST");
-    nothing("TXTSAMP", Qt::Key_Escape);
-    byHandler("SAMPLIST", Qt::Key_Return, KeyDoes::MovesTo, "txtmr");
-    nothing("SAMPLIST", Qt::Key_Escape);
+    t.byHandler("TXTSAMP", Qt::Key_Down, KeyDoes::OpensList, "SAMPLIST");
+    t.nothing("TXTSAMP", Qt::Key_Escape);
+    t.byHandler("SAMPLIST", Qt::Key_Return, KeyDoes::MovesTo, "txtmr");
+    t.nothing("SAMPLIST", Qt::Key_Escape);
 
     // Name, age, age unit and sex, doctor.
-    byHandler("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen);
-    byHandler("txtname", Qt::Key_Return, KeyDoes::MovesTo, "txtage");
-    byHandler("txtname", Qt::Key_F10, KeyDoes::MovesTo, "TXTPASS");
-    byHandler("txtage", Qt::Key_Return, KeyDoes::OpensList, "List2");
-    nothing("txtage", Qt::Key_Escape);
+    t.byHandler("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen);
+    t.byHandler("txtname", Qt::Key_Return, KeyDoes::MovesTo, "txtage");
+    t.byHandler("txtname", Qt::Key_F10, KeyDoes::MovesTo, "TXTPASS");
+    t.byHandler("txtage", Qt::Key_Return, KeyDoes::OpensList, "List2");
+    t.nothing("txtage", Qt::Key_Escape);
     t.add({.place = QStringLiteral("txtyfm"), .key = Qt::Key_Escape, .does = KeyDoes::OpensList,
            .to = QStringLiteral("List2")});
-    byHandler("txtyfm", Qt::Key_Return, KeyDoes::MovesTo, "TXTINV");
-    nothing("List2", Qt::Key_Escape);
-    nothing("TXTINV", Qt::Key_Escape);
-    nothing("DLIST", Qt::Key_Escape);
+    t.byHandler("txtyfm", Qt::Key_Return, KeyDoes::MovesTo, "TXTINV");
+    t.nothing("List2", Qt::Key_Escape);
+    t.nothing("TXTINV", Qt::Key_Escape);
+    t.nothing("DLIST", Qt::Key_Escape);
 
     // The grid: Esc is no key that leaves, F2 leads to the discount in every mode, the keys
     // the hint labels name (F9, F10) and F6 do nothing; Enter from the amount on ends the line.
-    nothing("MF2", Qt::Key_Escape);
+    t.nothing("MF2", Qt::Key_Escape);
     t.add({.place = QStringLiteral("MF2"), .key = Qt::Key_F2, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtdisp")});
-    nothing("MF2", Qt::Key_F6);
-    nothing("MF2", Qt::Key_F9);
-    nothing("MF2", Qt::Key_F10);
-    byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
-    byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
-    byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+    t.nothing("MF2", Qt::Key_F6);
+    t.nothing("MF2", Qt::Key_F9);
+    t.nothing("MF2", Qt::Key_F10);
+    t.byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
+    t.byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
+    t.byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
     // A test taken stays on its line: the quantity after the editor, the test name after the list.
     t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:2"),
            .byHandler = true, .toRow = KeyRow::SameLine});
@@ -67,14 +60,14 @@ BillScreenKeys deleteScreenKeys()
 
     // The totals: however the total box is left, the discount box is next; then the amount
     // paid and DELETE.
-    byHandler("LBLTOT", Qt::Key_Return, KeyDoes::MovesTo, "txtdisp");
-    byHandler("LBLTOT", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp");
-    nothing("LBLTOT", Qt::Key_Escape);
-    byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");
-    nothing("txtdisp", Qt::Key_Escape);
-    byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
-    nothing("txtpay", Qt::Key_Escape);
-    nothing("Command6", Qt::Key_Escape);
+    t.byHandler("LBLTOT", Qt::Key_Return, KeyDoes::MovesTo, "txtdisp");
+    t.byHandler("LBLTOT", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp");
+    t.nothing("LBLTOT", Qt::Key_Escape);
+    t.byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");
+    t.nothing("txtdisp", Qt::Key_Escape);
+    t.byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
+    t.nothing("txtpay", Qt::Key_Escape);
+    t.nothing("Command6", Qt::Key_Escape);
 
     // The doctor box
     // Typed as a plain box. After the look-up Enter keeps the bill's doctor and goes to the
