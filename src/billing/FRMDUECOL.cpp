@@ -408,12 +408,18 @@ void FRMDUECOL::Command6_Click()
 
 void FRMDUECOL::CLEAR_FIELDS()
 {
+    // The title, age and sex and the paid-so-far line stand until the next bill is loaded,
+    // which writes them afresh.
+    const QString title = txtmr->text();
+    const QString age = txtage->text();
+    const QString sex = txtyfm->text();
     BillScreen::CLEAR_FIELDS();
+    txtmr->setText(title);
+    txtage->setText(age);
+    txtyfm->setText(sex);
     loaded_.reset();
     saved_.reset();
     unconfirmed_.reset();
-    // The paid-so-far line goes back to its caption: its figures were the last patient's.
-    LBL_TOT_AMT_PAID->setText(kPaidCaption);
     // The collection charge shown was the bill's, not the desk's.
     TXTCOL_CH->clear();
     LBLCOL_CH->clear();

@@ -125,8 +125,12 @@ TEST_F(FRMDUECOLKeyTable, OpensWithoutACollectionDateOrChargeAndTheNumberAfterTh
     ASSERT_EQ(focus(), f->Command6);
     pressKey(Qt::Key_Space);
     ASSERT_FALSE(f->loadedBill());
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID");
+    // Cleared for the next collection: the number, name and figures go; the paid line and the
+    // title, age and sex stand until the next bill is loaded.
     EXPECT_EQ(f->txtkot->text(), "0");
+    EXPECT_TRUE(f->txtname->text().isEmpty());
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+100");
+    EXPECT_FALSE(f->txtage->text().isEmpty());
     EXPECT_FALSE(f->TXTCOL_CH->isVisible());
     EXPECT_EQ(f->TXTRDT1->displayText(), "09/03/2024");  // the day's collections go on
     Forms().unload(FRMDUECOL::Name);
