@@ -123,10 +123,15 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         Frame2 = made.frame;
         lblrefpp = made.label;
         // The number offered gives way to the first key typed, however the box is entered.
+        // The box turns red when entered and white at the first change of its text; left
+        // without typing, it stays red.
+        dropFocusColour(TXTREF);
         VbEvents::on(TXTREF).GotFocus = [this] {
+            setBackColor(TXTREF, kFocusRed);
             if (!billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_)
                 TXTREF->selectAll();
         };
+        VbEvents::on(TXTREF).Change = [this] { setBackColor(TXTREF, kWhite); };
     }
     VbEvents::on(Command3).Click = [this] { printAtOnce(); };
     if (mode_.previewAsksNothing)
@@ -256,7 +261,8 @@ void StoredBillScreen::markEndOfLines()
 
 void StoredBillScreen::loadByRef()
 {
-    setBackColor(TXTREF, QColor(255, 255, 255));
+    if (!mode_.offersNextNumbers)
+        setBackColor(TXTREF, QColor(255, 255, 255));
     if (changedSinceLoad() && !AskYesNoDefaultNo(kDiscardChanges, Prompter::Icon::Question)) {
         TXTREF->setFocus();
         return;
@@ -285,7 +291,8 @@ void StoredBillScreen::loadByRef()
 
 void StoredBillScreen::TXTREF_Leave()
 {
-    setBackColor(TXTREF, QColor(255, 255, 255));
+    if (!mode_.offersNextNumbers)
+        setBackColor(TXTREF, QColor(255, 255, 255));
     if (!billLoaded()) {
         // Leaving the box with a reference typed takes the bill up, as Enter does; a
         // reference just refused is not looked up again on the way to another box.

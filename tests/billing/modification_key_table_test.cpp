@@ -349,3 +349,24 @@ TEST_F(FRMBILLedKeyTable, EscInTheNameBoxLeavesForTheMainScreenAskingOnlyWhenThe
     EXPECT_TRUE(Forms().loadedForms().contains(QStringLiteral("FRMI")));
     prompts.verifyDone();
 }
+
+// The reference box turns red when entered, white at the first key that changes it, and
+// stays as it is when left.
+TEST_F(FRMBILLedKeyTable, TheReferenceBoxStaysRedWhenLeftWithoutTyping)
+{
+    storeBill();
+    StoredBillScreen* f = openModify();
+    ASSERT_TRUE(f);
+    f->TXTRDT->setFocus();
+    QApplication::processEvents();
+    f->TXTREF->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+    EXPECT_EQ(backColor(f->TXTREF), kFocusRed);
+    f->TXTRDT->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(backColor(f->TXTREF), kFocusRed);
+    f->TXTREF->setFocus();
+    typeKeys(QStringLiteral("1"));
+    EXPECT_EQ(backColor(f->TXTREF), kWhite);
+}
