@@ -112,7 +112,9 @@ QStringList lineCells(const PriceRow& test, float rate, int commission)
     c << test.TEST_NAME                                   // 1
       << QStringLiteral("1")                              // 2 quantity
       << formatSingle(rate)                               // 3 rate
-      << formatSingle(1.0f * rate)                        // 4 amount
+      // The amount follows the one line rule however the line was reached: a rate with
+      // paise makes a whole amount, as a typed quantity or rate does.
+      << lineAmount(QStringLiteral("1"), formatSingle(rate))  // 4 amount
       << test.TS_CODE << test.GS_CODE << test.TS_TYPE     // 5, 6, 7
       << (test.T_CODE.isNull() ? QString() : formatSingle(number(test.T_CODE)))  // 8
       << QString::number(commission)                      // 9

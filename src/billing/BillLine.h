@@ -51,8 +51,8 @@ std::optional<float> rateFor(const PriceRow& test, const QString& patientType);
 // trailing zeros ("150", "62.5").
 QString formatSingle(double v);
 
-// The fifteen cells of a new line (index 0 = column 1): quantity 1, the rate, amount =
-// rate, the commission percentage; " " for a missing group, short description and place,
+// The fifteen cells of a new line (index 0 = column 1): quantity 1, the rate, the
+// amount by the line rule of lineAmount, the commission percentage; " " for a missing group, short description and place,
 // "0" for a missing group code and DLINE.
 QStringList lineCells(const PriceRow& test, float rate, int commission);
 

@@ -350,7 +350,7 @@ public:
     // afterwards carries it in its DRCP column.
     int16_t BILL_DRCP = 0;
     // Gross total of the bill on the screen.
-    int32_t BILL_GROSS = 0;
+    double BILL_GROSS = 0;
     // The doctor as shown in the doctor box (title, blank, name) and the name alone.
     QString SEL_TEXT;
     QString SEL_DOCTOR;

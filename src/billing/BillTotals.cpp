@@ -1,5 +1,7 @@
 #include "billing/BillTotals.h"
 
+#include "billing/BillFigures.h"
+
 #include <algorithm>
 
 #include "common/GridLines.h"
@@ -10,15 +12,13 @@ namespace kesta::billing {
 namespace {
 const QString kAmountFormat = QStringLiteral("######.00");
 
-int32_t toInt32Clamped(double v)
+// A sum of paise as rupees, kept within what the bill's whole-number columns hold.
+Paise clampPaise(Paise p)
 {
-    const double r = roundHalfEven(v);
-    if (r > INT32_MAX)
-        return INT32_MAX;
-    if (r < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(r);
+    constexpr Paise top = Paise(INT32_MAX) * 100, bottom = Paise(INT32_MIN) * 100;
+    return std::clamp(p, bottom, top);
 }
+double clampedRupees(Paise p) { return toRupees(clampPaise(p)); }
 }  // namespace
 
 bool isBillEnd(const QString& name) { return gridlines::isEndLine(name, gridlines::kBillEnd); }
@@ -35,6 +35,7 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
     GrossTotals t;
     int lastNamed = 0;
     bool ended = false;
+    Paise gross = 0, outside = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const TotalsLine& r = rows.at(i);
         if (isBillEnd(r.name)) {
@@ -48,60 +49,65 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
             t.markedRows << i + 1;
             continue;
         }
-        const double amount = amountOf(r.amount);
-        t.gross = toInt32Clamped(static_cast<double>(t.gross) + amount);
+        const Paise amount = toPaise(amountOf(r.amount));
+        gross += amount;
         t.investigation += r.shortDes + QLatin1Char(',');
         if (Trim(r.place) == QLatin1String("OUTSIDE"))
-            t.outside += amount;
+            outside += amount;
         ++t.lines;
     }
     if (!ended && lastNamed < rows.size())
         t.markedRows << lastNamed + 1;
+    t.gross = clampedRupees(gross);
+    t.outside = toRupees(outside);
     return t;
 }
 
 TotalsShown SUNCAL(const TotalsInput& in)
 {
     TotalsShown s;
-    double net = in.gross;
+    const Paise gross = toPaise(in.gross);
+    Paise net = gross;
     const double typedDiscount = amountOf(in.discount);
     if (typedDiscount > 0) {
-        if (!in.discountIsPercent) {
+        double given = typedDiscount;
+        if (!in.discountIsPercent)
             s.discountCaption = QStringLiteral("DISCOUNT");
-            s.discountAmount = typedDiscount;
-        } else {
-            s.discountAmount = in.gross * typedDiscount / 100.0;
-        }
-        net = toInt32Clamped(in.gross - s.discountAmount);
+        else
+            given = in.gross * typedDiscount / 100.0;
+        // The net is made whole once, here; the discount is what it leaves off the gross, so
+        // that the bill's figures add up wherever they are shown.
+        net = clampPaise(toPaise(roundHalfEven(in.gross - given)));
+        s.discountAmount = toRupees(gross - net);
         s.lbldisamt = Format(s.discountAmount, kAmountFormat);
     } else {
         s.discountBox = QStringLiteral("0");
         if (in.showsZeros)
             s.lbldisamt = Format(0.0, kAmountFormat);
     }
-    s.LBLDISTOT = Format(net, kAmountFormat);
+    s.LBLDISTOT = Format(toRupees(net), kAmountFormat);
 
     const double charge = amountOf(in.collection);
     if (charge > 0) {
-        net = toInt32Clamped(net + charge);
+        net = clampPaise(net + toPaise(charge));
         s.LBLCOL_CH = Format(charge, kAmountFormat);
-        s.LBLDISTOT = Format(net, kAmountFormat);
+        s.LBLDISTOT = Format(toRupees(net), kAmountFormat);
     } else {
         s.collectionBox = QStringLiteral("0");
     }
-    s.net = static_cast<int32_t>(net);
+    s.net = toRupees(net);
 
     const double typedPaid = amountOf(in.payment);
-    const double paid = std::max(typedPaid, 0.0) + in.received;
+    const Paise paid = (typedPaid > 0 ? toPaise(typedPaid) : 0) + toPaise(in.received);
     if (!(typedPaid > 0))
         s.paymentBox = QStringLiteral("0");
     if (paid > 0 || in.showsZeros) {
         if (paid > net)
-            s.lblrefund = Format(paid - net, kAmountFormat);
+            s.lblrefund = Format(toRupees(paid - net), kAmountFormat);
         else if (paid < net)
-            s.lbldue = Format(net - paid, kAmountFormat);
+            s.lbldue = Format(toRupees(net - paid), kAmountFormat);
     } else {
-        s.lbldue = QString::number(s.net);
+        s.lbldue = net % 100 == 0 ? QString::number(net / 100) : Format(toRupees(net), kAmountFormat);
     }
     return s;
 }

@@ -30,7 +30,7 @@ bool isBillableLine(const QString& name, const QString& amount);
 double amountOf(const QString& text);
 
 struct GrossTotals {
-    int32_t gross = 0;          // BILL_GROSS
+    double gross = 0;           // BILL_GROSS: the plain sum of the line amounts
     double outside = 0;         // amounts of the OUTSIDE lines
     QString investigation;      // short description and "," of each counted line
     int lines = 0;              // lines counted
@@ -40,12 +40,12 @@ struct GrossTotals {
 };
 
 // Every line is counted, also those below a free line; the walk ends at an end marker.
-// Each line's amount is taken exactly and the sum is brought to the nearest whole number (a
-// half to the even neighbour) after each line.
+// The gross is the plain sum of the line amounts, to the paisa: a running total rounded
+// after each line made a bill total less than its lines.
 GrossTotals TOTCAL(const QList<TotalsLine>& rows);
 
 struct TotalsInput {
-    int32_t gross = 0;          // BILL_GROSS
+    double gross = 0;           // BILL_GROSS
     QString discount;           // txtdisp: an amount, or a percentage of the gross
     QString collection;         // TXTCOL_CH
     QString payment;            // txtpay
@@ -61,13 +61,17 @@ struct TotalsShown {
     std::optional<QString> discountBox, collectionBox, paymentBox;
     // "DISCOUNT" when an amount discount is taken.
     std::optional<QString> discountCaption;
+    // The discount the bill gives: gross less the net before the charge, so that the figures
+    // shown, stored and printed add up (gross - discount + charge = net).
     double discountAmount = 0;
-    int32_t net = 0;
+    double net = 0;
     QString lbldisamt, LBLDISTOT, LBLCOL_CH, lbldue, lblrefund;
 };
 
-// The discount applies to the gross total; the collection charge is added after it; the
-// due or refund is reckoned against the net total with the charge.
+// The discount applies to the gross total and the net after it is brought to a whole number
+// (a half to the even neighbour), once; the discount amount is what that leaves off the
+// gross. The collection charge is added after it as it is; the due or refund is reckoned
+// against the net total with the charge, to the paisa.
 TotalsShown SUNCAL(const TotalsInput& in);
 
 }  // namespace kesta::billing
