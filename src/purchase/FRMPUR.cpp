@@ -127,7 +127,8 @@ void FRMPUR::Form_Load()
 {
     txtdt->setText(dmyDash(QDate::currentDate()));
     grid_->setNames(rawMaterialNames(database()));
-    grid_->lookUp = [this](const QString& text, bool byCode) { return findRawMaterial(database(), text, byCode); };
+    grid_->setCodes(rawMaterialCodes(database()));
+    grid_->lookUp = [this](const QString& text, FindBy by) { return findRawMaterial(database(), text, by); };
     gstDefault_ = gstDefault(database());
     grid_->clearLines();
     loaded_.reset();

@@ -43,14 +43,26 @@ QStringList rawMaterialNames(const QSqlDatabase& database)
     return out;
 }
 
-std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, bool byCode)
+QStringList rawMaterialCodes(const QSqlDatabase& database)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT SG_CODE FROM SCHEEMR WHERE SG_CODE IS NOT NULL"));
+    while (q.next())
+        if (const QString code = q.value(0).toString(); !code.isEmpty())
+            out << code;
+    return out;
+}
+
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, FindBy by)
 {
     // The text columns compare without letter case; a raw material is found only by its
     // exact name (or code), so the case is checked here, the same on every engine.
     const QString sql = QStringLiteral("SELECT SG_NAME, PRICE, GR_NAME, %1 FROM SCHEEMR WHERE %1 = ? ORDER BY rowid");
-    QStringList columns{QStringLiteral("SG_NAME")};
-    if (byCode)
-        columns << QStringLiteral("SG_CODE");
+    const QString name = QStringLiteral("SG_NAME");
+    const QString code = QStringLiteral("SG_CODE");
+    const QStringList columns = by == FindBy::Name           ? QStringList{name}
+                                : by == FindBy::NameThenCode ? QStringList{name, code}
+                                                             : QStringList{code, name};
     for (const QString& column : columns) {
         QSqlQuery q = db::exec(database, sql.arg(column), {text});
         while (q.next()) {

@@ -21,8 +21,12 @@ struct RawMaterial {
 
 // Every raw material's name, in name order.
 QStringList rawMaterialNames(const QSqlDatabase& db);
-// The raw material named exactly so; failing that (when byCode) the one with that code.
-std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& text, bool byCode);
+// Every raw material's code that is not empty.
+QStringList rawMaterialCodes(const QSqlDatabase& db);
+// How a text finds its raw material: by its exact name, or by its exact name or code in
+// either order (the first that finds one).
+enum class FindBy { Name, NameThenCode, CodeThenName };
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& text, FindBy by);
 // The GST percentage the settings propose (0 without a settings row).
 qint64 gstDefault(const QSqlDatabase& db);
 // The number a new bill would get now: the largest stored number plus one.

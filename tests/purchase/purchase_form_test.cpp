@@ -545,3 +545,53 @@ TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
     EXPECT_EQ(f->txtkot->text(), "2");
     prompts.verifyDone();
 }
+
+// A code typed or scanned on a line finds its raw material before any name does, whatever
+// the list highlighted on the way; a text that is no code and begins no name fills nothing.
+TEST_F(PurchaseForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
+{
+    FRMPUR* f = open();
+    const QStringList none{"", "", "", "", ""};
+    const struct {
+        const char* typed;
+        QStringList line;
+        const char* told;  // the message, when nothing is found
+    } cases[] = {
+        {"8901", {"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}, nullptr},
+        // R highlights Reagent O'Neil; the code that follows is RM02's.
+        {"RM02", {"Gloves", "1", "2.4", "2.4", "BOX"}, nullptr},
+        {"glu", {"Glucose Kit", "1", "40", "40", "KIT"}, nullptr},
+        {"89", none, "NO RAW MATERIAL HAS THE CODE OR NAME \"89\""},
+        // Codes are exact: in other letters it is no code, and never the highlighted name.
+        {"rm02", none, "NO RAW MATERIAL HAS THE CODE OR NAME \"rm02\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->grid()->clearLines();
+        f->grid()->enterAtTop();
+        if (c.told)
+            prompts.expect(QString::fromLatin1(c.told));
+        typeKeys(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->TEXT2->text(), QString::fromLatin1(c.typed)) << "every character gets in";
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(line(f, 1), c.line);
+        EXPECT_FALSE(f->List1->isVisible());
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), c.told ? ColName : ColQty);
+    }
+
+    // After a text found nothing, the next code scanned starts afresh on the same line.
+    typeKeys(QStringLiteral("8901"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}));
+
+    // The line found by its code is the one stored, and the one the registers count.
+    f->txtdt->setText(QStringLiteral("05-03-2026"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ITEM, UNIT FROM PUR")), QStringList{"Reagent O'Neil|ML"});
+}
