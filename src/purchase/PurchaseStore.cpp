@@ -29,7 +29,7 @@ std::optional<qint64> numberAfterLast(const QSqlDatabase& database, QString* err
 bool sameBill(const PurchaseBill& a, const PurchaseBill& b)
 {
     return a.date == b.date && a.time == b.time && a.party == b.party && a.lines == b.lines
-           && a.discountPercent == b.discountPercent;
+           && a.discountPercent == b.discountPercent && a.storedGst == b.storedGst && a.storedNet == b.storedNet;
 }
 
 }  // namespace
@@ -109,9 +109,13 @@ std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 bi
     }
     if (bill.lines.isEmpty())
         return std::nullopt;
-    QSqlQuery h = db::exec(database, QStringLiteral("SELECT DISCP FROM DPUR WHERE BILL_NO = ? LIMIT 1"), {billNo});
-    if (h.next())
+    QSqlQuery h = db::exec(database,
+                           QStringLiteral("SELECT DISCP, SV_AMT, NET_AMOUNT FROM DPUR WHERE BILL_NO = ? LIMIT 1"), {billNo});
+    if (h.next()) {
         bill.discountPercent = micro(h.value(0));
+        bill.storedGst = micro(h.value(1));
+        bill.storedNet = micro(h.value(2));
+    }
     return bill;
 }
 

@@ -49,14 +49,17 @@ struct PurchaseBill {
     QList<PurchaseLine> lines;
     qint64 discountPercent = 0;
     qint64 gstPercent = 0;
+    // A stored bill's header figures (empty for a bill not loaded, or with no header): the
+    // GST amount and the net it was saved with.
+    std::optional<qint64> storedGst, storedNet;
 };
 
 // The gross of the lines: every positive amount counts, wherever its line stands.
 qint64 grossOf(const QList<PurchaseLine>& lines);
 
-// A stored bill with its lines in serial order and the discount it was saved with. The
-// headers keep the GST amount, not its rate, so a loaded bill carries no GST rate: the rate
-// stays whatever the screen holds. Empty when no line of that number is stored.
+// A stored bill with its lines in serial order, the discount it was saved with and its
+// header's GST amount and net. The headers keep the GST amount, not its rate, so a loaded
+// bill carries no GST rate (see gstRateGiving). Empty when no line of that number is stored.
 std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
 
 // Why a bill cannot be stored as it stands: a line with a quantity, rate or amount below 0

@@ -365,10 +365,12 @@ TEST_F(PurchaseForm, AReloadedBillKeepsTheGstRateOfTheBox)
     EXPECT_EQ(f->TXTTXP->text(), "18");
     EXPECT_EQ(f->LBLSVAMT->text(), "2.00");
 
-    // A line added before saving: 18 % of 1,000 is 180 (it was stored as 200).
+    // A line added before saving: 18 % of 1,000 is 180 (it was stored as 200); the stored tax
+    // changes only when the user says so.
     f->grid()->setLines({stored.lines.first(),
                          {QStringLiteral("Glucose Kit"), kUnit, 990 * kUnit, 990 * kUnit, QStringLiteral("KIT")}});
     f->TXTTXP->setFocus();
+    prompts.answer(QStringLiteral("PURCHASE BILL NO. 1 WAS SAVED WITH GST 2.00.\nSAVE IT WITH GST 180.00 AT 18 % ?"), true);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, GROSS, SV_AMT, NET_AMOUNT FROM DPUR")),
               QStringList{"1|1000|180|1180"});
@@ -594,4 +596,65 @@ TEST_F(PurchaseForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
     EXPECT_EQ(rows(QStringLiteral("SELECT ITEM, UNIT FROM PUR")), QStringList{"Reagent O'Neil|ML"});
+}
+
+// The header keeps the GST amount only: a bill brought back shows the tax and net it was
+// saved with, and a save that would store another tax asks first, with No as the default.
+TEST_F(PurchaseForm, ALoadedBillShowsItsStoredTaxAndAsksBeforeStoringAnother)
+{
+    const auto store = [this](const char* item, qint64 qty, qint64 rate, qint64 discount, qint64 gst) {
+        PurchaseBill b;
+        b.date = QDate(2026, 3, 5);
+        b.party = QStringLiteral("O'Brien Traders");
+        b.lines = {{QString::fromLatin1(item), qty * kUnit, rate * kUnit, qty * rate * kUnit, QStringLiteral("BOX")}};
+        b.discountPercent = discount * kUnit;
+        b.gstPercent = gst * kUnit;
+        ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    };
+    store("Gloves", 2, 40, 0, 18);          // bill 1: GST 14.4 -> 14 on 80, net 94
+    store("Glucose Kit", 445, 40, 5, 12);   // bill 2: 17800, discount 890, GST 2136, net 19046
+    const QString header = QStringLiteral("SELECT GROSS, DISCP, DISCOUNT, SV_AMT, NET_AMOUNT FROM DPUR WHERE BILL_NO = ?");
+    sql(QStringLiteral("UPDATE RPT SET VATP = 5"));
+    FRMPUR* f = open();
+    ASSERT_EQ(f->TXTTXP->text(), "5");
+    const auto load = [&](const char* no) {
+        f->txtkot->setFocus();
+        retype(f->txtkot, QString::fromLatin1(no));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->loadedBill(), QString::fromLatin1(no).toLongLong());
+    };
+    const auto shown = [f] {
+        return QStringList{f->txtdisp->text(), f->TXTTXP->text(), f->LBLTOT->text(), f->lbldisamt->text(),
+                           f->LBLSVAMT->text(), f->LBLNETAMT->text()};
+    };
+
+    load("2");
+    EXPECT_EQ(shown(), (QStringList{"5", "12", "17,800.00", "890.00", "2,136.00", "19,046.00"}));
+    // Saved as it stands: the same figures, nothing asked.
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->loadedBill());
+    EXPECT_EQ(rows(header, {2}), QStringList{"17800|5|890|2136|19046"});
+    prompts.verifyDone();
+
+    // 14 on 80 is 17.5 %; the box's 5 % would give 4, so the bill shows a rate that gives 14.
+    load("1");
+    EXPECT_EQ(shown(), (QStringList{"0", "18", "80.00", ".00", "14.00", "94.00"}));
+    f->TXTTXP->setFocus();
+    retype(f->TXTTXP, QStringLiteral("5"));
+    const QString question = QStringLiteral("PURCHASE BILL NO. 1 WAS SAVED WITH GST 14.00.\nSAVE IT WITH GST 4.00 AT 5 % ?");
+    prompts.answer(question, false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
+    EXPECT_EQ(rows(header, {1}), QStringList{"80|0|0|14|94"}) << "No keeps the stored tax";
+    EXPECT_EQ(f->loadedBill(), 1) << "and the bill on screen";
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTTXP);
+    EXPECT_EQ(f->LBLSVAMT->text(), "4.00");
+
+    prompts.answer(question, true);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(header, {1}), QStringList{"80|0|0|4|84"});
+    EXPECT_FALSE(f->loadedBill());
 }

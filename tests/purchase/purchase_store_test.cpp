@@ -53,8 +53,11 @@ TEST_F(PurchaseStore, SavesEveryColumnAndReloadsTheBill)
     EXPECT_EQ(back->party, "O'Brien Traders");
     EXPECT_EQ(back->lines, sampleBill().lines);
     EXPECT_EQ(back->discountPercent, m("10"));
-    // Only the GST amount is stored: no rate is made up from it.
+    // Only the GST amount is stored: no rate is made up from it, and the header's figures
+    // come back as stored.
     EXPECT_EQ(back->gstPercent, 0);
+    EXPECT_EQ(back->storedGst, m("6"));
+    EXPECT_EQ(back->storedNet, m("112"));
     EXPECT_FALSE(loadPurchase(programDb(), 2));
 }
 
