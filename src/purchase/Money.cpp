@@ -161,8 +161,8 @@ std::optional<qint64> gstRateGiving(qint64 gross, qint64 gst, qint64 current)
         return current;
     if (gross <= 0 || gst < 0)
         return std::nullopt;
-    // The reading rates of one rounded amount lie evenly about its exact share, so the
-    // nearest rate of each number of decimals is the one to try.
+    // The rates that give one rounded amount lie evenly about its exact share of the gross,
+    // so of each number of decimals the rate nearest that share is the one to try.
     __int128 scale = 1;
     for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10) {
         const __int128 rate = divRound(__int128(gst) * 100 * scale, gross) * (kUnit / scale);
