@@ -100,12 +100,12 @@ void BillScreen::totalLines()
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
-    // The typed amount read whole ("1,500" is 1500); a text that is no amount, or one the
-    // gross cannot hold, leaves the gross as it was and the box shows that gross again.
+    // The typed amount read whole ("1,500" is 1500) and taken as shown, paise and all: the
+    // net is made from the gross the box shows. A text that is no amount, or one the gross
+    // cannot hold, leaves the gross as it was and the box shows that gross again.
     const auto typed = readAmount(LBLTOT->text());
-    const auto gross = typed ? toInt32(*typed) : std::nullopt;
-    if (gross) {
-        BILL_GROSS = static_cast<int32_t>(*gross);
+    if (typed && toInt32(*typed)) {
+        BILL_GROSS = *typed;
         LBLTOT->setText(Format(*typed, kTotalFormat));
     } else {
         LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
