@@ -150,6 +150,12 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        // The discount is kept whole: a fraction is told and stays in the box to be mended.
+        if (isFractionalDiscount(txtdisp->text())) {
+            MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+            txtdisp->setFocus();
+            return;
+        }
         // A screen without the collection charge goes on to the amount paid.
         takeAmountBox(txtdisp, TXTCOL_CH->isHidden() ? static_cast<QWidget*>(txtpay) : TXTCOL_CH);
     }
@@ -240,6 +246,7 @@ BillDraft BillScreen::draft() const
     d.uhidComposed = !uhidComposed_.isEmpty() && TXTUHID->text() == uhidComposed_;
     d.gross = LBLTOT->text();
     d.discountTyped = txtdisp->text();
+    d.discountIsPercent = on(S().G_D_DIS_PER);
     d.discountAmount = discountAmount_;
     d.collection = TXTCOL_CH->text();
     d.net = LBLDISTOT->text();
@@ -327,6 +334,10 @@ bool BillScreen::SAVE()
                                                 : LBLTOT)
             ->setFocus();
         return false;
+    case SaveResult::Status::NotWhole:
+        MsgBox(notWholeText(bill.discountIsPercent));
+        txtdisp->setFocus();
+        return false;
     case SaveResult::Status::Failed:
         MsgBox(saveFailedText(r.error));
         return false;
@@ -407,6 +418,11 @@ void BillScreen::storedBillDiscountKeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (isFractionalDiscount(txtdisp->text())) {
+        MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+        txtdisp->setFocus();
+        return;
+    }
     if (!(billing::amountOf(txtdisp->text()) > 0))
         txtdisp->setText(QStringLiteral("0"));
     SUNCAL();

@@ -100,3 +100,81 @@ TEST_F(NewBillMoney, HalfRupeeLinesAreMadeWholeHoweverTheAmountIsReachedAndTheBi
     EXPECT_EQ(b.paidAtBilling, 5000);
     EXPECT_EQ(b.due(), 5000);
 }
+
+TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWholeOneIsStoredAsShown)
+{
+    struct Case {
+        bool percent;
+        const char *fraction, *message, *whole, *paid;
+        // What the screen shows, and so what is stored and printed.
+        const char *discount, *net, *due, *refund;
+    };
+    // ALP 150, TSH 400 and HAEMOGLOBIN 63: gross 613.
+    for (const Case& c : std::initializer_list<Case>{
+             // 61.3 off 613 leaves 551.7: the net 552, so the discount given is 61.
+             {true, "10.5", "DISCOUNT % MUST BE A WHOLE NUMBER", "10", "600", "61.00", "552.00", "", "48.00"},
+             {false, "12.50", "DISCOUNT MUST BE A WHOLE NUMBER", "12", "600.50", "12.00", "601.00", ".50", ""}}) {
+        SCOPED_TRACE(c.fraction);
+        setSetting(QStringLiteral("D_DIS_PER"), c.percent ? 1 : 0);
+        FRMBILL* f = open();
+        readyForTests(f);
+        for (const char* name : {"alk", "tsh", "haem"}) {
+            typeKeys(QString::fromLatin1(name));
+            pressKey(Qt::Key_Return);
+        }
+        f->txtname->setText(QStringLiteral("RAVI"));
+        const qint64 before = lastBill();
+
+        // At the key: told, and the box keeps the text and the focus.
+        prompts.expect(QString::fromLatin1(c.message));
+        enterIn(f->txtdisp, QString::fromLatin1(c.fraction));
+        prompts.verifyDone();
+        EXPECT_EQ(focus(), f->txtdisp);
+        EXPECT_EQ(f->txtdisp->text(), QString::fromLatin1(c.fraction));
+        // The save key refuses it whole: nothing stored, the box as it was.
+        prompts.expect(QString::fromLatin1(c.message));
+        pressKey(Qt::Key_F2);
+        prompts.verifyDone();
+        EXPECT_EQ(lastBill(), before);
+        EXPECT_EQ(focus(), f->txtdisp);
+        EXPECT_EQ(f->txtdisp->text(), QString::fromLatin1(c.fraction));
+
+        enterIn(f->txtdisp, QString::fromLatin1(c.whole));
+        EXPECT_EQ(focus(), f->TXTCOL_CH);
+        enterIn(f->txtpay, QString::fromLatin1(c.paid));
+        EXPECT_EQ(f->lbldisamt->text(), QString::fromLatin1(c.discount));
+        EXPECT_EQ(f->LBLDISTOT->text(), QString::fromLatin1(c.net));
+        EXPECT_EQ(f->lbldue->text(), QString::fromLatin1(c.due));
+        EXPECT_EQ(f->lblrefund->text(), QString::fromLatin1(c.refund));
+        saveByKey(f);
+
+        // Every stored figure is the one shown, and the bill's figures add up to them.
+        const qint64 bill = lastBill();
+        ASSERT_GT(bill, before);
+        const auto amount = [](const char* shown) { return toPaise(amountOf(QString::fromLatin1(shown))); };
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT DISCP FROM SALES WHERE BILL_NO = ?"), {bill}),
+                  QStringList{QString::fromLatin1(c.whole)});
+        const QStringList discounts = column(QStringLiteral("SELECT DISTINCT DISCOUNT FROM SALES WHERE BILL_NO = ?"), {bill});
+        ASSERT_EQ(discounts.size(), 1);
+        EXPECT_EQ(toPaise(discounts.first().toDouble()), amount(c.discount));
+        QSqlQuery q = db::exec(programDb(),
+                               QStringLiteral("SELECT DISCOUNT, GROSS, NET_AMOUNT, DUES, AMT_REFUND FROM DSALE "
+                                              "WHERE BILL_NO = ?"),
+                               {bill});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.whole));
+        EXPECT_EQ(toPaise(q.value(1).toDouble()), 61300);
+        EXPECT_EQ(toPaise(q.value(2).toDouble()), amount(c.net));
+        EXPECT_EQ(toPaise(q.value(3).toDouble()), amount(c.due));
+        EXPECT_EQ(toPaise(q.value(4).toDouble()), amount(c.refund));
+        const BillFigures b = figures(bill, c.percent);
+        EXPECT_EQ(b.gross, 61300);
+        EXPECT_EQ(b.discount, amount(c.discount));
+        EXPECT_EQ(b.net, amount(c.net));
+        EXPECT_EQ(b.gross - b.discount + b.charge, b.net);
+        EXPECT_EQ(b.due(), amount(c.due));
+        EXPECT_EQ(b.refund(), amount(c.refund));
+        Forms().unload(FRMBILL::Name);
+        flushDeletes();
+    }
+}
