@@ -178,3 +178,72 @@ TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWhol
         flushDeletes();
     }
 }
+
+TEST_F(NewBillMoney, ADoctorTakenFromTheListIsStoredAsTheMasterHoldsItAndTheDoctorsRegisterFindsTheBill)
+{
+    // The doctor master keeps an empty title as a blank.
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('DR. ANIL MEHTA', ' ', 10)"));
+    G().CUR_USER_TYPE = QStringLiteral("ADM");
+    FRMBILL* f = open();
+    struct Case {
+        const char* typed;  // empty: Enter on an empty box, which offers SELF
+        const char* stored;
+    };
+    const QList<Case> cases{{"dr", "DR. ANIL MEHTA"}, {"ram", "Dr. RAMAN"}, {"seem", "SEEMA"}, {"", " SELF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->TXTSAMP->setFocus();
+        typeKeys(QStringLiteral("g"));
+        pressKey(Qt::Key_Return);
+        f->TXTINV->setFocus();
+        typeKeys(QString::fromLatin1(c.typed));
+        pressKey(Qt::Key_Return);
+        if (!*c.typed)
+            pressKey(Qt::Key_Return);
+        // It was "  DR. ANIL MEHTA": the blank title, a blank and the name.
+        EXPECT_EQ(f->TXTINV->text(), QString::fromLatin1(c.stored));
+        ASSERT_EQ(focus(), f->MF2);
+        typeKeys(QStringLiteral("tsh"));
+        pressKey(Qt::Key_Return);
+        f->txtname->setText(QStringLiteral("RAVI"));
+        saveByKey(f);
+    }
+    // A doctor added from the list with no title is taken as the master now holds him.
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("g"));
+    pressKey(Qt::Key_Return);
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->DLIST);
+    pressKey(Qt::Key_F3);
+    auto* da = Forms().form<FRMDA>(FRMDA::Name);
+    ASSERT_NE(da, nullptr);
+    showActive(da);
+    da->TXTD->setText(QStringLiteral("VIKRAM"));
+    da->txtsn->setText(QStringLiteral("  "));  // the title list's blank entry
+    da->txtsn->setFocus();
+    pressKey(Qt::Key_Return);
+    flushDeletes();
+    showActive(f);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("VIKRAM"));
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->MF2);
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    f->txtname->setText(QStringLiteral("SITA"));
+    saveByKey(f);
+
+    EXPECT_EQ(column(QStringLiteral("SELECT DR_NAME FROM SALES ORDER BY BILL_NO")),
+              (QStringList{"DR. ANIL MEHTA", "Dr. RAMAN", "SEEMA", " SELF", "VIKRAM"}));
+    // The doctor-wise register names the doctor as its box shows him, and finds his bill.
+    for (const char* doctor : {"DR. ANIL MEHTA", "VIKRAM"}) {
+        registers::RegisterQuery query;
+        query.from = query.to = QDate::currentDate();
+        query.doctor = QString::fromLatin1(doctor);
+        const auto reg = registers::readSalesRegister(programDb(), query);
+        ASSERT_TRUE(reg);
+        ASSERT_EQ(reg->bills.size(), 1) << doctor;
+        EXPECT_EQ(reg->bills.first().doctor, QString::fromLatin1(doctor));
+    }
+}
