@@ -6,6 +6,7 @@
 
 #include "billing/BillFigures.h"
 #include "billing/BillTotals.h"
+#include "billing/BillPrint.h"
 #include "billing/FRMDA.h"
 #include "registers/SalesRegister.h"
 
@@ -99,6 +100,11 @@ TEST_F(NewBillMoney, HalfRupeeLinesAreMadeWholeHoweverTheAmountIsReachedAndTheBi
     EXPECT_EQ(b.net, 10000);
     EXPECT_EQ(b.paidAtBilling, 5000);
     EXPECT_EQ(b.due(), 5000);
+    // The printed bill says the same.
+    const auto printed = readStoredBill(programDb(), bill);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ((std::vector<double>{printed->gross, printed->net, printed->payment, printed->due}),
+              (std::vector<double>{100, 100, 50, 50}));
 }
 
 TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWholeOneIsStoredAsShown)
@@ -174,6 +180,12 @@ TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWhol
         EXPECT_EQ(b.gross - b.discount + b.charge, b.net);
         EXPECT_EQ(b.due(), amount(c.due));
         EXPECT_EQ(b.refund(), amount(c.refund));
+        // The printed bill says the same.
+        const auto printed = readStoredBill(programDb(), bill);
+        ASSERT_TRUE(printed);
+        EXPECT_EQ((std::vector<Paise>{toPaise(printed->gross), toPaise(printed->discount), toPaise(printed->net),
+                                      toPaise(printed->due), toPaise(printed->refund)}),
+                  (std::vector<Paise>{61300, amount(c.discount), amount(c.net), amount(c.due), amount(c.refund)}));
         Forms().unload(FRMBILL::Name);
         flushDeletes();
     }
