@@ -100,12 +100,12 @@ void BillScreen::totalLines()
 // The gross total as the user typed it over the grid's sum.
 void BillScreen::takeTotal()
 {
-    // The typed amount read whole ("1,500" is 1500); a text that is no amount, or one the
-    // gross cannot hold, leaves the gross as it was and the box shows that gross again.
+    // The typed amount read whole ("1,500" is 1500) and taken as shown, paise and all: the
+    // net is made from the gross the box shows. A text that is no amount, or one the gross
+    // cannot hold, leaves the gross as it was and the box shows that gross again.
     const auto typed = readAmount(LBLTOT->text());
-    const auto gross = typed ? toInt32(*typed) : std::nullopt;
-    if (gross) {
-        BILL_GROSS = static_cast<int32_t>(*gross);
+    if (typed && toInt32(*typed)) {
+        BILL_GROSS = *typed;
         LBLTOT->setText(Format(*typed, kTotalFormat));
     } else {
         LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
@@ -150,6 +150,12 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        // The discount is kept whole: a fraction is told and stays in the box to be mended.
+        if (isFractionalDiscount(txtdisp->text())) {
+            MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+            txtdisp->setFocus();
+            return;
+        }
         // A screen without the collection charge goes on to the amount paid.
         takeAmountBox(txtdisp, TXTCOL_CH->isHidden() ? static_cast<QWidget*>(txtpay) : TXTCOL_CH);
     }
@@ -240,6 +246,7 @@ BillDraft BillScreen::draft() const
     d.uhidComposed = !uhidComposed_.isEmpty() && TXTUHID->text() == uhidComposed_;
     d.gross = LBLTOT->text();
     d.discountTyped = txtdisp->text();
+    d.discountIsPercent = on(S().G_D_DIS_PER);
     d.discountAmount = discountAmount_;
     d.collection = TXTCOL_CH->text();
     d.net = LBLDISTOT->text();
@@ -327,6 +334,10 @@ bool BillScreen::SAVE()
                                                 : LBLTOT)
             ->setFocus();
         return false;
+    case SaveResult::Status::NotWhole:
+        MsgBox(notWholeText(bill.discountIsPercent));
+        txtdisp->setFocus();
+        return false;
     case SaveResult::Status::Failed:
         MsgBox(saveFailedText(r.error));
         return false;
@@ -407,6 +418,11 @@ void BillScreen::storedBillDiscountKeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (isFractionalDiscount(txtdisp->text())) {
+        MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+        txtdisp->setFocus();
+        return;
+    }
     if (!(billing::amountOf(txtdisp->text()) > 0))
         txtdisp->setText(QStringLiteral("0"));
     SUNCAL();

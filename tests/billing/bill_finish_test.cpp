@@ -47,8 +47,9 @@ TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
 {
     setSetting(QStringLiteral("D_DIS_PER"), 1);
     FRMBILL* f = open();
-    for (auto [typed, gross, shown] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-             {"1500.50", 1500, "1500.50"}, {"1501.50", 1502, "1501.50"}, {"800", 800, "800.00"}}) {
+    // The total is taken as the box shows it, paise and all (1500.50 was taken as 1500).
+    for (auto [typed, gross, shown] : std::initializer_list<std::tuple<const char*, double, const char*>>{
+             {"1500.50", 1500.5, "1500.50"}, {"1501.50", 1501.5, "1501.50"}, {"800", 800, "800.00"}}) {
         f->LBLTOT->setFocus();
         f->LBLTOT->setText(QString::fromLatin1(typed));
         pressKey(Qt::Key_Return);
@@ -63,7 +64,8 @@ TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
     EXPECT_EQ(f->BILL_GROSS, 1005);
     typeKeys(QStringLiteral("10"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("100.50"));
+    // 904.5 to the even 904; the discount shown is what that leaves off, so they add up.
+    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("101.00"));
     EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("904.00"));
     EXPECT_EQ(focus(), f->TXTCOL_CH);
 }

@@ -24,7 +24,7 @@ protected:
     {
         BillFormTest::SetUp();
         // Bill 1 (reference 17) and bill 2 (reference 18), both of 05/03/2024: ALP 120 and
-        // BS 180 on a CGS bill, doctor RAMAN, discount 10.5, paid 150.5.
+        // BS 180 on a CGS bill, doctor RAMAN, discount 10, paid 150.5.
         saveSampleBillsOneAndTwo();
         stored_ = storedRows();
     }
@@ -210,7 +210,7 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
     EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");  // not the CGS price of the bill's type
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "362.00");
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "363.00");  // 300 and 62.5 made whole, 63
 
     // F7 on line 1 moves the lines below up, the marker with them, and reckons the total.
     gridAt(f, 1, 1);
@@ -218,7 +218,7 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
     EXPECT_EQ(f->MF2->TextMatrix(2, 1), "NO");
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "HAEMOGLOBIN");
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "242.00");
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "243.00");
     // F12 marks no commission on a stored bill's line.
     gridAt(f, 1, 1);
     pressKey(Qt::Key_F12);
