@@ -1,9 +1,10 @@
-// What the patient holds after a reprint: the bill reprinted from the modification and edit
-// screens prints the bill's figures as stored, its receipts counted, every amount in one
-// form, and rows that add up.
+// What the patient holds after a collection or a reprint: the dues receipt and the bill
+// reprinted from the modification and edit screens print the bill's figures as stored, its
+// receipts counted, every amount in one form, and rows that add up.
 #include "billing/StoredBillFixture.h"
 
 #include "billing/DuesCollection.h"
+#include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
 #include "platform/report/ReportOutput.h"
 #include "support/PageOverlap.h"
@@ -71,6 +72,63 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(PrintedFigures, TheDuesReceiptShowsTheNetWhatWasPaidBeforeThisReceiptAndWhatRemains)
+{
+    const struct {
+        const char* what;
+        QList<Priced> lines;
+        int discount, charge, paid;
+        QStringList earlier;  // receipts collected before this one
+        const char* received;
+        QStringList totals;
+    } cases[] = {
+        {"paid off by this receipt",
+         {{"ALP", "479"}, {"TSH", "600"}},
+         0, 0, 300, {}, "779",
+         {"TOTAL 1079.00", "Paid Earlier 300.00", "Received Now 779.00", "Amount Due 0.00"}},
+        {"part paid after an earlier receipt, with paise",
+         {{"ALP", "479"}, {"TSH", "600"}},
+         79, 0, 300, {"200"}, "250.5",
+         {"TOTAL 1079.00", "Disc. 79.00", "TOTAL 1000.00", "Paid Earlier 500.00", "Received Now 250.50",
+          "Amount Due 249.50"}},
+        {"a charge, and more received than owed",
+         {{"ALP", "350"}},
+         0, 100, 0, {}, "500",
+         {"TOTAL 350.00", "Collection Charge 100.00", "TOTAL 450.00", "Paid Earlier 0.00", "Received Now 500.00",
+          "Amount to be Refund 50.00"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeBill(++n, c.lines, c.discount, c.charge, c.paid);
+        for (const QString& e : c.earlier)
+            collect(n, e);
+        FRMDUECOL* f = openDues();
+        ASSERT_TRUE(f);
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->TXTREF);
+        f->TXTREF->selectAll();
+        typeKeys(QString::number(n));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->TXTRDT1);
+        typeKeys(QStringLiteral("20032024"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtpay);
+        typeKeys(QString::fromLatin1(c.received));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->Command6);
+        pressKey(Qt::Key_Space);  // PRINT PREVIEW
+        EXPECT_EQ(totalsOfTheOnePreview(), c.totals);
+        for (ReportPreview* p : previews())
+            p->close();
+        f->Unload();
+        flushDeletes();
+    }
+    prompts.verifyDone();
+}
 
 TEST_F(PrintedFigures, AReprintCountsTheReceiptsAndPrintsTheChargeOnEveryStoredBillScreen)
 {
