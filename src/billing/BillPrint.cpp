@@ -251,15 +251,19 @@ void fillTotals(Report& rpt, const PrintedTotals& t)
     row("lbldis", "lbldisamt", QStringLiteral("Disc. "), t.discount);
     row("Label1", "LBL_COL_CH_AMT", QStringLiteral("Collection Charge"), t.charge);
     row("lbldist", "lbldistot", QStringLiteral("TOTAL"), t.net);
+    const ReportControl* paid = foot.controls(QStringLiteral("Label11")).get();
+    const ReportControl* later = foot.controls(QStringLiteral("LBLREC")).get();
+    if (!paid || !later || !foot.controls(QStringLiteral("LBLRECAMT")).isValid()) {
+        // A lab's own layout without the second payment row: what was paid in all, on one row.
+        row("Label11", "lblpay", QStringLiteral("Amount Paid"), t.paid + t.later.value_or(0));
+        row("lbldr", "lbldrm", t.balanceCaption, t.balance);
+        return;
+    }
     row("Label11", "lblpay", t.paidCaption, t.paid);
     row("LBLREC", "LBLRECAMT", t.laterCaption, t.later);
     row("lbldr", "lbldrm", t.balanceCaption, t.balance);
 
     // The balance row stands under the second payment row when there is one.
-    const ReportControl* paid = foot.controls(QStringLiteral("Label11")).get();
-    const ReportControl* later = foot.controls(QStringLiteral("LBLREC")).get();
-    if (!paid || !later)
-        return;
     const int top = t.later ? later->top + (later->top - paid->top) : later->top;
     for (const char* name : {"lbldr", "lbldrm"})
         foot.controls(QLatin1String(name)).setTop(top);

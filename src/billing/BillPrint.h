@@ -94,7 +94,8 @@ struct PrintedTotals {
 PrintedTotals billTotals(const BillFigures& figures);
 
 // Writes the totals into the report footer of a bill layout. The row of the second payment
-// lies where the due row is designed; the due row then moves one row down.
+// lies where the due row is designed; the due row then moves one row down. A lab's own layout
+// without that row prints what was paid in all as "Amount Paid".
 void fillTotals(Report& rpt, const PrintedTotals& totals);
 
 // The texts the desk types (name, doctor, remark, letterhead lines, closing line) grow in the

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
@@ -263,6 +264,31 @@ TEST_F(BillPrintTest, TheTotalsPrintTheStoredFiguresInOneFormAndAddUp)
                 << kesta::test::overprints(p).join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+TEST_F(BillPrintTest, ALabsOwnBillLayoutWithoutTheSecondPaymentRowPrintsAllThatWasPaidInOne)
+{
+    // The lab's copy of the bill layout, made before the layout had the row.
+    QFile builtIn(QStringLiteral(":/kesta/report/layouts/RPTBILL.json"));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    QStringList kept;
+    for (const QString& l : QString::fromUtf8(builtIn.readAll()).split(QLatin1Char('\n')))
+        if (!l.contains(QLatin1String("\"LBLREC")))
+            kept << l;
+    QDir().mkpath(reportlayouts::labFolder());
+    QFile own(QDir(reportlayouts::labFolder()).filePath(QStringLiteral("RPTBILL.json")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(kept.join(QLatin1Char('\n')).toUtf8());
+    own.close();
+
+    SavedBill b;
+    b.payment = 500;
+    b.received = {200};
+    const PageModel m = billPages(b);
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_FALSE(m.pages.first().item("LBLREC"));
+    EXPECT_EQ(kesta::test::printedTotals(m.pages.first()),
+              (QStringList{"TOTAL 1000.00", "Amount Paid 700.00", "Amount Due 300.00"}));
 }
 
 TEST_F(BillPrintTest, SettingsPlaceTheLetterheadThePicturesAndTheMargin)
