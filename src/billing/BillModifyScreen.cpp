@@ -59,7 +59,7 @@ const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
 
 // The bill on its layout without what makes it the patient's copy, and without any setting:
 // the header and the lines and amounts of the bill only.
-void leaveOutLetterhead(Report& rpt, const StoredBill& bill)
+void leaveOutLetterhead(Report& rpt)
 {
     if (const auto designed = Report::open(rpt.name()))
         rpt.setLeftMargin(designed->layout().margins.left);
@@ -68,14 +68,7 @@ void leaveOutLetterhead(Report& rpt, const StoredBill& bill)
         head.controls(QLatin1String(line)).setCaption(QString());
     for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
         head.controls(QLatin1String(shown)).setVisible(false);
-    auto foot = rpt.sections(5);
-    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
-        foot.controls(QLatin1String(line)).setCaption(QString());
-    const QString money = QStringLiteral("######.00");
-    if (bill.due > 0)
-        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.due, money));
-    else if (bill.refund > 0)
-        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.refund, money));
+    rpt.sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
     keepOneLineTextsInPlace(rpt);
 }
 }  // namespace
@@ -447,7 +440,7 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
             .setCaption(preview ? billNo + QLatin1Char('/') + Trim(bill->refNo) : billNo);
     }
     if (mode_.printsBillAlone)
-        leaveOutLetterhead(*rpt, *bill);
+        leaveOutLetterhead(*rpt);
     r = deliverBillPrint(*rpt, preview);
     if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
         r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "

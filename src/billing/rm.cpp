@@ -270,7 +270,7 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
         return rpt;
     // The bill on the bill form as the desk keeps it, not as the patient took it home: its
     // number where the bill carries its reference, its remark, and no letterhead, pictures,
-    // bar code, age, collection charge or closing line.
+    // bar code, age or closing line. Its figures stay whole, so they add up.
     auto head = rpt->sections(2);
     head.controls(QStringLiteral("lblref")).setCaption(QString::number(bill.billNo));
     head.controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
@@ -278,9 +278,7 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
         head.controls(QLatin1String(line)).setCaption(QString());
     for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
         head.controls(QLatin1String(shown)).setVisible(false);
-    auto foot = rpt->sections(5);
-    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
-        foot.controls(QLatin1String(line)).setCaption(QString());
+    rpt->sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
     billing::keepOneLineTextsInPlace(*rpt);
     return rpt;
 }

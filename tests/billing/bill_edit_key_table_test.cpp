@@ -486,5 +486,5 @@ TEST_F(FRMBILLEKeyTable, ThePrintsCarryTheBillWithoutTheLetterheadOrTheSettings)
     }
     EXPECT_EQ(printedText(atOnce.pages.first(), "lbldrm"), "110.00");
     EXPECT_EQ(printedText(shown.pages.first(), "lbldrm"), "210.00");
-    EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0");
+    EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0.00");
 }

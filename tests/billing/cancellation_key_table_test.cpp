@@ -2,6 +2,7 @@
 // do that the table's outcomes do not show: what CANCEL tells, what PRINT PREVIEW prints, and
 // the test list that nothing on this screen fills.
 #include "billing/BillFormFixture.h"
+#include "billing/PrintedTotals.h"
 
 #include "billing/BillCancel.h"
 #include "billing/SampleDraft.h"
@@ -144,8 +145,11 @@ TEST_F(rmKeyTable, ThePrintShowsTheBillNumberAndTheRemarkWithoutTheLetterhead)
     EXPECT_EQ(printed(page, "lbln"), "RAVI");
     EXPECT_EQ(printed(page, "lbldt"), "05/03/2024");
     EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
-    // No letterhead, pictures, bar code, age, collection charge or closing line.
-    for (const char* left : {"LBLHD1", "LBLHD2", "IMG1", "IMG2", "LBL_BARCODE", "LBLAGE", "LBL_COL_CH_AMT", "LBLFOR"})
+    // The figures whole, the charge with its amount, so that they add up.
+    EXPECT_TRUE(printedTotals(page).contains(QStringLiteral("Collection Charge 50.00")))
+        << printedTotals(page).join(QStringLiteral(" | ")).toStdString();
+    // No letterhead, pictures, bar code, age or closing line.
+    for (const char* left : {"LBLHD1", "LBLHD2", "IMG1", "IMG2", "LBL_BARCODE", "LBLAGE", "LBLFOR"})
         EXPECT_EQ(printed(page, left), "") << left;
     EXPECT_FALSE(page.item("IMG1"));
     EXPECT_FALSE(page.item("LBL_BARCODE"));
