@@ -103,8 +103,9 @@ TEST_F(NewBillMoney, HalfRupeeLinesAreMadeWholeHoweverTheAmountIsReachedAndTheBi
     // The printed bill says the same.
     const auto printed = readStoredBill(programDb(), bill);
     ASSERT_TRUE(printed);
-    EXPECT_EQ((std::vector<double>{printed->gross, printed->net, printed->payment, printed->due}),
-              (std::vector<double>{100, 100, 50, 50}));
+    EXPECT_EQ((std::vector<Paise>{printed->money.gross, printed->money.net, printed->money.paidAtBilling,
+                                  printed->money.due()}),
+              (std::vector<Paise>{10000, 10000, 5000, 5000}));
 }
 
 TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWholeOneIsStoredAsShown)
@@ -183,8 +184,8 @@ TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWhol
         // The printed bill says the same.
         const auto printed = readStoredBill(programDb(), bill);
         ASSERT_TRUE(printed);
-        EXPECT_EQ((std::vector<Paise>{toPaise(printed->gross), toPaise(printed->discount), toPaise(printed->net),
-                                      toPaise(printed->due), toPaise(printed->refund)}),
+        EXPECT_EQ((std::vector<Paise>{printed->money.gross, printed->money.discount, printed->money.net,
+                                      printed->money.due(), printed->money.refund()}),
                   (std::vector<Paise>{61300, amount(c.discount), amount(c.net), amount(c.due), amount(c.refund)}));
         Forms().unload(FRMBILL::Name);
         flushDeletes();
