@@ -38,34 +38,46 @@ struct BillFacts {
     StoredMoney money;
 };
 
-// The facts of the bills whose summaries `where` picks (over DSALE D), in one statement: a
-// query per bill, or one per kind of fact over the whole set, made a month's list slow. The
-// first line is the one whose money columns a bill's figures take: the lowest SL; the sum of
-// the lines' amounts and the count of lines carrying the cancelled mark go with it. The first
-// bound value is the mark; the values of `where` follow it.
-QString factsStatement(db::Engine engine, const QString& where)
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// The facts of the bills whose summaries `where` picks (over DSALE D, its values bound in
+// order), in one statement: a query per bill, or one per kind of fact over the whole set,
+// made a month's list slow. A bill's lines are read once, through the bill's index, for the
+// first line (the lowest SL), whose money columns a bill's figures take, the sum of the
+// lines' amounts and the count of lines carrying the cancelled mark. The mark is compared
+// exactly, as the figures of a single bill compare it.
+Statement factsStatement(db::Engine engine, const QString& where, const QVariantList& values)
 {
-    const bool server = engine == db::Engine::Postgres;
-    // The file reads a bill's lines through the bill's index for each fact; the server reads
-    // them once, by a lateral join that gives the first line with the sums over all of them.
-    // The mark is compared exactly, as the figures of a single bill compare it: the server's
-    // text columns ignore letter case, its default collation does not.
-    const QString lines = server ? QStringLiteral("F.LINE_SUM, F.MARKED ")
-                                 : QStringLiteral("(SELECT SUM(L.AMOUNT) FROM SALES L WHERE L.BILL_NO = D.BILL_NO), "
-                                                  "(SELECT COUNT(*) FROM SALES L WHERE L.BILL_NO = D.BILL_NO "
-                                                  "AND TRIM(L.RPT_REM) = ?) ");
-    const QString summary = QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
-                                           "F.BILL_NO, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
-                                           "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO), ")
-        + lines + QStringLiteral("FROM DSALE D ");
-    const QString firstLine =
-        server ? QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.DISCP, M.DISCOUNT, M.D_COL_CH, M.PAYMENT, "
-                                "SUM(M.AMOUNT) OVER () AS LINE_SUM, "
-                                "SUM(CASE WHEN TRIM(M.RPT_REM) COLLATE \"default\" = ? THEN 1 ELSE 0 END) OVER () AS MARKED "
-                                "FROM SALES M WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE ")
-               : QStringLiteral("LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
-                                "ORDER BY M.SL LIMIT 1) ");
-    return summary + firstLine + QStringLiteral("WHERE ") + where;
+    const QString summary =
+        QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
+                       "F.BILL_NO, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+                       "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO), %1 FROM DSALE D ");
+    if (engine == db::Engine::Postgres) {
+        // A lateral join gives the first line with the sums over all of them. The server's
+        // text columns ignore letter case; its default collation does not.
+        return {summary.arg(QStringLiteral("F.LINE_SUM, F.MARKED"))
+                    + QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.DISCP, M.DISCOUNT, M.D_COL_CH, M.PAYMENT, "
+                                     "SUM(M.AMOUNT) OVER () AS LINE_SUM, SUM(CASE WHEN TRIM(M.RPT_REM) COLLATE "
+                                     "\"default\" = ? THEN 1 ELSE 0 END) OVER () AS MARKED FROM SALES M "
+                                     "WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE WHERE ")
+                    + where,
+                QVariantList{kCancelledRemark} + values};
+    }
+    // The file has no lateral join: the lines of the bills picked are summed by bill, and
+    // each sum carries the row of the bill's lowest SL (a column beside the one MIN of a
+    // grouped statement takes its value from the row holding the minimum), by which the
+    // first line is joined.
+    return {summary.arg(QStringLiteral("A.LINE_SUM, A.MARKED"))
+                + QStringLiteral("LEFT JOIN (SELECT L.BILL_NO, L.rowid AS FIRST_LINE, MIN(L.SL), SUM(L.AMOUNT) AS LINE_SUM, "
+                                 "SUM(CASE WHEN TRIM(L.RPT_REM) = ? THEN 1 ELSE 0 END) AS MARKED FROM SALES L "
+                                 "WHERE L.BILL_NO IN (SELECT D.BILL_NO FROM DSALE D WHERE %1) GROUP BY L.BILL_NO) A "
+                                 "ON A.BILL_NO = D.BILL_NO LEFT JOIN SALES F ON F.rowid = A.FIRST_LINE WHERE ")
+                      .arg(where)
+                + where,
+            QVariantList{kCancelledRemark} + values + values};
 }
 
 // An amount as the list writes it: a whole one as its digits, one with paise as plainNumber
@@ -108,8 +120,8 @@ using BillFactsList = std::deque<BillFacts>;
 bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
                SharedTexts& texts, QString* error)
 {
-    QSqlQuery q = db::exec(db, factsStatement(db::engineOf(db), where), QVariantList{kCancelledRemark} + values,
-                           error);
+    const Statement facts = factsStatement(db::engineOf(db), where, values);
+    QSqlQuery q = db::exec(db, facts.sql, facts.values, error);
     if (!q.isActive())
         return false;
     while (q.next()) {

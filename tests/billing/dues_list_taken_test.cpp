@@ -3,6 +3,7 @@
 // whose bill was deleted or purged shows the bill as the receipt recorded it; and every bill's
 // figures are those of its stored lines.
 #include "billing/BillDelete.h"
+#include "billing/BillFigures.h"
 #include "billing/DuesList.h"
 #include "billing/DuesListFixture.h"
 #include "billing/FRMDULIST.h"
@@ -194,4 +195,50 @@ TEST_F(DuesListTaken, EachBillShowsTheFiguresOfItsStoredLines)
                         {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
                         {"", "", "", "", "", "TOTAL", "", "49.5", "", "0", "1587"},
                     });
+}
+
+// A bill is cancelled when any of its lines carries the mark as the cancellation writes it
+// (blanks around it aside), the same for the list as for the bill's own figures: a remark
+// typed in another letter case is a remark, on the server as on the file.
+TEST_F(DuesListTaken, ABillIsCancelledByTheMarkOnAnyOfItsLinesAndByNothingElse)
+{
+    QSqlDatabase db = programDb();
+    struct Case {
+        qint64 no;
+        const char* firstRemark;
+        const char* secondRemark;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {1, "", "CANCELLED", true},
+        {2, " CANCELLED ", " CANCELLED ", true},
+        {3, "cancelled", "Cancelled", false},
+        {4, "", "", false},
+    };
+    for (const Case& c : cases) {
+        storeDuesBill(db, {c.no, d(4), 300, 0, 100});
+        sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF) "
+            "SELECT BILL_NO, BILL_DT, SL + 1, 'CALCIUM', 50, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF FROM SALES "
+            "WHERE BILL_NO = ?",
+            {c.no});
+        sql("UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ? AND SL = 1", {QString::fromLatin1(c.firstRemark), c.no});
+        sql("UPDATE SALES SET RPT_REM = ? WHERE BILL_NO = ? AND SL = 2", {QString::fromLatin1(c.secondRemark), c.no});
+    }
+    QString error;
+    const auto listing = listDues(db, d(1), d(31), false, &error);
+    ASSERT_TRUE(listing) << error.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        const auto row = std::find_if(listing->rows.begin(), listing->rows.end(), [&](const DuesListRow& r) {
+            return r.kind == DuesListRow::Kind::Bill && r.billNo == c.no;
+        });
+        ASSERT_NE(row, listing->rows.end());
+        const auto figures = billFigures(db, c.no, false);
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(figures->cancelled, c.cancelled);
+        EXPECT_EQ(row->cancelled, c.cancelled);
+        EXPECT_EQ(row->cells.mid(DlGross - 1, 6),
+                  c.cancelled ? (QStringList{"", "", "", "", "CANCELLED", "100"})
+                              : (QStringList{"350", "0", "350", "100", "250", "100"}));
+    }
 }
