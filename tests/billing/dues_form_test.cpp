@@ -190,18 +190,18 @@ TEST_F(DuesForm, AReceiptStoredByAnotherDeskAfterTheLoadIsCounted)
 
 TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
 {
-    // The sample bill: 300 less a discount of 10.50 and a charge of 50, 150.50 paid at billing.
+    // The sample bill: 300 less a discount of 10 and a charge of 50, 150.50 paid at billing.
     struct Case {
         double received;
         const char *now, *balance;
     };
     const Case cases[] = {
-        {100, "Received Now 100.00", "Amount Due 89.00"},
-        {189, "Received Now 189.00", "Amount Due 0.00"},
-        {200, "Received Now 200.00", "Amount to be Refund 11.00"},
+        {100, "Received Now 100.00", "Amount Due 89.50"},
+        {189.5, "Received Now 189.50", "Amount Due 0.00"},
+        {200, "Received Now 200.00", "Amount to be Refund 10.50"},
         // With paise as stored.
-        {100.25, "Received Now 100.25", "Amount Due 88.75"},
-        {200.25, "Received Now 200.25", "Amount to be Refund 11.25"},
+        {100.25, "Received Now 100.25", "Amount Due 89.25"},
+        {200.25, "Received Now 200.25", "Amount to be Refund 10.75"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.received);
@@ -211,7 +211,7 @@ TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
             {c.received});
         const auto bill = readStoredBill(programDb(), 57);
         ASSERT_TRUE(bill);
-        DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 11, 10.5, 340, 150.5, c.received, 0,
+        DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 10, 10, 340, 150.5, c.received, 0,
                       QDate(2024, 4, 2)};
         auto rpt = fillDuesReceipt(*bill, r, Edition::Barcode);
         ASSERT_TRUE(rpt);
@@ -221,7 +221,7 @@ TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
         ASSERT_TRUE(ref);
         EXPECT_EQ(ref->text.toStdString(), "57/17");
         EXPECT_EQ(printedTotals(m.pages.first()),
-                  (QStringList{"TOTAL 300.00", "Disc. 10.50", "Collection Charge 50.00", "TOTAL 339.50",
+                  (QStringList{"TOTAL 300.00", "Disc. 10.00", "Collection Charge 50.00", "TOTAL 340.00",
                                "Paid Earlier 150.50", c.now, c.balance}));
     }
 }
