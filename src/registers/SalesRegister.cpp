@@ -30,7 +30,7 @@ Filter filterOf(const RegisterQuery& q)
         f.where += QStringLiteral(" AND ") + QLatin1String(condition);
         f.values << text;
     };
-    add("DR_NAME = ?", q.doctor);
+    add("TRIM(DR_NAME) = ? COLLATE NOCASE", q.doctor);
     add("D_SALES_PER = ?", q.salesPerson);
     add("USER_NAME = ?", q.user);
     return f;

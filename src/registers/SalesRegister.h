@@ -30,7 +30,10 @@ struct RegisterQuery {
     QDate from;  // both days included
     QDate to;
     // Filters; a text that is empty once its blanks are removed filters nothing. A filled
-    // one is compared as it stands (letter case ignored, as the columns are).
+    // one is compared as it stands (letter case ignored, as the columns are), with the stored
+    // doctor's surrounding blanks aside: a bill keeps " SELF" with its blank and older bills
+    // kept a doctor taken from the list with blanks before it, while the box names the
+    // doctor as the list shows it.
     QString doctor;       // SALES.DR_NAME
     QString salesPerson;  // SALES.D_SALES_PER
     QString user;         // SALES.USER_NAME, the user who saved the bill

@@ -1,6 +1,7 @@
 // A bill's money in the sales registers, read back from the written workbooks: every row adds
-// up across its columns, no figure is rounded on its way to a total, and the money taken on a
-// bill cancelled since counts as cash while its sales figures count nowhere.
+// up across its columns, no figure is rounded on its way to a total, the money taken on a bill
+// cancelled since counts as cash while its sales figures count nowhere, and the doctor-wise
+// register finds a doctor's bills however the stored name is padded.
 //
 //  June 2024 (none of the fixture's April bills):
 //  bill ref day    patient doctor              lines                     charge paid  later
@@ -250,4 +251,68 @@ TEST_F(BillMoney, DoctorWiseAddsTheBillsUpExactly)
     EXPECT_EQ(at(13, 4), QStringLiteral("GRAND TOTAL"));
     EXPECT_EQ(at(13, 6), QStringLiteral("448.5"));  // before, brought to the even 448
     EXPECT_EQ(at(15, 6), QStringLiteral("44.85"));
+}
+
+// The doctor-wise register finds the doctor's bills by the name the list shows, whatever
+// blanks the bill kept before it, and SELF's bills by the list's SELF.
+TEST_F(BillMoney, DoctorWiseFindsTheDoctorsBillsHoweverTheStoredNameIsPadded)
+{
+    RegisterQuery q = june();
+    q.doctor = QStringLiteral("DR. ANIL MEHTA");
+    auto reg = readSalesRegister(programDb(), q);
+    ASSERT_TRUE(reg.has_value());
+    PartyHeading h{QStringLiteral("CITY LAB"), q.doctor, QString(), false};
+    h.commissionPercent = 10;
+    {
+        const RegisterSheet sheet = doctorWiseSheet(*reg, {q.from, q.to}, h);
+        const auto& cells = sheet.sheet().cells();
+        auto at = [&](int row, int col) { return cellText(cells.value({row, col}).value); };
+        // Before, DEV's bill was not found and the grand total 200 left out his 98.50.
+        QStringList rows;
+        for (int row = 8; !at(row, 4).isEmpty(); ++row)
+            rows << at(row, 4) + u' ' + at(row, 6) + u' ' + at(row, 7);
+        EXPECT_EQ(rows, (QStringList{"CHAND 200 ", "FARAH  CANCELLED", "DEV 98.5 "}));
+        EXPECT_EQ(at(12, 4), QStringLiteral("GRAND TOTAL"));
+        EXPECT_EQ(at(12, 6), QStringLiteral("298.5"));  // not brought to 298
+        EXPECT_EQ(at(14, 6), QStringLiteral("29.85"));
+    }
+    q.doctor = QStringLiteral("SELF");
+    reg = readSalesRegister(programDb(), q);
+    ASSERT_TRUE(reg.has_value());
+    ASSERT_EQ(reg->bills.size(), 1);
+    EXPECT_EQ(reg->bills.first().name, QStringLiteral("EVA"));
+    // A box text is still compared as it stands: a blank typed after the name names no one.
+    q.doctor = QStringLiteral("DR. ANIL MEHTA ");
+    reg = readSalesRegister(programDb(), q);
+    ASSERT_TRUE(reg.has_value());
+    EXPECT_TRUE(reg->bills.isEmpty());
+}
+
+// Through the form: the doctor picked from the register's list finds the bill that kept the
+// list's blanks before the name.
+TEST_F(BillMoney, TheDoctorPickedOnTheFormFindsTheBills)
+{
+    S().G_D_SLREG_DR = 1;
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    for (auto [box, digits] : {std::pair{f->TXTDT1, "01062024"}, std::pair{f->TXTDT2, "30062024"}}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        typeInto(box, QString::fromLatin1(digits));
+    }
+    pressEnter(f->TXTDT2);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    typeKeys(QStringLiteral("anil"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->TXTINV->text(), QStringLiteral("DR. ANIL MEHTA"));
+    pressKey(Qt::Key_Return);
+    pressEnter(f->Command6);
+    prompts.verifyDone();
+    ASSERT_EQ(opened.size(), 1);
+    QString error;
+    const auto sheets = readXlsx(opened.first(), &error);
+    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
+    const ReadSheet& s = sheets->first();
+    EXPECT_EQ(s.at(QStringLiteral("D10")).value, QVariant(QStringLiteral("DEV")));
+    EXPECT_EQ(s.at(QStringLiteral("F12")).value, QVariant(298.5));
 }
