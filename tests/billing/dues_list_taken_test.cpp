@@ -181,7 +181,11 @@ TEST_F(DuesListTaken, EachBillShowsTheFiguresOfItsStoredLines)
         "SELECT BILL_NO, BILL_DT, SL + 1, 'CALCIUM', 36.5, 98, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF FROM SALES "
         "WHERE BILL_NO = 1");
     sql("UPDATE DSALE SET GROSS = 98, NET_AMOUNT = 98 WHERE BILL_NO = 1");
-    storeDuesBill(db, {2, d(5), 1550, 12.5, 1537});
+    // A discount of 12.50 stored by an older desk, which took the fraction: a whole 12 as
+    // typed and the amount with its paise.
+    storeDuesBill(db, {2, d(5), 1550, 12, 1537});
+    sql("UPDATE SALES SET DISCOUNT = 12.5 WHERE BILL_NO = 2");
+    sql("UPDATE DSALE SET NET_AMOUNT = 1538, DUES = 1 WHERE BILL_NO = 2");
 
     FRMDULIST* f = listMarch();
     ASSERT_TRUE(f);
