@@ -36,13 +36,18 @@ const QString kNoLines = QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOT
 
 // ---- totals ------------------------------------------------------------------------------
 
-void BillScreen::TOTCAL()
+QList<TotalsLine> BillScreen::totalsLines() const
 {
     QList<TotalsLine> rows;
     for (int r = 1; r < MF2->Rows(); ++r)
         rows << TotalsLine{MF2->TextMatrix(r, ColName), MF2->TextMatrix(r, ColAmount),
                            MF2->TextMatrix(r, ColShortDes), MF2->TextMatrix(r, ColPlace)};
-    const GrossTotals t = billing::TOTCAL(rows);
+    return rows;
+}
+
+void BillScreen::TOTCAL()
+{
+    const GrossTotals t = billing::TOTCAL(totalsLines());
     BILL_GROSS = t.gross;
     outsideAmount_ = t.outside;
     TXTINVD->setText(t.investigation);
@@ -97,19 +102,21 @@ void BillScreen::totalLines()
         SUNCAL();
 }
 
-// The gross total as the user typed it over the grid's sum.
-void BillScreen::takeTotal()
+// The gross total is the sum of the bill's lines, on the screen as on the paper, in the
+// stored summary and in every register: a total typed over it would give one bill two
+// totals. A typed total that is not that sum is refused, with the sum shown again; false
+// then.
+bool BillScreen::takeTotal()
 {
-    // The typed amount read whole ("1,500" is 1500) and taken as shown, paise and all: the
-    // net is made from the gross the box shows. A text that is no amount, or one the gross
-    // cannot hold, leaves the gross as it was and the box shows that gross again.
-    const auto typed = readAmount(LBLTOT->text());
-    if (typed && toInt32(*typed)) {
-        BILL_GROSS = *typed;
-        LBLTOT->setText(Format(*typed, kTotalFormat));
-    } else {
-        LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
-    }
+    const double sum = billing::TOTCAL(totalsLines()).gross;
+    const QString typedText = Trim(LBLTOT->text());
+    const auto typed = readAmount(typedText);
+    BILL_GROSS = sum;
+    LBLTOT->setText(Format(sum, kTotalFormat));
+    if (typedText.isEmpty() || (typed && toPaise(*typed) == toPaise(sum)))
+        return true;
+    MsgBox(totalIsTheLinesText(sum));
+    return false;
 }
 
 void BillScreen::LBLTOT_KeyPress(int& k)
@@ -117,8 +124,8 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    takeTotal();
-    txtdisp->setFocus();
+    if (takeTotal())
+        txtdisp->setFocus();
 }
 
 void BillScreen::LBLTOT_LostFocus()
