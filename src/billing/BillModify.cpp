@@ -367,6 +367,18 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     draft.net = QString::number(dues.net);
     draft.due = QString::number(dues.owed());
     draft.refund = QString::number(dues.refund());
+    res.due = dues.owed();
+    res.refund = dues.refund();
+    if (options.storedFigures) {
+        BillFigures f = *options.storedFigures;
+        f.receivedLater = toPaise(*received);
+        draft.discountAmount = toRupees(f.discount);
+        draft.net = QString::number(toRupees(f.net));
+        draft.due = QString::number(toRupees(f.due()));
+        draft.refund = QString::number(toRupees(f.refund()));
+        res.due = toRupees(f.due());
+        res.refund = toRupees(f.refund());
+    }
 
     // Lines: one not changed keeps its printed mark, user and time; one added or changed is
     // marked with the modifying user and time. A cancelled bill stays cancelled.
@@ -421,8 +433,6 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     res.status = ModifyResult::Status::Saved;
     res.billNo = billNo;
     res.ref = draft.ref;
-    res.due = dues.owed();
-    res.refund = dues.refund();
     res.movedRows = *moved;
     return res;
 }

@@ -116,4 +116,32 @@ std::optional<BillDraft> readBill(const QSqlDatabase& db, qint64 billNo, QString
     return billFromRows(*rows);
 }
 
+TotalsShown shownFigures(const BillFigures& f, bool showsZeros)
+{
+    const QString money = QStringLiteral("######.00");
+    TotalsShown s;
+    s.discountAmount = toRupees(f.discount);
+    s.net = toRupees(f.net);
+    if (f.discount != 0 || showsZeros)
+        s.lbldisamt = Format(toRupees(f.discount), money);
+    s.LBLDISTOT = Format(toRupees(f.net), money);
+    if (f.charge > 0)
+        s.LBLCOL_CH = Format(toRupees(f.charge), money);
+    if (f.paid() > 0 || showsZeros) {
+        if (f.refund() > 0)
+            s.lblrefund = Format(toRupees(f.refund()), money);
+        else if (f.due() > 0)
+            s.lbldue = Format(toRupees(f.due()), money);
+    } else {
+        // Nothing paid: the whole net is due, a whole net written whole.
+        s.lbldue = f.net % 100 == 0 ? QString::number(f.net / 100) : Format(toRupees(f.net), money);
+    }
+    return s;
+}
+
+QString moneyTakenLine(const BillFigures& f)
+{
+    return QStringLiteral("MONEY TAKEN ON THE BILL: Rs.%1").arg(moneyText(f.taken()));
+}
+
 }  // namespace kesta::billing
