@@ -200,6 +200,7 @@ void StoredBillScreen::loadBill()
     if (mode_.cancelOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
             w->setEnabled(false);
+
     forget();
     // The bill date first: the reference is looked up on that day.
     TXTRDT->setFocus();
@@ -237,6 +238,9 @@ void StoredBillScreen::forget()
     LBL_CANCELLED->hide();
     LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID"));
     loadedMoneyKey_.clear();
+    if (mode_.showsChargeOfBill && !mode_.showsCollectionCharge)
+        for (QWidget* w : std::initializer_list<QWidget*>{Label27, LBLCOL_CH})
+            w->hide();
     linesDoctor_.clear();
     linesCommission_ = 0;
 }
@@ -359,6 +363,13 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
     linesDoctor_ = Trim(TXTINV->text());
     linesCommission_ = BILL_DRCP;
     LBL_CANCELLED->setVisible(bill.cancelled);
+    if (mode_.showsChargeOfBill && !mode_.showsCollectionCharge) {
+        // The charge is the bill's own: its caption and amount are shown, the box that would
+        // take typing stays away.
+        const bool charged = storedFigures().charge > 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{Label27, LBLCOL_CH})
+            w->setVisible(charged);
+    }
     if (mode_.marksEndOfLines)
         markEndOfLines();
     showStoredFigures();

@@ -25,6 +25,9 @@ struct StoredBillScreenOptions {
     // Boxes the form does not show (their values are kept and saved).
     bool showsInvestigation = true;
     bool showsCollectionCharge = true;
+    // Where the form has no charge box of its own: a loaded bill that carries a collection
+    // charge shows it (caption and amount, nothing to type in), so the figures shown add up.
+    bool showsChargeOfBill = false;
     bool showsSalesPerson = true;
     bool showsGroupBox = true;
     // PRINT PREVIEW shows the bill at once: no question, no requisition slip, and the screen

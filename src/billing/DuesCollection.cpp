@@ -2,6 +2,7 @@
 
 #include "billing/EarlierTry.h"
 #include "billing/BillCancel.h"
+#include "billing/BillFigures.h"
 #include "billing/StoredBill.h"
 #include "common/Amounts.h"
 #include "common/Dates.h"
@@ -118,14 +119,16 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         }
     }
 
-    const auto before = storedDues(db, billNo, request.discountIsPercent, &out.error);
+    // The bill's figures as every screen shows them, with every receipt stored now.
+    const auto before = billFigures(db, billNo, request.discountIsPercent, &out.error);
     if (!before)
         return out;
-    r.discountAmount = before->discountAmount;
-    r.net = before->net;
-    r.paidBefore = toNearestPaisa(before->paid);
+    r.discountAmount = toRupees(before->discount);
+    // The receipt row keeps the net in whole rupees.
+    r.net = qint64(roundHalfEven(toRupees(before->net)));
+    r.paidBefore = toRupees(before->paid());
     r.received = *received;
-    r.balance = toNearestPaisa(before->due - r.received);
+    r.balance = toRupees(before->balance() - toPaise(r.received));
     r.collectedOn = request.collectedOn;
 
     QSqlQuery ins = db::exec(db,

@@ -254,3 +254,91 @@ TEST_F(StoredFigures, ADoctorChangedOnAStoredBillBringsHisOwnCommissionToItsLine
         forgetBills(form);
     }
 }
+
+TEST_F(StoredFigures, TheEditFormShowsTheCollectionChargeOfABillThatHasOne)
+{
+    // 210 less 5 and a charge of 50: 255.
+    storeBill();
+    sql("UPDATE SALES SET DISCP = 5, DISCOUNT = 5, D_COL_CH = 50 WHERE BILL_NO = 57");
+    storeBill(QStringLiteral("58"), QStringLiteral("30"));
+    auto* f = openModify(FRMBILLE::Name);
+    EXPECT_FALSE(f->LBLCOL_CH->isVisible());
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(QStringList({f->LBLTOT->text(), f->lbldisamt->text(), f->LBLCOL_CH->text(), f->LBLDISTOT->text(),
+                           f->lbldue->text()}),
+              (QStringList{"210.00", "5.00", "50.00", "255.00", "155.00"}));
+    for (QWidget* w : std::initializer_list<QWidget*>{f->Label27, f->LBLCOL_CH})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(f->Label27->text(), "Collection Charge");
+    // Shown, not typed over: no box takes it, and the discount's Enter goes on to the
+    // amount paid.
+    EXPECT_FALSE(f->TXTCOL_CH->isVisible());
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtpay);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->LBLDISTOT->text(), "255.00");
+    // Saved as it stands, the charge stays the bill's.
+    f->Command6->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT CAST(D_COL_CH AS INTEGER) FROM SALES WHERE BILL_NO = 57"), QStringList{"50"});
+    EXPECT_EQ(column("SELECT CAST(NET_AMOUNT AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"255"});
+
+    // A bill without a charge shows no charge.
+    loadByKeys(f, QStringLiteral("30"));
+    ASSERT_EQ(f->txtkot->text(), "58");
+    for (QWidget* w : std::initializer_list<QWidget*>{f->Label27, f->LBLCOL_CH})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST_F(StoredFigures, TheDuesScreenShowsTheBillAsTheOtherScreensDoAndTakesAnyDue)
+{
+    struct Case {
+        const char* what;
+        const char* discount;  // SALES.DISCOUNT as stored
+        double received;       // 0: no receipt
+        const char *net, *due;
+        bool takesPayment;
+    };
+    const Case cases[] = {
+        // 210 less 5.5 stored with its paise, 100 paid at billing.
+        {"a discount stored with paise", "5.5", 0, "204.50", "104.50", true},
+        {"paid off by a receipt", "0", 110, "210.00", "0", false},
+        {"paise still owed after a receipt", "0", 109.5, "210.00", "0.50", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeBill();
+        sql(QStringLiteral("UPDATE SALES SET DISCP = %1, DISCOUNT = %1 WHERE BILL_NO = 57").arg(QLatin1String(c.discount)));
+        if (c.received > 0)
+            sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', ?, 0, '2024-03-06')",
+                {c.received});
+
+        auto* m = openModify();
+        loadByKeys(m, QStringLiteral("17"));
+        ASSERT_EQ(m->txtkot->text(), "57");
+        const QString modifyNet = m->LBLDISTOT->text();
+        const QString modifyDue = m->lbldue->text();
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+        EXPECT_EQ(modifyNet, QLatin1String(c.net));
+
+        FRMDUECOL* f = openDues();
+        ASSERT_TRUE(f);
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->TXTREF);
+        f->TXTREF->selectAll();
+        typeKeys(QStringLiteral("17"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->TXTRDT1);
+        EXPECT_EQ(f->LBLDISTOT->text(), modifyNet);
+        EXPECT_EQ(f->lbldue->text(), QLatin1String(c.due));
+        if (QLatin1String(c.due) != QLatin1String("0"))
+            EXPECT_EQ(QString::number(amountOf(f->lbldue->text()), 'f', 2), QString::number(amountOf(modifyDue), 'f', 2));
+        EXPECT_EQ(f->txtpay->isEnabled(), c.takesPayment);
+        forgetBills(FRMDUECOL::Name);
+    }
+}
