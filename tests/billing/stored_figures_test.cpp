@@ -4,7 +4,9 @@
 #include "billing/StoredBillFixture.h"
 #include "support/RecordingPrompter.h"
 
+#include "billing/BillTotals.h"
 #include "billing/FRMBILLD.h"
+#include "billing/FRMDUECOL.h"
 #include "billing/rm.h"
 #include "common/FormNames.h"
 
