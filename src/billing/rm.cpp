@@ -4,6 +4,7 @@
 #include "billing/BillFigures.h"
 #include "billing/BillRead.h"
 #include "billing/BillTotals.h"
+#include "billing/Dues.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -204,7 +205,10 @@ bool rm::lookUp()
     });
     // The figures shown are the bill's as stored, with what was received on it since.
     showBill(bill);
-    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name)};
+    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name), 0};
+    if (const auto received = billing::receivedFor(data(), billNo))
+        loaded_.received = *received;
+    db_.release(FormDb::Release::Always);
     showRemark(rows->lines.value(0, QStringLiteral("RPT_REM")).toString());
     Command3->setEnabled(true);
     Command6->setEnabled(true);

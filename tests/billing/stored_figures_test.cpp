@@ -157,6 +157,10 @@ TEST_F(StoredFigures, EveryScreenShowsTheDueTheReceiptsLeave)
     EXPECT_EQ(d->LBLDISTOT->text(), "210.00");
     EXPECT_EQ(d->lbldue->text(), "");
     EXPECT_EQ(d->lblrefund->text(), "");
+    // The totals reckoned again on the screen count the receipts too.
+    d->txtdisp->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(d->lbldue->text(), "");
     Forms().unload(forms::FRMBILLD);
     flushDeletes();
 
@@ -170,6 +174,9 @@ TEST_F(StoredFigures, EveryScreenShowsTheDueTheReceiptsLeave)
     EXPECT_EQ(c->LBLDISTOT->text(), "210.00");
     EXPECT_EQ(c->lbldue->text(), "");
     EXPECT_EQ(c->lblrefund->text(), "");
+    c->txtdisp->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(c->lbldue->text(), "");
 }
 
 TEST_F(StoredFigures, TheCancelQuestionNamesTheMoneyTakenOnTheBill)
