@@ -200,7 +200,6 @@ void StoredBillScreen::loadBill()
     if (mode_.cancelOnly)
         for (QWidget* w : std::initializer_list<QWidget*>{txtname, MF2, Command6, Command3})
             w->setEnabled(false);
-
     forget();
     // The bill date first: the reference is looked up on that day.
     TXTRDT->setFocus();

@@ -87,6 +87,7 @@ TEST_F(BillRead, WithoutASummaryRowTheTotalsAreReckonedFromTheLines)
     sql(QStringLiteral("DELETE FROM DSALE"));
     const auto read = readBill(programDb(), res.billNo);
     ASSERT_TRUE(read);
-    // 300 less the discount of 10.5, to the even neighbour, and the charge of 50.
-    EXPECT_EQ((QStringList{read->net, read->due, read->refund}), (QStringList{"340", "189.5", "0"}));
+    // The net the lines give: 300 less the discount of 10.5 stored with them, and the charge
+    // of 50, to the paisa; the due as the lines store it.
+    EXPECT_EQ((QStringList{read->net, read->due, read->refund}), (QStringList{"339.5", "189.5", "0"}));
 }
