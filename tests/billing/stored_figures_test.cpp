@@ -351,3 +351,28 @@ TEST_F(StoredFigures, TheDuesScreenShowsTheBillAsTheOtherScreensDoAndTakesAnyDue
         forgetBills(FRMDUECOL::Name);
     }
 }
+
+TEST_F(StoredFigures, AChangedBillIsStoredWithTheFiguresTheScreenShows)
+{
+    // An older bill whose second line holds 60.5: 210.50 with no discount, 100 paid.
+    storeBill();
+    sql("UPDATE SALES SET AMOUNT = 60.5, RATE = 60.5 WHERE BILL_NO = 57 AND ITEM = 'BLOOD SUGAR'");
+    for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+        SCOPED_TRACE(form.toStdString());
+        auto* f = openModify(form);
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        EXPECT_EQ(figures(f), "210.50|0|" + QString(form == FRMBILLE::Name ? ".00" : "") + "|210.50|110.50|");
+        f->txtpay->setFocus();
+        f->txtpay->selectAll();
+        typeKeys(QStringLiteral("150"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->LBLDISTOT->text(), "210.50");
+        EXPECT_EQ(f->lbldue->text(), "60.50");
+        saveWithPreview(f, form);
+        EXPECT_EQ(storedFigures(), "0|0,0|0/210.5|60.5|0");
+        Forms().unload(form);
+        flushDeletes();
+        sql("UPDATE SALES SET PAYMENT = 100 WHERE BILL_NO = 57");
+    }
+}
