@@ -92,7 +92,6 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     r.ref = q.value(0).toString();
     r.billDate = readStoredDate(q.value(1).toString()).value_or(QDate());
     r.name = q.value(2).toString();
-    r.gross = qint64(roundHalfEven(q.value(3).toDouble()));
     r.discount = qint64(roundHalfEven(Val(q.value(4).toString())));
     if (!sameRef(r.ref, request.bill.ref) || r.billDate != request.bill.billDate) {
         out.status = CollectionResult::Status::NoBill;
@@ -123,8 +122,9 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     const auto before = billFigures(db, billNo, request.discountIsPercent, &out.error);
     if (!before)
         return out;
+    // The receipt row keeps the gross and the net in whole rupees.
+    r.gross = qint64(roundHalfEven(toRupees(before->gross)));
     r.discountAmount = toRupees(before->discount);
-    // The receipt row keeps the net in whole rupees.
     r.net = qint64(roundHalfEven(toRupees(before->net)));
     r.paidBefore = toRupees(before->paid());
     r.received = *received;
