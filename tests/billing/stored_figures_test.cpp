@@ -305,21 +305,21 @@ TEST_F(StoredFigures, TheDuesScreenShowsTheBillAsTheOtherScreensDoAndTakesAnyDue
 {
     struct Case {
         const char* what;
-        const char* discount;  // SALES.DISCOUNT as stored
+        double discount;  // SALES.DISCOUNT as stored
         double received;       // 0: no receipt
         const char *net, *due;
         bool takesPayment;
     };
     const Case cases[] = {
         // 210 less 5.5 stored with its paise, 100 paid at billing.
-        {"a discount stored with paise", "5.5", 0, "204.50", "104.50", true},
-        {"paid off by a receipt", "0", 110, "210.00", "0", false},
-        {"paise still owed after a receipt", "0", 109.5, "210.00", "0.50", true},
+        {"a discount stored with paise", 5.5, 0, "204.50", "104.50", true},
+        {"paid off by a receipt", 0, 110, "210.00", "0", false},
+        {"paise still owed after a receipt", 0, 109.5, "210.00", "0.50", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         storeBill();
-        sql(QStringLiteral("UPDATE SALES SET DISCP = %1, DISCOUNT = %1 WHERE BILL_NO = 57").arg(QLatin1String(c.discount)));
+        sql("UPDATE SALES SET DISCP = ?, DISCOUNT = ? WHERE BILL_NO = 57", {c.discount, c.discount});
         if (c.received > 0)
             sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', ?, 0, '2024-03-06')",
                 {c.received});
