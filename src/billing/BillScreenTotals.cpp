@@ -3,6 +3,7 @@
 #include "billing/BillScreen.h"
 
 #include "billing/BillPrint.h"
+#include "billing/BillRead.h"
 #include "billing/SmsNotice.h"
 
 #include "common/HandOver.h"
@@ -587,13 +588,31 @@ void BillScreen::showBill(const BillDraft& bill)
     for (int r = 1; r < MF2->Rows() && r <= bill.rows.size(); ++r)
         writeLine(r, bill.rows.at(r - 1));
     outsideAmount_ = bill.outsideAmount;
-    BILL_GROSS = static_cast<int32_t>(toInt32(amountOf(bill.gross)).value_or(0));
-    LBLTOT->setText(Format(amountOf(bill.gross), kTotalFormat));
     txtdisp->setText(bill.discountTyped);
     TXTCOL_CH->setText(bill.collection);
     txtpay->setText(bill.payment);
-    SUNCAL();
     ownBillNo_ = Trim(bill.billNo).toLongLong();
+    // A stored bill shows the figures it was stored with, the receipts collected on it since
+    // counted as paid: nothing is reckoned again from its boxes, so a bill only looked at
+    // shows, and would store, what it holds.
+    const auto figures =
+        ownBillNo_ > 0 ? billFigures(data(), ownBillNo_, on(S().G_D_DIS_PER)) : std::optional<BillFigures>();
+    db_.release();
+    if (!figures || !figures->found) {
+        BILL_GROSS = amountOf(bill.gross);
+        LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+        SUNCAL();
+        return;
+    }
+    BILL_GROSS = toRupees(figures->gross);
+    LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+    const TotalsShown shown = shownFigures(*figures, opt_.totalsShowZeros);
+    discountAmount_ = shown.discountAmount;
+    lbldisamt->setText(shown.lbldisamt);
+    LBLDISTOT->setText(shown.LBLDISTOT);
+    LBLCOL_CH->setText(shown.LBLCOL_CH);
+    lbldue->setText(shown.lbldue);
+    lblrefund->setText(shown.lblrefund);
 }
 
 void BillScreen::BILLGEON() { showNextNumbers(numbersDrawnAtSave()); }

@@ -19,6 +19,15 @@ using namespace kesta::test;
 
 namespace {
 
+// The sample bill as the bill screen stores it: the 10.5 typed takes 10 off the gross of
+// 300, what the whole net of 290 leaves (net 340 with the charge of 50).
+BillDraft storedSample()
+{
+    BillDraft d = sampleDraft();
+    d.discountAmount = 10;
+    return d;
+}
+
 const QString kRefRefused = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
 
 class DuesForm : public BillFormTest {
@@ -26,7 +35,7 @@ protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        saveSampleBill();
+        ASSERT_TRUE(saveBill(programDb(), storedSample(), SaveOptions{}).ok());
     }
 
     // The bill date typed, the reference typed and Enter: the bill on the form.
@@ -127,7 +136,7 @@ TEST_F(DuesForm, ACollectionIsRefusedUnlessTheLoadedBillIsTheOneNamed)
 {
     saveBill(programDb(),
              [] {
-                 BillDraft d = sampleDraft();
+                 BillDraft d = storedSample();
                  d.billNo = "58";
                  d.ref = "18";
                  return d;
@@ -264,7 +273,7 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheStoredAmountAndTheRefund)
 TEST_F(DuesForm, AReferenceNamingNoSingleLiveBillLoadsNothing)
 {
     const auto storeAs = [&](const char* billNo, const char* ref, const char* date) {
-        BillDraft d = sampleDraft();
+        BillDraft d = storedSample();
         d.billNo = billNo;
         d.ref = ref;
         d.billDate = date;

@@ -20,6 +20,15 @@ using namespace kesta::test;
 
 namespace {
 
+// The sample bill as the bill screen stores it: the 10.5 typed takes 10 off the gross of
+// 300, what the whole net of 290 leaves (net 340 with the charge of 50).
+BillDraft storedSample()
+{
+    BillDraft d = sampleDraft();
+    d.discountAmount = 10;
+    return d;
+}
+
 class DuesWithPaise : public BillFormTest {
 protected:
     void SetUp() override
@@ -36,7 +45,7 @@ protected:
     // reference n, paid as given at billing.
     void storeBill(int n, const QString& payment)
     {
-        BillDraft d = sampleDraft();
+        BillDraft d = storedSample();
         d.billNo = d.ref = QString::number(n);
         d.payment = payment;
         d.due = QString::number(340 - payment.toDouble(), 'f', 2);

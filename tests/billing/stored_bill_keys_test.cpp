@@ -210,7 +210,8 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
     EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");  // not the CGS price of the bill's type
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "363.00");  // 300 and 62.5 made whole, 63
+    // The line's amount is quantity times rate to the rupee, a half away from zero: 63.
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "363.00");
 
     // F7 on line 1 moves the lines below up, the marker with them, and reckons the total.
     gridAt(f, 1, 1);
@@ -434,7 +435,8 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
     expectNothingSaved();
 
     // CANCEL marks the stored bill only: its lines and amounts stay as stored.
-    prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI", true);
+    prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.150.50",
+                   true);
     prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
     f->Command3->click();
     prompts.verifyDone();
