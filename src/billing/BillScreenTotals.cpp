@@ -105,10 +105,21 @@ void BillScreen::totalLines()
 
 // The gross total is the sum of the bill's lines, on the screen as on the paper, in the
 // stored summary and in every register: a total typed over it would give one bill two
-// totals. A typed total that is not that sum is refused, with the sum shown again; false
-// then.
+// totals. On a screen that saves the bill, a typed total that is not that sum is refused,
+// with the sum shown again; false then. A screen that only shows a stored bill takes what is
+// typed, as it changes nothing stored.
 bool BillScreen::takeTotal()
 {
+    if (opt_.viewOnly) {
+        const auto typed = readAmount(LBLTOT->text());
+        if (typed && toInt32(*typed)) {
+            BILL_GROSS = *typed;
+            LBLTOT->setText(Format(*typed, kTotalFormat));
+        } else {
+            LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+        }
+        return true;
+    }
     const double sum = billing::TOTCAL(totalsLines()).gross;
     const QString typedText = Trim(LBLTOT->text());
     const auto typed = readAmount(typedText);
