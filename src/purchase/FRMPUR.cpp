@@ -385,9 +385,7 @@ void FRMPUR::Command5_Click()
     // The lines stay on screen; saving them again stores the bill anew under its number.
     if (loaded_ == *no)
         numberFreed_ = true;
-    MsgBox(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. %1: %2 LINE(S) REMOVED")
-               .arg(*no)
-               .arg(removed));
+    MsgBox(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
 }
 
 }  // namespace kesta

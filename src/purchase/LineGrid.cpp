@@ -241,6 +241,7 @@ void LineGrid::openEditor(const QString& text)
 
 void LineGrid::closeEditor()
 {
+    keyed_.clear();
     TEXT2->hide();
     TEXT2->clear();
     cells_->placeOverCurrentCell();
@@ -257,6 +258,13 @@ void LineGrid::search(QChar c)
                 return true;
         return false;
     });
+    // What is typed while nothing of it gets in is kept aside: a bar code that no raw
+    // material carries is refused key by key, and its Enter must not take the entry the list
+    // happens to highlight.
+    if (search_.text.isEmpty())
+        keyed_ += c;
+    else
+        keyed_.clear();
     TEXT2->setText(search_.text);
     TEXT2->setCursorPosition(search_.text.size());
 }
@@ -343,7 +351,9 @@ void LineGrid::TEXT2_KeyPress(int& key)
         const QString typed = TEXT2->text();
         if (col == ColName) {
             if (!Trim(search_.text).isEmpty())
-                return takeTypedName(row);
+                return takeTypedName(row, search_.text);
+            if (!keyed_.isEmpty())
+                return takeTypedName(row, keyed_);
             const auto m = lookUp ? lookUp(currentEntry(List1), FindBy::Name) : std::nullopt;
             List1->hide();
             if (m) {
@@ -384,6 +394,7 @@ void LineGrid::TEXT2_KeyPress(int& key)
     key = 0;
     if (k == vbKey::Back) {
         typeAheadBackspace(search_);
+        keyed_.chop(1);
         TEXT2->setText(search_.text);
         return;
     }
@@ -432,9 +443,8 @@ void LineGrid::List1_KeyPress(int& key)
 // highlight then stands for no part of it, and taking it would put another raw material
 // on the line. The search starts afresh, so that the next code scanned is not added to
 // this one, and the cursor stays on the name.
-void LineGrid::takeTypedName(int row)
+void LineGrid::takeTypedName(int row, QString typed)
 {
-    const QString typed = search_.text;
     std::optional<RawMaterial> m = lookUp ? lookUp(typed, FindBy::CodeThenName) : std::nullopt;
     if (!m) {
         QString entry = currentEntry(List1);

@@ -87,8 +87,8 @@ private:
     // focus on the same cell.
     void cancelEdit();
     void search(QChar c);
-    // Enter on the name being typed: the raw material it names (see the definition).
-    void takeTypedName(int row);
+    // Enter on the name being typed: the raw material the text names (see the definition).
+    void takeTypedName(int row, QString typed);
     void fillLine(int row, const RawMaterial& m);
     void moveOn();
     void refuse(const QString& message);
@@ -100,6 +100,8 @@ private:
     QPointer<QLabel> LBLTOT;
     CellEditor* cells_ = nullptr;
     TypeAheadText search_;
+    // The keys typed into the open name editor while none of them got into the search text.
+    QString keyed_;
     QStringList codes_;
     int lastMatch_ = 0;
     qint64 tot_ = 0;

@@ -170,7 +170,7 @@ TEST_F(PurchaseForm, LinesAfterAZeroAmountCountAndF7ClosesTheGap)
     prompts.verifyDone();
 }
 
-TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhatItRemoved)
+TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhetherABillWasRemoved)
 {
     PurchaseBill b;
     b.date = QDate(2026, 1, 2);
@@ -184,7 +184,7 @@ TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhatItRemoved)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"1"});
 
     prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
-    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
     f->Command5->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
               QStringList{"0"});
@@ -393,7 +393,7 @@ TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
     ASSERT_EQ(f->loadedBill(), 1);
 
     prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
-    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
     f->Command5->click();
     EXPECT_EQ(f->txtkot->text(), "1");
     EXPECT_EQ(f->txtname->text(), "First");
