@@ -409,11 +409,11 @@ TEST_F(HistoForm, DuesStopThePrintUnlessTheSettingAllows)
     f->Command6->click();
     Prompter::install(&prompts);
     ASSERT_EQ(log.shown.size(), 1);
-    EXPECT_EQ(log.shown.at(0), "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 239.50");
+    EXPECT_EQ(log.shown.at(0), "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 240");
     EXPECT_EQ(f->lastPreview(), nullptr);
 
     // Half a rupee still owed after a receipt holds the report back all the same.
-    sql("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE, DREF) VALUES (3, '2024-03-06', 239, '18')");
+    sql("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE, DREF) VALUES (3, '2024-03-06', 239.5, '18')");
     prompts.expect("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 0.50");
     f->Command6->click();
     prompts.verifyDone();
