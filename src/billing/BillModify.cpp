@@ -303,6 +303,9 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
             return refuse(ModifyResult::Status::TooLarge);
         case SaveResult::Status::NotAnAmount:
             return refuse(ModifyResult::Status::NotAnAmount);
+        case SaveResult::Status::NotWhole:
+            res.discountIsPercent = draft.discountIsPercent;
+            return refuse(ModifyResult::Status::NotWhole);
         default:
             return fail(QStringLiteral("the bill was refused"));
         }
@@ -456,6 +459,8 @@ QString modifyResultText(const ModifyResult& r)
         return amountTooLargeText(r.field);
     case S::NotAnAmount:
         return notAnAmountText(r.field);
+    case S::NotWhole:
+        return notWholeText(r.discountIsPercent);
     case S::BillNoTaken:
         return QStringLiteral("BILL NO ALREADY USED BY ANOTHER BILL: NOTHING IS SAVED");
     case S::RefTaken:

@@ -82,6 +82,7 @@ struct ModifyResult {
         NotLoaded,         // no bill was loaded
         NotAllowed,        // the user's type may not change bills
         NoBillNo, NoRef, NoLines, BadDate, TooLarge, NotAnAmount,
+        NotWhole,          // the discount holds a fraction (discountIsPercent says which kind)
         BillNoTaken,       // the new bill number is another bill's (rows of any bill-keyed table carry it)
         RefTaken,          // the new reference number is another bill's of that date
         RefNotNumber,      // the new reference is no whole number above 0: nothing could find the bill
@@ -95,7 +96,8 @@ struct ModifyResult {
     double due = 0;        // after every receipt, to the paisa
     double refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
-    QString field;         // BadDate, TooLarge, NotAnAmount: as SaveResult names it
+    QString field;         // BadDate, TooLarge, NotAnAmount, NotWhole: as SaveResult names it
+    bool discountIsPercent = false;  // NotWhole: the discount box holds a per cent
     QString error;
     bool ok() const { return status == Status::Saved; }
 };

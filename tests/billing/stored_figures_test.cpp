@@ -376,3 +376,32 @@ TEST_F(StoredFigures, AChangedBillIsStoredWithTheFiguresTheScreenShows)
         sql("UPDATE SALES SET PAYMENT = 100 WHERE BILL_NO = 57");
     }
 }
+
+// A fraction typed into the discount and left by Tab (past the box's own Enter) is refused by
+// the save, which names the box and stores nothing.
+TEST_F(StoredFigures, AFractionalDiscountLeftByTabIsRefusedByTheSave)
+{
+    storeBill();
+    const QString before = storedFigures();
+    for (const bool percent : {false, true}) {
+        setSetting(QStringLiteral("D_DIS_PER"), percent ? 1 : 0);
+        for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
+            SCOPED_TRACE(form.toStdString() + (percent ? " per cent" : " amount"));
+            auto* f = openModify(form);
+            loadByKeys(f, QStringLiteral("17"));
+            ASSERT_EQ(f->txtkot->text(), "57");
+            f->txtdisp->setFocus();
+            f->txtdisp->selectAll();
+            typeKeys(QStringLiteral("10.5"));
+            pressKey(Qt::Key_Tab);
+            prompts.expect(percent ? QStringLiteral("DISCOUNT % MUST BE A WHOLE NUMBER")
+                                   : QStringLiteral("DISCOUNT MUST BE A WHOLE NUMBER"));
+            f->Command6->click();
+            prompts.verifyDone();
+            EXPECT_EQ(storedFigures(), before);
+            prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+            f->Command2->click();
+            flushDeletes();
+        }
+    }
+}
