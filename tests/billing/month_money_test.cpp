@@ -774,4 +774,58 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
         EXPECT_EQ(b.discount, bills.at(ref).discount) << ref.toStdString();
         EXPECT_EQ(b.dsaleNet, bills.at(ref).dsaleNet) << ref.toStdString();
     }
+
+    // Reprinted after the later receipts on the screens that take a stored bill up: PRINT
+    // stores the bill as loaded, so its figures stay, and the paper adds up with what was
+    // received since.
+    for (const char* reprinted : {"1", "4", "7"}) {
+        const Stored b = bills.at(QString::fromLatin1(reprinted));
+        setSetting(QStringLiteral("D_DIS_PER"), b.ref == QLatin1String("4") ? 0 : 1);
+        for (const QString& name : {FRMBILLed::Name, FRMBILLE::Name}) {
+            SCOPED_TRACE(std::string("reprint of reference ") + reprinted + " on " + name.toStdString());
+            StoredBillScreen* f = openModify(name);
+            ASSERT_NE(f, nullptr);
+            loadByKeys(f, b.ref, dmySlash(b.day));
+            ASSERT_EQ(f->txtkot->text(), QString::number(b.billNo));
+            const int printsBefore = int(pages.size());
+            RecordingPrompter told(false);
+            Prompter::install(&told);
+            f->Command3->click();
+            Prompter::install(&prompts);
+            EXPECT_TRUE(told.shown.isEmpty()) << told.shown.join(QLatin1Char('/')).toStdString();
+            Forms().unload(name);
+            flushDeletes();
+            ASSERT_EQ(int(pages.size()), printsBefore + 1) << "not reprinted";
+            const PageModel m = pages.last();
+            amountPrinted(m, "LBLAMT", b.gross);
+            if (b.discount > 0)
+                amountPrinted(m, "lbldisamt", b.discount);
+            amountPrinted(m, "lbldistot", b.net);
+            if (b.charge > 0)
+                amountPrinted(m, "LBL_COL_CH_AMT", b.charge);
+            if (b.owed > 0 || b.refund > 0) {
+                amountPrinted(m, "lbldrm", b.owed > 0 ? b.owed : b.refund);
+                EXPECT_EQ(printedText(m, "lbldr"),
+                          b.owed > 0 ? QStringLiteral("Amount Due") : QStringLiteral("Amount to be Refund"));
+            }
+            // What was paid adds up to the net less the due: in all, or what was received
+            // since on a line of its own.
+            if (b.later > 0) {
+                bool paidPrinted = false;
+                for (const PageItem& it : m.pages.first().items)
+                    paidPrinted |= it.text.trimmed() == moneyText(b.paid + b.later) || it.text.trimmed() == moneyText(b.later);
+                EXPECT_TRUE(paidPrinted) << "neither " << moneyText(b.paid + b.later).toStdString() << " paid nor "
+                                         << moneyText(b.later).toStdString() << " received since is printed";
+            }
+            const Stored now = storedBills().at(b.ref);
+            EXPECT_EQ(now.gross, b.gross);
+            EXPECT_EQ(now.discount, b.discount);
+            EXPECT_EQ(now.charge, b.charge);
+            EXPECT_EQ(now.net, b.net);
+            EXPECT_EQ(now.paid, b.paid);
+            EXPECT_EQ(now.later, b.later);
+            EXPECT_EQ(now.dsaleNet, b.net);
+            EXPECT_EQ(now.discountTyped, b.discountTyped);
+        }
+    }
 }
