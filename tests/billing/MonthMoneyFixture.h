@@ -38,7 +38,7 @@ protected:
 
     struct NewBill {
         int day;                 // of March 2026
-        const char* ref;
+        const char* ref;         // typed into the reference box
         const char* name;
         QStringList tests;       // typed into the name cells, each followed by Enter
         bool discountIsPercent;  // the discount setting the desk works with
@@ -85,7 +85,7 @@ protected:
         prompts.verifyDone();
         Forms().unload(FRMBILL::Name);
         flushDeletes();
-        const qint64 billNo = billOf(QString::fromLatin1(b.ref), march(b.day));
+        const qint64 billNo = billNamed(QString::fromLatin1(b.name));
         EXPECT_GT(billNo, 0) << b.name << " was not stored";
         EXPECT_EQ(int(pages.size()), printsBefore + 1) << b.name << ": the bill was not printed once";
         if (billNo > 0 && int(pages.size()) > printsBefore)
@@ -93,17 +93,25 @@ protected:
         return billNo;
     }
 
-    qint64 billOf(const QString& ref, const QDate& day)
+    // The bill stored for the patient (one bill each in the month) and its reference. On a
+    // database server the numbers are drawn as the bill is saved, so they are read back.
+    qint64 billNamed(const QString& name)
     {
-        const QStringList n = column(QStringLiteral("SELECT BILL_NO FROM DSALE WHERE DREF = ? AND BILL_DT = ?"),
-                                     {ref, isoDate(day)});
+        const QStringList n = column(QStringLiteral("SELECT BILL_NO FROM DSALE WHERE NAME = ?"), {name});
         return n.size() == 1 ? n.first().toLongLong() : 0;
     }
-
-    // The bill of the reference and day taken up on the dues screen, the amount typed and
-    // PRINT pressed; the receipt's print kept.
-    void receiptByKeys(const QString& ref, const QDate& billDay, const QDate& on, const QString& amount)
+    QString refOf(const QString& name)
     {
+        const QStringList n = column(QStringLiteral("SELECT DREF FROM DSALE WHERE NAME = ?"), {name});
+        return n.size() == 1 ? n.first() : QString();
+    }
+
+    // The patient's bill taken up on the dues screen by its day and reference, the amount
+    // typed and PRINT pressed; the receipt's print kept.
+    void receiptByKeys(const QString& name, const QDate& billDay, const QDate& on, const QString& amount)
+    {
+        const QString ref = refOf(name);
+        ASSERT_FALSE(ref.isEmpty()) << name.toStdString();
         FRMDUECOL* f = openDues();
         if (!f)
             return;
@@ -126,7 +134,7 @@ protected:
         pressKey(Qt::Key_Space);
         ASSERT_TRUE(f->savedReceipt()) << "no receipt stored for " << ref.toStdString();
         ASSERT_EQ(int(pages.size()), printsBefore + 1) << "the receipt was not printed once";
-        printedReceipts.push_back({billOf(ref, billDay), pages.last()});
+        printedReceipts.push_back({billNamed(name), pages.last()});
         Forms().unload(FRMDUECOL::Name);
         flushDeletes();
     }
@@ -151,10 +159,12 @@ protected:
         flushDeletes();
     }
 
-    // The bill deleted on the bill-delete screen: its day and reference typed, Enter, DELETE,
-    // Yes.
-    void deleteByKeys(const QString& ref, const QDate& day)
+    // The patient's bill deleted on the bill-delete screen: its day and reference typed,
+    // Enter, DELETE, Yes.
+    void deleteByKeys(const QString& name, const QDate& day)
     {
+        const QString ref = refOf(name);
+        ASSERT_FALSE(ref.isEmpty()) << name.toStdString();
         FRMBILLD* f = openDelete();
         ASSERT_NE(f, nullptr);
         f->TXTRDT->setFocus();

@@ -124,7 +124,7 @@ using ListRows = QMap<int, QStringList>;
 // One bill's money as the database gives it over its stored rows.
 struct Stored {
     qint64 billNo = 0;
-    QString ref;
+    QString ref, name;
     QDate day;
     Paise gross = 0, outside = 0, discount = 0, charge = 0, net = 0, paid = 0, later = 0;
     bool cancelled = false;
@@ -143,6 +143,20 @@ struct StoredReceipt {
     bool billStored = false;
 };
 
+// The stored bill of the patient (each has one bill in the month).
+const Stored& billOf(const std::map<QString, Stored>& bills, const QString& name)
+{
+    static const Stored none;
+    for (const auto& [ref, b] : bills)
+        if (b.name == name)
+            return b;
+    ADD_FAILURE() << "no stored bill of " << name.toStdString();
+    return none;
+}
+
+// The bills made while the desk's discount setting took a discount as a per cent.
+const QStringList percentBills{QStringLiteral("ASHA"), QStringLiteral("FARAH"), QStringLiteral("GOPI")};
+
 }  // namespace
 
 class MonthMoney : public MonthMoneyTest {
@@ -157,7 +171,8 @@ protected:
             "WITH L AS (SELECT BILL_NO, MIN(DREF) AS REF, MIN(BILL_DT) AS DAY, SUM(AMOUNT) AS GROSS, "
             "SUM(CASE WHEN TEST_PLACE = 'OUTSIDE' THEN AMOUNT ELSE 0 END) AS OUTSIDE, "
             "MAX(COALESCE(DISCOUNT, 0)) AS DISC, MAX(COALESCE(D_COL_CH, 0)) AS CHARGE, MAX(PAYMENT) AS PAID, "
-            "MAX(CASE WHEN TRIM(RPT_REM) = 'CANCELLED' THEN 1 ELSE 0 END) AS CANCELLED, MAX(DISCP) AS TYPED "
+            "MAX(CASE WHEN TRIM(RPT_REM) = 'CANCELLED' THEN 1 ELSE 0 END) AS CANCELLED, MAX(DISCP) AS TYPED, "
+            "MIN(WT_NAME) AS WHO "
             "FROM SALES WHERE BILL_DT BETWEEN ? AND ? GROUP BY BILL_NO), "
             "R AS (SELECT DREC_NO, SUM(DUES_RECE) AS LATER FROM RECEIVE GROUP BY DREC_NO), "
             "B AS (SELECT L.*, GROSS - DISC + CHARGE AS NET, COALESCE(R.LATER, 0) AS LATER FROM L "
@@ -165,7 +180,7 @@ protected:
             "M AS (SELECT B.*, CASE WHEN NET - PAID - LATER > 0 THEN NET - PAID - LATER ELSE 0 END AS OWED, "
             "CASE WHEN PAID + LATER - NET > 0 THEN PAID + LATER - NET ELSE 0 END AS REFUND FROM B) "
             "SELECT M.BILL_NO, M.REF, M.DAY, M.GROSS, M.OUTSIDE, M.DISC, M.CHARGE, M.NET, M.PAID, M.LATER, "
-            "M.CANCELLED, M.OWED, M.REFUND, M.PAID - M.REFUND, D.GROSS, D.DISCOUNT, D.NET_AMOUNT, D.PAYMENT, M.TYPED "
+            "M.CANCELLED, M.OWED, M.REFUND, M.PAID - M.REFUND, D.GROSS, D.DISCOUNT, D.NET_AMOUNT, D.PAYMENT, M.TYPED, M.WHO "
             "FROM M LEFT JOIN DSALE D ON D.BILL_NO = M.BILL_NO ORDER BY M.BILL_NO");
         std::map<QString, Stored> out;
         QString error;
@@ -193,6 +208,7 @@ protected:
             s.dsaleNet = p(16);
             s.dsalePayment = p(17);
             s.discountTyped = p(18);
+            s.name = q.value(19).toString();
             out[s.ref] = s;
         }
         return out;
@@ -264,13 +280,13 @@ void MonthMoney::workTheMonth()
         SCOPED_TRACE(b.name);
         billByKeys(b);
     }
-    receiptByKeys("5", march(8), march(9), "100");
-    receiptByKeys("1", march(2), march(10), "100.25");
-    receiptByKeys("6", march(12), march(15), "30");
-    receiptByKeys("2", march(3), march(20), "49.50");
-    receiptByKeys("7", march(14), march(25), "32.40");
-    cancelByKeys(billOf("6", march(12)));
-    deleteByKeys("5", march(8));
+    receiptByKeys("ELLA", march(8), march(9), "100");
+    receiptByKeys("ASHA", march(2), march(10), "100.25");
+    receiptByKeys("FARAH", march(12), march(15), "30");
+    receiptByKeys("BINA", march(3), march(20), "49.50");
+    receiptByKeys("GOPI", march(14), march(25), "32.40");
+    cancelByKeys(billNamed("FARAH"));
+    deleteByKeys("ELLA", march(8));
 }
 
 void MonthMoney::checkRegisters(const std::map<QString, Stored>& bills, const QList<StoredReceipt>& receipts,
@@ -523,8 +539,6 @@ void MonthMoney::checkScreen(BillScreen* f, const Stored& b, QLabel* paidSoFar)
 
 TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
 {
-    if (numbersDrawnAtSaveOnServer())
-        GTEST_SKIP() << "the bills' numbers are known on the screen on a single PC only";
     workTheMonth();
     if (HasFatalFailure())
         return;
@@ -534,25 +548,24 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
     // The stored rows themselves: the sound figures of the month, and each bill's summary
     // agreeing with its lines.
     struct Sound {
-        const char* ref;
+        const char* name;
         double gross, discount, charge, net, paid, later;
         bool cancelled;
         double owed, refund;
     };
     const Sound sound[] = {
-        {"1", 550, 55, 0, 495, 300.50, 100.25, false, 94.25, 0},
-        {"2", 100, 0, 0, 100, 50, 49.50, false, 0.50, 0},  // 62.50 and 36.50 are 63 and 37
-        {"3", 260, 25, 50, 285, 285, 0, false, 0, 0},
-        {"4", 150, 0, 30, 180, 200.75, 0, false, 0, 20.75},
-        {"6", 150, 30, 0, 120, 50, 30, true, 40, 0},
-        {"7", 250, 38, 20, 232, 100, 32.40, false, 99.60, 0},  // 212.50 made whole to the even 212
+        {"ASHA", 550, 55, 0, 495, 300.50, 100.25, false, 94.25, 0},
+        {"BINA", 100, 0, 0, 100, 50, 49.50, false, 0.50, 0},  // 62.50 and 36.50 are 63 and 37
+        {"CHAND", 260, 25, 50, 285, 285, 0, false, 0, 0},
+        {"DEV", 150, 0, 30, 180, 200.75, 0, false, 0, 20.75},
+        {"FARAH", 150, 30, 0, 120, 50, 30, true, 40, 0},
+        {"GOPI", 250, 38, 20, 232, 100, 32.40, false, 99.60, 0},  // 212.50 made whole to the even 212
     };
     ASSERT_EQ(bills.size(), std::size(sound)) << "the deleted bill is gone, every other bill stored";
     for (const Sound& w : sound) {
-        SCOPED_TRACE(std::string("stored bill of reference ") + w.ref);
-        const auto it = bills.find(QString::fromLatin1(w.ref));
-        ASSERT_NE(it, bills.end());
-        const Stored& b = it->second;
+        SCOPED_TRACE(std::string("stored bill of ") + w.name);
+        const Stored& b = billOf(bills, QString::fromLatin1(w.name));
+        ASSERT_GT(b.billNo, 0);
         EXPECT_EQ(b.gross, toPaise(w.gross));
         EXPECT_EQ(b.discount, toPaise(w.discount));
         EXPECT_EQ(b.charge, toPaise(w.charge));
@@ -711,7 +724,7 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
         if (b.cancelled)
             continue;
         SCOPED_TRACE("screens of reference " + ref.toStdString());
-        setSetting(QStringLiteral("D_DIS_PER"), ref == QLatin1String("1") || ref == QLatin1String("7") ? 1 : 0);
+        setSetting(QStringLiteral("D_DIS_PER"), percentBills.contains(b.name) ? 1 : 0);
         for (const QString& name : {FRMBILLed::Name, FRMBILLE::Name}) {
             SCOPED_TRACE(name.toStdString());
             StoredBillScreen* f = openModify(name);
@@ -778,11 +791,12 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
     // Reprinted after the later receipts on the screens that take a stored bill up: PRINT
     // stores the bill as loaded, so its figures stay, and the paper adds up with what was
     // received since.
-    for (const char* reprinted : {"1", "4", "7"}) {
-        const Stored b = bills.at(QString::fromLatin1(reprinted));
-        setSetting(QStringLiteral("D_DIS_PER"), b.ref == QLatin1String("4") ? 0 : 1);
+    for (const char* reprinted : {"ASHA", "DEV", "GOPI"}) {
+        const Stored b = billOf(bills, QString::fromLatin1(reprinted));
+        ASSERT_GT(b.billNo, 0);
+        setSetting(QStringLiteral("D_DIS_PER"), percentBills.contains(b.name) ? 1 : 0);
         for (const QString& name : {FRMBILLed::Name, FRMBILLE::Name}) {
-            SCOPED_TRACE(std::string("reprint of reference ") + reprinted + " on " + name.toStdString());
+            SCOPED_TRACE(std::string("reprint of ") + reprinted + " on " + name.toStdString());
             StoredBillScreen* f = openModify(name);
             ASSERT_NE(f, nullptr);
             loadByKeys(f, b.ref, dmySlash(b.day));
