@@ -78,6 +78,8 @@ protected:
         typeOver(f->txtdisp, QString::fromLatin1(b.discount));
         typeOver(f->TXTCOL_CH, QString::fromLatin1(b.charge));
         typeOver(f->txtpay, QString::fromLatin1(b.payment));
+        shownAtBilling[QString::fromLatin1(b.name)] = {f->LBLTOT->text(), f->lbldisamt->text(), f->LBLDISTOT->text(),
+                                                       f->lbldue->text(), f->lblrefund->text()};
         const int printsBefore = int(pages.size());
         f->txtdisp->setFocus();
         prompts.answer(QStringLiteral("PRINT BILL"), true);
@@ -190,6 +192,11 @@ protected:
     QList<PageModel> pages;
     std::optional<CaughtPrints> caught;
     std::map<qint64, PageModel> printedBills;
+    // What the bill screen showed as the bill was saved, by patient.
+    struct Shown {
+        QString gross, discount, net, due, refund;
+    };
+    std::map<QString, Shown> shownAtBilling;
     struct PrintedReceipt {
         qint64 billNo;
         PageModel model;

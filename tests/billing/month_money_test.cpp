@@ -654,6 +654,18 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
         flushDeletes();
     }
 
+    // The bill screen as each bill was saved: what it showed is what was stored.
+    for (const auto& [ref, b] : bills) {
+        SCOPED_TRACE("bill screen at saving " + b.name.toStdString());
+        ASSERT_TRUE(shownAtBilling.count(b.name));
+        const Shown& shown = shownAtBilling.at(b.name);
+        EXPECT_PAISE(shown.gross, b.gross);
+        EXPECT_PAISE(shown.discount, b.discount);
+        EXPECT_PAISE(shown.net, b.net);
+        EXPECT_PAISE(shown.due, std::max<Paise>(b.net - b.paid, 0));
+        EXPECT_PAISE(shown.refund, std::max<Paise>(b.paid - b.net, 0));
+    }
+
     // Each printed bill, as printed when it was saved: what a patient reads adds up, every
     // amount in one form.
     const QRegularExpression oneForm(QStringLiteral("^-?\\d+\\.\\d\\d$"));
