@@ -140,4 +140,11 @@ QString lineAmount(const QString& quantity, const QString& rate)
     return QString::number(static_cast<qint64>(std::round(decimal)));
 }
 
+QString typedLineAmount(const QString& typed)
+{
+    if (readTypedAmount(typed).kind != TypedAmount::Kind::Amount)
+        return typed;
+    return lineAmount(QStringLiteral("1"), typed);
+}
+
 }  // namespace kesta::billing

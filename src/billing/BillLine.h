@@ -61,4 +61,9 @@ QStringList lineCells(const PriceRow& test, float rate, int commission);
 // amounts ("1,500" is 1500); empty when either is no amount.
 QString lineAmount(const QString& quantity, const QString& rate);
 
+// The amount of a line whose amount cell was typed: the typed amount brought to a whole
+// number by the same rule (62.50 is 63), so a typed amount makes a line like any other.
+// The text stays as typed when it is empty or no amount.
+QString typedLineAmount(const QString& typed);
+
 }  // namespace kesta::billing

@@ -354,19 +354,28 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     const auto received = receivedFor(db, loaded.billNo, &error);
     if (!received)
         return fail(error);
-    DuesInput in;
-    in.gross = amountOf(draft.gross);
-    in.discountTyped = amountOf(draft.discountTyped);
-    in.discountIsPercent = options.discountIsPercent;
-    in.discountAmount = draft.discountAmount;
-    in.collection = amountOf(draft.collection);
-    in.paidAtBilling = std::max(0.0, amountOf(draft.payment));
-    in.received = *received;
-    const DuesFigures dues = reckonDues(in);
+    // The figures the screen showed: the gross, the discount amount it reckoned (what the net
+    // leaves off the gross), the charge and the payment, with every receipt stored now. A bill
+    // whose money stands as loaded keeps the figures it was stored with.
+    BillFigures f;
+    if (options.storedFigures) {
+        f = *options.storedFigures;
+    } else {
+        const double charge = amountOf(draft.collection);
+        f.gross = toPaise(amountOf(draft.gross));
+        f.discount = toPaise(draft.discountAmount);
+        f.charge = charge > 0 ? toPaise(charge) : 0;
+        f.net = f.gross - f.discount + f.charge;
+        f.paidAtBilling = toPaise(std::max(0.0, amountOf(draft.payment)));
+    }
+    f.receivedLater = toPaise(*received);
     draft.billNo = QString::number(billNo);
-    draft.net = QString::number(dues.net);
-    draft.due = QString::number(dues.owed());
-    draft.refund = QString::number(dues.refund());
+    draft.discountAmount = toRupees(f.discount);
+    draft.net = QString::number(toRupees(f.net));
+    draft.due = QString::number(toRupees(f.due()));
+    draft.refund = QString::number(toRupees(f.refund()));
+    res.due = toRupees(f.due());
+    res.refund = toRupees(f.refund());
 
     // Lines: one not changed keeps its printed mark, user and time; one added or changed is
     // marked with the modifying user and time. A cancelled bill stays cancelled.
@@ -421,8 +430,6 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     res.status = ModifyResult::Status::Saved;
     res.billNo = billNo;
     res.ref = draft.ref;
-    res.due = dues.owed();
-    res.refund = dues.refund();
     res.movedRows = *moved;
     return res;
 }

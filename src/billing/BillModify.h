@@ -10,6 +10,7 @@
 //  - the due counts every receipt collected after billing, read inside the save;
 //  - a new bill number, reference or bill date takes every row keyed by the bill along
 //    (receipts, results, reports, notes), in the same transaction.
+#include "billing/BillFigures.h"
 #include "billing/BillRead.h"
 #include "billing/BillSave.h"
 #include "billing/StoredBill.h"
@@ -69,6 +70,10 @@ bool mayModifyBills(const QString& userType);
 struct ModifyOptions {
     bool discountIsPercent = false;  // setting D_DIS_PER
     Edition edition = Edition::Barcode;
+    // The bill's money stands as it was loaded (its lines and totals boxes unchanged): it is
+    // stored with these figures (its discount amount and net as they were), the due counting
+    // the receipts stored at the save, rather than reckoned again from the boxes.
+    std::optional<BillFigures> storedFigures;
 };
 
 struct ModifyResult {

@@ -3,6 +3,7 @@
 #include "billing/BillCancel.h"
 #include "billing/BillDelete.h"
 #include "billing/BillPrint.h"
+#include "billing/BillRead.h"
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kesta {
@@ -59,7 +61,7 @@ const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
 
 // The bill on its layout without what makes it the patient's copy, and without any setting:
 // the header and the lines and amounts of the bill only.
-void leaveOutLetterhead(Report& rpt, const StoredBill& bill)
+void leaveOutLetterhead(Report& rpt)
 {
     if (const auto designed = Report::open(rpt.name()))
         rpt.setLeftMargin(designed->layout().margins.left);
@@ -68,14 +70,7 @@ void leaveOutLetterhead(Report& rpt, const StoredBill& bill)
         head.controls(QLatin1String(line)).setCaption(QString());
     for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
         head.controls(QLatin1String(shown)).setVisible(false);
-    auto foot = rpt.sections(5);
-    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
-        foot.controls(QLatin1String(line)).setCaption(QString());
-    const QString money = QStringLiteral("######.00");
-    if (bill.due > 0)
-        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.due, money));
-    else if (bill.refund > 0)
-        foot.controls(QStringLiteral("lbldrm")).setCaption(Format(bill.refund, money));
+    rpt.sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
     keepOneLineTextsInPlace(rpt);
 }
 }  // namespace
@@ -138,6 +133,44 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         VbEvents::on(Command6).Click = [this] { previewAtOnce(); };
     if (!mode_.caption.isEmpty())
         setWindowTitle(mode_.caption);
+    followKeys();
+}
+
+void StoredBillScreen::followKeys()
+{
+    QPointer<StoredBillScreen> self(this);
+    auto after = [self] {
+        if (!self)
+            return;
+        self->followDoctor();
+        self->keepStoredFigures();
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{LBLTOT, txtdisp, TXTCOL_CH, txtpay, MF2, TEXT2, TXT_SALES_PER,
+                                                      TXTINV}) {
+        VbEvents& ev = VbEvents::on(w);
+        if (auto inner = ev.KeyPress)
+            ev.KeyPress = [inner, after](int& k) {
+                inner(k);
+                after();
+            };
+        if (auto inner = ev.KeyDown)
+            ev.KeyDown = [inner, after](int& c, int shift) {
+                inner(c, shift);
+                after();
+            };
+        if (auto inner = ev.LostFocus)
+            ev.LostFocus = [inner, after] {
+                inner();
+                after();
+            };
+    }
+    // A doctor taken from the list hands the focus to the grid.
+    VbEvents& grid = VbEvents::on(MF2);
+    grid.GotFocus = [inner = grid.GotFocus, after] {
+        if (inner)
+            inner();
+        after();
+    };
 }
 
 void StoredBillScreen::loadBill()
@@ -196,6 +229,103 @@ void StoredBillScreen::forget()
     triedRef_.clear();
     LBL_CANCELLED->hide();
     LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID"));
+    loadedMoneyKey_.clear();
+    if (mode_.showsChargeOfBill && !mode_.showsCollectionCharge)
+        for (QWidget* w : std::initializer_list<QWidget*>{Label27, LBLCOL_CH})
+            w->hide();
+    linesDoctor_.clear();
+    linesCommission_ = 0;
+}
+
+bool StoredBillScreen::Form_QueryUnload()
+{
+    if (billLoaded() && !changedSinceLoad())
+        return true;
+    return BillScreen::Form_QueryUnload();
+}
+
+QString StoredBillScreen::moneyKey() const
+{
+    // Values, not texts: a box the totals rewrote from "" to "0" is no change.
+    QStringList parts;
+    for (const QLineEdit* box : {LBLTOT, txtdisp, TXTCOL_CH, txtpay})
+        parts << QString::number(toPaise(amountOf(box->text())));
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        if (MF2->TextMatrix(r, ColName).isEmpty())
+            continue;
+        parts << QString::number(r) + QLatin1Char(':') + MF2->TextMatrix(r, ColName) + QLatin1Char(':')
+                     + QString::number(toPaise(amountOf(MF2->TextMatrix(r, ColAmount))));
+    }
+    return parts.join(QChar(0x1e));
+}
+
+bool StoredBillScreen::figuresAsStored() const
+{
+    return billLoaded() && !loadedMoneyKey_.isEmpty() && moneyKey() == loadedMoneyKey_;
+}
+
+BillFigures StoredBillScreen::storedFigures() const
+{
+    StoredMoney m;
+    m.billNo = loaded_.billNo;
+    const ReportRows& l = loaded_.rows.lines;
+    for (int r = 0; r < l.rowCount(); ++r)
+        m.addLine(l.value(r, QStringLiteral("AMOUNT")).toDouble(), l.value(r, QStringLiteral("RPT_REM")).toString(),
+                  l.value(r, QStringLiteral("DISCOUNT")), l.value(r, QStringLiteral("DISCP")).toDouble(),
+                  l.value(r, QStringLiteral("D_COL_CH")).toDouble(), l.value(r, QStringLiteral("PAYMENT")).toDouble());
+    m.received = toPaise(loaded_.received);
+    return figuresOf(m, on(S().G_D_DIS_PER));
+}
+
+void StoredBillScreen::showStoredFigures()
+{
+    const BillFigures f = storedFigures();
+    BILL_GROSS = toRupees(f.gross);
+    LBLTOT->setText(Format(BILL_GROSS, QStringLiteral("#######.00")));
+    const TotalsShown shown = shownFigures(f, opt_.totalsShowZeros);
+    lbldisamt->setText(shown.lbldisamt);
+    LBLDISTOT->setText(shown.LBLDISTOT);
+    LBLCOL_CH->setText(shown.LBLCOL_CH);
+    lbldue->setText(shown.lbldue);
+    lblrefund->setText(shown.lblrefund);
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(plainNumber(toRupees(f.paid()))));
+}
+
+void StoredBillScreen::keepStoredFigures()
+{
+    if (figuresAsStored())
+        showStoredFigures();
+}
+
+void StoredBillScreen::followDoctor()
+{
+    if (!billLoaded() || BILL_DRCP == linesCommission_)
+        return;
+    const QString doctor = Trim(TXTINV->text());
+    if (doctor == linesDoctor_)
+        return;
+    // Another doctor was taken: the bill's lines bring him his own commission, not the
+    // commission of the doctor they were billed under.
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        const QString name = MF2->TextMatrix(r, ColName);
+        if (Trim(name).isEmpty() || name == QLatin1String("NO"))
+            continue;
+        MF2->setTextMatrix(r, ColDrcp, QString::number(BILL_DRCP));
+    }
+    linesDoctor_ = doctor;
+    linesCommission_ = BILL_DRCP;
+}
+
+bool StoredBillScreen::beforeSave(BillDraft& bill)
+{
+    followDoctor();
+    if (figuresAsStored()) {
+        // The save reckoned the totals again before it came here; a bill whose money stands as
+        // loaded is stored with the figures it holds.
+        showStoredFigures();
+        bill.discountAmount = toRupees(storedFigures().discount);
+    }
+    return BillScreen::beforeSave(bill);
 }
 
 void StoredBillScreen::afterClear()
@@ -214,21 +344,28 @@ void StoredBillScreen::showLoaded(const LoadedBill& bill)
     loaded_ = bill;
     // The patient type box shows its search text when entered: the bill's own type.
     G().SAMPLE_TXT = bill.draft.patientType;
-    // The figures of a stored bill are reckoned again by the one totals rule, with the
-    // receipts collected since billing counted as paid.
+    // The lines' marks and the investigation text as the totals of the lines give them; the
+    // figures stand as the bill was stored, the receipts since billing counted as paid.
     TOTCAL();
-    SUNCAL();
     // Enter in the doctor box keeps the bill's doctor rather than taking a list entry.
     DLIST_FLAG = -1;
     // A line added to this bill carries the commission of the bill's doctor.
     if (!bill.draft.rows.isEmpty())
         BILL_DRCP = static_cast<int16_t>(toInt16(Val(bill.draft.rows.first().value(ColDrcp - 1))).value_or(0));
-    // What was paid as it is stored, paise included, as the dues screen shows it.
-    LBL_TOT_AMT_PAID->setText(
-        QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(plainNumber(amountOf(bill.draft.payment) + bill.received)));
+    linesDoctor_ = Trim(TXTINV->text());
+    linesCommission_ = BILL_DRCP;
     LBL_CANCELLED->setVisible(bill.cancelled);
+    if (mode_.showsChargeOfBill && !mode_.showsCollectionCharge) {
+        // The charge is the bill's own: its caption and amount are shown, the box that would
+        // take typing stays away.
+        const bool charged = storedFigures().charge > 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{Label27, LBLCOL_CH})
+            w->setVisible(charged);
+    }
     if (mode_.marksEndOfLines)
         markEndOfLines();
+    showStoredFigures();
+    loadedMoneyKey_ = moneyKey();
     loadedKey_ = shownKey();
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
@@ -336,6 +473,8 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
     ModifyOptions o;
     o.discountIsPercent = on(S().G_D_DIS_PER);
     o.edition = edition();
+    if (figuresAsStored())
+        o.storedFigures = storedFigures();
     const ModifyResult m = saveStoredBill(db, bill, billLoaded() ? loaded_ : LoadedBill(), o);
     if (!m.ok()) {
         MsgBox(modifyResultText(m));
@@ -377,7 +516,11 @@ void StoredBillScreen::afterSave(const SaveResult& result)
     db_.release();
     if (r.ok()) {
         loaded_ = r.bill;
-        SUNCAL();
+        // The figures as now stored, and the boxes that make them as they now stand.
+        showStoredFigures();
+        loadedMoneyKey_ = moneyKey();
+        linesDoctor_ = Trim(TXTINV->text());
+        linesCommission_ = BILL_DRCP;
         loadedKey_ = shownKey();
     } else {
         forget();
@@ -393,7 +536,22 @@ void StoredBillScreen::CMDDEL_Click()
     }
     if (mode_.deletes)
         return deleteLoaded();
-    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), Prompter::Icon::Question))
+    // The question names the money taken on the bill as it stands now, so the desk knows
+    // what is to be handed back.
+    QString error;
+    const auto figures = billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    db_.release();
+    if (!figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        return;
+    }
+    // A bill taken out from under the screen is not asked about.
+    if (!figures->found) {
+        MsgBox(cancelResultText(CancelResult{CancelResult::Status::NoBill, 0, {}}, loaded_.billNo));
+        return;
+    }
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL\n") + moneyTakenLine(*figures),
+                           Prompter::Icon::Question))
         return;
     const qint64 billNo = loaded_.billNo;
     const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);
@@ -447,7 +605,7 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
             .setCaption(preview ? billNo + QLatin1Char('/') + Trim(bill->refNo) : billNo);
     }
     if (mode_.printsBillAlone)
-        leaveOutLetterhead(*rpt, *bill);
+        leaveOutLetterhead(*rpt);
     r = deliverBillPrint(*rpt, preview);
     if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
         r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "

@@ -25,6 +25,9 @@ struct StoredBillScreenOptions {
     // Boxes the form does not show (their values are kept and saved).
     bool showsInvestigation = true;
     bool showsCollectionCharge = true;
+    // Where the form has no charge box of its own: a loaded bill that carries a collection
+    // charge shows it (caption and amount, nothing to type in), so the figures shown add up.
+    bool showsChargeOfBill = false;
     bool showsSalesPerson = true;
     bool showsGroupBox = true;
     // PRINT PREVIEW shows the bill at once: no question, no requisition slip, and the screen
@@ -85,12 +88,18 @@ public:
     // Whether the bill on the screen differs from the bill as loaded.
     bool changedSinceLoad() const;
     bool quitDropsTyping() const override { return changedSinceLoad(); }
+    // A bill only taken up and looked at loses nothing when the screen goes: no question.
+    bool Form_QueryUnload() override;
+    // Whether the boxes and lines that make the bill's money stand as loaded: then the screen
+    // shows, and a save stores, the figures the bill was stored with.
+    bool figuresAsStored() const;
     // The next numbers offered again (where the screen offers them) after the grid is freed.
     void BILLGEON() override;
 
 protected:
     void loadBill() override;
     void afterSave(const billing::SaveResult& result) override;
+    bool beforeSave(billing::BillDraft& bill) override;
     std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
                                                  const billing::SaveOptions& options) override;
     double paidSinceBilling() const override;
@@ -101,6 +110,20 @@ protected:
 
 private:
     void showLoaded(const billing::LoadedBill& bill);
+    // The bill's figures as stored, with the receipts read at the load.
+    billing::BillFigures storedFigures() const;
+    // The stored figures shown again where a key reckoned the totals afresh from boxes that
+    // still stand as loaded.
+    void keepStoredFigures();
+    void showStoredFigures();
+    // What the bill's money is made of on the screen: the lines and the totals boxes.
+    QString moneyKey() const;
+    // A doctor taken in place of the bill's own: every line's commission becomes the new
+    // doctor's.
+    void followDoctor();
+    // The handlers of the boxes that reckon the totals or take a doctor are followed by the
+    // two steps above.
+    void followKeys();
     // The end mark "NO" on the row after the last line.
     void markEndOfLines();
     void deleteLoaded();
@@ -115,6 +138,9 @@ private:
 
     billing::LoadedBill loaded_;
     QString loadedKey_;
+    QString loadedMoneyKey_;
+    QString linesDoctor_;          // the doctor whose commission the lines carry
+    int linesCommission_ = 0;      // that commission
     QString triedRef_;  // the reference last looked up without a bill loaded
 };
 

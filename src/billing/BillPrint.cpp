@@ -21,11 +21,6 @@ namespace kesta::billing {
 
 namespace {
 
-// A number as the desk writes a plain value: no grouping, no fixed decimals (50, 12.5).
-QString plainNumber(double v) { return QString::number(v, 'g', 15); }
-
-QString money(double v) { return Format(v, QStringLiteral("######.00")); }
-
 // An image box of the page header: shown at the box the settings give with the picture
 // file named, hidden when no file is named. A file that does not load leaves it hidden.
 void placePicture(ReportControlRef image, const QString& file, int top, int left, int width, int height)
@@ -152,13 +147,14 @@ std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, Q
     b.mobile = d.mobile;
     b.investigations = d.investigation;
     b.date = readBillDate(d.billDate);
-    b.gross = d.gross.toDouble();
-    b.discount = d.discountAmount;
-    b.collectionCharge = d.collection.toDouble();
-    b.payment = d.payment.toDouble();
-    b.net = d.net.toDouble();
-    b.due = d.due.toDouble();
-    b.refund = d.refund.toDouble();
+    QString why;
+    const auto money = billFigures(database, billNo, on(S().G_D_DIS_PER), &why);
+    if (!money) {
+        if (error)
+            *error = QStringLiteral("bill %1 could not be read: %2").arg(billNo).arg(why);
+        return std::nullopt;
+    }
+    b.money = *money;
     return b;
 }
 
@@ -208,31 +204,69 @@ std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edit
         .setCaption(QStringLiteral("AGE : ") + Trim(bill.age) + QStringLiteral(" ") + Trim(bill.sex));
     head.controls(QStringLiteral("lblinv")).setCaption(bill.doctor);
 
+    fillTotals(*rpt, billTotals(bill.money));
     auto foot = rpt->sections(5);
-    foot.controls(QStringLiteral("LBLAMT")).setCaption(Format(bill.gross, QStringLiteral("#######.00")));
-    if (bill.discount > 0) {
-        foot.controls(QStringLiteral("lbldisamt")).setCaption(money(bill.discount));
-        foot.controls(QStringLiteral("lbldistot")).setCaption(money(bill.net));
-    } else {
-        for (const char* name : {"lbldis", "lbldist", "lbldisamt", "lbldistot"})
-            foot.controls(QLatin1String(name)).setCaption(QString());
-    }
-    foot.controls(QStringLiteral("lblpay")).setCaption(plainNumber(bill.payment));
-    if (bill.due > 0) {
-        // The bill form shows a due with decimals once something was paid, and the whole
-        // net total as it stands when nothing was.
-        foot.controls(QStringLiteral("lbldr")).setCaption(QStringLiteral("Amount Due"));
-        foot.controls(QStringLiteral("lbldrm"))
-            .setCaption(bill.payment > 0 ? money(bill.due) : plainNumber(bill.due));
-    } else if (bill.refund > 0) {
-        foot.controls(QStringLiteral("lbldr")).setCaption(QStringLiteral("Amount to be Refund"));
-        foot.controls(QStringLiteral("lbldrm")).setCaption(money(bill.refund));
-    }
-    if (bill.collectionCharge > 0)
-        foot.controls(QStringLiteral("LBL_COL_CH_AMT")).setCaption(plainNumber(bill.collectionCharge));
     foot.controls(QStringLiteral("LBLFOR")).setCaption(QStringLiteral("For ") + LTrim(s.G_D_COMP_NAME));
     keepOneLineTextsInPlace(*rpt);
     return rpt;
+}
+
+PrintedTotals billTotals(const BillFigures& f)
+{
+    PrintedTotals t;
+    t.gross = f.gross;
+    if (f.discount != 0 || f.charge != 0) {
+        if (f.discount != 0)
+            t.discount = f.discount;
+        if (f.charge != 0)
+            t.charge = f.charge;
+        t.net = f.net;
+    }
+    t.paidCaption = QStringLiteral("Amount Paid");
+    t.paid = f.paidAtBilling;
+    if (f.receivedLater != 0) {
+        t.laterCaption = QStringLiteral("Received Later");
+        t.later = f.receivedLater;
+    }
+    if (f.due() > 0) {
+        t.balanceCaption = QStringLiteral("Amount Due");
+        t.balance = f.due();
+    } else if (f.refund() > 0) {
+        t.balanceCaption = QStringLiteral("Amount to be Refund");
+        t.balance = f.refund();
+    }
+    return t;
+}
+
+void fillTotals(Report& rpt, const PrintedTotals& t)
+{
+    auto foot = rpt.sections(5);
+    // A row prints its caption and its amount, or nothing at all.
+    const auto row = [&](const char* caption, const char* amount, const QString& captionText,
+                         const std::optional<Paise>& value) {
+        foot.controls(QLatin1String(caption)).setCaption(value ? captionText : QString());
+        foot.controls(QLatin1String(amount)).setCaption(value ? moneyText(*value) : QString());
+    };
+    row("Label14", "LBLAMT", QStringLiteral("TOTAL"), t.gross);
+    row("lbldis", "lbldisamt", QStringLiteral("Disc. "), t.discount);
+    row("Label1", "LBL_COL_CH_AMT", QStringLiteral("Collection Charge"), t.charge);
+    row("lbldist", "lbldistot", QStringLiteral("TOTAL"), t.net);
+    const ReportControl* paid = foot.controls(QStringLiteral("Label11")).get();
+    const ReportControl* later = foot.controls(QStringLiteral("LBLREC")).get();
+    if (!paid || !later || !foot.controls(QStringLiteral("LBLRECAMT")).isValid()) {
+        // A lab's own layout without the second payment row: what was paid in all, on one row.
+        row("Label11", "lblpay", QStringLiteral("Amount Paid"), t.paid + t.later.value_or(0));
+        row("lbldr", "lbldrm", t.balanceCaption, t.balance);
+        return;
+    }
+    row("Label11", "lblpay", t.paidCaption, t.paid);
+    row("LBLREC", "LBLRECAMT", t.laterCaption, t.later);
+    row("lbldr", "lbldrm", t.balanceCaption, t.balance);
+
+    // The balance row stands under the second payment row when there is one.
+    const int top = t.later ? later->top + (later->top - paid->top) : later->top;
+    for (const char* name : {"lbldr", "lbldrm"})
+        foot.controls(QLatin1String(name)).setTop(top);
 }
 
 void keepOneLineTextsInPlace(Report& rpt)

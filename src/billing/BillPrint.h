@@ -3,11 +3,11 @@
 // and the requisition slips (RPTSALES with one line per test, RPTSALES2 with the bill's
 // investigation list in one line).
 //
-// Everything printed comes from the bill as stored (its SALES lines in line order and its
-// DSALE summary) and from the settings, never from what a form shows: the printout is the
-// bill that was saved under that number, so it can never put one bill's lines under
-// another patient's header. Each print fills a fresh instance of its layout, so nothing
-// set for an earlier bill carries over.
+// Everything printed comes from the bill as stored (its SALES lines in line order, its money
+// as the bill's figures give it from those lines and its receipts) and from the settings,
+// never from what a form shows: the printout is the bill that was saved under that number,
+// so it can never put one bill's lines under another patient's header. Each print fills a
+// fresh instance of its layout, so nothing set for an earlier bill carries over.
 //
 // The functions show no message box; they say what happened and the form tells the user
 // (for a print that went to a PDF because no printer is installed, where the file is).
@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "billing/BillFigures.h"
 #include "common/Edition.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
@@ -42,19 +43,14 @@ struct StoredBill {
     QString investigations;  // DINV
     std::optional<QDate> date;  // BILL_DT
 
-    // The money: the summary row's figures as they were when the bill was saved (taken
-    // from the lines where the summary row is missing).
-    double gross = 0;             // TOT_AMT
-    double discount = 0;          // discount amount (SALES.DISCOUNT)
-    double collectionCharge = 0;  // D_COL_CH
-    double net = 0;               // NET_AMOUNT: after discount and collection charge
-    double payment = 0;           // PAYMENT
-    double due = 0;               // DUES
-    double refund = 0;            // AMT_REFUND
+    // The money, as the bill's figures give it from its stored lines and receipts.
+    BillFigures money;
 };
 
-// Reads a bill (through readBillRows, the one reader of stored bills). A bill number with no lines gives a bill whose lines are empty; a failure
-// to read gives nullopt, with the reason in *error.
+// Reads a bill (through readBillRows, the one reader of stored bills) with its figures
+// (lines and receipts, the discount read by D_DIS_PER where the bill has no stored amount). A
+// bill number with no lines gives a bill whose lines are empty; a failure to read gives
+// nullopt, with the reason in *error.
 std::optional<StoredBill> readStoredBill(QSqlDatabase database, qint64 billNo, QString* error = nullptr);
 
 enum class BillLayout {
@@ -75,6 +71,32 @@ QString billLayoutName(BillLayout layout, Edition edition);
 // their font sizes, bar code of the UHID text (newer edition), patient block, totals.
 // nullptr when the layout cannot be loaded (logged).
 std::unique_ptr<Report> fillBill(const StoredBill& bill, BillLayout layout, Edition edition);
+
+// The totals block of a bill layout as it prints, top to bottom. Every amount prints in the one
+// form of moneyText; a row whose amount is not given prints neither caption nor amount, so no
+// caption ever stands without its figure.
+struct PrintedTotals {
+    Paise gross = 0;                // TOTAL
+    std::optional<Paise> discount;  // Disc.
+    std::optional<Paise> charge;    // Collection Charge
+    std::optional<Paise> net;       // the second TOTAL
+    QString paidCaption;            // the first payment row: caption and amount
+    Paise paid = 0;
+    QString laterCaption;           // a second payment row under it, when later is given
+    std::optional<Paise> later;
+    QString balanceCaption;         // what remains: caption and amount, when balance is given
+    std::optional<Paise> balance;
+};
+
+// The totals of a bill as its figures give them: the gross; the discount, the charge and the
+// net that they make when there is a discount or a charge; the payment at billing; what was
+// received after billing, when anything was; and the due or the refund, when there is one.
+PrintedTotals billTotals(const BillFigures& figures);
+
+// Writes the totals into the report footer of a bill layout. The row of the second payment
+// lies where the due row is designed; the due row then moves one row down. A lab's own layout
+// without that row prints what was paid in all as "Amount Paid".
+void fillTotals(Report& rpt, const PrintedTotals& totals);
 
 // The texts the desk types (name, doctor, remark, letterhead lines, closing line) grow in the
 // bill layouts: a box whose text takes more than one line of its width grows downward and

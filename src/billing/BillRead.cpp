@@ -5,6 +5,7 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "data/Settings.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,17 +83,17 @@ BillDraft billFromRows(const StoredBillRows& rows)
         d.refund = s.value(QStringLiteral("AMT_REFUND")).toString();
         d.outsideAmount = s.value(QStringLiteral("D_OUT_AMT")).toDouble();
     } else {
-        // No summary row: the figures as the bill's totals reckon them.
-        const double gross = first("TOT_AMT").toDouble();
-        const double discount = first("DISCOUNT").toDouble();
-        const double collection = first("D_COL_CH").toDouble();
-        const double payment = first("PAYMENT").toDouble();
-        double net = roundHalfEven(gross - discount);
-        if (collection > 0)
-            net = roundHalfEven(net + collection);
-        d.net = QVariant(net).toString();
+        // No summary row: the figures the bill's lines give (the receipts are not read here).
+        StoredMoney money;
+        money.billNo = rows.billNo;
+        for (int r = 0; r < l.rowCount(); ++r)
+            money.addLine(l.value(r, QStringLiteral("AMOUNT")).toDouble(), l.value(r, QStringLiteral("RPT_REM")).toString(),
+                          l.value(r, QStringLiteral("DISCOUNT")), l.value(r, QStringLiteral("DISCP")).toDouble(),
+                          l.value(r, QStringLiteral("D_COL_CH")).toDouble(), l.value(r, QStringLiteral("PAYMENT")).toDouble());
+        const BillFigures f = figuresOf(money, on(S().G_D_DIS_PER));
+        d.net = QString::number(toRupees(f.net));
         d.due = text("DUE_AMT");
-        d.refund = QVariant(payment > net ? payment - net : 0.0).toString();
+        d.refund = QString::number(toRupees(f.refund()));
     }
 
     // Grid columns 1 to 15 and the SALES column each is stored in.
@@ -114,6 +115,34 @@ std::optional<BillDraft> readBill(const QSqlDatabase& db, qint64 billNo, QString
     if (!rows)
         return std::nullopt;
     return billFromRows(*rows);
+}
+
+TotalsShown shownFigures(const BillFigures& f, bool showsZeros)
+{
+    const QString money = QStringLiteral("######.00");
+    TotalsShown s;
+    s.discountAmount = toRupees(f.discount);
+    s.net = toRupees(f.net);
+    if (f.discount != 0 || showsZeros)
+        s.lbldisamt = Format(toRupees(f.discount), money);
+    s.LBLDISTOT = Format(toRupees(f.net), money);
+    if (f.charge > 0)
+        s.LBLCOL_CH = Format(toRupees(f.charge), money);
+    if (f.paid() > 0 || showsZeros) {
+        if (f.refund() > 0)
+            s.lblrefund = Format(toRupees(f.refund()), money);
+        else if (f.due() > 0)
+            s.lbldue = Format(toRupees(f.due()), money);
+    } else {
+        // Nothing paid: the whole net is due, a whole net written whole.
+        s.lbldue = f.net % 100 == 0 ? QString::number(f.net / 100) : Format(toRupees(f.net), money);
+    }
+    return s;
+}
+
+QString moneyTakenLine(const BillFigures& f)
+{
+    return QStringLiteral("MONEY TAKEN ON THE BILL: Rs.%1").arg(moneyText(f.taken()));
 }
 
 }  // namespace kesta::billing

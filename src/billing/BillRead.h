@@ -2,7 +2,9 @@
 // Reading a stored bill back: the inverse of the rows saveBill writes. Every screen and
 // printout that works on a bill by its number reads it here, so there is one reading of
 // the SALES and DSALE rows, not one per form.
+#include "billing/BillFigures.h"
 #include "billing/BillSave.h"
+#include "billing/BillTotals.h"
 #include "platform/report/ReportRows.h"
 
 #include <QSqlDatabase>
@@ -32,5 +34,15 @@ BillDraft billFromRows(const StoredBillRows& rows);
 
 // readBillRows and billFromRows in one: the bill stored under the number.
 std::optional<BillDraft> readBill(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
+
+// A stored bill's figures as the totals of a bill screen show them, in the forms the totals
+// give a bill typed there: the discount amount and the net as stored, the collection charge,
+// and the due or refund after everything paid on the bill, receipts included. showsZeros as
+// the screen's totals option.
+TotalsShown shownFigures(const BillFigures& figures, bool showsZeros);
+
+// The line a question about cancelling a bill carries: the money taken on it (kept of the
+// payment at billing and every receipt since), which the desk hands back.
+QString moneyTakenLine(const BillFigures& figures);
 
 }  // namespace kesta::billing

@@ -274,6 +274,18 @@ QString amountTooLargeText(const QString& field)
     return boxWords(field) + QStringLiteral(" IS TOO LARGE: THE BILL CANNOT STORE IT");
 }
 
+bool isFractionalDiscount(const QString& typed)
+{
+    const TypedAmount a = readTypedMoney(typed);
+    return a.kind == TypedAmount::Kind::Amount && a.value != std::trunc(a.value);
+}
+
+QString notWholeText(bool discountIsPercent)
+{
+    return discountIsPercent ? QStringLiteral("DISCOUNT % MUST BE A WHOLE NUMBER")
+                             : QStringLiteral("DISCOUNT MUST BE A WHOLE NUMBER");
+}
+
 bool isImpossibleDate(const QString& typed)
 {
     bool digits = false;
@@ -369,6 +381,13 @@ std::optional<SaveResult> refuseDraft(const BillDraft& draft)
     if (const QString column = amountNotRead(draft); !column.isEmpty()) {
         res.status = SaveResult::Status::NotAnAmount;
         res.field = column;
+        return res;
+    }
+    // The discount is stored as typed in whole-number columns: a fraction is refused whole,
+    // never kept as another discount than the one the screen shows.
+    if (isFractionalDiscount(draft.discountTyped)) {
+        res.status = SaveResult::Status::NotWhole;
+        res.field = QStringLiteral("DISCP");
         return res;
     }
     if (const QString column = amountTooLarge(draft); !column.isEmpty()) {

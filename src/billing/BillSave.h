@@ -69,6 +69,7 @@ struct BillDraft {
     bool uhidComposed = false;  // the UHID box holds the text the screen composed
     QString gross;           // LBLTOT
     QString discountTyped;   // txtdisp
+    bool discountIsPercent = false;  // the discount box holds a percentage (setting D_DIS_PER)
     double discountAmount = 0;
     QString collection;      // TXTCOL_CH
     QString net;             // LBLDISTOT
@@ -100,18 +101,19 @@ struct SaveResult {
     // BadDate: a date box holds a date that is no calendar date (31/02/2026); TooLarge: an
     // amount that its whole-number column cannot hold; NotAnAmount: an amount box holds a text
     // that is no amount ("1e9", "Rs.300"). Each names the box in `field`.
+    // NotWhole: the discount holds a fraction, which its whole-number columns cannot keep.
     // BillNoTooLarge: the number typed is above kLastBillNo; BillNosUsedUp: a number had to
     // be drawn and the last one is taken.
-    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, NotAnAmount, BillNoTooLarge,
-                        BillNosUsedUp, Failed };
+    enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, NotAnAmount, NotWhole,
+                        BillNoTooLarge, BillNosUsedUp, Failed };
     Status status = Status::Failed;
     qint64 billNo = 0;       // the number saved under
     QString ref;             // the reference number saved under
     QString uhid;            // the UHID text saved
     bool billNoRedrawn = false;  // the draft's number was another bill's
     QString error;           // Failed: the database's reason
-    QString field;           // BadDate, TooLarge, NotAnAmount: "BILL_DT", "M_DT", "PAYMENT", "DISCP",
-                             // "D_COL_CH" or "TOT_AMT"
+    QString field;           // BadDate, TooLarge, NotAnAmount, NotWhole: "BILL_DT", "M_DT", "PAYMENT",
+                             // "DISCP", "D_COL_CH" or "TOT_AMT"
     // Failed with the commit's answer lost and the server not reachable to tell whether it
     // counted: the save to ask about (its token), with billNo, ref and uhid as written.
     db::UnconfirmedCommit unconfirmed;
@@ -156,12 +158,20 @@ QString amountNotRead(const BillDraft& d);
 // The message for a box that holds no amount.
 QString notAnAmountText(const QString& field);
 
+// Whether the discount box holds a fraction (10.5, 12.50): the discount is kept as typed in
+// whole-number columns, so a fraction would be stored as another discount than the one shown.
+bool isFractionalDiscount(const QString& typed);
+
+// The message for a discount with a fraction, naming the box as its caption does.
+QString notWholeText(bool discountIsPercent);
+
 // Whether a date box holds a date that is no calendar date: some digits typed, yet not a real
 // day ("31/02/2026"). A box left blank is no such date: it stands for today.
 bool isImpossibleDate(const QString& typed);
 
 // The refusals that need no database: no billable line, a date that is no calendar date, a
-// text in an amount box that is no amount, an amount its column cannot hold. None when the draft may be stored.
+// text in an amount box that is no amount, a discount with a fraction, an amount its column
+// cannot hold. None when the draft may be stored.
 std::optional<SaveResult> refuseDraft(const BillDraft& draft);
 
 // Inserts a bill's SALES rows and its DSALE row (as salesRows and dsaleRow build them) inside

@@ -11,6 +11,7 @@
 #include "billing/BillLine.h"
 #include "billing/BillSave.h"
 #include "billing/BillScreenKeys.h"
+#include "billing/BillTotals.h"
 #include "billing/LeaveReason.h"
 #include "billing/FRMDA.h"
 #include "data/Database.h"
@@ -461,7 +462,9 @@ private:
     // Header helpers.
     void billDateMove();
     void takeAmountBox(QLineEdit* box, QWidget* next);
-    void takeTotal();
+    bool takeTotal();
+    // The grid's lines as the totals read them.
+    QList<billing::TotalsLine> totalsLines() const;
     void numberBoxes();
     bool typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
                       const std::function<bool(const QString&)>& alsoAccept = {});

@@ -27,8 +27,14 @@ struct DoctorRow {
     QString name;
     QVariant title;       // SN, may be missing
     QVariant commission;  // CPER, may be missing
-    // The doctor as the boxes show one: title, blank, name; the name alone without a title.
-    QString shown() const { return title.isNull() ? name : title.toString() + QLatin1Char(' ') + name; }
+    // The doctor as the boxes show and the bill stores one: title, blank, name; the name
+    // alone without a title. A title of blanks is none: the master keeps an empty title as a
+    // blank, and a doctor stored with blanks before the name is found by no register.
+    QString shown() const
+    {
+        const QString t = title.isNull() ? QString() : Trim(title.toString());
+        return t.isEmpty() ? name : t + QLatin1Char(' ') + name;
+    }
 };
 
 // None when the master holds no such doctor, or cannot be read (then *error gets why).
@@ -381,9 +387,13 @@ void BillScreen::doctorHandOff()
     MF2->setFocus();
 }
 
-void BillScreen::takeNewDoctor(const QString& shown, const QString& name)
+void BillScreen::takeNewDoctor(const QString& given, const QString& name)
 {
     DLIST->hide();
+    // The doctor as the master now holds it, shown as any doctor taken from the list.
+    const auto row = findDoctor(data(), name);
+    db_.release();
+    const QString shown = row ? row->shown() : Trim(given);
     SEL_TEXT = shown;
     SEL_DOCTOR = name;
     doctorTaken_ = shown;

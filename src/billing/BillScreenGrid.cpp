@@ -240,7 +240,9 @@ void BillScreen::TEXT2_KeyPress(int& k)
             totalLines();
             MF2->setCell(r, opt_.gridWalk.rateEnterStaysOnRate ? ColQty : c);
         } else if (c == ColAmount) {
-            // A typed amount counts at once, so the total always matches the lines.
+            // A typed amount is a line amount like any other: whole by the line rule, and
+            // counted at once, so the total always matches the lines.
+            MF2->setTextMatrix(r, ColAmount, typedLineAmount(MF2->TextMatrix(r, ColAmount)));
             totalLines();
             MF2->setCell(r, c);
         }

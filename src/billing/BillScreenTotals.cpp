@@ -3,6 +3,7 @@
 #include "billing/BillScreen.h"
 
 #include "billing/BillPrint.h"
+#include "billing/BillRead.h"
 #include "billing/SmsNotice.h"
 
 #include "common/HandOver.h"
@@ -36,13 +37,18 @@ const QString kNoLines = QStringLiteral("NO TEST WITH AN AMOUNT ON THE BILL: NOT
 
 // ---- totals ------------------------------------------------------------------------------
 
-void BillScreen::TOTCAL()
+QList<TotalsLine> BillScreen::totalsLines() const
 {
     QList<TotalsLine> rows;
     for (int r = 1; r < MF2->Rows(); ++r)
         rows << TotalsLine{MF2->TextMatrix(r, ColName), MF2->TextMatrix(r, ColAmount),
                            MF2->TextMatrix(r, ColShortDes), MF2->TextMatrix(r, ColPlace)};
-    const GrossTotals t = billing::TOTCAL(rows);
+    return rows;
+}
+
+void BillScreen::TOTCAL()
+{
+    const GrossTotals t = billing::TOTCAL(totalsLines());
     BILL_GROSS = t.gross;
     outsideAmount_ = t.outside;
     TXTINVD->setText(t.investigation);
@@ -97,19 +103,32 @@ void BillScreen::totalLines()
         SUNCAL();
 }
 
-// The gross total as the user typed it over the grid's sum.
-void BillScreen::takeTotal()
+// The gross total is the sum of the bill's lines, on the screen as on the paper, in the
+// stored summary and in every register: a total typed over it would give one bill two
+// totals. On a screen that saves the bill, a typed total that is not that sum is refused,
+// with the sum shown again; false then. A screen that only shows a stored bill takes what is
+// typed, as it changes nothing stored.
+bool BillScreen::takeTotal()
 {
-    // The typed amount read whole ("1,500" is 1500); a text that is no amount, or one the
-    // gross cannot hold, leaves the gross as it was and the box shows that gross again.
-    const auto typed = readAmount(LBLTOT->text());
-    const auto gross = typed ? toInt32(*typed) : std::nullopt;
-    if (gross) {
-        BILL_GROSS = static_cast<int32_t>(*gross);
-        LBLTOT->setText(Format(*typed, kTotalFormat));
-    } else {
-        LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+    if (opt_.viewOnly) {
+        const auto typed = readAmount(LBLTOT->text());
+        if (typed && toInt32(*typed)) {
+            BILL_GROSS = *typed;
+            LBLTOT->setText(Format(*typed, kTotalFormat));
+        } else {
+            LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+        }
+        return true;
     }
+    const double sum = billing::TOTCAL(totalsLines()).gross;
+    const QString typedText = Trim(LBLTOT->text());
+    const auto typed = readAmount(typedText);
+    BILL_GROSS = sum;
+    LBLTOT->setText(Format(sum, kTotalFormat));
+    if (typedText.isEmpty() || (typed && toPaise(*typed) == toPaise(sum)))
+        return true;
+    MsgBox(totalIsTheLinesText(sum));
+    return false;
 }
 
 void BillScreen::LBLTOT_KeyPress(int& k)
@@ -117,8 +136,8 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    takeTotal();
-    txtdisp->setFocus();
+    if (takeTotal())
+        txtdisp->setFocus();
 }
 
 void BillScreen::LBLTOT_LostFocus()
@@ -150,6 +169,12 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        // The discount is kept whole: a fraction is told and stays in the box to be mended.
+        if (isFractionalDiscount(txtdisp->text())) {
+            MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+            txtdisp->setFocus();
+            return;
+        }
         // A screen without the collection charge goes on to the amount paid.
         takeAmountBox(txtdisp, TXTCOL_CH->isHidden() ? static_cast<QWidget*>(txtpay) : TXTCOL_CH);
     }
@@ -240,6 +265,7 @@ BillDraft BillScreen::draft() const
     d.uhidComposed = !uhidComposed_.isEmpty() && TXTUHID->text() == uhidComposed_;
     d.gross = LBLTOT->text();
     d.discountTyped = txtdisp->text();
+    d.discountIsPercent = on(S().G_D_DIS_PER);
     d.discountAmount = discountAmount_;
     d.collection = TXTCOL_CH->text();
     d.net = LBLDISTOT->text();
@@ -327,6 +353,10 @@ bool BillScreen::SAVE()
                                                 : LBLTOT)
             ->setFocus();
         return false;
+    case SaveResult::Status::NotWhole:
+        MsgBox(notWholeText(bill.discountIsPercent));
+        txtdisp->setFocus();
+        return false;
     case SaveResult::Status::Failed:
         MsgBox(saveFailedText(r.error));
         return false;
@@ -407,6 +437,11 @@ void BillScreen::storedBillDiscountKeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (isFractionalDiscount(txtdisp->text())) {
+        MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+        txtdisp->setFocus();
+        return;
+    }
     if (!(billing::amountOf(txtdisp->text()) > 0))
         txtdisp->setText(QStringLiteral("0"));
     SUNCAL();
@@ -564,13 +599,31 @@ void BillScreen::showBill(const BillDraft& bill)
     for (int r = 1; r < MF2->Rows() && r <= bill.rows.size(); ++r)
         writeLine(r, bill.rows.at(r - 1));
     outsideAmount_ = bill.outsideAmount;
-    BILL_GROSS = static_cast<int32_t>(toInt32(amountOf(bill.gross)).value_or(0));
-    LBLTOT->setText(Format(amountOf(bill.gross), kTotalFormat));
     txtdisp->setText(bill.discountTyped);
     TXTCOL_CH->setText(bill.collection);
     txtpay->setText(bill.payment);
-    SUNCAL();
     ownBillNo_ = Trim(bill.billNo).toLongLong();
+    // A stored bill shows the figures it was stored with, the receipts collected on it since
+    // counted as paid: nothing is reckoned again from its boxes, so a bill only looked at
+    // shows, and would store, what it holds.
+    const auto figures =
+        ownBillNo_ > 0 ? billFigures(data(), ownBillNo_, on(S().G_D_DIS_PER)) : std::optional<BillFigures>();
+    db_.release();
+    if (!figures || !figures->found) {
+        BILL_GROSS = amountOf(bill.gross);
+        LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+        SUNCAL();
+        return;
+    }
+    BILL_GROSS = toRupees(figures->gross);
+    LBLTOT->setText(Format(BILL_GROSS, kTotalFormat));
+    const TotalsShown shown = shownFigures(*figures, opt_.totalsShowZeros);
+    discountAmount_ = shown.discountAmount;
+    lbldisamt->setText(shown.lbldisamt);
+    LBLDISTOT->setText(shown.LBLDISTOT);
+    LBLCOL_CH->setText(shown.LBLCOL_CH);
+    lbldue->setText(shown.lbldue);
+    lblrefund->setText(shown.lblrefund);
 }
 
 void BillScreen::BILLGEON() { showNextNumbers(numbersDrawnAtSave()); }

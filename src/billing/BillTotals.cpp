@@ -63,6 +63,12 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
     return t;
 }
 
+QString totalIsTheLinesText(double linesSum)
+{
+    return QStringLiteral("THE TOTAL IS THE SUM OF THE TEST AMOUNTS (%1): CHANGE A TEST'S AMOUNT, OR GIVE A DISCOUNT")
+        .arg(Format(linesSum, kAmountFormat));
+}
+
 TotalsShown SUNCAL(const TotalsInput& in)
 {
     TotalsShown s;

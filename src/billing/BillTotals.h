@@ -44,6 +44,9 @@ struct GrossTotals {
 // after each line made a bill total less than its lines.
 GrossTotals TOTCAL(const QList<TotalsLine>& rows);
 
+// Told when a total typed over the lines is not their sum.
+QString totalIsTheLinesText(double linesSum);
+
 struct TotalsInput {
     double gross = 0;           // BILL_GROSS
     QString discount;           // txtdisp: an amount, or a percentage of the gross

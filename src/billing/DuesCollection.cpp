@@ -2,6 +2,7 @@
 
 #include "billing/EarlierTry.h"
 #include "billing/BillCancel.h"
+#include "billing/BillFigures.h"
 #include "billing/StoredBill.h"
 #include "common/Amounts.h"
 #include "common/Dates.h"
@@ -91,7 +92,6 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     r.ref = q.value(0).toString();
     r.billDate = readStoredDate(q.value(1).toString()).value_or(QDate());
     r.name = q.value(2).toString();
-    r.gross = qint64(roundHalfEven(q.value(3).toDouble()));
     r.discount = qint64(roundHalfEven(Val(q.value(4).toString())));
     if (!sameRef(r.ref, request.bill.ref) || r.billDate != request.bill.billDate) {
         out.status = CollectionResult::Status::NoBill;
@@ -118,14 +118,17 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
         }
     }
 
-    const auto before = storedDues(db, billNo, request.discountIsPercent, &out.error);
+    // The bill's figures as every screen shows them, with every receipt stored now.
+    const auto before = billFigures(db, billNo, request.discountIsPercent, &out.error);
     if (!before)
         return out;
-    r.discountAmount = before->discountAmount;
-    r.net = before->net;
-    r.paidBefore = toNearestPaisa(before->paid);
+    // The receipt row keeps the gross and the net in whole rupees.
+    r.gross = qint64(roundHalfEven(toRupees(before->gross)));
+    r.discountAmount = toRupees(before->discount);
+    r.net = qint64(roundHalfEven(toRupees(before->net)));
+    r.paidBefore = toRupees(before->paid());
     r.received = *received;
-    r.balance = toNearestPaisa(before->due - r.received);
+    r.balance = toRupees(before->balance() - toPaise(r.received));
     r.collectedOn = request.collectedOn;
 
     QSqlQuery ins = db::exec(db,

@@ -1,7 +1,7 @@
 #include "billing/DuesList.h"
 
 #include "billing/BillCancel.h"
-#include "billing/Dues.h"
+#include "billing/BillFigures.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -29,55 +29,75 @@ QStringList duesListHeadings()
 
 namespace {
 
-// What the list shows of one bill: its summary, the totals its first line holds (as the one
-// dues reckoning reads them) and all that was collected on it.
+// What the list shows of one bill: its summary and what its money is made from (its lines'
+// amounts, its first line's money columns and all that was collected on it).
 struct BillFacts {
     qint64 billNo = 0;
     QString date, ref, name;
-    double gross = 0, net = 0, payment = 0;
-    bool hasLines = false;  // a summary without lines is an older data file's
-    bool cancelled = false;
-    double lineTotal = 0, discountTyped = 0, collection = 0, linePayment = 0;
-    std::optional<double> discount;
-    double received = 0;
+    double gross = 0, net = 0, payment = 0;  // the summary's: an older data file's bill has no lines
+    StoredMoney money;
 };
 
-// The facts of the bills whose summaries `where` picks (over DSALE D), in one statement: a
-// query per bill, or one per kind of fact over the whole set, made a month's list slow. The
-// first line is the one the reckoning of a single bill takes: the lowest SL.
-QString factsStatement(db::Engine engine, const QString& where)
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// The facts of the bills whose summaries `where` picks (over DSALE D, its values bound in
+// order), in one statement: a query per bill, or one per kind of fact over the whole set,
+// made a month's list slow. A bill's lines are read once, through the bill's index, for the
+// first line (the lowest SL), whose money columns a bill's figures take, the sum of the
+// lines' amounts and the count of lines carrying the cancelled mark. The mark is compared
+// exactly, as the figures of a single bill compare it.
+Statement factsStatement(db::Engine engine, const QString& where, const QVariantList& values)
 {
-    const QString summary = QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
-                                           "F.BILL_NO, F.RPT_REM, F.TOT_AMT, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
-                                           "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D ");
-    // The file finds the first line by its row and the server by a lateral join: each reads
-    // only the lines of the bill at hand, through the bill's index.
-    const QString firstLine =
-        engine == db::Engine::Postgres
-            ? QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.RPT_REM, M.TOT_AMT, M.DISCP, M.DISCOUNT, M.D_COL_CH, "
-                             "M.PAYMENT FROM SALES M WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE ")
-            : QStringLiteral("LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
-                             "ORDER BY M.SL LIMIT 1) ");
-    return summary + firstLine + QStringLiteral("WHERE ") + where;
+    const QString summary =
+        QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
+                       "F.BILL_NO, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+                       "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO), %1 FROM DSALE D ");
+    if (engine == db::Engine::Postgres) {
+        // A lateral join gives the first line with the sums over all of them. The server's
+        // text columns ignore letter case; its default collation does not.
+        return {summary.arg(QStringLiteral("F.LINE_SUM, F.MARKED"))
+                    + QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.DISCP, M.DISCOUNT, M.D_COL_CH, M.PAYMENT, "
+                                     "SUM(M.AMOUNT) OVER () AS LINE_SUM, SUM(CASE WHEN TRIM(M.RPT_REM) COLLATE "
+                                     "\"default\" = ? THEN 1 ELSE 0 END) OVER () AS MARKED FROM SALES M "
+                                     "WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE WHERE ")
+                    + where,
+                QVariantList{kCancelledRemark} + values};
+    }
+    // The file has no lateral join: the lines of the bills picked are summed by bill, and
+    // each sum carries the row of the bill's lowest SL (a column beside the one MIN of a
+    // grouped statement takes its value from the row holding the minimum), by which the
+    // first line is joined.
+    return {summary.arg(QStringLiteral("A.LINE_SUM, A.MARKED"))
+                + QStringLiteral("LEFT JOIN (SELECT L.BILL_NO, L.rowid AS FIRST_LINE, MIN(L.SL), SUM(L.AMOUNT) AS LINE_SUM, "
+                                 "SUM(CASE WHEN TRIM(L.RPT_REM) = ? THEN 1 ELSE 0 END) AS MARKED FROM SALES L "
+                                 "WHERE L.BILL_NO IN (SELECT D.BILL_NO FROM DSALE D WHERE %1) GROUP BY L.BILL_NO) A "
+                                 "ON A.BILL_NO = D.BILL_NO LEFT JOIN SALES F ON F.rowid = A.FIRST_LINE WHERE ")
+                      .arg(where)
+                + where,
+            QVariantList{kCancelledRemark} + values + values};
 }
 
-// An amount as plainNumber writes it; a whole one, the common case, without the general format.
-QString amountText(double v)
+// An amount as the list writes it: a whole one as its digits, one with paise as plainNumber
+// writes it.
+QString amountText(Paise p)
 {
-    if (std::abs(v) < 1e15 && v == std::trunc(v))
-        return QString::number(static_cast<qint64>(v));
-    return plainNumber(v);
+    if (p % 100 == 0)
+        return QString::number(p / 100);
+    return plainNumber(toRupees(p));
 }
 
 // The amounts and names of a listing, each text kept once however many rows show it: a
 // month at ten years lists thousands of bills, of a few hundred patients and amounts.
 class SharedTexts {
 public:
-    QString amount(double v)
+    QString amount(Paise p)
     {
-        auto it = amounts_.constFind(v);
+        auto it = amounts_.constFind(p);
         if (it == amounts_.cend())
-            it = amounts_.insert(v, amountText(v));
+            it = amounts_.insert(p, amountText(p));
         return *it;
     }
     QString text(const QString& t)
@@ -89,7 +109,7 @@ public:
     }
 
 private:
-    QHash<double, QString> amounts_;
+    QHash<Paise, QString> amounts_;
     QSet<QString> texts_;
 };
 
@@ -100,7 +120,8 @@ using BillFactsList = std::deque<BillFacts>;
 bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
                SharedTexts& texts, QString* error)
 {
-    QSqlQuery q = db::exec(db, factsStatement(db::engineOf(db), where), values, error);
+    const Statement facts = factsStatement(db::engineOf(db), where, values);
+    QSqlQuery q = db::exec(db, facts.sql, facts.values, error);
     if (!q.isActive())
         return false;
     while (q.next()) {
@@ -112,18 +133,14 @@ bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList&
         b.gross = q.value(4).toDouble();
         b.net = q.value(5).toDouble();
         b.payment = q.value(6).toDouble();
-        b.hasLines = !q.value(7).isNull();
-        if (b.hasLines) {
-            b.cancelled = isCancelledRemark(q.value(8).toString());
-            b.lineTotal = q.value(9).toDouble();
-            b.discountTyped = q.value(10).toDouble();
-            const QVariant discount = q.value(11);
-            if (!discount.isNull())
-                b.discount = discount.toDouble();
-            b.collection = q.value(12).toDouble();
-            b.linePayment = q.value(13).toDouble();
+        b.money.billNo = b.billNo;
+        if (!q.value(7).isNull()) {
+            // The lines' amounts together, with the first line's money columns.
+            b.money.addLine(q.value(13).toDouble(), QString(), q.value(9), q.value(8).toDouble(),
+                            q.value(10).toDouble(), q.value(11).toDouble());
+            b.money.cancelled = q.value(14).toLongLong() > 0;
         }
-        b.received = q.value(14).toDouble();
+        b.money.received = toPaise(q.value(12).toDouble());
         out.push_back(std::move(b));
     }
     return true;
@@ -151,48 +168,42 @@ private:
     QHash<QString, QString> seen_;
 };
 
-
-
-// The reckoning of a bill: from its first line and receipts; a summary without lines (an
-// older data file) is reckoned from the summary's own figures.
-DuesFigures figuresOf(const BillFacts& b, bool discountIsPercent)
+// The figures of a bill. A summary without lines (an older data file) stands for the one
+// line such a bill had: its gross, the discount its net leaves off it, and its payment.
+BillFigures figuresOf(const BillFacts& b, bool discountIsPercent)
 {
-    DuesInput in;
-    in.received = b.received;
-    if (b.hasLines) {
-        in.gross = b.lineTotal;
-        in.discountTyped = b.discountTyped;
-        in.discountIsPercent = discountIsPercent;
-        in.discountAmount = b.discount;
-        in.collection = b.collection;
-        in.paidAtBilling = b.linePayment;
-        return reckonDues(in);
-    }
-    in.gross = b.gross;
-    in.discountAmount = b.gross - b.net;
-    in.paidAtBilling = b.payment;
-    return reckonDues(in);
+    if (b.money.lines > 0)
+        return billing::figuresOf(b.money, discountIsPercent);
+    StoredMoney old = b.money;
+    old.addLine(b.gross, QString(), QVariant(toRupees(toPaise(b.gross) - toPaise(b.net))), 0, 0, b.payment);
+    return billing::figuresOf(old, discountIsPercent);
 }
 
-// Columns 1 to 8 of a bill's row, the due being what is still owed (a bill paid beyond its
-// net owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount,
-// as it adds to no total: every amount column then adds up to the total under it.
-QStringList billCells(const BillFacts& b, const DuesFigures& f, ShownDates& dates, SharedTexts& texts)
+// Columns 1 to 8 of a row: what is left to pay and what was paid (a bill paid beyond its net
+// owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount of
+// the bill, as those add to no total: every amount column then adds up to the total under it.
+QStringList rowCells(const QString& ref, const QString& date, const QString& name, bool cancelled, Paise gross,
+                     Paise discount, Paise net, Paise paid, Paise due, SharedTexts& texts)
 {
     QStringList c(DlColumns);
-    c[DlRef - 1] = shown(b.ref);
-    c[DlDate - 1] = dates(b.date);
-    c[DlName - 1] = shown(b.name);
-    if (b.cancelled) {
+    c[DlRef - 1] = shown(ref);
+    c[DlDate - 1] = date;
+    c[DlName - 1] = shown(name);
+    if (cancelled) {
         c[DlDue - 1] = kCancelledDue;
         return c;
     }
-    c[DlGross - 1] = texts.amount(b.gross);
-    c[DlDiscount - 1] = texts.amount(f.discountAmount);
-    c[DlNet - 1] = texts.amount(double(f.net));
-    c[DlPaid - 1] = texts.amount(toNearestPaisa(f.paid));
-    c[DlDue - 1] = texts.amount(f.owed());
+    c[DlGross - 1] = texts.amount(gross);
+    c[DlDiscount - 1] = texts.amount(discount);
+    c[DlNet - 1] = texts.amount(net);
+    c[DlPaid - 1] = texts.amount(paid);
+    c[DlDue - 1] = texts.amount(due);
     return c;
+}
+
+QStringList billCells(const BillFacts& b, const BillFigures& f, const QString& date, SharedTexts& texts)
+{
+    return rowCells(b.ref, date, b.name, f.cancelled, f.gross, f.discount, f.net, f.paid(), f.due(), texts);
 }
 
 DuesListRow blankRow() { return {DuesListRow::Kind::Blank, 0, false, QStringList(DlColumns)}; }
@@ -208,6 +219,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     const QVariantList range{isoDate(from), isoDate(to)};
     ShownDates dates;
     SharedTexts texts;
+    Paise sale = 0, dues = 0, refunds = 0, received = 0;
 
     // The bills of the range, each once (one summary row per bill), by number.
     BillFactsList bills;
@@ -219,18 +231,17 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         std::stable_sort(bills.begin(), bills.end(), byNumber);
     out.rows.reserve(qsizetype(bills.size()) + 8);
     for (const BillFacts& b : bills) {
-        const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, b.cancelled, billCells(b, f, dates, texts)};
-        if (!b.cancelled) {
-            // The sale amount is the cash kept: a refund is given back out of the payment.
-            const double kept = toNearestPaisa(b.payment - f.refund());
-            row.cells[DlSale - 1] = texts.amount(kept);
-            if (f.refund() > 0)
-                row.cells[DlGrand - 1] = texts.amount(f.refund());
-            out.saleTotal = toNearestPaisa(out.saleTotal + kept);
-            out.duesTotal = toNearestPaisa(out.duesTotal + f.owed());
-            out.refundTotal = toNearestPaisa(out.refundTotal + f.refund());
-        }
+        const BillFigures f = figuresOf(b, discountIsPercent);
+        DuesListRow row{DuesListRow::Kind::Bill, b.billNo, f.cancelled, billCells(b, f, dates(b.date), texts)};
+        // The sale amount is the cash kept of the payment at billing, a refund being given
+        // back out of it: money taken, on a bill cancelled afterwards too.
+        row.cells[DlSale - 1] = texts.amount(f.keptAtBilling());
+        if (f.refund() > 0)
+            row.cells[DlGrand - 1] = texts.amount(f.refund());
+        sale += f.keptAtBilling();
+        refunds += f.refund();
+        if (!f.cancelled)
+            dues += f.due();
         out.rows << std::move(row);
     }
     out.billCount = int(bills.size());
@@ -243,9 +254,9 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     billsTotal.kind = DuesListRow::Kind::BillsTotal;
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
     if (!bills.empty())
-        billsTotal.cells[DlSale - 1] = amountText(out.saleTotal);
-    if (out.refundTotal > 0)
-        billsTotal.cells[DlGrand - 1] = amountText(out.refundTotal);
+        billsTotal.cells[DlSale - 1] = amountText(sale);
+    if (refunds > 0)
+        billsTotal.cells[DlGrand - 1] = amountText(refunds);
     out.rows << billsTotal;
     DuesListRow caption = blankRow();
     caption.kind = DuesListRow::Kind::Caption;
@@ -253,65 +264,55 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     out.rows << caption;
 
     // The dues collected in the range, one row per receipt on the day it was received, by
-    // bill number and day. Money taken on a bill cancelled afterwards was taken all the same:
-    // its receipt is listed with the bill's mark and counts in the totals.
+    // bill number and day, with what the receipt recorded of its bill. Money taken on a bill
+    // cancelled afterwards was taken all the same: its receipt is listed with the bill's
+    // mark and counts in the totals.
     QSqlQuery collected = db::exec(db,
-                                   QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE FROM RECEIVE "
+                                   QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE, DREF, NAME, BL_GROSS, BL_DISC, "
+                                                  "BL_NET, DUES_BAL FROM RECEIVE "
                                                   "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT"),
                                    range, error);
     if (!collected.isActive())
         return std::nullopt;
     struct Receipt {
-        qint64 billNo;
-        QString day;
-        double amount;
+        QString day, ref, name;
+        ReceiptFigures figures;
     };
     QList<Receipt> receipts;
     while (collected.next())
-        receipts.append({collected.value(0).toLongLong(), collected.value(1).toString(), collected.value(2).toDouble()});
+        receipts.append({collected.value(1).toString(), collected.value(3).toString(), collected.value(4).toString(),
+                         receiptFigures(collected.value(0).toLongLong(), collected.value(5).toDouble(),
+                                        collected.value(6).toDouble(), collected.value(7).toDouble(),
+                                        collected.value(2).toDouble(), collected.value(8).toDouble())});
     // The collected bills' facts, read for all of them at once (most lie outside the range).
     BillFactsList collectedBills;
     if (!receipts.isEmpty()
         && !readFacts(db, QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
                       range, collectedBills, texts, error))
         return std::nullopt;
-    QHash<qint64, qsizetype> collectedAt;
-    collectedAt.reserve(qsizetype(collectedBills.size()));
-    for (size_t i = 0; i < collectedBills.size(); ++i)
-        collectedAt.insert(collectedBills[i].billNo, qsizetype(i));
+    QHash<qint64, BillFigures> figuresAt;
+    QHash<qint64, const BillFacts*> factsAt;
+    figuresAt.reserve(qsizetype(collectedBills.size()));
+    factsAt.reserve(qsizetype(collectedBills.size()));
+    for (const BillFacts& b : collectedBills) {
+        figuresAt.insert(b.billNo, figuresOf(b, discountIsPercent));
+        factsAt.insert(b.billNo, &b);
+    }
     for (const Receipt& receipt : receipts) {
-        if (!collectedAt.contains(receipt.billNo)) {
-            // A receipt whose bill has no summary: shown from what the receipt recorded.
-            QSqlQuery r = db::exec(db,
-                                   QStringLiteral("SELECT BL_DT, DREF, NAME, BL_GROSS, BL_NET FROM RECEIVE "
-                                                  "WHERE DREC_NO = ? ORDER BY REC_DT DESC LIMIT 1"),
-                                   {receipt.billNo}, error);
-            if (!r.isActive())
-                return std::nullopt;
-            BillFacts b;
-            b.billNo = receipt.billNo;
-            if (r.next()) {
-                b.date = r.value(0).toString();
-                b.ref = r.value(1).toString();
-                b.name = r.value(2).toString();
-                b.gross = r.value(3).toDouble();
-                b.net = r.value(4).toDouble();
-            }
-            const auto received = receivedFor(db, receipt.billNo, error);
-            if (!received)
-                return std::nullopt;
-            b.received = *received;
-            collectedAt.insert(receipt.billNo, qsizetype(collectedBills.size()));
-            collectedBills.push_back(std::move(b));
+        const ReceiptFigures& r = receipt.figures;
+        const QString day = dates(receipt.day);
+        DuesListRow row{DuesListRow::Kind::Collection, r.billNo, false, {}};
+        if (const auto it = figuresAt.constFind(r.billNo); it != figuresAt.cend()) {
+            row.cancelled = it->cancelled;
+            row.cells = billCells(*factsAt.value(r.billNo), *it, day, texts);
+        } else {
+            // The bill is gone (deleted or purged): the receipt recorded it as it stood then.
+            row.cells = rowCells(receipt.ref, day, receipt.name, false, r.gross, r.discount, r.net, r.paidSoFar(),
+                                 r.due(), texts);
         }
-        const BillFacts& b = collectedBills[size_t(collectedAt.value(receipt.billNo))];
-        const DuesFigures f = figuresOf(b, discountIsPercent);
-        DuesListRow row{DuesListRow::Kind::Collection, b.billNo, b.cancelled, billCells(b, f, dates, texts)};
-        row.cells[DlDate - 1] = dates(receipt.day);
         row.cells[DlSale - 1] = QStringLiteral("0");
-        const double amount = toNearestPaisa(receipt.amount);
-        row.cells[DlReceived - 1] = texts.amount(amount);
-        out.receivedTotal = toNearestPaisa(out.receivedTotal + amount);
+        row.cells[DlReceived - 1] = texts.amount(r.received);
+        received += r.received;
         out.rows << std::move(row);
     }
     out.collectionCount = int(receipts.size());
@@ -319,13 +320,17 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         out.rows << blankRow();
         out.rows << blankRow();
     }
-    out.grandTotal = toNearestPaisa(out.saleTotal + out.receivedTotal);
+    out.saleTotal = toRupees(sale);
+    out.duesTotal = toRupees(dues);
+    out.refundTotal = toRupees(refunds);
+    out.receivedTotal = toRupees(received);
+    out.grandTotal = toRupees(sale + received);
     DuesListRow total = blankRow();
     total.kind = DuesListRow::Kind::Total;
     total.cells[DlNet - 1] = QStringLiteral("TOTAL");
-    total.cells[DlDue - 1] = amountText(out.duesTotal);
-    total.cells[DlReceived - 1] = amountText(out.receivedTotal);
-    total.cells[DlGrand - 1] = amountText(out.grandTotal);
+    total.cells[DlDue - 1] = amountText(dues);
+    total.cells[DlReceived - 1] = amountText(received);
+    total.cells[DlGrand - 1] = amountText(sale + received);
     out.rows << total;
     return out;
 }

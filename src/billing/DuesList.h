@@ -2,17 +2,18 @@
 // The dues list: for a range of bill dates, every bill with what was paid on it and what is
 // still owed, then the dues collected in the range, each part closed by a TOTAL row.
 //
-// A bill's figures come from the one dues reckoning (billing/Dues.h), so the paid amount
+// A bill's figures are those its stored rows give (billing/BillFigures.h), so the paid amount
 // and the due include every receipt collected after billing, whatever its date, and the
-// list agrees with the bill screens and the dues collection. A bill appears once among the
-// bills, and each receipt dated in the range once among the collections, on the day it was
-// received. A bill paid beyond its net owes nothing: its refund stands in the refund column
-// (the refunds' total on the bills' TOTAL row) and its sale amount is the cash kept, the
-// payment less the refund, so the money taken is what the drawer holds. Cancelled bills are
-// listed with their mark in place of the due and no amount, and count in no total of the
-// bills: nothing is owed on them. A receipt taken on a bill cancelled afterwards is money
-// taken: it is listed with the mark and counts in the totals of the collections, as the
-// registers count it.
+// list agrees with the bill screens, the registers and the dues collection. A bill appears
+// once among the bills, and each receipt dated in the range once among the collections, on
+// the day it was received. A bill paid beyond its net owes nothing: its refund stands in the
+// refund column (the refunds' total on the bills' TOTAL row) and its sale amount is the cash
+// kept, the payment less the refund, so the money taken is what the drawer holds. Cancelled
+// bills are listed with their mark in place of the due and without their gross, net or due,
+// which count in no total; the money taken on them is money taken all the same: the cash
+// kept of the payment at billing stands as the sale amount, and each receipt is listed with
+// the mark, all of it counted in the totals. A receipt whose bill was deleted or purged shows
+// the bill as the receipt recorded it: its net, and its balance after the collection.
 //
 // The listing is plain rows of texts, in the places the form's grid shows them (index 0 is
 // grid row 1); the printed list is made from the same rows, so the screen and the paper
@@ -53,8 +54,8 @@ struct DuesListing {
     QDate from, to;
     QList<DuesListRow> rows;
     // Rupees with the paise of the payments and receipts they add.
-    double saleTotal = 0;      // kept of the payments at billing on the bills of the range
-    double duesTotal = 0;      // still owed on the bills of the range
+    double saleTotal = 0;      // kept of the payments at billing on the bills of the range, cancelled too
+    double duesTotal = 0;      // still owed on the live bills of the range
     double refundTotal = 0;    // paid beyond their nets on those bills, and given back
     double receivedTotal = 0;  // dues collected in the range, on cancelled bills too
     double grandTotal = 0;     // all money taken in the range: sale plus collected

@@ -4,10 +4,6 @@
 
 namespace kesta::billing {
 
-namespace {
-QString money(double v) { return Format(v, QStringLiteral("######.00")); }
-}  // namespace
-
 std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceipt& receipt, Edition edition)
 {
     auto rpt = fillBill(bill, BillLayout::Letterhead, edition);
@@ -17,30 +13,23 @@ std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceip
     head.controls(QStringLiteral("lblref"))
         .setCaption(QString::number(receipt.billNo) + QStringLiteral("/") + Trim(receipt.ref));
 
-    // The footer is the receipt's, not the bill's: the bill's own payment and due are
-    // replaced, so a receipt never states what was owed before this collection.
-    auto foot = rpt->sections(5);
-    foot.controls(QStringLiteral("LBLAMT")).setCaption(Format(double(receipt.gross), QStringLiteral("#######.00")));
-    if (receipt.discountAmount > 0) {
-        foot.controls(QStringLiteral("lbldisamt")).setCaption(money(receipt.discountAmount));
-        foot.controls(QStringLiteral("lbldistot")).setCaption(money(double(receipt.net)));
+    // The footer is the receipt's: the bill's net, what was paid before this collection, this
+    // collection, and what remains after it, so the patient sees that they add up.
+    const BillFigures& f = bill.money;
+    const Paise now = toPaise(receipt.received);
+    PrintedTotals t = billTotals(f);
+    t.paidCaption = QStringLiteral("Paid Earlier");
+    t.paid = f.paid() - now;
+    t.laterCaption = QStringLiteral("Received Now");
+    t.later = now;
+    if (f.refund() > 0) {
+        t.balanceCaption = QStringLiteral("Amount to be Refund");
+        t.balance = f.refund();
     } else {
-        for (const char* name : {"lbldis", "lbldist", "lbldisamt", "lbldistot"})
-            foot.controls(QLatin1String(name)).setCaption(QString());
+        t.balanceCaption = QStringLiteral("Amount Due");
+        t.balance = f.due();
     }
-    foot.controls(QStringLiteral("lblpay")).setCaption(paidText(receipt.received));
-    auto caption = foot.controls(QStringLiteral("lbldr"));
-    auto amount = foot.controls(QStringLiteral("lbldrm"));
-    if (receipt.balance > 0) {
-        caption.setCaption(QStringLiteral("Amount Due"));
-        amount.setCaption(dueText(receipt.balance));
-    } else if (receipt.refund() > 0) {
-        caption.setCaption(QStringLiteral("Amount to be Refund"));
-        amount.setCaption(dueText(receipt.refund()));
-    } else {
-        caption.setCaption(QString());
-        amount.setCaption(QString());
-    }
+    fillTotals(*rpt, t);
     keepOneLineTextsInPlace(*rpt);
     return rpt;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The printed receipt of a dues collection: the bill layout RPTBILL with the bill's lines as
-// stored, its letterhead and header, and a footer stating the receipt as stored (the amount
-// received now, with its paise, and the due or the refund that remains).
+// stored, its letterhead and header, and a footer that adds up: the bill's totals, what was
+// paid before this collection, the amount received now with its paise, and the due (0.00 when
+// the bill is paid off) or the refund that remains.
 #include "billing/BillPrint.h"
 #include "billing/DuesCollection.h"
 
 namespace kesta::billing {
 
-// The receipt filled into the bill layout; nullptr when the layout cannot be loaded.
+// The receipt filled into the bill layout from the bill as stored once the collection was
+// recorded (its figures count the receipt); nullptr when the layout cannot be loaded.
 std::unique_ptr<Report> fillDuesReceipt(const StoredBill& bill, const DuesReceipt& receipt, Edition edition);
 
 // The receipt of a stored collection, shown in a preview window or printed at once (a PDF in

@@ -4,6 +4,7 @@
 #include "billing/BillDelete.h"
 #include "billing/BillRead.h"
 #include "billing/BillTotals.h"
+#include "billing/Dues.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"
@@ -259,7 +260,10 @@ void FRMBILLD::showFound(const billing::BillDraft& bill, qint64 billNo)
     const int after = static_cast<int>(bill.rows.size()) + 1;
     if (after < MF2->Rows())
         MF2->setTextMatrix(after, billing::ColName, kEndMarker);
-    loaded_ = Loaded{billNo, TXTREF->text(), TXTRDT->text(), Trim(bill.name)};
+    loaded_ = Loaded{billNo, TXTREF->text(), TXTRDT->text(), Trim(bill.name), 0};
+    if (const auto received = billing::receivedFor(data(), billNo))
+        loaded_.received = *received;
+    db_.release(FormDb::Release::Always);
     // The look-up leaves the bill number locked again.
     txtkot->setReadOnly(true);
     txtkot->setFocusPolicy(Qt::ClickFocus);

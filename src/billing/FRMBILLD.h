@@ -27,6 +27,11 @@ public:
     void MF2_KeyPress(int& k);
     void Command6_Click();  // DELETE
 
+protected:
+    // What was collected on the bill shown since billing counts as paid when the totals are
+    // reckoned again on the screen.
+    double paidSinceBilling() const override { return loaded_.billNo != 0 ? loaded_.received : 0; }
+
 private:
     // Finds the bill of the reference number and date in the boxes and shows it.
     void lookUp();
@@ -42,6 +47,7 @@ private:
         QString ref;
         QString date;
         QString name;
+        double received = 0;  // the receipts collected on the bill since billing
     } loaded_;
     // The collection-centre list was opened by Enter in the empty box: the next Enter takes
     // the centre it shows.

@@ -40,6 +40,7 @@ static StoredBillScreenOptions editMode()
     m.hasCancel = false;
     m.showsInvestigation = false;
     m.showsCollectionCharge = false;
+    m.showsChargeOfBill = true;
     m.showsSalesPerson = false;
     m.showsGroupBox = false;
     m.caption = QStringLiteral("BILL EDIT/ MODIFY");

@@ -230,7 +230,7 @@ void FRMDUECOL::LOAD_BILL()
     const auto basis = duesBasis(d, m.billNo, &error);
     const auto bill = basis ? readBill(d, m.billNo, &error) : std::nullopt;
     // Without every receipt the due shown would be too high and invite a second collection.
-    const auto figures = bill ? storedDues(d, m.billNo, on(S().G_D_DIS_PER), &error) : std::nullopt;
+    const auto figures = bill ? billFigures(d, m.billNo, on(S().G_D_DIS_PER), &error) : std::nullopt;
     db_.release(FormDb::Release::Always);
     if (!bill || !figures) {
         MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: ") + error);
@@ -248,7 +248,8 @@ void FRMDUECOL::LOAD_BILL()
     for (QListWidget* l : {List1.ifMade(), List2, List3.ifMade(), List4.ifMade(), DLIST.ifMade(), SAMPLIST.ifMade()})
         if (l)
             l->hide();
-    txtpay->setEnabled(figures->due >= 1);
+    // Whatever is owed can be collected, paise too.
+    txtpay->setEnabled(figures->due() > 0);
     // The net counts the bill's collection charge: a bill with one shows it, so the figures
     // add up.
     const bool charged = amountOf(TXTCOL_CH->text()) > 0;
@@ -270,11 +271,11 @@ void FRMDUECOL::SUNCAL()
     // The amount counts as it will be stored, with its paise; a text that is no amount counts
     // as nothing (PRINT refuses it).
     const double now = receivedAmount(txtpay->text()).value_or(0);
-    const DuesFigures& f = loaded_->figures;
-    lbldisamt->setText(money(f.discountAmount));
-    LBLDISTOT->setText(money(double(f.net)));
+    const BillFigures& f = loaded_->figures;
+    lbldisamt->setText(money(toRupees(f.discount)));
+    LBLDISTOT->setText(money(toRupees(f.net)));
     LBLCOL_CH->clear();
-    showPaid(f.paid, now, toNearestPaisa(f.due - now));
+    showPaid(toRupees(f.paid()), now, toRupees(f.balance() - toPaise(now)));
 }
 
 // The paid-so-far line and the due or refund, as the stored figures are: whole amounts as

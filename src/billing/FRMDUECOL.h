@@ -5,6 +5,7 @@
 // PREVIEW record it (one receipt, the bill's due written anew) and print the receipt.
 // Before a bill is loaded the grid, pick lists and boxes work as on the bill screen, except
 // that the box beside the name takes a collection centre and every test its general price.
+#include "billing/BillFigures.h"
 #include "billing/BillScreen.h"
 #include "billing/DuesCollection.h"
 
@@ -68,7 +69,7 @@ private:
         billing::DuesBillKey key;
         QString refBox;   // the reference and bill date boxes as the load left them
         QString dateBox;
-        billing::DuesFigures figures;
+        billing::BillFigures figures;
         QStringList basis;  // the stored figures shown (billing::duesBasis)
     };
     std::optional<Loaded> loaded_;

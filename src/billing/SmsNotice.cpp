@@ -42,7 +42,7 @@ std::optional<BillNotice> billNotice(QSqlDatabase database, qint64 billNo, QStri
     BillNotice n;
     n.mobile = Trim(bill->mobile);
     n.text = noticeGreeting(bill->name, bill->refNo) + noticeTests(tests)
-             + noticeAmount(Format(bill->net, QStringLiteral("######.00")));
+             + noticeAmount(Format(toRupees(bill->money.net), QStringLiteral("######.00")));
     return n;
 }
 

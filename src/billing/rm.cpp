@@ -1,11 +1,14 @@
 #include "billing/rm.h"
 
 #include "billing/BillCancel.h"
+#include "billing/BillFigures.h"
 #include "billing/BillRead.h"
 #include "billing/BillTotals.h"
+#include "billing/Dues.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/Settings.h"
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
@@ -200,18 +203,12 @@ bool rm::lookUp()
     std::stable_sort(bill.rows.begin(), bill.rows.end(), [](const QStringList& a, const QStringList& b) {
         return Val(a.value(billing::ColTCode - 1)) < Val(b.value(billing::ColTCode - 1));
     });
+    // The figures shown are the bill's as stored, with what was received on it since.
     showBill(bill);
-    // The total shown is the sum of the lines shown, rounded to the rupee line by line as a
-    // bill's total is, and the figures under it follow from that sum.
-    double lines = 0;
-    for (const QStringList& line : bill.rows)
-        lines = roundHalfEven(lines + billing::amountOf(line.value(billing::ColAmount - 1)));
-    if (const auto gross = toInt32(lines)) {
-        BILL_GROSS = static_cast<int32_t>(*gross);
-        LBLTOT->setText(Format(BILL_GROSS, QStringLiteral("######.00")));
-        SUNCAL();
-    }
-    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name)};
+    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name), 0};
+    if (const auto received = billing::receivedFor(data(), billNo))
+        loaded_.received = *received;
+    db_.release(FormDb::Release::Always);
     showRemark(rows->lines.value(0, QStringLiteral("RPT_REM")).toString());
     Command3->setEnabled(true);
     Command6->setEnabled(true);
@@ -270,7 +267,7 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
         return rpt;
     // The bill on the bill form as the desk keeps it, not as the patient took it home: its
     // number where the bill carries its reference, its remark, and no letterhead, pictures,
-    // bar code, age, collection charge or closing line.
+    // bar code, age or closing line. Its figures stay whole, so they add up.
     auto head = rpt->sections(2);
     head.controls(QStringLiteral("lblref")).setCaption(QString::number(bill.billNo));
     head.controls(QStringLiteral("BILLREM")).setCaption(bill.lines.value(0, QStringLiteral("RPT_REM")).toString());
@@ -278,9 +275,7 @@ std::unique_ptr<Report> rm::fillCancellationPrint(const billing::StoredBill& bil
         head.controls(QLatin1String(line)).setCaption(QString());
     for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
         head.controls(QLatin1String(shown)).setVisible(false);
-    auto foot = rpt->sections(5);
-    for (const char* line : {"LBL_COL_CH_AMT", "LBLFOR"})
-        foot.controls(QLatin1String(line)).setCaption(QString());
+    rpt->sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
     billing::keepOneLineTextsInPlace(*rpt);
     return rpt;
 }
@@ -316,9 +311,24 @@ void rm::Command3_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
-    const QString question = QStringLiteral("CANCELLATION CONFIRMED\n\nBILL NO %1, REF. NO %2 OF %3\n%4")
+    // The question names the money taken on the bill as it stands now, so the desk knows
+    // what is to be handed back.
+    QString error;
+    const auto figures = billing::billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    db_.release(FormDb::Release::Always);
+    if (!figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        return;
+    }
+    // A bill taken out from under the screen is not asked about.
+    if (!figures->found) {
+        MsgBox(billing::cancelResultText(billing::CancelResult{billing::CancelResult::Status::NoBill, 0, {}},
+                                         loaded_.billNo));
+        return;
+    }
+    const QString question = QStringLiteral("CANCELLATION CONFIRMED\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n%5")
                                  .arg(loaded_.billNo)
-                                 .arg(loaded_.ref, loaded_.date, loaded_.name);
+                                 .arg(loaded_.ref, loaded_.date, loaded_.name, billing::moneyTakenLine(*figures));
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
         return;
     const billing::CancelResult r = billing::cancelBill(data(), loaded_.billNo, G().LOGIN_USER_TYPE);

@@ -237,14 +237,13 @@ void FRMFIND::CmbFind_Click()
     const QString wanted = CmbFind->text();
     for (const Row& r : rows_) {
         if (r.name == wanted) {
-            FoundRow found{r.code, r.name, {}, 0, 0, {}};
+            FoundRow found{r.code, r.name};
             if (r.more.size() == 4) {
-                if (!r.more[0].isNull())
-                    found.unit = r.more[0].toString();
+                // A NULL reads as the empty text and as 0.
+                found.unit = r.more[0].toString();
                 found.price = r.more[1].toDouble();
                 found.tax = r.more[2].toDouble();
-                if (!r.more[3].isNull())
-                    found.minimum = r.more[3].toDouble();
+                found.minimum = r.more[3].toDouble();
             }
             handBack(found);
             return;

@@ -12,8 +12,6 @@
 #include <QList>
 #include <QVariantList>
 
-#include <optional>
-
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,12 +22,12 @@ namespace kesta {
 struct FoundRow {
     QString code;  // WK_S1
     QString name;  // WK_S2
-    // The raw-material master's further values: unit, price and tax (0 where the row holds
-    // none) and minimum stock. An empty unit or minimum stock means the row holds none, and
-    // the opener keeps what it shows. Not set for the other masters.
-    std::optional<QString> unit;
-    double price = 0, tax = 0;
-    std::optional<double> minimum;
+    // The raw-material master's further values: unit (empty where the row holds none),
+    // price, tax and minimum stock (0 where the row holds none), so that every box of the
+    // opener shows the picked row and none keeps a figure of an earlier pick. Not set for
+    // the other masters.
+    QString unit;
+    double price = 0, tax = 0, minimum = 0;
 };
 
 // A combo box of the simple kind: one text line with its list always shown below it. The

@@ -133,7 +133,8 @@ void FRMNM::Form_Load()
 {
     const QSqlDatabase d = database();
     grid_->setNames(rawMaterialNames(d));
-    grid_->lookUp = [this](const QString& text, bool byCode) { return findRawMaterial(database(), text, byCode); };
+    grid_->setCodes(rawMaterialCodes(d));
+    grid_->lookUp = [this](const QString& text, FindBy by) { return findRawMaterial(database(), text, by); };
     List2->addItems(unitNames(d));
     wlist->addItems(testNames(d));
     grid_->clearLines();

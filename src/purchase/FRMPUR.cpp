@@ -127,7 +127,8 @@ void FRMPUR::Form_Load()
 {
     txtdt->setText(dmyDash(QDate::currentDate()));
     grid_->setNames(rawMaterialNames(database()));
-    grid_->lookUp = [this](const QString& text, bool byCode) { return findRawMaterial(database(), text, byCode); };
+    grid_->setCodes(rawMaterialCodes(database()));
+    grid_->lookUp = [this](const QString& text, FindBy by) { return findRawMaterial(database(), text, by); };
     gstDefault_ = gstDefault(database());
     grid_->clearLines();
     loaded_.reset();
@@ -230,8 +231,15 @@ void FRMPUR::txtkot_LostFocus()
     txtname->setText(bill->party);
     grid_->setLines(bill->lines);
     txtdisp->setText(plainText(bill->discountPercent));
-    // The GST box keeps its rate: the stored bill holds only the rounded GST amount, and a
-    // rate worked back from that is not the rate the bill was made at.
+    // The header keeps the GST amount only: the box keeps its rate when that gives the
+    // amount back, else takes one that does, so the bill shows the tax and net it was saved
+    // with and a save as it stands stores them again.
+    if (bill->storedGst) {
+        const qint64 current = std::max<qint64>(0, leadingMicro(TXTTXP->text()));
+        const auto rate = gstRateGiving(grossOf(bill->lines), *bill->storedGst, current);
+        if (rate && *rate != current)
+            TXTTXP->setText(plainText(*rate));
+    }
     loaded_ = *no;
     asLoaded_ = *bill;
     numberFreed_ = false;
@@ -315,6 +323,15 @@ void FRMPUR::SAVE()
             grid_->goTo(fault->line, fault->column);
         return;
     }
+    // A stored bill's tax is not changed unasked (a rate typed over the one it came back
+    // with, or lines changed); No is the default answer.
+    if (loaded_ && asLoaded_ && asLoaded_->storedGst && !numberFreed_ && totals_.gst != *asLoaded_->storedGst
+        && !AskYesNoDefaultNo(QStringLiteral("PURCHASE BILL NO. %1 WAS SAVED WITH GST %2.\nSAVE IT WITH GST %3 AT %4 % ?")
+                                  .arg(*loaded_)
+                                  .arg(money(*asLoaded_->storedGst), money(totals_.gst), plainText(totals_.gstPercent)))) {
+        TXTTXP->setFocus();
+        return;
+    }
     const PurchaseSave saved = savePurchase(database(), bill, loaded_, numberFreed_, asLoaded_ ? &*asLoaded_ : nullptr);
     if (saved.moved == PurchaseSave::Moved::Deleted) {
         // Stored again only when the user says so; its number is taken again while free.
@@ -368,9 +385,7 @@ void FRMPUR::Command5_Click()
     // The lines stay on screen; saving them again stores the bill anew under its number.
     if (loaded_ == *no)
         numberFreed_ = true;
-    MsgBox(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. %1: %2 LINE(S) REMOVED")
-               .arg(*no)
-               .arg(removed));
+    MsgBox(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
 }
 
 }  // namespace kesta

@@ -241,6 +241,7 @@ void LineGrid::openEditor(const QString& text)
 
 void LineGrid::closeEditor()
 {
+    keyed_.clear();
     TEXT2->hide();
     TEXT2->clear();
     cells_->placeOverCurrentCell();
@@ -249,7 +250,21 @@ void LineGrid::closeEditor()
 void LineGrid::search(QChar c)
 {
     placeList();
-    typeAhead(List1, MatchMode::Prefix, search_, c, &lastMatch_);
+    // A character that starts no name is still taken while the text begins a raw material's
+    // code, so that a code typed or scanned gets in whole.
+    typeAhead(List1, MatchMode::Prefix, search_, c, &lastMatch_, [this](const QString& text) {
+        for (const QString& code : codes_)
+            if (code.startsWith(text, Qt::CaseInsensitive))
+                return true;
+        return false;
+    });
+    // What is typed while nothing of it gets in is kept aside: a bar code that no raw
+    // material carries is refused key by key, and its Enter must not take the entry the list
+    // happens to highlight.
+    if (search_.text.isEmpty())
+        keyed_ += c;
+    else
+        keyed_.clear();
     TEXT2->setText(search_.text);
     TEXT2->setCursorPosition(search_.text.size());
 }
@@ -335,7 +350,11 @@ void LineGrid::TEXT2_KeyPress(int& key)
         const int col = MF2->Col();
         const QString typed = TEXT2->text();
         if (col == ColName) {
-            const auto m = lookUp ? lookUp(currentEntry(List1), false) : std::nullopt;
+            if (!Trim(search_.text).isEmpty())
+                return takeTypedName(row, search_.text);
+            if (!keyed_.isEmpty())
+                return takeTypedName(row, keyed_);
+            const auto m = lookUp ? lookUp(currentEntry(List1), FindBy::Name) : std::nullopt;
             List1->hide();
             if (m) {
                 fillLine(row, *m);
@@ -375,6 +394,7 @@ void LineGrid::TEXT2_KeyPress(int& key)
     key = 0;
     if (k == vbKey::Back) {
         typeAheadBackspace(search_);
+        keyed_.chop(1);
         TEXT2->setText(search_.text);
         return;
     }
@@ -401,7 +421,7 @@ void LineGrid::List1_KeyPress(int& key)
     if (key != vbKey::Return)
         return;
     key = 0;
-    const auto m = lookUp ? lookUp(currentEntry(List1), true) : std::nullopt;
+    const auto m = lookUp ? lookUp(currentEntry(List1), FindBy::NameThenCode) : std::nullopt;
     List1->hide();
     if (!m) {
         MsgBox(QStringLiteral("BARCODE NOT FOUND"));
@@ -415,6 +435,42 @@ void LineGrid::List1_KeyPress(int& key)
     MF2->setCell(row, ColQty);
     closeEditor();
     MF2->setFocus();
+}
+
+// The typed text is a raw material's code, or its name; failing both, the name it begins:
+// the entry the list highlights when that begins with it (the one its type-ahead found),
+// else the first that does. A text that begins no name is told and fills nothing: the
+// highlight then stands for no part of it, and taking it would put another raw material
+// on the line. The search starts afresh, so that the next code scanned is not added to
+// this one, and the cursor stays on the name.
+void LineGrid::takeTypedName(int row, QString typed)
+{
+    std::optional<RawMaterial> m = lookUp ? lookUp(typed, FindBy::CodeThenName) : std::nullopt;
+    if (!m) {
+        QString entry = currentEntry(List1);
+        if (entry.isEmpty() || findEntry({entry}, typed, MatchMode::Prefix) != 0) {
+            const int i = findEntry(listEntries(List1), typed, MatchMode::Prefix);
+            entry = i >= 0 ? List1->item(i)->text() : QString();
+        }
+        if (entry.isEmpty()) {
+            List1->hide();
+            search_ = {};
+            MsgBox(QStringLiteral("NO RAW MATERIAL HAS THE CODE OR NAME \"%1\"").arg(typed));
+            srow = row;
+            scol = ColName;
+            MF2->setCell(row, ColName);
+            closeEditor();
+            MF2->setFocus();
+            return;
+        }
+        m = lookUp ? lookUp(entry, FindBy::Name) : std::nullopt;
+    }
+    List1->hide();
+    if (m)
+        fillLine(row, *m);
+    else
+        MsgBox(QStringLiteral("BARCODE NOT FOUND"));
+    moveOn();
 }
 
 void downIntoList(QListWidget* list, int lastMatch)

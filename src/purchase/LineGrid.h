@@ -1,7 +1,8 @@
 #pragma once
 // The 104-line grid of raw materials that the purchase and formulation screens share: a
-// description column chosen from the raw-material list by type-ahead, then quantity, rate,
-// amount and unit typed in a floating editor. Lines are filled from the top (a name cannot
+// description column chosen from the raw-material list by type-ahead (or by a raw
+// material's code, typed or scanned), then quantity, rate, amount and unit typed in a
+// floating editor. Lines are filled from the top (a name cannot
 // be typed below an empty line), F7 deletes the current line and closes the gap, and the
 // total adds the positive amount of every line in use.
 #include "purchase/Money.h"
@@ -39,9 +40,11 @@ public:
 
     // Headings, serials, widths and colours; the first column is headed nameHeading.
     void layOut(const QString& nameHeading, bool bold);
-    // The raw materials to pick from, and how a picked or scanned text finds its row.
+    // The raw materials to pick from, the codes that may be typed instead of a name, and how
+    // a picked, typed or scanned text finds its row.
     void setNames(const QStringList& names);
-    std::function<std::optional<RawMaterial>(const QString& text, bool byCode)> lookUp;
+    void setCodes(const QStringList& codes) { codes_ = codes; }
+    std::function<std::optional<RawMaterial>(const QString& text, FindBy by)> lookUp;
     // F2 on the grid.
     std::function<void()> onF2;
     // After the total changed.
@@ -84,6 +87,8 @@ private:
     // focus on the same cell.
     void cancelEdit();
     void search(QChar c);
+    // Enter on the name being typed: the raw material the text names (see the definition).
+    void takeTypedName(int row, QString typed);
     void fillLine(int row, const RawMaterial& m);
     void moveOn();
     void refuse(const QString& message);
@@ -95,6 +100,9 @@ private:
     QPointer<QLabel> LBLTOT;
     CellEditor* cells_ = nullptr;
     TypeAheadText search_;
+    // The keys typed into the open name editor while none of them got into the search text.
+    QString keyed_;
+    QStringList codes_;
     int lastMatch_ = 0;
     qint64 tot_ = 0;
 };

@@ -154,4 +154,22 @@ PurchaseTotals purchaseTotals(qint64 gross, qint64 discountPercent, qint64 gstPe
     return t;
 }
 
+std::optional<qint64> gstRateGiving(qint64 gross, qint64 gst, qint64 current)
+{
+    const auto gives = [&](qint64 rate) { return purchaseTotals(gross, 0, rate).gst == gst; };
+    if (gives(current))
+        return current;
+    if (gross <= 0 || gst < 0)
+        return std::nullopt;
+    // The rates that give one rounded amount lie evenly about its exact share of the gross,
+    // so of each number of decimals the rate nearest that share is the one to try.
+    __int128 scale = 1;
+    for (int decimals = 0; decimals <= 6; ++decimals, scale *= 10) {
+        const __int128 rate = divRound(__int128(gst) * 100 * scale, gross) * (kUnit / scale);
+        if (rate <= kLargestFigure && gives(qint64(rate)))
+            return qint64(rate);
+    }
+    return std::nullopt;
+}
+
 }  // namespace kesta::purchase

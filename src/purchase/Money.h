@@ -47,6 +47,12 @@ struct PurchaseTotals {
 };
 PurchaseTotals purchaseTotals(qint64 gross, qint64 discountPercent, qint64 gstPercent);
 
+// The GST percentage that gives back a GST amount stored for this gross (a bill's header
+// keeps the amount only, in whole rupees): `current` when it does, else the rate with the
+// fewest decimals (up to six) nearest the amount's share of the gross that does. Empty when
+// no rate gives it back (a GST on no gross, or one below 0).
+std::optional<qint64> gstRateGiving(qint64 gross, qint64 gst, qint64 current);
+
 // part as a percentage of whole, to two decimals (0 when whole is not positive).
 qint64 percentOf(qint64 part, qint64 whole);
 

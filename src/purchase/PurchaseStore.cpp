@@ -29,7 +29,7 @@ std::optional<qint64> numberAfterLast(const QSqlDatabase& database, QString* err
 bool sameBill(const PurchaseBill& a, const PurchaseBill& b)
 {
     return a.date == b.date && a.time == b.time && a.party == b.party && a.lines == b.lines
-           && a.discountPercent == b.discountPercent;
+           && a.discountPercent == b.discountPercent && a.storedGst == b.storedGst && a.storedNet == b.storedNet;
 }
 
 }  // namespace
@@ -43,14 +43,26 @@ QStringList rawMaterialNames(const QSqlDatabase& database)
     return out;
 }
 
-std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, bool byCode)
+QStringList rawMaterialCodes(const QSqlDatabase& database)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT SG_CODE FROM SCHEEMR WHERE SG_CODE IS NOT NULL"));
+    while (q.next())
+        if (const QString code = q.value(0).toString(); !code.isEmpty())
+            out << code;
+    return out;
+}
+
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& database, const QString& text, FindBy by)
 {
     // The text columns compare without letter case; a raw material is found only by its
     // exact name (or code), so the case is checked here, the same on every engine.
     const QString sql = QStringLiteral("SELECT SG_NAME, PRICE, GR_NAME, %1 FROM SCHEEMR WHERE %1 = ? ORDER BY rowid");
-    QStringList columns{QStringLiteral("SG_NAME")};
-    if (byCode)
-        columns << QStringLiteral("SG_CODE");
+    const QString name = QStringLiteral("SG_NAME");
+    const QString code = QStringLiteral("SG_CODE");
+    const QStringList columns = by == FindBy::Name           ? QStringList{name}
+                                : by == FindBy::NameThenCode ? QStringList{name, code}
+                                                             : QStringList{code, name};
     for (const QString& column : columns) {
         QSqlQuery q = db::exec(database, sql.arg(column), {text});
         while (q.next()) {
@@ -97,9 +109,13 @@ std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& database, qint64 bi
     }
     if (bill.lines.isEmpty())
         return std::nullopt;
-    QSqlQuery h = db::exec(database, QStringLiteral("SELECT DISCP FROM DPUR WHERE BILL_NO = ? LIMIT 1"), {billNo});
-    if (h.next())
+    QSqlQuery h = db::exec(database,
+                           QStringLiteral("SELECT DISCP, SV_AMT, NET_AMOUNT FROM DPUR WHERE BILL_NO = ? LIMIT 1"), {billNo});
+    if (h.next()) {
         bill.discountPercent = micro(h.value(0));
+        bill.storedGst = micro(h.value(1));
+        bill.storedNet = micro(h.value(2));
+    }
     return bill;
 }
 

@@ -21,8 +21,12 @@ struct RawMaterial {
 
 // Every raw material's name, in name order.
 QStringList rawMaterialNames(const QSqlDatabase& db);
-// The raw material named exactly so; failing that (when byCode) the one with that code.
-std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& text, bool byCode);
+// Every raw material's code that is not empty.
+QStringList rawMaterialCodes(const QSqlDatabase& db);
+// How a text finds its raw material: by its exact name, or by its exact name or code in
+// either order (the first that finds one).
+enum class FindBy { Name, NameThenCode, CodeThenName };
+std::optional<RawMaterial> findRawMaterial(const QSqlDatabase& db, const QString& text, FindBy by);
 // The GST percentage the settings propose (0 without a settings row).
 qint64 gstDefault(const QSqlDatabase& db);
 // The number a new bill would get now: the largest stored number plus one.
@@ -45,14 +49,17 @@ struct PurchaseBill {
     QList<PurchaseLine> lines;
     qint64 discountPercent = 0;
     qint64 gstPercent = 0;
+    // A stored bill's header figures (empty for a bill not loaded, or with no header): the
+    // GST amount and the net it was saved with.
+    std::optional<qint64> storedGst, storedNet;
 };
 
 // The gross of the lines: every positive amount counts, wherever its line stands.
 qint64 grossOf(const QList<PurchaseLine>& lines);
 
-// A stored bill with its lines in serial order and the discount it was saved with. The
-// headers keep the GST amount, not its rate, so a loaded bill carries no GST rate: the rate
-// stays whatever the screen holds. Empty when no line of that number is stored.
+// A stored bill with its lines in serial order, the discount it was saved with and its
+// header's GST amount and net. The headers keep the GST amount, not its rate, so a loaded
+// bill carries no GST rate (see gstRateGiving). Empty when no line of that number is stored.
 std::optional<PurchaseBill> loadPurchase(const QSqlDatabase& db, qint64 billNo, QString* error = nullptr);
 
 // Why a bill cannot be stored as it stands: a line with a quantity, rate or amount below 0

@@ -156,9 +156,9 @@ namespace {
 // The per cent as typed in the master (7.3, not 7.30000019); the amount with every digit the
 // single-precision per cent carries, neither brought to whole rupees nor to paise.
 QString commissionPercentText(float percent) { return QString::number(percent, 'g', 7) + QStringLiteral(" % "); }
-QString commissionText(float percent, qint64 netTotal)
+QString commissionText(float percent, Paise netTotal)
 {
-    return QString::number(static_cast<double>(percent) / 100.0 * static_cast<double>(netTotal), 'g', 15);
+    return QString::number(static_cast<double>(percent) / 100.0 * rupees(netTotal), 'g', 15);
 }
 
 }  // namespace
@@ -192,12 +192,12 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
             w.put(row, remark, kCancelled, kData);
             continue;
         }
-        w.put(row, 6, money(b.lineNet()), kData);
+        w.put(row, 6, money(b.money.lineNet()), kData);
         if (h.outsideColumn)
             w.put(row, 7, money(b.outside), kData);
     }
     w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
-    w.put(row + 2, 6, whole(reg.totals.lineNet), kGrandTotal);
+    w.put(row + 2, 6, money(reg.totals.lineNet), kGrandTotal);
     if (h.outsideColumn)
         w.put(row + 2, 7, money(reg.totals.outside), kGrandTotal);
     if (h.commissionRow) {
@@ -233,10 +233,10 @@ RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const P
         if (b.cancelled)
             w.put(row, 7, kCancelled, kData);
         else
-            w.put(row, 6, money(b.lineNet()), kData);
+            w.put(row, 6, money(b.money.lineNet()), kData);
     }
     w.put(row + 2, 4, QStringLiteral("GRAND TOTAL"), kGrandTotal);
-    w.put(row + 2, 6, whole(reg.totals.lineNet), kGrandTotal);
+    w.put(row + 2, 6, money(reg.totals.lineNet), kGrandTotal);
     return rs;
 }
 

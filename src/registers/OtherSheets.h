@@ -46,9 +46,9 @@ struct PartyHeading {
     // The commission per cent of the doctor or sales person named (namedCommissionPercent).
     float commissionPercent = 0;
 };
-// One row per bill with its net, the grand total and the commission: the named entry's per
-// cent of the grand total of the nets, so no commission is paid on a discount (without the
-// commission row, the GRAND TOTAL row is the sheet's last).
+// One row per bill with its net, the grand total (the sum of the rows, to the paisa) and the
+// commission: the named entry's per cent of the grand total of the nets, so no commission is
+// paid on a discount (without the commission row, the GRAND TOTAL row is the sheet's last).
 RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);
 // One row per bill with its medical date and proposal number, and the grand total.
 RegisterSheet companyWiseSheet(const SalesRegister& reg, const Range& r, const PartyHeading& h);

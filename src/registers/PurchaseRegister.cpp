@@ -1,12 +1,9 @@
 #include "registers/PurchaseRegister.h"
 
-#include "billing/BillCancel.h"
+#include "billing/BillFigures.h"
 #include "common/Dates.h"
 #include "data/Database.h"
 #include "registers/QueryValues.h"
-
-#include <QHash>
-#include <QSet>
 
 namespace kesta::registers {
 
@@ -47,26 +44,14 @@ std::optional<ProfitAndLoss> readProfitAndLoss(const QSqlDatabase& db, const QDa
     const QVariantList range{isoDate(from), isoDate(to)};
     ProfitAndLoss pl;
     {
-        // A bill is cancelled by the mark on its lines; none of its lines counts.
-        QSqlQuery q = db::exec(db,
-                               QStringLiteral("SELECT BILL_NO, RPT_REM, AMOUNT FROM SALES WHERE BILL_DT BETWEEN ? AND ?"),
-                               range, error);
-        if (!q.isActive())
+        // The gross of each bill of the range, as the bill's figures give it; a cancelled bill's
+        // counts for nothing.
+        const auto bills = billing::billFiguresWhere(db, QStringLiteral("BILL_DT BETWEEN ? AND ?"), range, false, error);
+        if (!bills)
             return std::nullopt;
-        q.setForwardOnly(true);
-        QHash<qint64, Paise> sums;
-        QSet<qint64> cancelled;
-        while (q.next()) {
-            const qint64 billNo = q.value(0).toLongLong();
-            if (billing::isCancelledRemark(text(q.value(1))))
-                cancelled.insert(billNo);
-            sums[billNo] += toPaise(number(q.value(2)));
-        }
-        if (readFailed(q, error))
-            return std::nullopt;
-        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-            if (!cancelled.contains(it.key()))
-                pl.sale += it.value();
+        for (const billing::BillFigures& f : *bills)
+            if (!f.cancelled)
+                pl.sale += f.gross;
     }
     {
         QSqlQuery q = db::exec(db, QStringLiteral("SELECT AMOUNT FROM PUR WHERE BILL_DT BETWEEN ? AND ?"), range, error);

@@ -6,6 +6,8 @@
 #include "registers/OtherSheets.h"
 #include "registers/SheetCells.h"
 
+#include <algorithm>
+
 namespace kesta::registers {
 
 RegisterLayout RegisterLayout::fromSettings(const Settings& s)
@@ -26,9 +28,13 @@ RegisterLayout RegisterLayout::fromSettings(const Settings& s)
 
 namespace {
 
+// The collection charge, added to the amount less the discount to make the net, so that a
+// row reads AMOUNT - DISCOUNT + CHARGE = NET AMOUNT.
+const QString kChargeCaption = QStringLiteral("COLL. CHARGE");
+
 // What a register column holds.
-enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Net, Cash, Dues,
-                 Refund, SalesPerson, Mobile, Remark };
+enum class Col { Serial, Ref, Date, Name, AgeSex, Uhid, Test, Amount, Outside, Doctor, Discount, Charge, Net, Cash,
+                 Dues, Refund, SalesPerson, Mobile, Remark };
 
 struct Column {
     Col key;
@@ -70,6 +76,7 @@ public:
         s_->setFont(row, column, font);
     }
     void put(int row, Col key, const QVariant& value, const CellFont& font) { put(row, cols_.at(key), value, font); }
+    const Columns& columns() const { return cols_; }
     void headings(int row)
     {
         for (int i = 0; i < cols_.list().size(); ++i) {
@@ -92,19 +99,33 @@ void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
     w.put(row, Col::Amount, money(t.gross), kGrandTotal);
     w.put(row, Col::Outside, money(t.outside), kGrandTotal);
     w.put(row, Col::Discount, money(t.discount), kGrandTotal);
-    w.put(row, Col::Net, whole(t.net), kGrandTotal);
+    w.put(row, Col::Charge, money(t.charge), kGrandTotal);
+    w.put(row, Col::Net, money(t.net), kGrandTotal);
     w.put(row, Col::Cash, money(t.cash), kGrandTotal);
     w.put(row, Col::Dues, money(t.dues), kGrandTotal);
     w.put(row, Col::Refund, money(t.refunds), kGrandTotal);
 }
 
+constexpr int kAmountColumn = 9;  // of the dues collected, whatever the switches
+
+// Where a receipt taken on a bill cancelled since shows the bill's mark: under REMARK, as a
+// cancelled bill's row shows it, unless the amounts stand there; then in the first column
+// past every heading. Never under a heading whose figures a reader adds up.
+int receiptMarkColumn(const Columns& cols)
+{
+    const int remark = cols.at(Col::Remark);
+    if (remark && remark != kAmountColumn)
+        return remark;
+    return std::max(static_cast<int>(cols.list().size()) + 1, kAmountColumn + 1);
+}
+
 // The dues collected in the range from heading row h: one row per receipt from h + 2 (a
-// receipt of a bill cancelled since with the mark beside its amount), its total two rows
-// below the last (or at h + 2 when there is none), and the total cash two rows further.
+// receipt of a bill cancelled since with the bill's mark), its total two rows below the last
+// (or at h + 2 when there is none), and the total cash two rows further.
 void collections(SheetWriter& w, int h, const SalesRegister& reg, const RegisterQuery& q)
 {
-    constexpr int kAmountColumn = 9;
     constexpr int kLabelColumn = 6;
+    const int mark = receiptMarkColumn(w.columns());
     w.put(h, 3, QStringLiteral("DUES COLLECTION FROM ") + rangeText(q), kTitle);
     int row = h + 2;
     int serial = 0;
@@ -115,7 +136,7 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
         w.put(row, 4, c.name, kData);
         w.put(row, kAmountColumn, money(c.amount), kData);
         if (c.cancelled)
-            w.put(row, kAmountColumn + 1, kCancelled, kData);
+            w.put(row, mark, kCancelled, kData);
         ++row;
     }
     const int total = reg.collections.isEmpty() ? h + 2 : row + 1;
@@ -138,6 +159,7 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     cols.add(Col::Amount, QStringLiteral("AMOUNT"), 11);
     cols.add(Col::Doctor, QStringLiteral("DR. NAME"), 24);
     cols.add(Col::Discount, QStringLiteral("DISCOUNT"), 10);
+    cols.add(Col::Charge, kChargeCaption, 12);
     cols.add(Col::Net, QStringLiteral("NET AMOUNT"), 11);
     cols.add(Col::Outside, QStringLiteral("TEST AMT OUT"), 12, layout.outside);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10);
@@ -172,17 +194,20 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
             }
             ++row;
         }
-        if (b.cancelled)
-            continue;
+        const billing::BillFigures& m = b.money;
         w.put(row, Col::Test, QStringLiteral("TOTAL"), kBillTotal);
-        w.put(row, Col::Amount, money(b.gross), kBillTotal);
         w.put(row, Col::Doctor, b.doctor, kBillTotal);
-        w.put(row, Col::Discount, money(b.discount), kBillTotal);
-        w.put(row, Col::Net, whole(b.net), kBillTotal);
-        w.put(row, Col::Outside, money(b.outside), kBillTotal);
-        w.put(row, Col::Cash, money(b.kept()), kBillTotal);
-        w.put(row, Col::Dues, money(b.owed()), kBillTotal);
-        w.put(row, Col::Refund, money(b.refund()), kBillTotal);
+        if (!b.cancelled) {
+            w.put(row, Col::Amount, money(m.gross), kBillTotal);
+            w.put(row, Col::Discount, money(m.discount), kBillTotal);
+            w.put(row, Col::Charge, money(m.charge), kBillTotal);
+            w.put(row, Col::Net, money(m.net), kBillTotal);
+            w.put(row, Col::Outside, money(b.outside), kBillTotal);
+            w.put(row, Col::Dues, money(m.due()), kBillTotal);
+        }
+        // The money taken at billing, on a bill cancelled since as well.
+        w.put(row, Col::Cash, money(m.keptAtBilling()), kBillTotal);
+        w.put(row, Col::Refund, money(m.refund()), kBillTotal);
         w.put(row, Col::SalesPerson, b.salesPerson, kBillTotal);
         ++row;
     }
@@ -205,6 +230,7 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     cols.add(Col::Outside, QStringLiteral("TEST AMT_OUT"), 13, layout.outside);
     cols.add(Col::Doctor, QStringLiteral("DR. NAME"), 24, layout.doctor);
     cols.add(Col::Discount, QStringLiteral("DISCOUNT"), 10, layout.discount);
+    cols.add(Col::Charge, kChargeCaption, 12, layout.discount);
     cols.add(Col::Net, QStringLiteral("NET AMOUNT"), 11, layout.discount);
     cols.add(Col::Cash, QStringLiteral("CASH REC."), 10, layout.cash);
     cols.add(Col::Dues, QStringLiteral("DUES"), 9, layout.cash);
@@ -234,17 +260,20 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
         w.put(row, Col::Doctor, b.doctor, kData);
         w.put(row, Col::SalesPerson, b.salesPerson, kData);
         w.put(row, Col::Mobile, b.mobile, kData);
+        const billing::BillFigures& m = b.money;
         if (b.cancelled) {
             w.put(row, Col::Remark, kCancelled, kData);
         } else {
-            w.put(row, Col::Amount, money(b.gross), kData);
+            w.put(row, Col::Amount, money(m.gross), kData);
             w.put(row, Col::Outside, money(b.outside), kData);
-            w.put(row, Col::Discount, money(b.discount), kData);
-            w.put(row, Col::Net, whole(b.net), kData);
-            w.put(row, Col::Cash, money(b.kept()), kData);
-            w.put(row, Col::Dues, money(b.owed()), kData);
-            w.put(row, Col::Refund, money(b.refund()), kData);
+            w.put(row, Col::Discount, money(m.discount), kData);
+            w.put(row, Col::Charge, money(m.charge), kData);
+            w.put(row, Col::Net, money(m.net), kData);
+            w.put(row, Col::Dues, money(m.due()), kData);
         }
+        // The money taken at billing, on a bill cancelled since as well.
+        w.put(row, Col::Cash, money(m.keptAtBilling()), kData);
+        w.put(row, Col::Refund, money(m.refund()), kData);
         ++row;
     }
     const int grand = row + 1;

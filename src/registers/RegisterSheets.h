@@ -5,11 +5,13 @@
 // dues collected in the range.
 //
 // Each column is laid out once, so its heading, its data cells and its total always share
-// a column whatever switches are off. A cancelled bill's mark stands in a REMARK column of
-// its own at the end; the bill's amount cells stay empty, as it adds nothing to the totals,
-// so every total is the sum of the cells above it. The cash columns show what was kept:
-// CASH REC. the payment at billing less any refund, DUES what is still owed, REFUND what was
-// paid beyond the net and given back. Amounts are numbers, dates are dates.
+// a column whatever switches are off. Every row reads AMOUNT - DISCOUNT + COLL. CHARGE =
+// NET AMOUNT. A cancelled bill's mark stands in a REMARK column of its own at the end; its
+// amount, discount, charge, net and dues cells stay empty, as it adds nothing to those
+// totals, while the money taken on it at billing stands under CASH REC. (and any refund under
+// REFUND) and counts, so every total is the sum of the cells above it. The cash columns show
+// what was kept: CASH REC. the payment at billing less any refund, DUES what is still owed,
+// REFUND what was paid beyond the net and given back. Amounts are numbers, dates are dates.
 #include "platform/workbook/Workbook.h"
 #include "registers/SalesRegister.h"
 

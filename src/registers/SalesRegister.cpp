@@ -1,7 +1,6 @@
 #include "registers/SalesRegister.h"
 
 #include "billing/BillCancel.h"
-#include "billing/Dues.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -11,11 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kesta::registers {
-
-Paise toPaise(double rupees) { return std::llround(rupees * 100.0); }
 
 namespace {
 
@@ -28,15 +24,15 @@ struct Filter {
 Filter filterOf(const RegisterQuery& q)
 {
     Filter f;
-    auto add = [&f](const char* column, const QString& text) {
+    auto add = [&f](const char* condition, const QString& text) {
         if (text.trimmed().isEmpty())
             return;
-        f.where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+        f.where += QStringLiteral(" AND ") + QLatin1String(condition);
         f.values << text;
     };
-    add("DR_NAME", q.doctor);
-    add("D_SALES_PER", q.salesPerson);
-    add("USER_NAME", q.user);
+    add("TRIM(DR_NAME) = ? COLLATE NOCASE", q.doctor);
+    add("D_SALES_PER = ?", q.salesPerson);
+    add("USER_NAME = ?", q.user);
     return f;
 }
 
@@ -69,10 +65,8 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         if (!q.isActive())
             return std::nullopt;
         q.setForwardOnly(true);
-        struct Figures {
-            QVariant discount, discountTyped, collection, payment;
-        };
-        QList<Figures> figures;
+        // The money columns of each bill's lines, in line order, as the bill's figures take them.
+        QList<billing::StoredMoney> stored;
         while (q.next()) {
             const qint64 billNo = q.value(0).toLongLong();
             if (reg.bills.isEmpty() || reg.bills.last().billNo != billNo) {
@@ -88,13 +82,14 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
                 b.salesPerson = text(q.value(9));
                 b.medicalDate = readStoredDate(text(q.value(18))).value_or(QDate());
                 reg.bills.append(b);
-                figures.append({q.value(14), q.value(15), q.value(16), q.value(17)});
+                billing::StoredMoney m;
+                m.billNo = billNo;
+                stored.append(m);
             }
             RegisterBill& b = reg.bills.last();
-            if (query.readsCancelMark && billing::isCancelledRemark(text(q.value(10))))
-                b.cancelled = true;
+            stored.last().addLine(number(q.value(12)), text(q.value(10)), q.value(14), number(q.value(15)),
+                                  number(q.value(16)), number(q.value(17)));
             RegisterLine line{text(q.value(11)), toPaise(number(q.value(12))), isOutside(q.value(13))};
-            b.gross += line.amount;
             if (line.outside)
                 b.outside += line.amount;
             b.lines.append(line);
@@ -104,40 +99,23 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         // Receipts ever stored for the bills read, in one pass over the span of their numbers
         // (the bill-number index bounds it; a filter on the lines then costs no more than the
         // date range).
-        QHash<qint64, double> received;
         if (!reg.bills.isEmpty()) {
             qint64 low = reg.bills.first().billNo, high = low;
             for (const RegisterBill& b : reg.bills) {
                 low = std::min(low, b.billNo);
                 high = std::max(high, b.billNo);
             }
-            QSqlQuery r = db::exec(db,
-                                   QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE DREC_NO BETWEEN ? "
-                                                  "AND ? GROUP BY DREC_NO"),
-                                   {low, high}, error);
-            if (!r.isActive())
+            const auto received = billing::receivedBetween(db, low, high, error);
+            if (!received)
                 return std::nullopt;
-            while (r.next())
-                received.insert(r.value(0).toLongLong(), number(r.value(1)));
-        }
-        for (int i = 0; i < reg.bills.size(); ++i) {
-            RegisterBill& b = reg.bills[i];
-            const Figures& f = figures[i];
-            billing::DuesInput in;
-            in.gross = rupees(b.gross);
-            in.discountTyped = number(f.discountTyped);
-            in.discountIsPercent = query.discountIsPercent;
-            if (!f.discount.isNull())
-                in.discountAmount = f.discount.toDouble();
-            in.collection = number(f.collection);
-            in.paidAtBilling = number(f.payment);
-            in.received = received.value(b.billNo, 0.0);
-            const billing::DuesFigures d = billing::reckonDues(in);
-            b.discount = toPaise(d.discountAmount);
-            b.net = d.net;
-            b.paidAtBilling = toPaise(in.paidAtBilling);
-            b.received = toPaise(in.received);
-            b.due = toPaise(d.due);
+            for (int i = 0; i < reg.bills.size(); ++i) {
+                RegisterBill& b = reg.bills[i];
+                stored[i].received = received->value(b.billNo, 0);
+                b.money = billing::figuresOf(stored[i], query.discountIsPercent);
+                if (!query.readsCancelMark)
+                    b.money.cancelled = false;
+                b.cancelled = b.money.cancelled;
+            }
         }
     }
     std::stable_sort(reg.bills.begin(), reg.bills.end(), [](const RegisterBill& a, const RegisterBill& b) {
@@ -185,16 +163,19 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
 
     RegisterTotals& t = reg.totals;
     for (const RegisterBill& b : reg.bills) {
+        const billing::BillFigures& m = b.money;
+        // Money taken is money taken, on a bill cancelled since as well.
+        t.cash += m.keptAtBilling();
+        t.refunds += m.refund();
         if (b.cancelled)
             continue;
-        t.gross += b.gross;
+        t.gross += m.gross;
         t.outside += b.outside;
-        t.discount += b.discount;
-        t.net += b.net;
-        t.lineNet = static_cast<qint64>(roundHalfEven(static_cast<double>(t.lineNet) + rupees(b.lineNet())));
-        t.cash += b.kept();
-        t.dues += b.owed();
-        t.refunds += b.refund();
+        t.discount += m.discount;
+        t.charge += m.charge;
+        t.net += m.net;
+        t.lineNet += m.lineNet();
+        t.dues += m.due();
     }
     for (const Collection& c : reg.collections)
         t.collected += c.amount;

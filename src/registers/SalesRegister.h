@@ -4,11 +4,15 @@
 //
 // A bill is the lines of one bill number, so two bills of different days that share a
 // daily-restarting reference number stay two bills. Bills come in the order of their
-// reference number's value, then bill date, then bill number. Each bill's net and due come
-// from the shared dues function, with every receipt ever stored for it; a bill paid beyond its
-// net owes nothing and has the excess given back, so its cash is the payment less the refund.
-// A cancelled bill is listed with its mark and adds nothing to the totals. Amounts are summed
-// exactly (in paise).
+// reference number's value, then bill date, then bill number. Each bill's money is the one
+// set of figures of the bill (billing/BillFigures.h), made from the lines read here and every
+// receipt ever stored for it; a bill paid beyond its net owes nothing and has the excess given
+// back, so its cash is the payment less the refund. A cancelled bill is listed with its mark:
+// its gross, discount, charge, net and dues count in no total, while the money taken on it at
+// billing counts as cash, as its receipts count among the dues collected. Amounts are summed
+// exactly (in paise) and no total is rounded.
+#include "billing/BillFigures.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -18,16 +22,18 @@
 
 namespace kesta::registers {
 
-// Amounts in paise, so that sums are exact.
-using Paise = qint64;
-Paise toPaise(double rupees);
-inline double rupees(Paise p) { return static_cast<double>(p) / 100.0; }
+using billing::Paise;
+using billing::toPaise;
+inline double rupees(Paise p) { return billing::toRupees(p); }
 
 struct RegisterQuery {
     QDate from;  // both days included
     QDate to;
     // Filters; a text that is empty once its blanks are removed filters nothing. A filled
-    // one is compared as it stands (letter case ignored, as the columns are).
+    // one is compared as it stands (letter case ignored, as the columns are), with the stored
+    // doctor's surrounding blanks aside: a bill keeps " SELF" with its blank and older bills
+    // kept a doctor taken from the list with blanks before it, while the box names the
+    // doctor as the list shows it.
     QString doctor;       // SALES.DR_NAME
     QString salesPerson;  // SALES.D_SALES_PER
     QString user;         // SALES.USER_NAME, the user who saved the bill
@@ -54,23 +60,10 @@ struct RegisterBill {
     QString mobile;
     QString doctor;
     QString salesPerson;
-    bool cancelled = false;
+    bool cancelled = false;  // a line carries the mark (and the edition reads it)
     QList<RegisterLine> lines;
-    Paise gross = 0;    // sum of the line amounts
     Paise outside = 0;  // sum of the outside lines' amounts
-    Paise discount = 0;
-    qint64 net = 0;     // whole rupees, collection charge included
-    // The line amounts less the discount: what the doctor or company brought, the collection
-    // charge being the laboratory's own. The doctor-wise and company-wise registers list it.
-    Paise lineNet() const { return gross - discount; }
-    Paise paidAtBilling = 0;
-    Paise received = 0;  // collected since billing, whatever the day
-    Paise due = 0;       // with the paise of the payments and receipts; negative when more was paid than owed
-    // What is still owed, and what was paid beyond the net and is given back.
-    Paise owed() const { return due > 0 ? due : 0; }
-    Paise refund() const { return due < 0 ? -due : 0; }
-    // The cash the laboratory kept of the payment at billing: a refund is given back out of it.
-    Paise kept() const { return paidAtBilling - refund(); }
+    billing::BillFigures money;  // gross, discount, charge, net, paid, due, refund
 };
 
 struct Collection {
@@ -84,18 +77,21 @@ struct Collection {
 };
 
 struct RegisterTotals {
+    // Of the bills not cancelled.
     Paise gross = 0;
     Paise outside = 0;
     Paise discount = 0;
-    qint64 net = 0;
-    // The bills' line nets, brought to whole rupees (a half to the even neighbour) after
-    // each bill in the register's order: the doctor-wise and company-wise grand total, and
-    // the base of the commission.
-    qint64 lineNet = 0;
-    Paise cash = 0;  // kept of the payments at billing, the refunds given back
+    Paise charge = 0;
+    Paise net = 0;
+    // The bills' line nets: the doctor-wise and company-wise grand total, and the base of the
+    // commission.
+    Paise lineNet = 0;
     Paise dues = 0;  // still owed
+    // Of every bill, cancelled ones included: the money taken at billing and what of it was
+    // given back.
+    Paise cash = 0;  // kept of the payments at billing, the refunds given back
     Paise refunds = 0;
-    Paise collected = 0;
+    Paise collected = 0;  // the receipts of the range
     Paise totalCash() const { return cash + collected; }
 };
 
@@ -104,7 +100,7 @@ struct SalesRegister {
     // Every receipt dated in the range, in date order, whatever the doctor, sales-person or
     // user filter selects among the bills, and whether or not its bill was cancelled since.
     QList<Collection> collections;
-    RegisterTotals totals;  // of the bills not cancelled, and of the collections
+    RegisterTotals totals;
 };
 
 // Reads the register; nullopt with the database's reason when a table cannot be read.

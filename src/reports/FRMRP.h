@@ -115,9 +115,9 @@ public:
     // ---- form state -----------------------------------------------------------------
     // -1 when the loaded patient is female (the normal ranges read it), 0 otherwise.
     int16_t ASC_SEX_F = 0;
-    // Due amount of the loaded bill as a whole number; the print buttons refuse a report
+    // What is still owed on the loaded bill, in paise; the print buttons refuse a report
     // with dues unless the settings allow it.
-    int32_t BILL_DUE = 0;
+    billing::Paise BILL_DUE = 0;
     // Time of day at which the loaded bill was saved.
     QString RP_BILL_TIME;
     // The doctor as the doctor box shows it (also the type-ahead's search text) and the

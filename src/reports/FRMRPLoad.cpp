@@ -303,7 +303,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     const reports::ResultRows& grid = bill.grid;
     RLIST->clear();
     Frame1->hide();
-    BILL_DUE = int32_t(std::clamp<qint64>(bill.due, INT32_MIN, INT32_MAX));
+    BILL_DUE = bill.due;
     loaded_ = {h.billNo, h.ref, h.billDate};
     RP_BILL_TIME = h.time;
 
@@ -325,7 +325,7 @@ void FRMRP::showBill(const LoadedBill& bill)
     TXT_MSG->setPlainText(reports::reportReadyMessage(txtname->text(), TXTREF->text()));
     // The box shows what the patient still owes; a bill paid beyond its amount owes nothing
     // (the refund is the bill desk's and the dues form's to show, not a negative due here).
-    txtdue->setText(QString::number(std::max<int32_t>(BILL_DUE, 0)));
+    txtdue->setText(reports::dueText(BILL_DUE));
     TXTBILL->setEnabled(false);
     FCLEAN();
     diff_ = {};

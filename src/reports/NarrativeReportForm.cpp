@@ -1,6 +1,6 @@
 #include "reports/NarrativeReportForm.h"
 
-#include "billing/Dues.h"
+#include "billing/BillFigures.h"
 #include "billing/FRMDA.h"
 #include "common/HandOver.h"
 #include "common/Vb.h"
@@ -38,10 +38,9 @@ std::optional<QString> NarrativeReportForm::loadedBillRefusal() const
 std::optional<QString> NarrativeReportForm::duesRefusal()
 {
     db_.reconnect();
-    const auto dues = billing::storedDues(db_.database(), loaded_.bill.billNo, on(S().G_D_DIS_PER));
+    const auto figures = billing::billFigures(db_.database(), loaded_.bill.billNo, on(S().G_D_DIS_PER));
     db_.release(FormDb::Release::Always);
-    return reports::duesRefusal(dues ? qint64(roundHalfEven(dues->owed())) : 0,
-                                reports::PrintChoiceSettings::fromSettings());
+    return reports::duesRefusal(figures ? figures->due() : 0, reports::PrintChoiceSettings::fromSettings());
 }
 
 std::optional<QString> NarrativeReportForm::printRefusal()

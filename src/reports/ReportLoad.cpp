@@ -1,7 +1,5 @@
 #include "reports/ReportLoad.h"
 
-#include "billing/Dues.h"
-
 #include "common/Dates.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
@@ -518,11 +516,16 @@ BillByReference billByReference(const QSqlDatabase& db, const QString& ref)
     return out;
 }
 
-qint64 dueAmount(const QVariant& dueAmt)
+billing::Paise dueWritten(const QVariant& dueAmt)
 {
     if (dueAmt.isNull())
         return 0;
-    return qint64(roundHalfEven(dueAmt.toDouble()));
+    return std::max<billing::Paise>(billing::toPaise(dueAmt.toDouble()), 0);
+}
+
+QString dueText(billing::Paise due)
+{
+    return due % 100 == 0 ? QString::number(due / 100) : billing::moneyText(due);
 }
 
 bool isFemale(const QString& ageUnitAndSex) { return ageUnitAndSex.contains(QLatin1Char('F')); }
@@ -598,10 +601,11 @@ LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QStrin
     out.outcome = LoadedBill::Outcome::Loaded;
     out.first = bill.lines.first();
     out.billNos = bill.billNos;
-    // The due as the bill's figures and every receipt collected since make it, as on the dues
-    // form; the due written on the lines stands only when those cannot be read.
-    const auto dues = billing::storedDues(db, out.first.billNo, discountIsPercent);
-    out.due = dues ? qint64(roundHalfEven(dues->due)) : dueAmount(out.first.due);
+    // The due as the bill's figures make it, every receipt collected since counted and its
+    // paise kept: a report waits for the last paisa. The due written on the lines stands only
+    // when the figures cannot be read.
+    const auto figures = billing::billFigures(db, out.first.billNo, discountIsPercent);
+    out.due = figures && figures->found ? figures->due() : dueWritten(out.first.due);
     out.grid = buildResultRows(db, bill.lines, {refText, out.first.billNo, out.first.billDate, testName, edition});
     return out;
 }

@@ -4,6 +4,7 @@
 // found by its reference number, and the rows of the result grid MF3 built from the bill's
 // lines, the test templates (TSDT) and the results saved earlier (PER_DT). The report form
 // FRMRP calls these and writes what they return into its boxes and grids.
+#include "billing/BillFigures.h"
 #include "common/Globals.h"
 #include "data/Schema.h"
 
@@ -86,8 +87,13 @@ struct BillByReference {
 // of the same number.
 BillByReference billByReference(const QSqlDatabase& db, const QString& ref);
 
-// The due amount as a whole number, halves to the even neighbour; 0 when there is none.
-qint64 dueAmount(const QVariant& dueAmt);
+// The due written on a bill's lines (DUE_AMT), to the paisa; none (0) when it is empty or
+// the bill was paid beyond its amount.
+billing::Paise dueWritten(const QVariant& dueAmt);
+
+// A due as the report desk shows it: a whole due as a whole number ("150"), one with paise
+// to the paisa ("1149.25", "0.50").
+QString dueText(billing::Paise due);
 
 // A capital F anywhere in the age-unit-and-sex text marks the patient as female.
 bool isFemale(const QString& ageUnitAndSex);
@@ -159,14 +165,15 @@ struct LoadedBill {
     QDate day;                // the report date the bill was looked for on
     QList<qint64> billNos;    // SharedReference: the bills that carry the number
     BilledTest first;         // Loaded: the bill's first line, which carries the header
-    qint64 due = 0;           // Loaded: the due amount as a whole number
+    billing::Paise due = 0;   // Loaded: what is still owed on the bill, to the paisa
     ResultRows grid;          // Loaded
 };
 
 // Loads the bill named by the reference box's text on the day of the date box's text: the
 // work copy of the day is made on this connection, the bill's lines are found and its grid
-// rows built. A reference that is no number above 0 loads nothing. The due is the bill's
-// stored figures less its payment and receipts (discountIsPercent: setting D_DIS_PER).
+// rows built. A reference that is no number above 0 loads nothing. The due is what the bill's
+// figures leave owed, its payment and every receipt counted (discountIsPercent: setting
+// D_DIS_PER).
 LoadedBill loadBill(const QSqlDatabase& db, const QString& refText, const QString& dateBoxText,
                     const QString& testName, bool discountIsPercent = false, Edition edition = Edition::Barcode);
 

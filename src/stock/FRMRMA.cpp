@@ -141,10 +141,8 @@ void FRMRMA::FILLFIELDS(const FoundRow& picked)
     txtname->setText(picked.name);
     txtpr->setText(singleText(picked.price));
     txttx->setText(singleText(picked.tax));
-    if (picked.unit)
-        TXTUN->setText(*picked.unit);
-    if (picked.minimum)
-        TXTOD->setText(singleText(*picked.minimum));
+    TXTUN->setText(picked.unit);
+    TXTOD->setText(singleText(picked.minimum));
 }
 
 bool FRMRMA::CHECK_FIELDS()

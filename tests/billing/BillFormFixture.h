@@ -82,7 +82,7 @@ protected:
     }
 
     // The sample bill as it stands: bill 57, reference 17 of 05/03/2024, gross 300, discount
-    // 10.5, charge 50, net 340, paid 150.5 at billing: 190 due.
+    // 10, charge 50, net 340, paid 150.5 at billing: 189.50 due.
     void saveSampleBill()
     {
         const billing::SaveResult r = billing::saveBill(programDb(), sampleDraft(), billing::SaveOptions{});

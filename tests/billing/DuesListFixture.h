@@ -3,6 +3,7 @@
 #include "support/DeskTest.h"
 
 #include "billing/BillCancel.h"
+#include "billing/DuesCollection.h"
 #include "billing/SampleDraft.h"
 #include "common/Dates.h"
 #include "data/Database.h"
@@ -55,6 +56,18 @@ inline void storeReceipt(const QSqlDatabase& db, qint64 billNo, const QDate& on,
                          {amount, isoDate(on), billNo}, &error)
                     .isActive())
         << error.toStdString();
+}
+
+// A due collected on the bill on that day through the dues collection itself, so the receipt
+// carries the bill's figures and the balance after it as the desk stores them.
+inline void collectDue(const QSqlDatabase& db, const DuesBill& b, const QDate& on, double amount)
+{
+    billing::CollectionRequest req;
+    req.bill = {b.no, QString::number(b.no * 10), b.date};
+    req.paymentTyped = QString::number(amount);
+    req.collectedOn = on;
+    const billing::CollectionResult r = billing::recordCollection(db, req);
+    ASSERT_TRUE(r.ok()) << billing::collectionRefusalText(r).toStdString() << r.error.toStdString();
 }
 
 inline void cancelStoredBill(const QSqlDatabase& db, qint64 billNo)

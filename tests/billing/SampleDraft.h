@@ -28,8 +28,8 @@ inline billing::BillDraft sampleDraft()
     d.patientType = QStringLiteral("CGS");
     d.doctor = QStringLiteral("Dr. RAMAN");
     d.gross = QStringLiteral("300.00");
-    d.discountTyped = QStringLiteral("10.5");
-    d.discountAmount = 10.5;
+    d.discountTyped = QStringLiteral("10");
+    d.discountAmount = 10;
     d.collection = QStringLiteral("50");
     d.net = QStringLiteral("340.00");
     d.payment = QStringLiteral("150.5");

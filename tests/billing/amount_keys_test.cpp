@@ -69,7 +69,7 @@ TEST_F(AmountKeys, ARefusedKeyIsSignalledAtOnceAndNoDigitIsDropped)
              {f->txtpay, "150.505", "150.505", ""},
              {f->txtpay, "2500000000", "2500000000", ""},
              {f->txtpay, "1.2.3", "1.23", "."},
-             {f->LBLTOT, "55O", "55", "O"},
+             {f->LBLTOT, "550O", "550", "O"},
          }) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(signalledKeys(c.box, QString::fromLatin1(c.typed)), QString::fromLatin1(c.signalled));

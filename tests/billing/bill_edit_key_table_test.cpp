@@ -292,11 +292,11 @@ TEST_F(FRMBILLEKeyTable, TheTotalsShowEveryFigureAndLeavingTheTotalLeadsToTheDis
     EXPECT_TRUE(f->lblrefund->text().isEmpty());
     // Clicking away from the total box lands in the discount.
     f->LBLTOT->setFocus();
-    f->LBLTOT->setText(QStringLiteral("250"));
+    f->LBLTOT->setText(QStringLiteral("210"));
     QTest::mouseClick(f->txtname, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(focus(), f->txtdisp);
-    EXPECT_EQ(f->LBLTOT->text(), "250.00");
+    EXPECT_EQ(f->LBLTOT->text(), "210.00");
 }
 
 TEST_F(FRMBILLEKeyTable, AnEmptyFormSavesNothingAndTellsWhatToCheck)
@@ -486,5 +486,5 @@ TEST_F(FRMBILLEKeyTable, ThePrintsCarryTheBillWithoutTheLetterheadOrTheSettings)
     }
     EXPECT_EQ(printedText(atOnce.pages.first(), "lbldrm"), "110.00");
     EXPECT_EQ(printedText(shown.pages.first(), "lbldrm"), "210.00");
-    EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0");
+    EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0.00");
 }

@@ -43,27 +43,45 @@ TEST_F(BillFormTest, TheAmountSentenceOfTheNoticeIsWrittenOnce)
     EXPECT_EQ(f->TXT_MSG->toPlainText(), QStringLiteral(" RS. 550.00 You will get a message when the report is ready"));
 }
 
-TEST_F(BillFormTest, TypedTotalAndPercentDiscount)
+TEST_F(BillFormTest, ATotalTypedOverTheLinesIsRefusedAndThePercentDiscountAddsUp)
 {
     setSetting(QStringLiteral("D_DIS_PER"), 1);
     FRMBILL* f = open();
-    for (auto [typed, gross, shown] : std::initializer_list<std::tuple<const char*, int, const char*>>{
-             {"1500.50", 1500, "1500.50"}, {"1501.50", 1502, "1501.50"}, {"800", 800, "800.00"}}) {
+    twoTests(f);  // 150 + 400
+    ASSERT_EQ(f->LBLTOT->text(), QStringLiteral("550.00"));
+    // A total other than the lines' sum would give the bill two totals: it is refused by Enter
+    // and by leaving the box, and the sum is shown again.
+    for (const char* typed : {"1500.50", "800", "abc"}) {
         f->LBLTOT->setFocus();
         f->LBLTOT->setText(QString::fromLatin1(typed));
+        prompts.expect(QStringLiteral("THE TOTAL IS THE SUM OF THE TEST AMOUNTS (550.00): CHANGE A TEST'S AMOUNT, OR "
+                                      "GIVE A DISCOUNT"));
         pressKey(Qt::Key_Return);
-        EXPECT_EQ(f->BILL_GROSS, gross) << typed;
-        EXPECT_EQ(f->LBLTOT->text(), QString::fromLatin1(shown)) << typed;
-        EXPECT_EQ(focus(), f->txtdisp);
+        EXPECT_EQ(f->BILL_GROSS, 550) << typed;
+        EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("550.00")) << typed;
+        EXPECT_EQ(focus(), f->LBLTOT) << typed;
     }
-    // Leaving the box takes the total too.
-    f->LBLTOT->setFocus();
     f->LBLTOT->setText(QStringLiteral("1005"));
+    prompts.expect(QStringLiteral("THE TOTAL IS THE SUM OF THE TEST AMOUNTS (550.00): CHANGE A TEST'S AMOUNT, OR "
+                                  "GIVE A DISCOUNT"));
     f->txtdisp->setFocus();
-    EXPECT_EQ(f->BILL_GROSS, 1005);
+    EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("550.00"));
+    // The sum itself, however written, goes on to the discount.
+    f->LBLTOT->setFocus();
+    f->LBLTOT->setText(QStringLiteral("550"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtdisp);
+    prompts.verifyDone();
+
+    // A second line of 855 makes 1005: 10 % leaves 904.5, made the even 904; the discount shown is
+    // what that leaves off, so they add up.
+    f->MF2->setTextMatrix(2, billing::ColAmount, QStringLiteral("855"));
+    f->TOTCAL();
+    ASSERT_EQ(f->LBLTOT->text(), QStringLiteral("1005.00"));
+    f->txtdisp->setFocus();
     typeKeys(QStringLiteral("10"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("100.50"));
+    EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("101.00"));
     EXPECT_EQ(f->LBLDISTOT->text(), QStringLiteral("904.00"));
     EXPECT_EQ(focus(), f->TXTCOL_CH);
 }

@@ -73,7 +73,7 @@ TEST_F(BillFormTest, QuantityRateAndAmountCellsRefuseWhatTheyCannotHold)
     readyForTests(f);
     typeKeys(QStringLiteral("haem"));
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|1|62.5|62.5|0"));
+    ASSERT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|1|62.5|63|0"));
     struct Case {
         int col;
         const char *typed, *line;

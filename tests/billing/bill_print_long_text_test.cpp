@@ -62,12 +62,13 @@ StoredBill longBill()
     b.doctor = kDoctor;
     b.uhid = QStringLiteral("12345618122026200112");
     b.date = QDate(2026, 12, 18);
-    b.gross = 37500;
-    b.discount = 1875.5;
-    b.collectionCharge = 150;
-    b.net = 35774.5;
-    b.payment = 20000.5;
-    b.due = 15774;
+    b.money.found = true;
+    b.money.gross = 3750000;
+    b.money.discount = 187550;
+    b.money.charge = 15000;
+    b.money.net = 3577450;
+    b.money.paidAtBilling = 2000050;
+    b.money.receivedLater = 1000000;
     return b;
 }
 
@@ -79,7 +80,7 @@ DuesReceipt receiptOf(const StoredBill& b)
     r.billDate = *b.date;
     r.name = b.name;
     r.gross = 37500;
-    r.discountAmount = b.discount;
+    r.discountAmount = toRupees(b.money.discount);
     r.net = 35775;
     r.paidBefore = 20000;
     r.received = 10000;
@@ -285,8 +286,9 @@ TEST_F(LongBillTextTest, TheReprintOfAStoredBillHoldsTheLongTextsWholeInThePdf)
         sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, DR_NAME, "
                            "RPT_REM, PAYMENT, DISCOUNT, DREF, S_NAME, AGE, SEX, TOT_AMT, DUE_AMT, DUHID, D_COL_CH) "
                            "VALUES (?, '2026-12-18', ?, ?, ?, 1, 12500, 12500, ?, ' ', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {b.billNo, kName, i + 1, kTests[i], kDoctor, b.payment, b.discount, b.refNo, b.title, b.age, b.sex,
-             b.gross, b.due, b.uhid, b.collectionCharge});
+            {b.billNo, kName, i + 1, kTests[i], kDoctor, toRupees(b.money.paidAtBilling), toRupees(b.money.discount),
+             b.refNo, b.title, b.age, b.sex, toRupees(b.money.gross), toRupees(b.money.due()), b.uhid,
+             toRupees(b.money.charge)});
     setSetting(QStringLiteral("D_BILL_PP"), 0);
     reportoutput::setSystemPrinters(reportoutput::SystemPrinters{{QStringLiteral("DESK")}, QStringLiteral("DESK")});
     PageModel caught;

@@ -51,7 +51,7 @@ TEST_F(BillRead, SavedBillReadsBackAsTheSameBill)
     EXPECT_EQ((QStringList{read->gross, read->discountTyped, read->collection, read->net, read->payment, read->due,
                            read->refund}),
               (QStringList{"300", "10", "50", "340", "150.5", "189.5", "0"}));
-    EXPECT_EQ(read->discountAmount, 10.5);
+    EXPECT_EQ(read->discountAmount, 10);
     EXPECT_EQ(read->outsideAmount, 40);
     // The billable lines in their order, each with its fifteen cells; the free line was never stored.
     ASSERT_EQ(read->rows.size(), 2);
@@ -87,6 +87,6 @@ TEST_F(BillRead, WithoutASummaryRowTheTotalsAreReckonedFromTheLines)
     sql(QStringLiteral("DELETE FROM DSALE"));
     const auto read = readBill(programDb(), res.billNo);
     ASSERT_TRUE(read);
-    // 300 less the discount of 10.5, to the even neighbour, and the charge of 50.
+    // 300 less the discount of 10, and the charge of 50.
     EXPECT_EQ((QStringList{read->net, read->due, read->refund}), (QStringList{"340", "189.5", "0"}));
 }

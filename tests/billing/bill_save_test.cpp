@@ -24,8 +24,8 @@ TEST(BillRows, OneSalesRowPerBillableLineInTableOrder)
         57, "2024-03-05", "RAVI", 2, "BS", 1.0, 180.0, 180.0, "Dr. RAMAN", "7", "G7", "Single", " ", "7",
         "DESK", "", "ADM", "10:35:12",
         150.5, // payment with its paise: 340 = 150.5 paid + 189.5 due
-        10,    // discount as typed, 10.5
-        10.5, "CGS", 12, "17", "Mr. ", "35", "Yrs./M", 300, 189.5, 0.0, "BIOCHEMISTRY", "BIO", 2, "ALP,BS,",
+        10,    // discount as typed
+        10.0, "CGS", 12, "17", "Mr. ", "35", "Yrs./M", 300, 189.5, 0.0, "BIOCHEMISTRY", "BIO", 2, "ALP,BS,",
         "SD-BS", " ",            // an empty UHID is stored as a blank
         "9876543210",            // the mobile number without its leading blanks
         50.0, " ",               // no sales person: a blank
@@ -407,7 +407,7 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
     // The payment keeps its paise (it was brought to a whole number beside a due with them).
     for (const Stored& c : std::initializer_list<Stored>{{"1,500", "1,250", "1,250", 1500, 1250, 1250},
                                                          {"12,34,567.50", "10", "12,34,567.50", 1234567.5, 10, 1234567.5},
-                                                         {"150.5", "10.5", "120", 150.5, 10, 120}}) {
+                                                         {"150.5", "10", "120", 150.5, 10, 120}}) {
         BillDraft d = sampleDraft();
         d.billNo = QString::number(++bill);
         d.ref = QString::number(bill);
@@ -441,7 +441,20 @@ TEST_F(BillSave, AmountsAreStoredAsTheBoxesShowThemOrRefused)
         EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << c.payment;
         EXPECT_EQ(amountTooLargeText(r.field), QString::fromLatin1(c.message));
     }
+    // The discount is kept as typed in whole-number columns: a fraction is refused whole (10.5
+    // was stored as 10 beside a net reckoned from 10.5), 10.00 is the whole 10.
+    for (const char* typed : {"10.5", "0.25", "12.50"}) {
+        BillDraft d = sampleDraft();
+        d.discountTyped = QString::fromLatin1(typed);
+        const SaveResult r = saveBill(db(), d, {});
+        EXPECT_EQ(r.status, SaveResult::Status::NotWhole) << typed;
+        EXPECT_EQ(r.field, QStringLiteral("DISCP")) << typed;
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57")), 0);
+    BillDraft whole = sampleDraft();
+    whole.discountTyped = QStringLiteral("10.00");
+    ASSERT_TRUE(saveBill(db(), whole, {}).ok());
+    EXPECT_EQ(count(QStringLiteral("SELECT DISCP FROM SALES WHERE BILL_NO = 57 AND SL = 1")), 10);
 }
 
 TEST_F(BillSave, AnAmountBoxHoldingNoAmountIsRefusedNotStoredAsZero)

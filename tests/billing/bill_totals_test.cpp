@@ -29,8 +29,8 @@ TEST(BillTotals, GrossCountsEveryLineAndMarksTheUnpricedOnes)
     const QList<Case> cases{
         // A free line in the middle no longer hides the lines below it.
         {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2, 4}, 2},
-        // Each line's sum is rounded half to even: 100.5 -> 100, 200.5 -> 200.
-        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 200, {3}, 2},
+        // The plain sum of the lines: no running total is rounded (it gave 200).
+        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 201, {3}, 2},
         {"empty grid", lines({{"", ""}, {"", ""}}), 0, {1}, 0},
         // An end marker ends the bill: nothing below it counts.
         {"end marker", lines({{"A", "50"}, {"END", "0"}, {"C", "70"}}), 50, {}, 1},
@@ -59,7 +59,7 @@ TEST(BillTotals, InvestigationListAndOutsideSubtotal)
     EXPECT_EQ(t.investigation, QStringLiteral("ALP,BS,TSH,"));
     // Blanks around the mark count, another letter case does not; a free line adds nothing.
     EXPECT_DOUBLE_EQ(t.outside, 140.5);
-    EXPECT_EQ(t.gross, 200);  // 100, 160, 200.5 -> 200
+    EXPECT_DOUBLE_EQ(t.gross, 200.5);  // 100 + 60 + 40.5, not rounded to 200
 }
 
 TEST(BillTotals, DiscountChargePaymentDueAndRefund)
@@ -73,7 +73,8 @@ TEST(BillTotals, DiscountChargePaymentDueAndRefund)
         int netValue;
     };
     const QList<Case> cases{
-        {"percent, half to even", 1005, "10", "0", "0", true, "100.50", "904.00", "", "904", "", 904},
+        // 904.5 to the even 904: the discount shown is what that leaves off, so 1005 - 101 = 904.
+        {"percent, half to even", 1005, "10", "0", "0", true, "101.00", "904.00", "", "904", "", 904},
         {"refund", 1000, "100", "50", "1000", false, "100.00", "950.00", "50.00", "", "50.00", 950},
         {"due", 1000, "100", "50", "900", false, "100.00", "950.00", "50.00", "50.00", "", 950},
         {"no payment: whole due", 1000, "100", "50", "", false, "100.00", "950.00", "50.00", "950", "", 950},
@@ -119,8 +120,9 @@ TEST(BillTotals, BoxesWithoutAPositiveNumberBecomeZero)
     EXPECT_FALSE(s.discountBox);
     EXPECT_FALSE(s.collectionBox);
     EXPECT_EQ(s.discountCaption, QStringLiteral("DISCOUNT"));
-    EXPECT_DOUBLE_EQ(s.discountAmount, 12.5);
-    // 300 - 12.5 = 287.5 -> 288 (to the even neighbour), then the charge.
+    // 300 - 12.5 = 287.5 -> 288 (to the even neighbour), then the charge; the discount is
+    // what the whole net leaves off the gross.
+    EXPECT_DOUBLE_EQ(s.discountAmount, 12);
     EXPECT_EQ(s.LBLDISTOT, QStringLiteral("338.00"));
 }
 
@@ -148,7 +150,7 @@ TEST(BillLine, RateByPatientTypeAndTheCellsOfANewLine)
 
     // No group, group code, short description, place or DLINE: their stand-ins.
     EXPECT_EQ(lineCells(t, 62.5f, 12),
-              (QStringList{"HAEMOGLOBIN", "1", "62.5", "62.5", "4", "G", "Single", "4", "12", "0", "HAEMATOLOGY",
+              (QStringList{"HAEMOGLOBIN", "1", "62.5", "63", "4", "G", "Single", "4", "12", "0", "HAEMATOLOGY",
                            " ", "0", " ", " "}));
     t.TEST_GROUP = QStringLiteral("HAEM");
     t.TEST_GROUP_CODE = QStringLiteral("3");
@@ -195,13 +197,13 @@ TEST(BillTotals, AmountsWithDigitGroupingAreReadWhole)
     // Each amount as the box shows it; "1,500" was read as 1 and the due was 1999.00.
     struct Case {
         const char *line, *discount, *payment;
-        int32_t gross;
+        double gross;
         const char *net, *due, *refund;
     };
     for (const Case& c : std::initializer_list<Case>{
              {"2,000", "0", "1,500", 2000, "2000.00", "500.00", ""},
              {"1,250", "250", "1,000", 1250, "1000.00", "", ""},
-             {"12,34,567.50", "1,234", "12,00,000", 1234568, "1233334.00", "33334.00", ""},
+             {"12,34,567.50", "1,234", "12,00,000", 1234567.5, "1233334.00", "33334.00", ""},
              {"5,000,000", "0", "50,00,001", 5000000, "5000000.00", "", "1.00"},
              // Not an amount as a whole: 0, never the digits before the comma.
              {"1,5", "0", "100", 0, ".00", "", "100.00"}}) {

@@ -2,6 +2,7 @@
 // do that the table's outcomes do not show: what CANCEL tells, what PRINT PREVIEW prints, and
 // the test list that nothing on this screen fills.
 #include "billing/BillFormFixture.h"
+#include "billing/PrintedTotals.h"
 
 #include "billing/BillCancel.h"
 #include "billing/SampleDraft.h"
@@ -91,7 +92,9 @@ TEST_F(rmKeyTable, CancelTellsTheBillCancelledWithWhatWasDoneOnItsOwnLine)
 {
     rm* f = onBill(QStringLiteral("1"));
     ASSERT_TRUE(f);
-    const QString question = "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI";
+    // The question names the money taken on the bill: 150.50 paid at billing.
+    const QString question =
+        "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.150.50";
 
     // A user without the right is told so, and nothing is marked.
     G().LOGIN_USER_TYPE = users::SUADM;
@@ -114,9 +117,9 @@ TEST_F(rmKeyTable, CancelTellsTheBillCancelledWithWhatWasDoneOnItsOwnLine)
     f->Command3->click();
     prompts.verifyDone();
 
-    // The bill gone from under the screen (another desk deleted it): no success is told.
+    // The bill gone from under the screen (another desk deleted it): nothing is asked about
+    // it and no success is told.
     sql("DELETE FROM SALES WHERE BILL_NO = 1");
-    prompts.answer(question, true);
     prompts.expect("BILL NO 1 NOT FOUND: NOTHING CANCELLED");
     f->Command3->click();
     prompts.verifyDone();
@@ -144,8 +147,11 @@ TEST_F(rmKeyTable, ThePrintShowsTheBillNumberAndTheRemarkWithoutTheLetterhead)
     EXPECT_EQ(printed(page, "lbln"), "RAVI");
     EXPECT_EQ(printed(page, "lbldt"), "05/03/2024");
     EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
-    // No letterhead, pictures, bar code, age, collection charge or closing line.
-    for (const char* left : {"LBLHD1", "LBLHD2", "IMG1", "IMG2", "LBL_BARCODE", "LBLAGE", "LBL_COL_CH_AMT", "LBLFOR"})
+    // The figures whole, the charge with its amount, so that they add up.
+    EXPECT_TRUE(printedTotals(page).contains(QStringLiteral("Collection Charge 50.00")))
+        << printedTotals(page).join(QStringLiteral(" | ")).toStdString();
+    // No letterhead, pictures, bar code, age or closing line.
+    for (const char* left : {"LBLHD1", "LBLHD2", "IMG1", "IMG2", "LBL_BARCODE", "LBLAGE", "LBLFOR"})
         EXPECT_EQ(printed(page, left), "") << left;
     EXPECT_FALSE(page.item("IMG1"));
     EXPECT_FALSE(page.item("LBL_BARCODE"));
@@ -223,18 +229,18 @@ TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
 
 // The total shown is the sum of the bill's lines, rounded to the rupee line by line, and the
 // figures under it follow from it: two lines of 10.50 make 20.00, whatever total is stored.
-TEST_F(rmKeyTable, TheTotalShownIsTheSumOfTheLinesRoundedLineByLine)
+TEST_F(rmKeyTable, TheTotalShownIsThePlainSumOfTheStoredLines)
 {
     sql("UPDATE SALES SET AMOUNT = 10.5, RATE = 10.5, DISCP = '0', DISCOUNT = 0 WHERE BILL_NO = 1");
     rm* f = onBill(QStringLiteral("1"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->LBLTOT->text(), "20.00");
-    EXPECT_EQ(f->BILL_GROSS, 20);
+    EXPECT_EQ(f->LBLTOT->text(), "21.00");
+    EXPECT_EQ(f->BILL_GROSS, 21);
     EXPECT_EQ(f->txtpay->text(), "150.5");
-    // Gross 20 and the collection charge of 50: 70.00, with 80.50 paid over it.
-    EXPECT_EQ(f->LBLDISTOT->text(), "70.00");
+    // Gross 21 and the collection charge of 50: 71.00, with 79.50 paid over it.
+    EXPECT_EQ(f->LBLDISTOT->text(), "71.00");
     EXPECT_TRUE(f->lbldue->text().isEmpty());
-    EXPECT_EQ(f->lblrefund->text(), "80.50");
+    EXPECT_EQ(f->lblrefund->text(), "79.50");
 
     // The bill of whole amounts shows its own total.
     sql("UPDATE SALES SET AMOUNT = 120, RATE = 120 WHERE BILL_NO = 2 AND ITEM = 'ALP'");

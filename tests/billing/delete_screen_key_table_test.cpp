@@ -187,7 +187,8 @@ TEST_F(FRMBILLDKeyTable, TheCentreBoxOffersTheCentresAndATestAddedTakesItsGenera
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
     EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");
-    EXPECT_EQ(f->MF2->TextMatrix(4, 4), "62.5");
+    // The amount is quantity times rate to the rupee, a half away from zero.
+    EXPECT_EQ(f->MF2->TextMatrix(4, 4), "63");
 }
 
 TEST_F(FRMBILLDKeyTable, TheTotalBoxTakesTheGrossAndHandsTheFocusToTheDiscountHoweverItIsLeft)

@@ -286,7 +286,9 @@ TEST_F(DeleteScreens, CancellationMarksTheBillShownAndPrintsItWithItsRemark)
     EXPECT_EQ(f->MF2->TextMatrix(2, 1), "BS");
     EXPECT_EQ(focus(), f->Command6);
 
-    const QString question = "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI";
+    // 150.50 paid at billing and a receipt of 40: 190.50 to hand back.
+    const QString question =
+        "CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.190.50";
     prompts.answer(question, false);
     f->Command3->click();
     EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});

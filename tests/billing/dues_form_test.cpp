@@ -5,6 +5,7 @@
 #include "billing/BillPrint.h"
 #include "billing/DuesReceipt.h"
 #include "billing/FRMDUECOL.h"
+#include "billing/PrintedTotals.h"
 #include "billing/SampleDraft.h"
 #include "billing/StoredBill.h"
 #include "platform/report/ReportTestSupport.h"
@@ -18,6 +19,15 @@ using namespace kesta::test;
 
 namespace {
 
+// The sample bill as the bill screen stores it: the 10.5 typed takes 10 off the gross of
+// 300, what the whole net of 290 leaves (net 340 with the charge of 50).
+BillDraft storedSample()
+{
+    BillDraft d = sampleDraft();
+    d.discountAmount = 10;
+    return d;
+}
+
 const QString kRefRefused = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
 
 class DuesForm : public BillFormTest {
@@ -25,7 +35,7 @@ protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        saveSampleBill();
+        ASSERT_TRUE(saveBill(programDb(), storedSample(), SaveOptions{}).ok());
     }
 
     // The bill date typed, the reference typed and Enter: the bill on the form.
@@ -126,7 +136,7 @@ TEST_F(DuesForm, ACollectionIsRefusedUnlessTheLoadedBillIsTheOneNamed)
 {
     saveBill(programDb(),
              [] {
-                 BillDraft d = sampleDraft();
+                 BillDraft d = storedSample();
                  d.billNo = "58";
                  d.ref = "18";
                  return d;
@@ -189,38 +199,39 @@ TEST_F(DuesForm, AReceiptStoredByAnotherDeskAfterTheLoadIsCounted)
 
 TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
 {
-    const auto bill = readStoredBill(programDb(), 57);
-    ASSERT_TRUE(bill);
+    // The sample bill: 300 less a discount of 10 and a charge of 50, 150.50 paid at billing.
     struct Case {
-        double received, balance;
-        std::string pay, dr, drm;
+        double received;
+        const char *now, *balance;
     };
     const Case cases[] = {
-        {100, 90, "100", "Amount Due", "90"},
-        {190, 0, "190", "", ""},
-        {200, -10, "200", "Amount to be Refund", "10"},
-        // With paise as stored; a due or refund with paise to two decimals.
-        {100.5, 89, "100.5", "Amount Due", "89"},
-        {100, 89.5, "100", "Amount Due", "89.50"},
-        {200.25, -10.75, "200.25", "Amount to be Refund", "10.75"},
+        {100, "Received Now 100.00", "Amount Due 89.50"},
+        {189.5, "Received Now 189.50", "Amount Due 0.00"},
+        {200, "Received Now 200.00", "Amount to be Refund 10.50"},
+        // With paise as stored.
+        {100.25, "Received Now 100.25", "Amount Due 89.25"},
+        {200.25, "Received Now 200.25", "Amount to be Refund 10.75"},
     };
     for (const Case& c : cases) {
-        DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 11, 10.5, 340, 150, c.received, c.balance,
+        SCOPED_TRACE(c.received);
+        sql("DELETE FROM RECEIVE");
+        sql("INSERT INTO RECEIVE (BL_DT, DUES_RECE, DUES_BAL, REC_DT, DREC_NO, DREF) "
+            "VALUES ('2024-03-05', ?, 0, '2024-04-02', 57, '17')",
+            {c.received});
+        const auto bill = readStoredBill(programDb(), 57);
+        ASSERT_TRUE(bill);
+        DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 10, 10, 340, 150.5, c.received, 0,
                       QDate(2024, 4, 2)};
         auto rpt = fillDuesReceipt(*bill, r, Edition::Barcode);
         ASSERT_TRUE(rpt);
         const PageModel m = rpt->pages();
         ASSERT_FALSE(m.pages.isEmpty());
-        const auto text = [&](const char* control) {
-            const PageItem* it = m.pages.first().item(QLatin1String(control));
-            return it ? it->text.toStdString() : std::string();
-        };
-        EXPECT_EQ(text("lblref"), "57/17");
-        EXPECT_EQ(text("lblpay"), c.pay);
-        EXPECT_EQ(text("lbldr"), c.dr);
-        EXPECT_EQ(text("lbldrm"), c.drm);
-        EXPECT_EQ(text("lbldisamt"), "10.50");
-        EXPECT_EQ(text("lbldistot"), "340.00");
+        const PageItem* ref = m.pages.first().item(QStringLiteral("lblref"));
+        ASSERT_TRUE(ref);
+        EXPECT_EQ(ref->text.toStdString(), "57/17");
+        EXPECT_EQ(printedTotals(m.pages.first()),
+                  (QStringList{"TOTAL 300.00", "Disc. 10.00", "Collection Charge 50.00", "TOTAL 340.00",
+                               "Paid Earlier 150.50", c.now, c.balance}));
     }
 }
 
@@ -262,7 +273,7 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheStoredAmountAndTheRefund)
 TEST_F(DuesForm, AReferenceNamingNoSingleLiveBillLoadsNothing)
 {
     const auto storeAs = [&](const char* billNo, const char* ref, const char* date) {
-        BillDraft d = sampleDraft();
+        BillDraft d = storedSample();
         d.billNo = billNo;
         d.ref = ref;
         d.billDate = date;

@@ -52,10 +52,9 @@ TEST_F(DuesListColumns, ACancelledBillShowsItsMarkAndNoAmountSoEveryColumnAddsUp
     using K = DuesListRow::Kind;
 
     // The cancelled bill, among the bills and among the collections: named and marked, with
-    // no figure of the bill in any amount column. Before, its 650 gross, 180 paid and sale
-    // amount of 180 stood in the columns while the totals left them out (sale column 1080,
-    // total 900). The 70 taken on it before it was cancelled was taken: its receipt, on the
-    // day it was received, counts among the collections.
+    // no figure of the bill (gross, net, paid, due) in any amount column. The money taken on
+    // it before it was cancelled was taken: the 180 paid at billing as its sale amount, and
+    // the 70 of its receipt, on the day it was received, among the collections.
     for (const DuesListRow& r : listing->rows) {
         if (r.billNo != 2)
             continue;
@@ -65,7 +64,7 @@ TEST_F(DuesListColumns, ACancelledBillShowsItsMarkAndNoAmountSoEveryColumnAddsUp
         EXPECT_EQ(r.cells.mid(0, 3),
                   (QStringList{"20", receipt ? "11/03/2024" : "10/03/2024", "PATIENT 2"}));
         EXPECT_EQ(r.cells.mid(DlGross - 1), receipt ? (QStringList{"", "", "", "", "CANCELLED", "0", "70", ""})
-                                                    : (QStringList{"", "", "", "", "CANCELLED", "", "", ""}));
+                                                    : (QStringList{"", "", "", "", "CANCELLED", "180", "", ""}));
     }
 
     // Each total is the sum of the cells of its column in its section.
@@ -76,8 +75,8 @@ TEST_F(DuesListColumns, ACancelledBillShowsItsMarkAndNoAmountSoEveryColumnAddsUp
     EXPECT_EQ(total.cell(DlReceived), QString::number(sumOf(*listing, K::Collection, DlReceived)));
     EXPECT_EQ(total.cell(DlGrand), QString::number(billsTotal.cell(DlSale).toLongLong()
                                                    + total.cell(DlReceived).toLongLong()));
-    // And the figures themselves: sale 400 + 500; dues 900 - 650 and 0; collected 250 + 70
-    // + 300.
-    EXPECT_EQ(billsTotal.cell(DlSale), "900");
-    EXPECT_EQ(total.cells.mid(DlDue - 1), (QStringList{"250", "", "620", "1520"}));
+    // And the figures themselves: sale 400 + 180 + 500; dues 900 - 650 and 0; collected 250
+    // + 70 + 300.
+    EXPECT_EQ(billsTotal.cell(DlSale), "1080");
+    EXPECT_EQ(total.cells.mid(DlDue - 1), (QStringList{"250", "", "620", "1700"}));
 }

@@ -1,6 +1,7 @@
 // The dues list's money, listed with the keys of the form: one collection row per receipt on
-// the day it was received; money taken on a bill that was cancelled afterwards counted as
-// taken, its row carrying the bill's CANCELLED mark; and refunds apart from what is owed.
+// the day it was received; money taken on a bill that was cancelled afterwards, at billing
+// and later, counted as taken, its rows carrying the bill's CANCELLED mark; and refunds apart
+// from what is owed.
 #include "billing/DuesListFixture.h"
 #include "billing/FRMDULIST.h"
 #include "billing/DuesList.h"
@@ -70,10 +71,11 @@ TEST_F(DuesListReceipts, EachReceiptOnItsOwnDayAndACancelledBillsReceiptCountedW
     ASSERT_TRUE(f);
     const QStringList expected[] = {
         {"10", "05/03/2024", "PATIENT 1", "1000", "0", "1000", "800", "200", "400", "", ""},
-        {"20", "06/03/2024", "PATIENT 2", "", "", "", "", "CANCELLED", "", "", ""},
+        // Its 180 paid at billing was taken before it was cancelled.
+        {"20", "06/03/2024", "PATIENT 2", "", "", "", "", "CANCELLED", "180", "", ""},
         {"", "", "", "", "", "", "", "", "", "", ""},
         {"", "", "", "", "", "", "", "", "", "", ""},
-        {"", "", "", "", "", "TOTAL", "", "", "400", "", ""},
+        {"", "", "", "", "", "TOTAL", "", "", "580", "", ""},
         {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
         // One row per receipt, dated the day it was received; before, bill 1 had one row of
         // 400 dated its bill's day, and the 70 taken on bill 2 was left out of every total.
@@ -83,8 +85,8 @@ TEST_F(DuesListReceipts, EachReceiptOnItsOwnDayAndACancelledBillsReceiptCountedW
         {"30", "12/03/2024", "PATIENT 3", "300", "0", "300", "300", "0", "0", "300", ""},
         {"", "", "", "", "", "", "", "", "", "", ""},
         {"", "", "", "", "", "", "", "", "", "", ""},
-        // Still owed 200; collected 770, the cancelled bill's 70 included; taken 400 + 770.
-        {"", "", "", "", "", "TOTAL", "", "200", "", "770", "1170"},
+        // Still owed 200; collected 770, the cancelled bill's 70 included; taken 580 + 770.
+        {"", "", "", "", "", "TOTAL", "", "200", "", "770", "1350"},
     };
     for (int r = 1; r <= int(std::size(expected)); ++r)
         EXPECT_EQ(gridRow(f->MF3, r), expected[r - 1]) << "row " << r;

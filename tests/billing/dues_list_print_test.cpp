@@ -112,9 +112,9 @@ TEST_F(DuesListPrint, ThePdfReadsBackAsTheListOverThreePages)
     }
     // Bill 2: gross 200, paid 0 at billing, 20 collected on the 12th; due 180.
     EXPECT_TRUE(pages.first().simplified().contains("20 12/03/2024 PATIENT 2 200 0 200 20 180 0"));
-    // The cancelled bill shows its mark and no amount; the long name prints its first words,
-    // not nothing.
-    EXPECT_TRUE(text.simplified().contains("30 10/03/2024 PATIENT 3 CANCELLED 40 11/03/2024"));
+    // The cancelled bill shows its mark and none of its figures, only the 50 taken at billing;
+    // the long name prints its first words, not nothing.
+    EXPECT_TRUE(text.simplified().contains("30 10/03/2024 PATIENT 3 CANCELLED 50 40 11/03/2024"));
     EXPECT_TRUE(text.contains("SRI VENKATA"));
     const QString closing = QStringLiteral("TOTAL %1 %2 %3")
                                 .arg(listing.duesTotal)

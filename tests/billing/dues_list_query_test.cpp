@@ -62,15 +62,16 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         {2, K::Bill, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "400", "", ""}},
         {3, K::Bill, {"30", "11/03/2024", "PATIENT 3", "500", "0", "500", "0", "500", "0", "", ""}},
         {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "200", "", ""}},
-        // Cancelled: its mark and no amount, as it counts in no total.
-        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "CANCELLED", "", "", ""}},
+        // Cancelled: its mark and no figure of the bill, as those count in no total; the 100
+        // paid at billing was taken all the same.
+        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "CANCELLED", "100", "", ""}},
         // Collected beyond its net: owes nothing, 200 given back out of the 300 paid at billing.
         {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "0", "100", "", "200"}},
         {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
         {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
-        // Sale total: the cash kept of the payments at billing of the live bills (the
-        // cancelled one left out); the refunds given back.
-        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1700", "", "200"}},
+        // Sale total: the cash kept of the payments at billing, the cancelled bill's
+        // included; the refunds given back.
+        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1800", "", "200"}},
         {10, K::Caption, {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""}},
         // One row per receipt of the range, on the day it was received; paid and due as of now.
         {11, K::Collection, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
@@ -81,7 +82,7 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         {16, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
         {17, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
         // Still owed on the range's bills; collected in the range; all money kept in the range.
-        {18, K::Total, {"", "", "", "", "", "TOTAL", "", "600", "", "1300", "3000"}},
+        {18, K::Total, {"", "", "", "", "", "TOTAL", "", "600", "", "1300", "3100"}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.gridRow);
@@ -90,11 +91,11 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         EXPECT_EQ(cellsOf(r, DlColumns), e.cells);
     }
     EXPECT_TRUE(rows[4].cancelled);
-    EXPECT_EQ(listing->saleTotal, 1700);
+    EXPECT_EQ(listing->saleTotal, 1800);
     EXPECT_EQ(listing->duesTotal, 600);
     EXPECT_EQ(listing->refundTotal, 200);
     EXPECT_EQ(listing->receivedTotal, 1300);
-    EXPECT_EQ(listing->grandTotal, 3000);
+    EXPECT_EQ(listing->grandTotal, 3100);
     EXPECT_EQ(listing->billCount, 6);
     EXPECT_EQ(listing->collectionCount, 5);
 }
@@ -112,30 +113,31 @@ TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountAsMoneyTaken)
     for (const DuesListRow& r : listing->rows)
         if (r.billNo == 5)
             EXPECT_EQ(r.cell(DlDue), kCancelledDue);
-    // Bills 4 and 8: sale 200 + 300 less 8's refund of 200, nothing owed; collected on 4, 6,
-    // 8 and the cancelled 5: 500 + 100 + 200 + 50 (the 50 was taken before the bill was
-    // cancelled).
-    EXPECT_EQ(listing->saleTotal, 300);
+    // Bills 4, 5 and 8: sale 200 + 100 (taken on 5 at billing) + 300 less 8's refund of 200,
+    // nothing owed on the live ones; collected on 4, 6, 8 and the cancelled 5: 500 + 100 + 200
+    // + 50 (the 50 was taken before the bill was cancelled).
+    EXPECT_EQ(listing->saleTotal, 400);
     EXPECT_EQ(listing->receivedTotal, 850);
     EXPECT_EQ(listing->duesTotal, 0);
-    EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"0", "", "850", "1150"}));
+    EXPECT_EQ(listing->rows.last().cells.mid(DlDue - 1), (QStringList{"0", "", "850", "1250"}));
 }
 
 TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLinesWereStoredIn)
 {
-    // Bill 9's saved line becomes its second, marked cancelled and without totals; its first
-    // line, stored after it, holds the totals with a collection charge of 50. A list that took
-    // the line stored first would show the bill cancelled, or reckoned from no totals.
+    // Bill 9's saved line becomes its second, without its money columns; its first line, a
+    // free one stored after it, holds them with a collection charge of 50. A list that took
+    // the line stored first would show the bill without its charge or its payment.
     storeDuesBill(programDb(), {9, d(11), 900, 0, 100});
-    sql("UPDATE SALES SET SL = 2, TOT_AMT = 0, PAYMENT = 0, RPT_REM = ? WHERE BILL_NO = 9", {kCancelledRemark});
-    sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF) "
-        "VALUES (9, '2024-03-11', 1, 'TEST', 900, 0, 0, 50, 100, '90')");
+    sql("UPDATE SALES SET SL = 2, TOT_AMT = 0, PAYMENT = 0 WHERE BILL_NO = 9");
+    sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, TOT_AMT, DISCP, DISCOUNT, D_COL_CH, PAYMENT, DREF) "
+        "VALUES (9, '2024-03-11', 1, 'FREE', 0, 900, 0, 0, 50, 100, '90')");
     storeReceipt(programDb(), 9, d(11), 150);
     // Bill 3 as an older data file holds it: a summary without lines, reckoned from itself.
     sql("UPDATE DSALE SET GROSS = 500, NET_AMOUNT = 450, PAYMENT = 20 WHERE BILL_NO = 3");
     sql("DELETE FROM SALES WHERE BILL_NO = 3");
-    // A receipt whose bill has no summary any more: shown as the receipt recorded the bill.
-    storeReceipt(programDb(), 7, d(11), 40);
+    // A receipt whose bill has no summary any more: shown as the receipt recorded the bill
+    // (net 400, 360 left after it).
+    collectDue(programDb(), {7, d(13), 400, 0, 0}, d(11), 40);
     sql("DELETE FROM DSALE WHERE BILL_NO = 7");
 
     QString error;

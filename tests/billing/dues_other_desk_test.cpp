@@ -18,12 +18,21 @@ using namespace kesta::test;
 
 namespace {
 
+// The sample bill as the bill screen stores it: the 10.5 typed takes 10 off the gross of
+// 300, what the whole net of 290 leaves (net 340 with the charge of 50).
+BillDraft storedSample()
+{
+    BillDraft d = sampleDraft();
+    d.discountAmount = 10;
+    return d;
+}
+
 class DuesOtherDesk : public BillFormTest {
 protected:
     void SetUp() override
     {
         BillFormTest::SetUp();
-        saveSampleBill();
+        ASSERT_TRUE(saveBill(programDb(), storedSample(), SaveOptions{}).ok());
     }
     void loadAndPay(FRMDUECOL* f, const QString& amount)
     {
@@ -143,7 +152,7 @@ TEST_F(DuesOtherDesk, OnlyAChangeOfTheBillsFiguresStopsACollection)
         // The bill as the load read it, then the other desk's change.
         for (const char* table : {"SALES", "DSALE", "RECEIVE"})
             sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        ASSERT_TRUE(saveBill(programDb(), sampleDraft(), SaveOptions{}).ok());
+        ASSERT_TRUE(saveBill(programDb(), storedSample(), SaveOptions{}).ok());
         ASSERT_EQ(duesBasis(programDb(), 57), loaded);
         QSqlDatabase other = anotherDesk();
         ASSERT_TRUE(db::exec(other, QString::fromLatin1(c.change)).isActive());

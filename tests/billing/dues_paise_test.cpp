@@ -3,6 +3,7 @@
 // and a text that is no amount of money is refused whole at PRINT with the box named.
 #include "billing/BillFormFixture.h"
 
+#include "billing/BillFigures.h"
 #include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
 #include "platform/report/ReportOutput.h"
@@ -18,6 +19,15 @@ using namespace kesta::billing;
 using namespace kesta::test;
 
 namespace {
+
+// The sample bill as the bill screen stores it: the 10.5 typed takes 10 off the gross of
+// 300, what the whole net of 290 leaves (net 340 with the charge of 50).
+BillDraft storedSample()
+{
+    BillDraft d = sampleDraft();
+    d.discountAmount = 10;
+    return d;
+}
 
 class DuesWithPaise : public BillFormTest {
 protected:
@@ -35,7 +45,7 @@ protected:
     // reference n, paid as given at billing.
     void storeBill(int n, const QString& payment)
     {
-        BillDraft d = sampleDraft();
+        BillDraft d = storedSample();
         d.billNo = d.ref = QString::number(n);
         d.payment = payment;
         d.due = QString::number(340 - payment.toDouble(), 'f', 2);
@@ -91,20 +101,15 @@ TEST_F(DuesWithPaise, TheScreenShowsStoresAndPrintsTheFiguresWithTheirPaise)
         const char *paidShown, *dueShown;          // as loaded
         const char *paidNow, *dueNow, *refundNow;  // with the amount typed
         const char* stored;                        // the receipt row: received|balance
-        const char *printedDue, *printedAmount;
     } cases[] = {
-        {"whole figures stay whole", "150", "100", "Rs.150+0", "190", "Rs.150+100", "90", "", "100.0|90.0",
-         "Amount Due", "90"},
+        {"whole figures stay whole", "150", "100", "Rs.150+0", "190", "Rs.150+100", "90", "", "100.0|90.0"},
         {"paid with paise at billing", "150.5", "100", "Rs.150.5+0", "189.50", "Rs.150.5+100", "89.50", "",
-         "100.0|89.5", "Amount Due", "89.50"},
+         "100.0|89.5"},
         {"a receipt with paise", "150.5", "100.5", "Rs.150.5+0", "189.50", "Rs.150.5+100.5", "89", "",
-         "100.5|89.0", "Amount Due", "89"},
-        {"two decimals", "150", "100.25", "Rs.150+0", "190", "Rs.150+100.25", "89.75", "", "100.25|89.75",
-         "Amount Due", "89.75"},
-        {"paid off to the paisa", "150.5", "189.50", "Rs.150.5+0", "189.50", "Rs.150.5+189.5", "0", "", "189.5|0.0",
-         "", ""},
-        {"more than owed", "150", "200.75", "Rs.150+0", "190", "Rs.150+200.75", "", "10.75", "200.75|-10.75",
-         "Amount to be Refund", "10.75"},
+         "100.5|89.0"},
+        {"two decimals", "150", "100.25", "Rs.150+0", "190", "Rs.150+100.25", "89.75", "", "100.25|89.75"},
+        {"paid off to the paisa", "150.5", "189.50", "Rs.150.5+0", "189.50", "Rs.150.5+189.5", "0", "", "189.5|0.0"},
+        {"more than owed", "150", "200.75", "Rs.150+0", "190", "Rs.150+200.75", "", "10.75", "200.75|-10.75"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -141,9 +146,16 @@ TEST_F(DuesWithPaise, TheScreenShowsStoresAndPrintsTheFiguresWithTheirPaise)
         EXPECT_EQ(f->txtpay->text(), QString::number(QString::fromLatin1(c.typed).toDouble(), 'g', 15));
         EXPECT_EQ(f->lbldue->text(), QString::fromLatin1(c.dueNow));
         ASSERT_FALSE(pages.isEmpty());
-        EXPECT_EQ(printed("lblpay"), f->txtpay->text());
-        EXPECT_EQ(printed("lbldr"), QString::fromLatin1(c.printedDue));
-        EXPECT_EQ(printed("lbldrm"), QString::fromLatin1(c.printedAmount));
+        // The receipt prints this collection with its paise, and the bill's figures as they
+        // now stand: what was paid before it and what remains, adding up to the net.
+        const auto figures = billFigures(programDb(), n, false);
+        ASSERT_TRUE(figures);
+        const Paise now = toPaise(QString::fromLatin1(c.typed).toDouble());
+        EXPECT_EQ(printed("LBLRECAMT"), moneyText(now));
+        EXPECT_EQ(printed("lblpay"), moneyText(figures->paid() - now));
+        EXPECT_EQ(printed("lbldr"), figures->refund() > 0 ? "Amount to be Refund" : "Amount Due");
+        EXPECT_EQ(printed("lbldrm"), moneyText(figures->refund() > 0 ? figures->refund() : figures->due()));
+        EXPECT_EQ(printed("lbldistot"), moneyText(figures->net));
         f->Unload();
         flushDeletes();
     }

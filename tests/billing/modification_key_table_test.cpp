@@ -28,6 +28,9 @@ using namespace kesta::test;
 
 namespace {
 
+// The cancel question names the money taken on the bill: the 100 paid at billing.
+const QString kCancelQuestion = QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL\nMONEY TAKEN ON THE BILL: Rs.100.00");
+
 class FRMBILLedKeyTable : public StoredBillScreenTest {
 protected:
     QListWidget* titleList(BillScreen* f) { return f->findChild<QListWidget*>(QStringLiteral("List4")); }
@@ -202,13 +205,13 @@ TEST_F(FRMBILLedKeyTable, CancellingSaysSoInTheScreensOwnWords)
     auto* f = openModify();
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "57");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.answer(kCancelQuestion, true);
     prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT DISTINCT RPT_REM FROM SALES WHERE BILL_NO = 57"), QStringList{"CANCELLED"});
     // A second time nothing is cancelled, and no success is claimed.
-    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.answer(kCancelQuestion, true);
     prompts.expect(cancelResultText(CancelResult{CancelResult::Status::AlreadyCancelled, 0, {}}, 57));
     f->CMDDEL->click();
     prompts.verifyDone();

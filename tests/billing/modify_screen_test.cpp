@@ -20,6 +20,11 @@ using namespace kesta;
 using namespace kesta::billing;
 using namespace kesta::test;
 
+namespace {
+// The cancel question names the money taken on the bill: the 100 paid at billing.
+const QString kCancelQuestion = QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL\nMONEY TAKEN ON THE BILL: Rs.100.00");
+}  // namespace
+
 
 TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepingItsReceipts)
 {
@@ -157,15 +162,15 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
 
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "57");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), false);
+    prompts.answer(kCancelQuestion, false);
     f->CMDDEL->click();
     prompts.verifyDone();
-    EXPECT_EQ(prompts.askedDefaultNo, QStringList{"ARE YOU SURE TO CANCEL THIS BILL"});
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{kCancelQuestion});
     EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE RPT_REM = 'CANCELLED'"), QStringList{"0"});
 
     // A user without the right is told so, and nothing is marked.
     G().LOGIN_USER_TYPE = QStringLiteral("ADM");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.answer(kCancelQuestion, true);
     prompts.expect(cancelResultText(CancelResult{CancelResult::Status::NotAllowed, 0, {}}, 57));
     f->CMDDEL->click();
     prompts.verifyDone();
@@ -173,7 +178,7 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
     EXPECT_FALSE(f->LBL_CANCELLED->isVisible());
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL"), true);
+    prompts.answer(kCancelQuestion, true);
     prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
     f->CMDDEL->click();
     prompts.verifyDone();

@@ -64,6 +64,9 @@ protected:
     void store(const QString& billNo, const QString& ref, const QString& date = QStringLiteral("05/03/2024"))
     {
         BillDraft d = sampleDraft();
+        // The discount as the bill screen stores it: the 10.5 typed takes 10 off the 300,
+        // what the whole net of 290 leaves.
+        d.discountAmount = 10;
         d.billNo = billNo;
         d.ref = ref;
         d.billDate = date;
@@ -196,7 +199,7 @@ TEST_F(ModifyStore, ALineRemovedAndOneAddedTheAddedOneMarkedWithTheModifyingUser
 
 TEST_F(ModifyStore, ReceiptsCollectedAfterBillingAreKeptAndCountInTheDue)
 {
-    // Net 340 (300 less 10.5, plus 50), paid 150 at billing and 100 since.
+    // Net 340 (300 less 10, plus 50), paid 150 at billing and 100 since.
     sql("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (57, '17', 100, 90, '2024-03-07')");
     const LoadedBill b = load();
     EXPECT_EQ(b.received, 100);

@@ -81,7 +81,7 @@ TEST_F(PaymentWithPaise, IsStoredAndPrintedWithItsPaiseBesideTheDue)
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 0.0);
 
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(printed("lblpay"), QStringLiteral("150.5"));
+    EXPECT_EQ(printed("lblpay"), QStringLiteral("150.50"));
     EXPECT_EQ(printed("lbldr"), QStringLiteral("Amount Due"));
     EXPECT_EQ(printed("lbldrm"), QStringLiteral("399.50"));
 }

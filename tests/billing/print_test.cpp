@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
@@ -16,6 +17,9 @@
 #include "platform/report/ReportPages.h"
 #include "platform/report/ReportTestSupport.h"
 #include "support/DeskTest.h"
+#include "support/PageOverlap.h"
+
+#include "billing/PrintedTotals.h"
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -46,6 +50,7 @@ struct SavedBill {
                              {QStringLiteral("LIVER FUNCTION TEST"), 1, 600, 600},
                              {QStringLiteral("THYROID STIMULATING HORMONE"), 2, 75, 150}};
     double gross = 1000, discount = 0, collection = 0, net = 1000, payment = 1000, due = 0, refund = 0;
+    QList<double> received;  // receipts collected after billing
 };
 
 class BillPrintTest : public kesta::test::DeskTest {
@@ -87,6 +92,10 @@ protected:
         sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, NAME, GROSS, DISCOUNT, NET_AMOUNT, PAYMENT, DUES, "
                            "AMT_REFUND, DREF) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
             {b.billNo, b.date, b.name, b.gross, b.net, b.payment, b.due, b.refund, b.ref});
+        for (const double r : b.received)
+            sql(QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, DUES_RECE, DUES_BAL, REC_DT, DREC_NO, DREF) "
+                               "VALUES (?, ?, ?, 0, '2026-03-20', ?, ?)"),
+                {b.date, b.name, r, b.billNo, b.ref});
     }
 
     StoredBill stored(qint64 billNo)
@@ -161,8 +170,10 @@ TEST_F(BillPrintTest, PdfOfTheBillHoldsTheLetterheadThePatientTheLinesInOrderAnd
 
     // The totals block, top to bottom, after the last line.
     const QString totals = text.mid(text.indexOf(QStringLiteral("THYROID")));
-    const QStringList expected = {"TOTAL 1000.00", "Disc. 100.00", "Charge 50", "TOTAL 950.00", "Amount Paid 900",
-                                  "Amount Due 50.00", "For CITY DIAGNOSTIC LABORATORY"};
+    // ("Collection" loses its joined "ti" in the PDF's text.)
+    const QStringList expected = {"TOTAL 1000.00", "Disc. 100.00",       "Charge 50.00",
+                                  "TOTAL 950.00",  "Amount Paid 900.00", "Amount Due 50.00",
+                                  "For CITY DIAGNOSTIC LABORATORY"};
     qsizetype at = 0;
     for (const QString& want : expected) {
         const qsizetype found = totals.simplified().indexOf(want, at);
@@ -193,50 +204,91 @@ TEST_F(BillPrintTest, BarCodeOnTheBillScansAsItsUhidText)
     }
 }
 
-TEST_F(BillPrintTest, TotalsBlockShowsDiscountDueRefundAndCollectionChargeOnlyWhenThereAreAny)
+TEST_F(BillPrintTest, TheTotalsPrintTheStoredFiguresInOneFormAndAddUp)
 {
     struct Case {
         const char* what;
-        double gross, discount, collection, net, payment, due, refund;
-        std::string dis, disamt, dist, distot, pay, dr, drm, colch;
+        QList<TestLine> lines;
+        double discount, collection, payment;
+        QList<double> received;
+        QStringList totals;
     };
-    // One after the other, so a bill without a due also shows that nothing of the bill
-    // before it stays on the layout.
+    const QList<TestLine> thousand = {{QStringLiteral("CBC"), 1, 400, 400}, {QStringLiteral("LFT"), 1, 600, 600}};
     const Case cases[] = {
-        {"due, nothing paid", 1000, 0, 50, 1050, 0, 1050, 0, "", "", "", "", "0", "Amount Due", "1050", "50"},
-        {"paid in full", 1000, 0, 0, 1000, 1000, 0, 0, "", "", "", "", "1000", "", "", ""},
-        {"discount, part paid", 1005, 100.5, 0, 904, 900, 4, 0, "Disc. ", "100.50", "TOTAL", "904.00", "900",
-         "Amount Due", "4.00", ""},
-        {"refund", 1000, 100, 50, 950, 1000, 0, 50, "Disc. ", "100.00", "TOTAL", "950.00", "1000",
-         "Amount to be Refund", "50.00", "50"},
-        {"due below one", 1000, 0, 12.5, 1012.5, 1012, 0.5, 0, "", "", "", "", "1012", "Amount Due", ".50", "12.5"},
+        {"a charge and no discount", {{QStringLiteral("LIPID PROFILE"), 1, 350, 350}}, 0, 100, 450, {},
+         {"TOTAL 350.00", "Collection Charge 100.00", "TOTAL 450.00", "Amount Paid 450.00"}},
+        {"paid in full", thousand, 0, 0, 1000, {}, {"TOTAL 1000.00", "Amount Paid 1000.00"}},
+        {"nothing paid", {{QStringLiteral("MRI"), 1, 1400, 1400}}, 0, 0, 0, {},
+         {"TOTAL 1400.00", "Amount Paid 0.00", "Amount Due 1400.00"}},
+        {"paise on a line, a due below a rupee", {{QStringLiteral("CALCIUM"), 1, 425.5, 425.5}}, 0, 0, 425, {},
+         {"TOTAL 425.50", "Amount Paid 425.00", "Amount Due 0.50"}},
+        {"a discount with paise", {{QStringLiteral("CBC"), 1, 1000, 1000}, {QStringLiteral("TSH"), 1, 550, 550}},
+         12.5, 0, 1537.5, {}, {"TOTAL 1550.00", "Disc. 12.50", "TOTAL 1537.50", "Amount Paid 1537.50"}},
+        {"discount, charge and a refund", thousand, 100, 50, 1000, {},
+         {"TOTAL 1000.00", "Disc. 100.00", "Collection Charge 50.00", "TOTAL 950.00", "Amount Paid 1000.00",
+          "Amount to be Refund 50.00"}},
+        {"a receipt after billing", {{QStringLiteral("CBC"), 1, 250, 250}, {QStringLiteral("LFT"), 1, 500, 500}}, 5,
+         50, 500, {120, 80},
+         {"TOTAL 750.00", "Disc. 5.00", "Collection Charge 50.00", "TOTAL 795.00", "Amount Paid 500.00",
+          "Received Later 200.00", "Amount Due 95.00"}},
+        {"receipts beyond the net", {{QStringLiteral("USG"), 1, 584, 584}}, 0, 50, 500, {200},
+         {"TOTAL 584.00", "Collection Charge 50.00", "TOTAL 634.00", "Amount Paid 500.00", "Received Later 200.00",
+          "Amount to be Refund 66.00"}},
+        {"paid off by a receipt", thousand, 0, 0, 300, {700.5},
+         {"TOTAL 1000.00", "Amount Paid 300.00", "Received Later 700.50", "Amount to be Refund 0.50"}},
     };
     qint64 billNo = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SavedBill b;
         b.billNo = ++billNo;
-        b.gross = c.gross;
+        b.lines = c.lines;
         b.discount = c.discount;
         b.collection = c.collection;
-        b.net = c.net;
         b.payment = c.payment;
-        b.due = c.due;
-        b.refund = c.refund;
-        const PageModel m = billPages(b);
-        ASSERT_EQ(m.pageCount(), 1);
-        const Page& p = m.pages.first();
-        EXPECT_EQ(textOf(p, "LBLAMT"), Format(c.gross, QStringLiteral("#######.00")).toStdString());
-        EXPECT_EQ(textOf(p, "lbldis"), c.dis);
-        EXPECT_EQ(textOf(p, "lbldisamt"), c.disamt);
-        EXPECT_EQ(textOf(p, "lbldist"), c.dist);
-        EXPECT_EQ(textOf(p, "lbldistot"), c.distot);
-        EXPECT_EQ(textOf(p, "lblpay"), c.pay);
-        EXPECT_EQ(textOf(p, "lbldr"), c.dr);
-        EXPECT_EQ(textOf(p, "lbldrm"), c.drm);
-        EXPECT_EQ(textOf(p, "LBL_COL_CH_AMT"), c.colch);
-        EXPECT_EQ(textOf(p, "Label1"), "Collection Charge");
+        b.received = c.received;
+        // A summary row whose figures were worked out another way, whole: the print goes by
+        // the bill's lines and receipts.
+        b.gross = b.net = 999;
+        b.due = 1;
+        save(b);
+        for (const BillLayout layout : {BillLayout::Letterhead, BillLayout::HeadingImage}) {
+            SCOPED_TRACE(layout == BillLayout::Letterhead ? "letterhead" : "heading picture");
+            auto rpt = fillBill(stored(b.billNo), layout, edition());
+            ASSERT_TRUE(rpt);
+            const PageModel m = rpt->pages();
+            ASSERT_EQ(m.pageCount(), 1);
+            const Page& p = m.pages.first();
+            EXPECT_EQ(kesta::test::printedTotals(p), c.totals);
+            EXPECT_TRUE(kesta::test::overprints(p).isEmpty())
+                << kesta::test::overprints(p).join(QLatin1Char('\n')).toStdString();
+        }
     }
+}
+
+TEST_F(BillPrintTest, ALabsOwnBillLayoutWithoutTheSecondPaymentRowPrintsAllThatWasPaidInOne)
+{
+    // The lab's copy of the bill layout, made before the layout had the row.
+    QFile builtIn(QStringLiteral(":/kesta/report/layouts/RPTBILL.json"));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    QStringList kept;
+    for (const QString& l : QString::fromUtf8(builtIn.readAll()).split(QLatin1Char('\n')))
+        if (!l.contains(QLatin1String("\"LBLREC")))
+            kept << l;
+    QDir().mkpath(reportlayouts::labFolder());
+    QFile own(QDir(reportlayouts::labFolder()).filePath(QStringLiteral("RPTBILL.json")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(kept.join(QLatin1Char('\n')).toUtf8());
+    own.close();
+
+    SavedBill b;
+    b.payment = 500;
+    b.received = {200};
+    const PageModel m = billPages(b);
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_FALSE(m.pages.first().item("LBLREC"));
+    EXPECT_EQ(kesta::test::printedTotals(m.pages.first()),
+              (QStringList{"TOTAL 1000.00", "Amount Paid 700.00", "Amount Due 300.00"}));
 }
 
 TEST_F(BillPrintTest, SettingsPlaceTheLetterheadThePicturesAndTheMargin)

@@ -29,14 +29,14 @@ protected:
         ini.setValue(QStringLiteral("SmsGateway/AuthKey"), kKey);
     }
 
-    // A bill of two tests as the bill form saves it.
+    // A bill of two tests as the bill form saves it, a collection charge making up its net.
     void saveBill(qint64 billNo, const QString& name, const QString& ref, const QString& mobile, double net)
     {
         const QStringList tests = {QStringLiteral("CBC"), QStringLiteral("LIPID PROFILE")};
         for (int i = 0; i < tests.size(); ++i)
-            sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF, DMBN, TOT_AMT) "
-                               "VALUES (?, '2026-03-14', ?, ?, ?, 100, ?, ?, 200)"),
-                {billNo, name, 2 - i, tests[1 - i], ref, mobile});
+            sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF, DMBN, TOT_AMT, "
+                               "D_COL_CH) VALUES (?, '2026-03-14', ?, ?, ?, 100, ?, ?, 200, ?)"),
+                {billNo, name, 2 - i, tests[1 - i], ref, mobile, net - 200});
         sql(QStringLiteral("INSERT INTO DSALE (BILL_NO, BILL_DT, NAME, GROSS, NET_AMOUNT, DREF) "
                            "VALUES (?, '2026-03-14', ?, 200, ?, ?)"),
             {billNo, name, net, ref});

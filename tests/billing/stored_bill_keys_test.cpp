@@ -24,7 +24,7 @@ protected:
     {
         BillFormTest::SetUp();
         // Bill 1 (reference 17) and bill 2 (reference 18), both of 05/03/2024: ALP 120 and
-        // BS 180 on a CGS bill, doctor RAMAN, discount 10.5, paid 150.5.
+        // BS 180 on a CGS bill, doctor RAMAN, discount 10, paid 150.5.
         saveSampleBillsOneAndTwo();
         stored_ = storedRows();
     }
@@ -210,7 +210,8 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(4, 1), "HAEMOGLOBIN");
     EXPECT_EQ(f->MF2->TextMatrix(4, 3), "62.5");  // not the CGS price of the bill's type
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "362.00");
+    // The line's amount is quantity times rate to the rupee, a half away from zero: 63.
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "363.00");
 
     // F7 on line 1 moves the lines below up, the marker with them, and reckons the total.
     gridAt(f, 1, 1);
@@ -218,7 +219,7 @@ TEST_F(StoredBillKeys, DeleteScreenGridTakesTestsAndDeletesLinesOnTheScreenOnly)
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
     EXPECT_EQ(f->MF2->TextMatrix(2, 1), "NO");
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "HAEMOGLOBIN");
-    EXPECT_EQ(f->LBLTOT->text().trimmed(), "242.00");
+    EXPECT_EQ(f->LBLTOT->text().trimmed(), "243.00");
     // F12 marks no commission on a stored bill's line.
     gridAt(f, 1, 1);
     pressKey(Qt::Key_F12);
@@ -434,7 +435,8 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
     expectNothingSaved();
 
     // CANCEL marks the stored bill only: its lines and amounts stay as stored.
-    prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI", true);
+    prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.150.50",
+                   true);
     prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
     f->Command3->click();
     prompts.verifyDone();

@@ -203,7 +203,8 @@ TEST_F(StoredScreenKeys, BeforeABillIsLoadedTheDuesScreenOffersTheCentresAndBill
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTSAMP->text(), "RURAL CAMP");
     typeIntoCell(f, 1, 1, QStringLiteral("hae"));
-    EXPECT_EQ(lineOf(f, 1), "HAEMOGLOBIN|1|62.5|62.5|0");
+    // The amount is quantity times rate to the rupee, a half away from zero.
+    EXPECT_EQ(lineOf(f, 1), "HAEMOGLOBIN|1|62.5|63|0");
     // With no centre chosen the general price still applies.
     typeIntoCell(f, 2, 1, QStringLiteral("alk"));
     EXPECT_EQ(f->MF2->TextMatrix(2, 3), "150");

@@ -69,7 +69,7 @@ protected:
                  .title = "Mr. ", .sex = "Yrs./M", .due = 150});
         FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
         ASSERT_NE(f, nullptr);
-        f->BILL_DUE = 150;
+        f->BILL_DUE = 15000;
         f->Command6->click();
         ASSERT_TRUE(f->Frame1->isVisible());
         for (int i = 0; i < f->RLIST->count(); ++i)

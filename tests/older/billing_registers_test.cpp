@@ -95,14 +95,14 @@ TEST_F(OlderRegisters, BillWiseRegisterCountsEveryBillAndWritesNoCancelledMark)
     const QMap<QString, QVariant> cells = lastWorkbook();
     const QList<std::pair<const char*, QVariant>> expected = {
         {"A4", s("SL")}, {"B4", s("BIL NO")}, {"C4", s("DATE")}, {"D4", s("PATIENT NAME")}, {"E4", s("AMOUNT")},
-        {"F4", s("DISCOUNT")}, {"G4", s("NET AMOUNT")},
+        {"F4", s("DISCOUNT")}, {"G4", s("COLL. CHARGE")}, {"H4", s("NET AMOUNT")},
         // The bill whose lines say CANCELLED (ZED, ref 10) stands like every other bill.
-        {"D6", s("ASHA")}, {"E6", 180.0}, {"F6", 20.0}, {"G6", 160.0},
-        {"D7", s("BINA")}, {"E7", 300.0}, {"F7", 30.0}, {"G7", 270.0},
-        {"D8", s("DEV")}, {"E8", 1000.0}, {"F8", 100.5}, {"G8", 900.0},
-        {"A9", 4.0}, {"B9", s("10")}, {"D9", s("ZED")}, {"E9", 500.0}, {"F9", 0.0}, {"G9", 500.0},
-        {"D10", s("EVA")}, {"E10", 200.0}, {"F10", 0.0}, {"G10", 210.0},
-        {"D12", s("GRAND TOTAL")}, {"E12", 2180.0}, {"F12", 150.5}, {"G12", 2040.0},
+        {"D6", s("ASHA")}, {"E6", 180.0}, {"F6", 20.0}, {"G6", 0.0}, {"H6", 160.0},
+        {"D7", s("BINA")}, {"E7", 300.0}, {"F7", 30.0}, {"G7", 0.0}, {"H7", 270.0},
+        {"D8", s("DEV")}, {"E8", 1000.0}, {"F8", 100.5}, {"G8", 0.0}, {"H8", 899.5},
+        {"A9", 4.0}, {"B9", s("10")}, {"D9", s("ZED")}, {"E9", 500.0}, {"F9", 0.0}, {"G9", 0.0}, {"H9", 500.0},
+        {"D10", s("EVA")}, {"E10", 200.0}, {"F10", 0.0}, {"G10", 10.0}, {"H10", 210.0},
+        {"D12", s("GRAND TOTAL")}, {"E12", 2180.0}, {"F12", 150.5}, {"G12", 10.0}, {"H12", 2039.5},
     };
     for (const auto& [ref, value] : expected)
         EXPECT_EQ(cells.value(QString::fromLatin1(ref)), value) << ref;
@@ -111,7 +111,7 @@ TEST_F(OlderRegisters, BillWiseRegisterCountsEveryBillAndWritesNoCancelledMark)
         EXPECT_NE(it.value().toString(), QStringLiteral("REMARK")) << it.key().toStdString();
     }
     // Nothing right of the net amount.
-    for (const char* ref : {"H4", "H9", "H12"})
+    for (const char* ref : {"I4", "I9", "I12"})
         EXPECT_FALSE(cells.contains(QString::fromLatin1(ref))) << ref;
 }
 

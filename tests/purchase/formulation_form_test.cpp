@@ -282,3 +282,21 @@ TEST_F(FormulationForm, EscClosesEachPickListAndGivesItsBoxBack)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM frmu")), QStringList{"0"});
     prompts.verifyDone();
 }
+
+TEST_F(FormulationForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
+{
+    FRMNM* f = open();
+    f->grid()->enterAtTop();
+    prompts.expect(QStringLiteral("NO RAW MATERIAL HAS THE CODE OR NAME \"89\""));
+    typeKeys(QStringLiteral("89"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(line(f, 1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(f->MF2->Col(), ColName);
+
+    typeKeys(QStringLiteral("8901"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}));
+    EXPECT_EQ(f->MF2->Col(), ColQty);
+    prompts.verifyDone();
+}

@@ -170,7 +170,7 @@ TEST_F(PurchaseForm, LinesAfterAZeroAmountCountAndF7ClosesTheGap)
     prompts.verifyDone();
 }
 
-TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhatItRemoved)
+TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhetherABillWasRemoved)
 {
     PurchaseBill b;
     b.date = QDate(2026, 1, 2);
@@ -184,7 +184,7 @@ TEST_F(PurchaseForm, DeleteAsksFirstAndTellsWhatItRemoved)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM PUR")), QStringList{"1"});
 
     prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
-    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
     f->Command5->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM PUR) + (SELECT COUNT(*) FROM DPUR)")),
               QStringList{"0"});
@@ -365,10 +365,12 @@ TEST_F(PurchaseForm, AReloadedBillKeepsTheGstRateOfTheBox)
     EXPECT_EQ(f->TXTTXP->text(), "18");
     EXPECT_EQ(f->LBLSVAMT->text(), "2.00");
 
-    // A line added before saving: 18 % of 1,000 is 180 (it was stored as 200).
+    // A line added before saving: 18 % of 1,000 is 180 (it was stored as 200); the stored tax
+    // changes only when the user says so.
     f->grid()->setLines({stored.lines.first(),
                          {QStringLiteral("Glucose Kit"), kUnit, 990 * kUnit, 990 * kUnit, QStringLiteral("KIT")}});
     f->TXTTXP->setFocus();
+    prompts.answer(QStringLiteral("PURCHASE BILL NO. 1 WAS SAVED WITH GST 2.00.\nSAVE IT WITH GST 180.00 AT 18 % ?"), true);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, GROSS, SV_AMT, NET_AMOUNT FROM DPUR")),
               QStringList{"1|1000|180|1180"});
@@ -391,7 +393,7 @@ TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
     ASSERT_EQ(f->loadedBill(), 1);
 
     prompts.answer(QStringLiteral("DELETE PURCHASE BILL NO. 1 ?"), true);
-    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY\nBILL NO. 1: 1 LINE(S) REMOVED"));
+    prompts.expect(QStringLiteral("PURCHASE BILL HASBEEN DELETED SUCCESSFULLY"));
     f->Command5->click();
     EXPECT_EQ(f->txtkot->text(), "1");
     EXPECT_EQ(f->txtname->text(), "First");
@@ -544,4 +546,115 @@ TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME, ITEM FROM PUR")), QStringList{"1|Mine|Gloves"});
     EXPECT_EQ(f->txtkot->text(), "2");
     prompts.verifyDone();
+}
+
+// A code typed or scanned on a line finds its raw material before any name does, whatever
+// the list highlighted on the way; a text that is no code and begins no name fills nothing.
+TEST_F(PurchaseForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
+{
+    FRMPUR* f = open();
+    const QStringList none{"", "", "", "", ""};
+    const struct {
+        const char* typed;
+        QStringList line;
+        const char* told;  // the message, when nothing is found
+    } cases[] = {
+        {"8901", {"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}, nullptr},
+        // R highlights Reagent O'Neil; the code that follows is RM02's.
+        {"RM02", {"Gloves", "1", "2.4", "2.4", "BOX"}, nullptr},
+        {"glu", {"Glucose Kit", "1", "40", "40", "KIT"}, nullptr},
+        {"89", none, "NO RAW MATERIAL HAS THE CODE OR NAME \"89\""},
+        // Codes are exact: in other letters it is no code, and never the highlighted name.
+        {"rm02", none, "NO RAW MATERIAL HAS THE CODE OR NAME \"rm02\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->grid()->clearLines();
+        f->grid()->enterAtTop();
+        if (c.told)
+            prompts.expect(QString::fromLatin1(c.told));
+        typeKeys(QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->TEXT2->text(), QString::fromLatin1(c.typed)) << "every character gets in";
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(line(f, 1), c.line);
+        EXPECT_FALSE(f->List1->isVisible());
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), c.told ? ColName : ColQty);
+    }
+
+    // After a text found nothing, the next code scanned starts afresh on the same line.
+    typeKeys(QStringLiteral("8901"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(line(f, 1), (QStringList{"Reagent O'Neil", "1", "12.3456", "12.35", "ML"}));
+
+    // The line found by its code is the one stored, and the one the registers count.
+    f->txtdt->setText(QStringLiteral("05-03-2026"));
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ITEM, UNIT FROM PUR")), QStringList{"Reagent O'Neil|ML"});
+}
+
+// The header keeps the GST amount only: a bill brought back shows the tax and net it was
+// saved with, and a save that would store another tax asks first, with No as the default.
+TEST_F(PurchaseForm, ALoadedBillShowsItsStoredTaxAndAsksBeforeStoringAnother)
+{
+    const auto store = [this](const char* item, qint64 qty, qint64 rate, qint64 discount, qint64 gst) {
+        PurchaseBill b;
+        b.date = QDate(2026, 3, 5);
+        b.party = QStringLiteral("O'Brien Traders");
+        b.lines = {{QString::fromLatin1(item), qty * kUnit, rate * kUnit, qty * rate * kUnit, QStringLiteral("BOX")}};
+        b.discountPercent = discount * kUnit;
+        b.gstPercent = gst * kUnit;
+        ASSERT_TRUE(savePurchase(programDb(), b, std::nullopt).ok);
+    };
+    store("Gloves", 2, 40, 0, 18);          // bill 1: GST 14.4 -> 14 on 80, net 94
+    store("Glucose Kit", 445, 40, 5, 12);   // bill 2: 17800, discount 890, GST 2136, net 19046
+    const QString header = QStringLiteral("SELECT GROSS, DISCP, DISCOUNT, SV_AMT, NET_AMOUNT FROM DPUR WHERE BILL_NO = ?");
+    sql(QStringLiteral("UPDATE RPT SET VATP = 5"));
+    FRMPUR* f = open();
+    ASSERT_EQ(f->TXTTXP->text(), "5");
+    const auto load = [&](const char* no) {
+        f->txtkot->setFocus();
+        retype(f->txtkot, QString::fromLatin1(no));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->loadedBill(), QString::fromLatin1(no).toLongLong());
+    };
+    const auto shown = [f] {
+        return QStringList{f->txtdisp->text(), f->TXTTXP->text(), f->LBLTOT->text(), f->lbldisamt->text(),
+                           f->LBLSVAMT->text(), f->LBLNETAMT->text()};
+    };
+
+    load("2");
+    EXPECT_EQ(shown(), (QStringList{"5", "12", "17,800.00", "890.00", "2,136.00", "19,046.00"}));
+    // Saved as it stands: the same figures, nothing asked.
+    f->TXTTXP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(f->loadedBill());
+    EXPECT_EQ(rows(header, {2}), QStringList{"17800|5|890|2136|19046"});
+    prompts.verifyDone();
+
+    // 14 on 80 is 17.5 %; the box's 5 % would give 4, so the bill shows a rate that gives 14.
+    load("1");
+    EXPECT_EQ(shown(), (QStringList{"0", "18", "80.00", ".00", "14.00", "94.00"}));
+    f->TXTTXP->setFocus();
+    retype(f->TXTTXP, QStringLiteral("5"));
+    const QString question = QStringLiteral("PURCHASE BILL NO. 1 WAS SAVED WITH GST 14.00.\nSAVE IT WITH GST 4.00 AT 5 % ?");
+    prompts.answer(question, false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
+    EXPECT_EQ(rows(header, {1}), QStringList{"80|0|0|14|94"}) << "No keeps the stored tax";
+    EXPECT_EQ(f->loadedBill(), 1) << "and the bill on screen";
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTTXP);
+    EXPECT_EQ(f->LBLSVAMT->text(), "4.00");
+
+    prompts.answer(question, true);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(header, {1}), QStringList{"80|0|0|4|84"});
+    EXPECT_FALSE(f->loadedBill());
 }

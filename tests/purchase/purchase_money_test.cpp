@@ -109,3 +109,35 @@ TEST(PurchaseMoney, PercentOfWorksARateBackToTwoDecimals)
     EXPECT_EQ(plainText(percentOf(m("180"), m("1000"))), "18");
     EXPECT_EQ(percentOf(m("5"), 0), 0);
 }
+
+TEST(PurchaseMoney, AStoredGstAmountComesBackWithARateThatGivesItAgain)
+{
+    struct Case {
+        const char* gross;
+        const char* gst;
+        const char* current;
+        const char* rate;  // nullptr: none gives it back
+    } cases[] = {
+        {"80", "14", "5", "18"},       // 17.5 % exactly; 18 % gives 14.4, stored 14
+        {"80", "14", "17", "17"},      // the rate shown gives it already: it stays
+        {"17800", "2136", "0", "12"},  // a whole share
+        {"87.4", "4", "5", "5"},
+        {"75", "14", "0", "19"},       // 18.67 %: 19 % gives 14.25
+        {"1000000", "123457", "18", "12.3457"},  // no shorter rate gives the rupee
+        {"80", "0", "5", "0"},
+        {"0", "0", "7", "7"},          // no gross: every rate gives no GST
+        {"0", "5", "7", nullptr},
+        {"80", "-1", "0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gross) + " " + c.gst + " " + c.current);
+        const auto rate = gstRateGiving(m(c.gross), m(c.gst), m(c.current));
+        if (!c.rate) {
+            EXPECT_FALSE(rate.has_value());
+            continue;
+        }
+        ASSERT_TRUE(rate.has_value());
+        EXPECT_EQ(plainText(*rate), QString::fromLatin1(c.rate));
+        EXPECT_EQ(purchaseTotals(m(c.gross), 0, *rate).gst, m(c.gst));
+    }
+}

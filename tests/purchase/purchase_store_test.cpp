@@ -53,8 +53,11 @@ TEST_F(PurchaseStore, SavesEveryColumnAndReloadsTheBill)
     EXPECT_EQ(back->party, "O'Brien Traders");
     EXPECT_EQ(back->lines, sampleBill().lines);
     EXPECT_EQ(back->discountPercent, m("10"));
-    // Only the GST amount is stored: no rate is made up from it.
+    // Only the GST amount is stored: no rate is made up from it, and the header's figures
+    // come back as stored.
     EXPECT_EQ(back->gstPercent, 0);
+    EXPECT_EQ(back->storedGst, m("6"));
+    EXPECT_EQ(back->storedNet, m("112"));
     EXPECT_FALSE(loadPurchase(programDb(), 2));
 }
 
@@ -106,18 +109,23 @@ TEST_F(PurchaseStore, AFailedSaveLeavesTheStoredBillWhole)
     EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
 }
 
-TEST_F(PurchaseStore, DeleteTellsHowManyLinesWentAndLooksUpByNameThenCode)
+TEST_F(PurchaseStore, DeleteTellsHowManyLinesWentAndLooksUpByNameAndCode)
 {
     ASSERT_TRUE(savePurchase(programDb(), sampleBill(), std::nullopt).ok);
     EXPECT_EQ(deletePurchase(programDb(), 1), 4);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DPUR")), QStringList{"0"});
     EXPECT_EQ(deletePurchase(programDb(), 1), 0);
 
-    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("8901"), true)->name, "Reagent O'Neil");
-    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("8901"), false));
-    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("gloves"), true));
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("8901"), FindBy::NameThenCode)->name, "Reagent O'Neil");
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("8901"), FindBy::Name));
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("gloves"), FindBy::NameThenCode));
+    // A name that is another raw material's code: the order decides.
+    rawMaterial("RM05", "8901", "NOS", 1);
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("8901"), FindBy::NameThenCode)->name, "8901");
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("8901"), FindBy::CodeThenName)->name, "Reagent O'Neil");
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("Gloves"), FindBy::CodeThenName)->name, "Gloves");
     // No price in the master reads as 0, never as an earlier item's rate.
-    const auto swab = findRawMaterial(programDb(), QStringLiteral("Alcohol Swab"), false);
+    const auto swab = findRawMaterial(programDb(), QStringLiteral("Alcohol Swab"), FindBy::Name);
     ASSERT_TRUE(swab);
     EXPECT_EQ(swab->price, 0);
 }
@@ -130,13 +138,13 @@ TEST_F(PurchaseStore, ARawMaterialIsMatchedByItsExactNameOnly)
     EXPECT_DOUBLE_EQ(price(QStringLiteral("Glucose Kit")).toDouble(), 42.5);
     EXPECT_EQ(rows(QStringLiteral("SELECT PRICE FROM SCHEEMR WHERE SG_CODE = 'RM09'")), QStringList{"10"});
 
-    const auto upper = findRawMaterial(programDb(), QStringLiteral("GLUCOSE KIT"), false);
+    const auto upper = findRawMaterial(programDb(), QStringLiteral("GLUCOSE KIT"), FindBy::Name);
     ASSERT_TRUE(upper.has_value());
     EXPECT_EQ(upper->unit, QStringLiteral("BOX"));
     EXPECT_EQ(upper->price, m("10"));
-    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("glucose kit"), false).has_value());
-    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("rm09"), true).has_value());
-    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("RM09"), true)->name, QStringLiteral("GLUCOSE KIT"));
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("glucose kit"), FindBy::Name).has_value());
+    EXPECT_FALSE(findRawMaterial(programDb(), QStringLiteral("rm09"), FindBy::NameThenCode).has_value());
+    EXPECT_EQ(findRawMaterial(programDb(), QStringLiteral("RM09"), FindBy::NameThenCode)->name, QStringLiteral("GLUCOSE KIT"));
 }
 
 TEST_F(PurchaseStore, ABillWhoseLinesTheHeaderCannotAddUpOrHoldIsRefusedWhole)

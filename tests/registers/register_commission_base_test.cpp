@@ -1,7 +1,7 @@
 // The doctor-wise and company-wise registers take each bill's line amounts less its discount:
 // the collection charge is the laboratory's, no doctor's or company's sale, so it is neither
-// in a bill's AMOUNT nor in the commission base. The grand total is brought to whole rupees
-// after each bill, a half to the even neighbour.
+// in a bill's AMOUNT nor in the commission base. The grand total is the plain sum of the
+// bills' amounts, to the paisa.
 #include "registers/OtherRegistersFixture.h"
 
 #include "registers/FRMSLR.h"
@@ -22,8 +22,8 @@ protected:
     {
         OtherRegistersFixture::SetUp();
         S().G_D_DIS_PER = 1;  // bill 102's discount was typed as a per cent
-        // Two more bills of DR. SEN after bill 105 (reference 100): 301, which makes the
-        // running total odd, then 101 less 0.50, whose half then goes up to the even 872.
+        // Two more bills of DR. SEN after bill 105 (reference 100): 301, then 101 less 0.50,
+        // whose half stays in the grand total.
         addBill({107, "2024-04-09", "101", "FENN", "40", "M", "DR. SEN", "MEENA", "JOY", 0, 0, 25, 301, false,
                  {{"MRI", 301}}});
         addBill({108, "2024-04-10", "102", "GITA", "35", "F", "DR. SEN", "MEENA", "JOY", 0.5, 0, 0, 0, false,
@@ -68,7 +68,7 @@ void expectAmounts(const ReadSheet& s)
         {"F11", "301"},   // bill 107: 301, its collection charge of 25 left out
         {"F12", "100.5"}, // bill 108: 101 less 0.50, as it comes out
         {"D14", "GRAND TOTAL"},
-        {"F14", "872"},   // 270, 470, 771, then 871.50 to the even 872
+        {"F14", "871.5"}, // 270 + 200 + 301 + 100.50: not brought to the even 872
     };
     for (const auto& c : cells) {
         SCOPED_TRACE(c.ref);
@@ -87,10 +87,10 @@ TEST_F(CommissionBase, DoctorWiseAmountsAndCommissionLeaveTheCollectionChargeOut
     const ReadSheet s = registerOfSen();
     expectAmounts(s);
     EXPECT_EQ(s.at(QStringLiteral("G9")).value, QVariant(QStringLiteral("CANCELLED")));
-    // DR. SEN's 10 % of 872; with the charges it was 10 % of 270 + 210 + 326 + 100 = 906.
+    // DR. SEN's 10 % of 871.50; with the charges it was 10 % of 270 + 210 + 326 + 100 = 906.
     EXPECT_EQ(s.at(QStringLiteral("D16")).value, QVariant(QStringLiteral("CUT @ ")));
     EXPECT_EQ(s.at(QStringLiteral("E16")).value, QVariant(QStringLiteral("10 % ")));
-    EXPECT_EQ(s.at(QStringLiteral("F16")).value.toString().toStdString(), "87.2");
+    EXPECT_EQ(s.at(QStringLiteral("F16")).value.toString().toStdString(), "87.15");
 }
 
 TEST_F(CommissionBase, CompanyWiseAmountsLeaveTheCollectionChargeOut)

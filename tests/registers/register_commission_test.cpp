@@ -74,26 +74,26 @@ TEST_F(Commission, TheEntryNamedInTheBoxesGivesThePerCent)
 
 TEST_F(Commission, ThePerCentOfTheGrandTotalOfTheNetsAsItsPlainFigure)
 {
-    // DR. RAO's bills: nets 160 and 900 (discounts 20 and 100.50 given), grand total 1060.
-    // Each line's own per cent of its gross gave 68 whatever the doctor's per cent.
+    // DR. RAO's bills: nets 160 and 899.50 (discounts 20 and 100.50 given), grand total
+    // 1059.50. Each line's own per cent of its gross gave 68 whatever the doctor's per cent.
     const struct {
         float percent;
         const char* percentText;
         const char* commission;
     } cases[] = {
-        {10, "10 % ", "106"},
-        {12.5f, "12.5 % ", "132.5"},                 // not brought to whole rupees
-        {7.3f, "7.3 % ", "77.3800020217896"},        // the single-precision per cent's last digits carried
+        {10, "10 % ", "105.95"},
+        {12.5f, "12.5 % ", "132.4375"},              // neither brought to whole rupees nor to paise
+        {7.3f, "7.3 % ", "77.3435020208359"},        // the single-precision per cent's last digits carried
         {0, "0 % ", "0"},                            // no entry, or one without a commission
     };
     const SalesRegister reg = sales("DR. RAO");
-    ASSERT_EQ(reg.totals.net, 1060);
+    ASSERT_EQ(reg.totals.lineNet, toPaise(1059.5));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percentText);
         PartyHeading h{"CITY LAB", "DR. RAO", "", false};
         h.commissionPercent = c.percent;
         const auto& cells = doctorWiseSheet(reg, {QDate(2024, 4, 1), QDate(2024, 4, 30)}, h).sheet().cells();
-        EXPECT_EQ(cells.value({11, 6}).value.toDouble(), 1060);
+        EXPECT_EQ(cells.value({11, 6}).value.toDouble(), 1059.5);
         EXPECT_EQ(cells.value({13, 4}).value, QVariant(QStringLiteral("CUT @ ")));
         EXPECT_EQ(cells.value({13, 5}).value, QVariant(QString::fromLatin1(c.percentText)));
         EXPECT_EQ(cells.value({13, 6}).value, QVariant(QString::fromLatin1(c.commission)));
@@ -120,8 +120,8 @@ TEST_F(Commission, TheFormTakesTheDoctorOnTheRegisterNotTheEntryPickedLast)
     const auto sheets = readXlsx(opened.first(), &error);
     ASSERT_TRUE(sheets.has_value()) << error.toStdString();
     const ReadSheet& s = sheets->first();
-    // DR. RAO's bills 101 and 104, both marketed by RAVI: 7.3 % of 1060, not RAVI's 2 % (21.2).
-    EXPECT_EQ(s.at(QStringLiteral("F11")).value, QVariant(1060.0));
+    // DR. RAO's bills 101 and 104, both marketed by RAVI: 7.3 % of 1059.50, not RAVI's 2 % (21.19).
+    EXPECT_EQ(s.at(QStringLiteral("F11")).value, QVariant(1059.5));
     EXPECT_EQ(s.at(QStringLiteral("E13")).value, QVariant(QStringLiteral("7.3 % ")));
-    EXPECT_EQ(s.at(QStringLiteral("F13")).value, QVariant(QStringLiteral("77.3800020217896")));
+    EXPECT_EQ(s.at(QStringLiteral("F13")).value, QVariant(QStringLiteral("77.3435020208359")));
 }

@@ -211,9 +211,9 @@ TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWo
         const int col = ref[0] - 'A' + 1;
         EXPECT_EQ(f->MF3->TextMatrix(row - 6, col), registers::cellText(s.at(QString::fromLatin1(ref)).value));
     }
-    EXPECT_EQ(f->MF3->TextMatrix(5, 6), QStringLiteral("1060"));
-    EXPECT_EQ(f->MF3->TextMatrix(7, 5), QStringLiteral("10 % "));  // DR. RAO's per cent in the master
-    EXPECT_EQ(f->MF3->TextMatrix(7, 6), QStringLiteral("106"));    // of the grand total 1060
+    EXPECT_EQ(f->MF3->TextMatrix(5, 6), QStringLiteral("1059.5"));
+    EXPECT_EQ(f->MF3->TextMatrix(7, 5), QStringLiteral("10 % "));   // DR. RAO's per cent in the master
+    EXPECT_EQ(f->MF3->TextMatrix(7, 6), QStringLiteral("105.95"));  // of the grand total 1059.50
 
     // Neither box filled: nothing is read.
     f->TXTINV->clear();

@@ -118,9 +118,9 @@ TEST_F(OtherRegisters, ProfitAndLossAgainstFiguresWorkedByHand)
 
 TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheNamedPerCentOfTheGrandTotalAndLeavesCancelledBillsOut)
 {
-    // DR. RAO at 10 %: 10 % of the grand total of the nets, 160 and 899.50 (1059.50 to the
-    // even 1060), is 106. The lines' own per cents of their gross (10 % of bill 101's 180, 5 %
-    // of bill 104's 1000) gave 68.
+    // DR. RAO at 10 %: 10 % of the grand total of the nets, 160 and 899.50 (1059.50, not
+    // brought to the even 1060), is 105.95. The lines' own per cents of their gross (10 % of
+    // bill 101's 180, 5 % of bill 104's 1000) gave 68.
     PartyHeading rao{"CITY LAB", "DR. RAO", "", true};
     rao.commissionPercent = 10;
     checkSheet(doctorWiseSheet(sales("DR. RAO"), aprilRange(), rao),
@@ -130,8 +130,8 @@ TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheNamedPerCentOfTheGrandTotalAndL
                 {"E6", s("MOBILE NO")}, {"F6", s("AMOUNT")}, {"G6", s("TEST AMT OUT")}, {"H6", s("REMARK")},
                 {"A8", 1}, {"B8", s("7")}, {"C8", d(5)}, {"D8", s("ASHA")}, {"E8", s("98000101")}, {"F8", 160}, {"G8", 50},
                 {"A9", 2}, {"B9", s("9")}, {"C9", d(7)}, {"D9", s("DEV")}, {"E9", s("98000104")}, {"F9", 899.5}, {"G9", 0},
-                {"D11", s("GRAND TOTAL")}, {"F11", 1060}, {"G11", 50},
-                {"D13", s("CUT @ ")}, {"E13", s("10 % ")}, {"F13", s("106")}});
+                {"D11", s("GRAND TOTAL")}, {"F11", 1059.5}, {"G11", 50},
+                {"D13", s("CUT @ ")}, {"E13", s("10 % ")}, {"F13", s("105.95")}});
     // DR. SEN with a sales person: cancelled bill 103 is listed with its mark and no amount;
     // the commission is 10 % of the nets 270 + 200, bill 105's collection charge of 10 left
     // out (the lines' way took 10 % of the gross 300 + 200, giving 50).
@@ -159,7 +159,7 @@ TEST_F(OtherRegisters, CompanyWiseRegisterWithAPartyAloneListsThePartysBills)
                 {"E6", s("PERPOSAL NO")}, {"F6", s("AMOUNT")}, {"G6", s("REMARK")},
                 {"A8", 1}, {"B8", d(5)}, {"D8", s("ASHA")}, {"E8", s("98000101")}, {"F8", 160},
                 {"A9", 2}, {"B9", d(7)}, {"C9", d(9)}, {"D9", s("DEV")}, {"E9", s("98000104")}, {"F9", 899.5},
-                {"D11", s("GRAND TOTAL")}, {"F11", 1060}});
+                {"D11", s("GRAND TOTAL")}, {"F11", 1059.5}});
 }
 
 TEST_F(OtherRegisters, ItemWiseSummaryLeavesCancelledLinesOutAndTheDetailsListThem)

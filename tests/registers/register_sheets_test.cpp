@@ -95,44 +95,51 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"C2", s("SALES REPORT BILL & ITEM WISE FROM 01/04/2024 TO 30/04/2024"), 't'},
         {"A4", s("SL"), 'c'}, {"B4", s("BIL NO"), 'c'}, {"C4", s("DATE"), 'c'}, {"D4", s("PATIENT NAME"), 'c'},
         {"E4", s("TEST NAME"), 'c'}, {"F4", s("AMOUNT"), 'c'}, {"G4", s("DR. NAME"), 'c'}, {"H4", s("DISCOUNT"), 'c'},
-        {"I4", s("NET AMOUNT"), 'c'}, {"J4", s("TEST AMT OUT"), 'c'}, {"K4", s("CASH REC."), 'c'},
-        {"L4", s("DUES"), 'c'}, {"M4", s("REFUND"), 'c'}, {"N4", s("SALES PERSON"), 'c'}, {"O4", s("REMARK"), 'c'},
+        {"I4", s("COLL. CHARGE"), 'c'}, {"J4", s("NET AMOUNT"), 'c'}, {"K4", s("TEST AMT OUT"), 'c'},
+        {"L4", s("CASH REC."), 'c'}, {"M4", s("DUES"), 'c'}, {"N4", s("REFUND"), 'c'}, {"O4", s("SALES PERSON"), 'c'},
+        {"P4", s("REMARK"), 'c'},
         // Bill 101: three lines, the outside one with its own amount under TEST AMT OUT.
         {"A5", 1.0, 'd'}, {"B5", s("7"), 'd'}, {"C5", d(2024, 4, 5), 'd'}, {"D5", s("ASHA"), 'd'},
         {"E5", s("CBC"), 'd'}, {"F5", 100.0, 'd'},
-        {"E6", s("LIPID"), 'd'}, {"F6", 50.0, 'd'}, {"J6", 50.0, 'd'},
+        {"E6", s("LIPID"), 'd'}, {"F6", 50.0, 'd'}, {"K6", 50.0, 'd'},
         {"E7", s("ESR"), 'd'}, {"F7", 30.0, 'd'},
-        {"E8", s("TOTAL"), 'T'}, {"F8", 180.0, 'T'}, {"G8", s("DR. RAO"), 'T'}, {"H8", 20.0, 'T'}, {"I8", 160.0, 'T'},
-        {"J8", 50.0, 'T'}, {"K8", 100.0, 'T'}, {"L8", 20.0, 'T'}, {"M8", 0.0, 'T'}, {"N8", s("RAVI"), 'T'},
+        {"E8", s("TOTAL"), 'T'}, {"F8", 180.0, 'T'}, {"G8", s("DR. RAO"), 'T'}, {"H8", 20.0, 'T'}, {"I8", 0.0, 'T'},
+        {"J8", 160.0, 'T'}, {"K8", 50.0, 'T'}, {"L8", 100.0, 'T'}, {"M8", 20.0, 'T'}, {"N8", 0.0, 'T'},
+        {"O8", s("RAVI"), 'T'},
         // Bill 102, the same reference on the next day: a bill of its own; 10 per cent off.
         {"A9", 2.0, 'd'}, {"B9", s("7"), 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("BINA"), 'd'},
         {"E9", s("TSH"), 'd'}, {"F9", 300.0, 'd'},
         {"E10", s("TOTAL"), 'T'}, {"F10", 300.0, 'T'}, {"G10", s("DR. SEN"), 'T'}, {"H10", 30.0, 'T'},
-        {"I10", 270.0, 'T'}, {"J10", 0.0, 'T'}, {"K10", 200.0, 'T'}, {"L10", 20.0, 'T'}, {"M10", 0.0, 'T'}, {"N10", s("MEENA"), 'T'},
-        // Bill 104 (reference 9 before 10): 1000 less 100.50 is 899.50, net 900 less 500 and 100 collected.
+        {"I10", 0.0, 'T'}, {"J10", 270.0, 'T'}, {"K10", 0.0, 'T'}, {"L10", 200.0, 'T'}, {"M10", 20.0, 'T'},
+        {"N10", 0.0, 'T'}, {"O10", s("MEENA"), 'T'},
+        // Bill 104 (reference 9 before 10): 1000 less 100.50 is 899.50, less 500 and 100 collected.
         {"A11", 3.0, 'd'}, {"B11", s("9"), 'd'}, {"C11", d(2024, 4, 7), 'd'}, {"D11", s("DEV"), 'd'},
         {"E11", s("MRI"), 'd'}, {"F11", 1000.0, 'd'},
         {"E12", s("TOTAL"), 'T'}, {"F12", 1000.0, 'T'}, {"G12", s("DR. RAO"), 'T'}, {"H12", 100.5, 'T'},
-        {"I12", 900.0, 'T'}, {"J12", 0.0, 'T'}, {"K12", 500.0, 'T'}, {"L12", 300.0, 'T'}, {"M12", 0.0, 'T'}, {"N12", s("RAVI"), 'T'},
-        // Bill 103, cancelled: named with its mark, no amounts, no TOTAL row.
+        {"I12", 0.0, 'T'}, {"J12", 899.5, 'T'}, {"K12", 0.0, 'T'}, {"L12", 500.0, 'T'}, {"M12", 299.5, 'T'},
+        {"N12", 0.0, 'T'}, {"O12", s("RAVI"), 'T'},
+        // Bill 103, cancelled: named with its mark and no sale, the 500 taken at billing kept.
         {"A13", 4.0, 'd'}, {"B13", s("10"), 'd'}, {"C13", d(2024, 4, 6), 'd'}, {"D13", s("ZED"), 'd'},
-        {"E13", s("X-RAY"), 'd'}, {"O13", s("CANCELLED"), 'd'},
+        {"E13", s("X-RAY"), 'd'}, {"P13", s("CANCELLED"), 'd'},
+        {"E14", s("TOTAL"), 'T'}, {"G14", s("DR. SEN"), 'T'}, {"L14", 500.0, 'T'}, {"N14", 0.0, 'T'},
+        {"O14", s("MEENA"), 'T'},
         // Bill 105 with a collection charge of 10.
-        {"A14", 5.0, 'd'}, {"B14", s("100"), 'd'}, {"C14", d(2024, 4, 8), 'd'}, {"D14", s("EVA"), 'd'},
-        {"E14", s("BLOOD SUGAR"), 'd'}, {"F14", 200.0, 'd'},
-        {"E15", s("TOTAL"), 'T'}, {"F15", 200.0, 'T'}, {"G15", s("DR. SEN"), 'T'}, {"H15", 0.0, 'T'},
-        {"I15", 210.0, 'T'}, {"J15", 0.0, 'T'}, {"K15", 0.0, 'T'}, {"L15", 210.0, 'T'}, {"M15", 0.0, 'T'}, {"N15", s("MEENA"), 'T'},
+        {"A15", 5.0, 'd'}, {"B15", s("100"), 'd'}, {"C15", d(2024, 4, 8), 'd'}, {"D15", s("EVA"), 'd'},
+        {"E15", s("BLOOD SUGAR"), 'd'}, {"F15", 200.0, 'd'},
+        {"E16", s("TOTAL"), 'T'}, {"F16", 200.0, 'T'}, {"G16", s("DR. SEN"), 'T'}, {"H16", 0.0, 'T'},
+        {"I16", 10.0, 'T'}, {"J16", 210.0, 'T'}, {"K16", 0.0, 'T'}, {"L16", 0.0, 'T'}, {"M16", 210.0, 'T'},
+        {"N16", 0.0, 'T'}, {"O16", s("MEENA"), 'T'},
         // The grand totals are the sums of the TOTAL rows above them.
-        {"D17", s("GRAND TOTAL"), 'G'}, {"F17", 1680.0, 'G'}, {"H17", 150.5, 'G'}, {"I17", 1540.0, 'G'},
-        {"J17", 50.0, 'G'}, {"K17", 800.0, 'G'}, {"L17", 550.0, 'G'}, {"M17", 0.0, 'G'},
+        {"D18", s("GRAND TOTAL"), 'G'}, {"F18", 1680.0, 'G'}, {"H18", 150.5, 'G'}, {"I18", 10.0, 'G'},
+        {"J18", 1539.5, 'G'}, {"K18", 50.0, 'G'}, {"L18", 1300.0, 'G'}, {"M18", 549.5, 'G'}, {"N18", 0.0, 'G'},
         // Collections dated in the range, whatever the bill's day; the one of 2 May is not.
-        {"C19", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
-        {"A21", 1.0, 'd'}, {"B21", s("3"), 'd'}, {"C21", d(2024, 4, 2), 'd'}, {"D21", s("OLD"), 'd'}, {"I21", 25.0, 'd'},
-        {"A22", 2.0, 'd'}, {"B22", s("9"), 'd'}, {"C22", d(2024, 4, 8), 'd'}, {"D22", s("DEV"), 'd'}, {"I22", 100.0, 'd'},
-        {"A23", 3.0, 'd'}, {"B23", s("7"), 'd'}, {"C23", d(2024, 4, 10), 'd'}, {"D23", s("BINA"), 'd'},
-        {"I23", 50.0, 'd'},
-        {"F25", s("TOTAL DUES COLLECTION"), 'G'}, {"I25", 175.0, 'G'},
-        {"F27", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I27", 975.0, 'G'},
+        {"C20", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
+        {"A22", 1.0, 'd'}, {"B22", s("3"), 'd'}, {"C22", d(2024, 4, 2), 'd'}, {"D22", s("OLD"), 'd'}, {"I22", 25.0, 'd'},
+        {"A23", 2.0, 'd'}, {"B23", s("9"), 'd'}, {"C23", d(2024, 4, 8), 'd'}, {"D23", s("DEV"), 'd'}, {"I23", 100.0, 'd'},
+        {"A24", 3.0, 'd'}, {"B24", s("7"), 'd'}, {"C24", d(2024, 4, 10), 'd'}, {"D24", s("BINA"), 'd'},
+        {"I24", 50.0, 'd'},
+        {"F26", s("TOTAL DUES COLLECTION"), 'G'}, {"I26", 175.0, 'G'},
+        {"F28", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I28", 1475.0, 'G'},
     };
     checkWorkbook(path, expected);
 }
@@ -146,45 +153,43 @@ TEST_F(SalesRegisters, BillWiseRegisterCellByCellWithEverySwitchOn)
         {"C2", s("SALES REPORT FROM 01/04/2024 TO 30/04/2024"), 't'},
         {"A4", s("SL"), 'c'}, {"B4", s("BIL NO"), 'c'}, {"C4", s("DATE"), 'c'}, {"D4", s("PATIENT NAME"), 'c'},
         {"E4", s("AGE/SEX"), 'c'}, {"F4", s("UHID"), 'c'}, {"G4", s("AMOUNT"), 'c'}, {"H4", s("TEST AMT_OUT"), 'c'},
-        {"I4", s("DR. NAME"), 'c'}, {"J4", s("DISCOUNT"), 'c'}, {"K4", s("NET AMOUNT"), 'c'},
-        {"L4", s("CASH REC."), 'c'}, {"M4", s("DUES"), 'c'}, {"N4", s("REFUND"), 'c'}, {"O4", s("SALES PERSON"), 'c'},
-        {"P4", s("MOBILE NO"), 'c'}, {"Q4", s("REMARK"), 'c'},
+        {"I4", s("DR. NAME"), 'c'}, {"J4", s("DISCOUNT"), 'c'}, {"K4", s("COLL. CHARGE"), 'c'},
+        {"L4", s("NET AMOUNT"), 'c'}, {"M4", s("CASH REC."), 'c'}, {"N4", s("DUES"), 'c'}, {"O4", s("REFUND"), 'c'},
+        {"P4", s("SALES PERSON"), 'c'}, {"Q4", s("MOBILE NO"), 'c'}, {"R4", s("REMARK"), 'c'},
         {"A6", 1.0, 'd'}, {"B6", s("7"), 'd'}, {"C6", d(2024, 4, 5), 'd'}, {"D6", s("ASHA"), 'd'},
         {"E6", s("30 F"), 'd'}, {"F6", s("U101"), 'd'}, {"G6", 180.0, 'd'}, {"H6", 50.0, 'd'},
-        {"I6", s("DR. RAO"), 'd'}, {"J6", 20.0, 'd'}, {"K6", 160.0, 'd'}, {"L6", 100.0, 'd'}, {"M6", 20.0, 'd'},
-        {"N6", 0.0, 'd'}, {"O6", s("RAVI"), 'd'}, {"P6", s("98000101"), 'd'},
+        {"I6", s("DR. RAO"), 'd'}, {"J6", 20.0, 'd'}, {"K6", 0.0, 'd'}, {"L6", 160.0, 'd'}, {"M6", 100.0, 'd'},
+        {"N6", 20.0, 'd'}, {"O6", 0.0, 'd'}, {"P6", s("RAVI"), 'd'}, {"Q6", s("98000101"), 'd'},
         {"A7", 2.0, 'd'}, {"B7", s("7"), 'd'}, {"C7", d(2024, 4, 6), 'd'}, {"D7", s("BINA"), 'd'},
         {"E7", s("45 F"), 'd'}, {"F7", s("U102"), 'd'}, {"G7", 300.0, 'd'}, {"H7", 0.0, 'd'},
-        {"I7", s("DR. SEN"), 'd'}, {"J7", 30.0, 'd'}, {"K7", 270.0, 'd'}, {"L7", 200.0, 'd'}, {"M7", 20.0, 'd'},
-        {"N7", 0.0, 'd'}, {"O7", s("MEENA"), 'd'}, {"P7", s("98000102"), 'd'},
+        {"I7", s("DR. SEN"), 'd'}, {"J7", 30.0, 'd'}, {"K7", 0.0, 'd'}, {"L7", 270.0, 'd'}, {"M7", 200.0, 'd'},
+        {"N7", 20.0, 'd'}, {"O7", 0.0, 'd'}, {"P7", s("MEENA"), 'd'}, {"Q7", s("98000102"), 'd'},
         {"A8", 3.0, 'd'}, {"B8", s("9"), 'd'}, {"C8", d(2024, 4, 7), 'd'}, {"D8", s("DEV"), 'd'},
         {"E8", s("50 M"), 'd'}, {"F8", s("U104"), 'd'}, {"G8", 1000.0, 'd'}, {"H8", 0.0, 'd'},
-        {"I8", s("DR. RAO"), 'd'}, {"J8", 100.5, 'd'}, {"K8", 900.0, 'd'}, {"L8", 500.0, 'd'}, {"M8", 300.0, 'd'},
-        {"N8", 0.0, 'd'}, {"O8", s("RAVI"), 'd'}, {"P8", s("98000104"), 'd'},
-        // The cancelled bill: its mark in the REMARK column, every other cell under its heading.
+        {"I8", s("DR. RAO"), 'd'}, {"J8", 100.5, 'd'}, {"K8", 0.0, 'd'}, {"L8", 899.5, 'd'}, {"M8", 500.0, 'd'},
+        {"N8", 299.5, 'd'}, {"O8", 0.0, 'd'}, {"P8", s("RAVI"), 'd'}, {"Q8", s("98000104"), 'd'},
+        // The cancelled bill: its mark in the REMARK column, every other cell under its heading,
+        // and of its money only what was taken at billing.
         {"A9", 4.0, 'd'}, {"B9", s("10"), 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("ZED"), 'd'},
-        {"E9", s("20 M"), 'd'}, {"F9", s("U103"), 'd'}, {"I9", s("DR. SEN"), 'd'}, {"O9", s("MEENA"), 'd'},
-        {"P9", s("98000103"), 'd'}, {"Q9", s("CANCELLED"), 'd'},
+        {"E9", s("20 M"), 'd'}, {"F9", s("U103"), 'd'}, {"I9", s("DR. SEN"), 'd'}, {"M9", 500.0, 'd'},
+        {"O9", 0.0, 'd'}, {"P9", s("MEENA"), 'd'}, {"Q9", s("98000103"), 'd'}, {"R9", s("CANCELLED"), 'd'},
         {"A10", 5.0, 'd'}, {"B10", s("100"), 'd'}, {"C10", d(2024, 4, 8), 'd'}, {"D10", s("EVA"), 'd'},
         {"E10", s("60 F"), 'd'}, {"F10", s("U105"), 'd'}, {"G10", 200.0, 'd'}, {"H10", 0.0, 'd'},
-        {"I10", s("DR. SEN"), 'd'}, {"J10", 0.0, 'd'}, {"K10", 210.0, 'd'}, {"L10", 0.0, 'd'}, {"M10", 210.0, 'd'},
-        {"N10", 0.0, 'd'}, {"O10", s("MEENA"), 'd'}, {"P10", s("98000105"), 'd'},
+        {"I10", s("DR. SEN"), 'd'}, {"J10", 0.0, 'd'}, {"K10", 10.0, 'd'}, {"L10", 210.0, 'd'}, {"M10", 0.0, 'd'},
+        {"N10", 210.0, 'd'}, {"O10", 0.0, 'd'}, {"P10", s("MEENA"), 'd'}, {"Q10", s("98000105"), 'd'},
         {"D12", s("GRAND TOTAL"), 'G'}, {"G12", 1680.0, 'G'}, {"H12", 50.0, 'G'}, {"J12", 150.5, 'G'},
-        {"K12", 1540.0, 'G'}, {"L12", 800.0, 'G'}, {"M12", 550.0, 'G'}, {"N12", 0.0, 'G'},
+        {"K12", 10.0, 'G'}, {"L12", 1539.5, 'G'}, {"M12", 1300.0, 'G'}, {"N12", 549.5, 'G'}, {"O12", 0.0, 'G'},
         {"C14", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
         {"A16", 1.0, 'd'}, {"B16", s("3"), 'd'}, {"C16", d(2024, 4, 2), 'd'}, {"D16", s("OLD"), 'd'}, {"I16", 25.0, 'd'},
         {"A17", 2.0, 'd'}, {"B17", s("9"), 'd'}, {"C17", d(2024, 4, 8), 'd'}, {"D17", s("DEV"), 'd'}, {"I17", 100.0, 'd'},
         {"A18", 3.0, 'd'}, {"B18", s("7"), 'd'}, {"C18", d(2024, 4, 10), 'd'}, {"D18", s("BINA"), 'd'},
         {"I18", 50.0, 'd'},
         {"F20", s("TOTAL DUES COLLECTION"), 'G'}, {"I20", 175.0, 'G'},
-        {"F22", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I22", 975.0, 'G'},
+        {"F22", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I22", 1475.0, 'G'},
     };
     checkWorkbook(path, expected);
 }
 
-// Whatever the switches, each heading stands over its own figures: the first bill's amount
-// and the grand amount under AMOUNT, the cancelled bill's mark under REMARK, the doctor
-// under DR. NAME; the dues collected follow only with the cash columns.
 TEST_F(SalesRegisters, HeadingsStayOverTheirFiguresUnderEverySwitch)
 {
     auto with = [](auto set) {
@@ -201,14 +206,15 @@ TEST_F(SalesRegisters, HeadingsStayOverTheirFiguresUnderEverySwitch)
         {"doctor only", with([](RegisterLayout& l) { l.doctor = true; }),
          {"SL", "BIL NO", "DATE", "PATIENT NAME", "AMOUNT", "DR. NAME", "REMARK"}},
         {"uhid, discount, mobile", with([](RegisterLayout& l) { l.otherField = l.discount = l.mobile = true; }),
-         {"SL", "BIL NO", "DATE", "PATIENT NAME", "UHID", "AMOUNT", "DISCOUNT", "NET AMOUNT", "MOBILE NO", "REMARK"}},
+         {"SL", "BIL NO", "DATE", "PATIENT NAME", "UHID", "AMOUNT", "DISCOUNT", "COLL. CHARGE", "NET AMOUNT",
+          "MOBILE NO", "REMARK"}},
         {"outside, cash, sales person",
          with([](RegisterLayout& l) { l.outside = l.cash = l.salesPerson = true; }),
          {"SL", "BIL NO", "DATE", "PATIENT NAME", "AMOUNT", "TEST AMT_OUT", "CASH REC.", "DUES", "REFUND",
           "SALES PERSON", "REMARK"}},
         {"all on", allOn(),
          {"SL", "BIL NO", "DATE", "PATIENT NAME", "AGE/SEX", "UHID", "AMOUNT", "TEST AMT_OUT", "DR. NAME", "DISCOUNT",
-          "NET AMOUNT", "CASH REC.", "DUES", "REFUND", "SALES PERSON", "MOBILE NO", "REMARK"}},
+          "COLL. CHARGE", "NET AMOUNT", "CASH REC.", "DUES", "REFUND", "SALES PERSON", "MOBILE NO", "REMARK"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +234,7 @@ TEST_F(SalesRegisters, HeadingsStayOverTheirFiguresUnderEverySwitch)
         if (c.layout.doctor)
             EXPECT_EQ(at(9, column("DR. NAME")), QVariant(QStringLiteral("DR. SEN")));
         if (c.layout.cash) {
-            EXPECT_EQ(at(12, column("DUES")), QVariant(550LL));
+            EXPECT_EQ(at(12, column("DUES")), QVariant(549.5));
             EXPECT_EQ(at(14, 3), QVariant(QStringLiteral("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024")));
         } else {
             // Nothing below the grand total.
@@ -243,11 +249,11 @@ TEST_F(SalesRegisters, HeadingsStayOverTheirFiguresUnderEverySwitch)
     const Workbook wb = billAndItemWorkbook(*reg, april(), allOff());
     const auto& cells = wb.sheet(0).cells();
     auto at = [&](int row, int col) { return cells.value({row, col}).value; };
-    EXPECT_EQ(at(4, 10), QVariant(QStringLiteral("CASH REC.")));
-    EXPECT_FALSE(at(6, 10).isValid());
-    EXPECT_EQ(at(8, 10), QVariant(100.0));
-    EXPECT_EQ(at(4, 14), QVariant(QStringLiteral("REMARK")));
-    EXPECT_EQ(at(13, 14), QVariant(QStringLiteral("CANCELLED")));
+    EXPECT_EQ(at(4, 11), QVariant(QStringLiteral("CASH REC.")));
+    EXPECT_FALSE(at(6, 11).isValid());
+    EXPECT_EQ(at(8, 11), QVariant(100.0));
+    EXPECT_EQ(at(4, 15), QVariant(QStringLiteral("REMARK")));
+    EXPECT_EQ(at(13, 15), QVariant(QStringLiteral("CANCELLED")));
 }
 
 TEST_F(SalesRegisters, FiltersSelectBillsWhileEveryCollectionOfTheRangeIsListed)
@@ -262,11 +268,11 @@ TEST_F(SalesRegisters, FiltersSelectBillsWhileEveryCollectionOfTheRangeIsListed)
         QList<qint64> bills;
         double totalCash;
     } cases[] = {
-        {"none", {}, {}, {}, {101, 102, 104, 103, 105}, 975},
+        {"none", {}, {}, {}, {101, 102, 104, 103, 105}, 1475},
         {"blanks only", QStringLiteral("  "), QStringLiteral(" "), QStringLiteral("   "), {101, 102, 104, 103, 105},
-         975},
+         1475},
         {"doctor", QStringLiteral("dr. rao"), {}, {}, {101, 104}, 775},
-        {"sales person", {}, QStringLiteral("MEENA"), {}, {102, 103, 105}, 375},
+        {"sales person", {}, QStringLiteral("MEENA"), {}, {102, 103, 105}, 875},
         {"doctor and sales person", QStringLiteral("DR. SEN"), QStringLiteral("RAVI"), {}, {}, 175},
         {"user", {}, {}, QStringLiteral("JOY"), {102, 105}, 375},
         // A blank around the name is part of it.

@@ -139,7 +139,7 @@ TEST_F(RegistersInASpreadsheet, ShowTheSameNumbersTextsAndDates)
         EXPECT_EQ(expected.value({5, 3}).isEmpty() ? expected.value({6, 3}) : expected.value({5, 3}),
                   QStringLiteral("05/04/2024"));
         EXPECT_TRUE(expected.values().contains(QStringLiteral("100.5")));
-        EXPECT_TRUE(expected.values().contains(QStringLiteral("975")));
+        EXPECT_TRUE(expected.values().contains(QStringLiteral("1475")));
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             EXPECT_EQ(shown.value(it.key()), it.value()) << "row " << it.key().first << ", column " << it.key().second;
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)

@@ -376,10 +376,10 @@ TEST_F(ReportLoadForm, GoldenBillFillsTheWholeResultGrid)
                            f->TXTDR->text(), f->TXTINV->text(), f->TXTCARD->text(), f->txtmob->text(),
                            f->TXTSPECI->text(), f->TXTBILL->text(), f->txtdue->text()}),
               (QStringList{"Mrs. ", "ASHA RAO", "41", "Yrs./F", "DR. MEHTA", "CBC, LFT, LIPID", "UH-9", "9876543210",
-                           "BLOOD", "7", "150"}));
+                           "BLOOD", "7", "150.50"}));
     EXPECT_FALSE(f->TXTBILL->isEnabled());
     EXPECT_FALSE(f->txtname->isEnabled());  // the name is not edited unless the settings allow it
-    EXPECT_EQ(f->BILL_DUE, 150);
+    EXPECT_EQ(f->BILL_DUE, 15050);
     EXPECT_EQ(f->ASC_SEX_F, -1);
     EXPECT_EQ(f->RP_BILL_TIME, "10:35:12");
     EXPECT_TRUE(f->billLoaded());
@@ -395,7 +395,8 @@ TEST_F(ReportLoadForm, GoldenBillFillsTheWholeResultGrid)
     EXPECT_EQ(G().CONN_OPEN, -1);
 }
 
-TEST_F(ReportLoadForm, DuesShownAsAWholeNumber)
+// A due keeps its paise: half a rupee owed is owed, not rounded away or up.
+TEST_F(ReportLoadForm, DuesShownToThePaisa)
 {
     addPrintValue("ESR", "HAEMATOLOGY");
     addTemplate({.test = "ESR", .tsCode = "12", .description = "ESR"});
@@ -404,12 +405,14 @@ TEST_F(ReportLoadForm, DuesShownAsAWholeNumber)
     const struct {
         QVariant due;
         const char* shown;
-    } cases[] = {{12.5, "12"}, {13.5, "14"}, {QVariant(), "0"}, {0.0, "0"}, {1.0, "1"}};
+        billing::Paise paise;
+    } cases[] = {{12.5, "12.50", 1250}, {13.5, "13.50", 1350}, {QVariant(), "0", 0}, {0.0, "0", 0}, {1.0, "1", 100}};
     for (const auto& c : cases) {
-        sql("UPDATE SALES SET DUE_AMT = ?, TOT_AMT = ?, DISCOUNT = ?", {c.due, gross(c.due), discount(c.due)});
+        sql("UPDATE SALES SET DUE_AMT = ?, TOT_AMT = ?, AMOUNT = ?, DISCOUNT = ?",
+            {c.due, gross(c.due), gross(c.due), discount(c.due)});
         loadByKeys(f, "05/03/2024", "17");
-        EXPECT_EQ(f->txtdue->text(), c.shown) << c.due.toString().toStdString();
-        EXPECT_EQ(f->BILL_DUE, QString::fromLatin1(c.shown).toInt());
+        EXPECT_EQ(f->txtdue->text(), QString::fromLatin1(c.shown)) << c.due.toString().toStdString();
+        EXPECT_EQ(f->BILL_DUE, c.paise) << c.due.toString().toStdString();
     }
 }
 
@@ -427,14 +430,14 @@ TEST_F(ReportLoadForm, DueCountsTheReceiptsCollectedSinceBilling)
         const char* what;
         double discountAmount, collection, payment;
         QVariantList receipts;
-        int due;
+        billing::Paise due;
         const char* shown;
     } cases[] = {
-        {"nothing paid", 0, 0, 0, {}, 300, "300"},
-        {"paid at billing and twice since", 0, 0, 100, {50, 70}, 80, "80"},
-        {"a charge and a discount", 30, 20, 0, {}, 290, "290"},
+        {"nothing paid", 0, 0, 0, {}, 30000, "300"},
+        {"paid at billing and twice since", 0, 0, 100, {50, 70}, 8000, "80"},
+        {"a charge and a discount", 30, 20, 0, {}, 29000, "290"},
         {"paid in full", 0, 0, 300, {}, 0, "0"},
-        {"more collected than owed", 0, 0, 200, {150}, -50, "0"},
+        {"more collected than owed", 0, 0, 200, {150}, 0, "0"},
     };
     for (const auto& c : cases) {
         sql("DELETE FROM RECEIVE");

@@ -137,7 +137,7 @@ TEST_F(ReportPrintChoice, HeaderAnswerChangesThePaperInMemoryOnly)
     setSetting("D_DUE_RPT", 0);
     FRMRP* f = openBill();
     ASSERT_NE(f, nullptr);
-    f->BILL_DUE = 150;
+    f->BILL_DUE = 15000;
     f->MF3->setFocus();
     pressKey(Qt::Key_F11);
     ASSERT_EQ(QApplication::focusWidget(), f->Command6);

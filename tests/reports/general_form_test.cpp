@@ -239,7 +239,7 @@ TEST_F(GeneralForm, CancelledBillsAndDuesAreNotReportedOn)
     addSale({.billNo = 13, .date = {2024, 3, 5}, .ref = "7", .item = "GENERAL", .tCode = "7", .remark = "CANCELLED"});
     addSale({.billNo = 14, .date = {2024, 3, 5}, .ref = "9", .item = "GENERAL", .tCode = "7", .name = "OWES",
              .due = 250.0});
-    sql(QStringLiteral("UPDATE SALES SET TOT_AMT = 300, PAYMENT = 50, DISCOUNT = 0 WHERE BILL_NO = 14"));
+    sql(QStringLiteral("UPDATE SALES SET TOT_AMT = 300, AMOUNT = 300, PAYMENT = 50, DISCOUNT = 0 WHERE BILL_NO = 14"));
     setSetting(QStringLiteral("D_DUE_RPT"), 0);
     FRMGN* f = open();
     ASSERT_NE(f, nullptr);
@@ -254,6 +254,13 @@ TEST_F(GeneralForm, CancelledBillsAndDuesAreNotReportedOn)
     prompts.verifyDone();
     EXPECT_FALSE(QFileInfo::exists(f->pdfOutput));
     EXPECT_TRUE(column(QStringLiteral("SELECT REF_NO FROM PERG_DT")).isEmpty());
+
+    // Half a rupee still owed after a receipt holds the report back all the same.
+    sql(QStringLiteral("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE, DREF) VALUES (14, '2024-03-06', 249.5, '9')"));
+    prompts.expect(QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 0.50"));
+    f->Command1_Click();
+    prompts.verifyDone();
+    EXPECT_FALSE(QFileInfo::exists(f->pdfOutput));
 }
 
 TEST_F(GeneralForm, DoctorBoxPicksFromTheListByItsFirstLetters)

@@ -66,6 +66,8 @@ struct SaleLine {
     QString uhid = QStringLiteral(" ");
     QString mobile = QStringLiteral(" 9876543210");
     QVariant due = 0.0;
+    // The line's rate and amount; none: the bill's whole gross stands on its first line.
+    QVariant amount;
 };
 
 // One template line of TSDT.
@@ -121,14 +123,22 @@ protected:
                            "TS_CODE, GS_CODE, TS_TYPE, RPT_REM, T_CODE, USER_NAME, USER_PASS, USER_TYPE, TIME, "
                            "DREF, S_NAME, AGE, SEX, DUE_AMT, TOT_AMT, DISCOUNT, DLINE, TEST_GROUP_CODE, DINV, DUHID, "
                            "DMBN) "
-                           "VALUES (?, ?, ?, ?, ?, 1, 100, 100, ?, ?, ?, ?, ?, ?, 'DESK', '', 'SADM', '10:35:12', "
+                           "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 'DESK', '', 'SADM', '10:35:12', "
                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {l.billNo, isoDate(l.date), l.name, l.sl, l.item, l.doctor, l.tsCode, l.gsCode, l.tsType, l.remark,
-             l.tCode, l.ref, l.title, l.age, l.sex, l.due, gross(l.due), discount(l.due), l.dline, l.group, l.inv,
-             l.uhid, l.mobile});
+            {l.billNo, isoDate(l.date), l.name, l.sl, l.item, lineAmount(l), lineAmount(l), l.doctor, l.tsCode,
+             l.gsCode, l.tsType, l.remark, l.tCode, l.ref, l.title, l.age, l.sex, l.due, gross(l.due),
+             discount(l.due), l.dline, l.group, l.inv, l.uhid, l.mobile});
     }
     // Nothing was paid on these bills: the gross less the discount is the due. The gross is a
-    // whole amount, as bills store it; a due with a fraction comes from the discount.
+    // whole amount, as bills store it; a due with a fraction comes from the discount. Unless a
+    // line is given its own amount, the first line carries the whole gross and the others are
+    // billed at nothing, so the lines add up to the gross however many a bill has.
+    static double lineAmount(const SaleLine& l)
+    {
+        if (!l.amount.isNull())
+            return l.amount.toDouble();
+        return l.sl == 1 ? gross(l.due).toDouble() : 0.0;
+    }
     static QVariant gross(const QVariant& due) { return due.isNull() ? QVariant() : QVariant(std::ceil(due.toDouble())); }
     static QVariant discount(const QVariant& due)
     {

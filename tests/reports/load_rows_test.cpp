@@ -93,16 +93,22 @@ TEST(ReportLoadDates, ShortFormReportingDates)
 
 // ---- small rules ----------------------------------------------------------------------------
 
-TEST(ReportLoadRules, DueAmountIsAWholeNumberHalvesToEven)
+TEST(ReportLoadRules, DueKeepsItsPaise)
 {
     const struct {
         QVariant due;
-        qint64 whole;
+        billing::Paise paise;
+        const char* shown;
     } cases[] = {
-        {12.5, 12}, {13.5, 14}, {QVariant(), 0}, {0.0, 0}, {0.4, 0}, {250.0, 250}, {40000.0, 40000}, {-2.5, -2},
+        {12.5, 1250, "12.50"}, {13.5, 1350, "13.50"}, {QVariant(), 0, "0"}, {0.0, 0, "0"}, {0.4, 40, "0.40"},
+        {1149.25, 114925, "1149.25"}, {250.0, 25000, "250"}, {40000.0, 4000000, "40000"},
+        {-2.5, 0, "0"},  // paid beyond the amount: nothing owed
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(reports::dueAmount(c.due), c.whole) << c.due.toString().toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(reports::dueWritten(c.due), c.paise) << c.due.toString().toStdString();
+        EXPECT_EQ(reports::dueText(reports::dueWritten(c.due)), QString::fromLatin1(c.shown))
+            << c.due.toString().toStdString();
+    }
 }
 
 TEST(ReportLoadRules, FemaleByACapitalFAnywhere)

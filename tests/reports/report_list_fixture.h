@@ -77,7 +77,7 @@ protected:
         int sl = 1;
         for (const QString& item : items)
             addSale({.billNo = billNo, .date = date, .ref = ref, .sl = sl++, .item = item, .tsCode = QStringLiteral("1"),
-                     .name = name, .mobile = mobile});
+                     .name = name, .mobile = mobile, .amount = 100});
     }
 
     int count(const QString& table, int billNo)

@@ -195,7 +195,7 @@ TEST_F(ReportRoad, PreviewMarksNothingAndDuesStopThePrint)
     saveTheBill(QStringLiteral("150"));
     FRMRP* f = openOnTheBill();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->BILL_DUE, 150);
+    EXPECT_EQ(f->BILL_DUE, 15000);
     typeResults(f);
 
     // PRINT PREVIEW empties the investigation box before the save and sets the preview flag.

@@ -129,34 +129,33 @@ TEST_F(RawMaterialMaster, FindHandsBackAllSixValues)
                        "('4', 'SUGAR', 'KG', 12.5, 2, 7), ('9', 'ALUM', NULL, NULL, NULL, NULL)"));
     FRMRMA* f = open();
     ASSERT_NE(f, nullptr);
-    f->TXTUN->setText(QStringLiteral("BOX"));
-    f->TXTOD->setText(QStringLiteral("3"));
     QTest::mouseClick(f->Command5, Qt::LeftButton);
     auto* popup = Forms().form<FRMFIND>(FRMFIND::Name);
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
-    ASSERT_EQ(popup->CmbFind->count(), 2);
-    EXPECT_EQ(popup->CmbFind->itemText(0), QStringLiteral("ALUM"));
-
-    // ALUM has no unit and no minimum: the boxes keep theirs; price and tax show 0.
-    QTest::keyClick(popup->CmbFind->lineEdit(), Qt::Key_Down);
-    EXPECT_EQ(f->TXTCODE->text(), QStringLiteral("9"));
-    EXPECT_EQ(f->txtname->text(), QStringLiteral("ALUM"));
-    EXPECT_EQ(f->txtpr->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->TXTUN->text(), QStringLiteral("BOX"));
-    EXPECT_EQ(f->TXTOD->text(), QStringLiteral("3"));
-
-    QTest::mouseClick(f->Command5, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
     QListWidget* list = popup->CmbFind->list();
     ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(popup->CmbFind->itemText(0), QStringLiteral("ALUM"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    EXPECT_EQ(f->TXTCODE->text(), QStringLiteral("4"));
-    EXPECT_EQ(f->txtname->text(), QStringLiteral("SUGAR"));
-    EXPECT_EQ(f->txtpr->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(f->txttx->text(), QStringLiteral("2"));
-    EXPECT_EQ(f->TXTUN->text(), QStringLiteral("KG"));
-    EXPECT_EQ(f->TXTOD->text(), QStringLiteral("7"));
+    const QStringList sugar{"4", "SUGAR", "12.5", "2", "KG", "7"};
+    const auto boxes = [f] {
+        return QStringList{f->TXTCODE->text(), f->txtname->text(), f->txtpr->text(),
+                           f->txttx->text(),   f->TXTUN->text(),   f->TXTOD->text()};
+    };
+    EXPECT_EQ(boxes(), sugar);
+
+    // ALUM holds no unit and no figures: every box shows that, none keeps SUGAR's.
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    ASSERT_EQ(list->count(), 2);
+    QTest::keyClick(popup->CmbFind->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(boxes(), (QStringList{"9", "ALUM", "0", "0", "", "0"}));
+
+    // UPDATE stores ALUM as picked, not with SUGAR's minimum stock or unit.
+    prompts.expect(QStringLiteral("DATA UPDATED"));
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(), (QStringList{"4|SUGAR|KG|12.5|2|7", "9|ALUM||0|0|0"}));
 }
 
 TEST_F(RawMaterialMaster, RenameAndDeleteAskWhenLinesStillNameIt)

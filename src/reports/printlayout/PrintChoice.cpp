@@ -44,11 +44,11 @@ PrintAnswers askPrintQuestions(const PrintChoiceSettings& settings)
     return a;
 }
 
-std::optional<QString> duesRefusal(qint64 billDue, const PrintChoiceSettings& settings)
+std::optional<QString> duesRefusal(billing::Paise billDue, const PrintChoiceSettings& settings)
 {
     if (settings.printWithDues || billDue <= 0)
         return std::nullopt;
-    return QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ ") + QString::number(billDue);
+    return QStringLiteral("YOUR REPORT IS PENDING CLEAR DUES  Rs./ ") + dueText(billDue);
 }
 
 namespace {

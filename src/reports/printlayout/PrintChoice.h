@@ -63,8 +63,9 @@ struct PrintAnswers {
 // writes reportMedium into the in-memory D_RPT_TY (never into the settings row).
 PrintAnswers askPrintQuestions(const PrintChoiceSettings& settings);
 
-// The dues message when the bill's dues stop the print; nothing when it may print.
-std::optional<QString> duesRefusal(qint64 billDue, const PrintChoiceSettings& settings);
+// The dues message when the bill's dues stop the print; nothing when it may print. Any due
+// above nothing stops it unless the settings allow printing with dues.
+std::optional<QString> duesRefusal(billing::Paise billDue, const PrintChoiceSettings& settings);
 
 // What the end row repeats of the report header.
 struct EndRowHeader {

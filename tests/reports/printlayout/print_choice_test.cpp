@@ -67,15 +67,18 @@ TEST(PrintLayoutNames, DescriptiveTestsOwnLayout)
 TEST(PrintLayoutRules, DuesRuleAndRoute)
 {
     const struct {
-        qint64 due;
+        billing::Paise due;
         bool printWithDues;
         const char* message;
     } cases[] = {
-        {150, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 150"},
-        {150, true, ""},
+        {15000, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 150"},
+        {15000, true, ""},
         {0, false, ""},
-        {-20, false, ""},
-        {70000, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 70000"},
+        {-2000, false, ""},
+        {7000000, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 70000"},
+        {114925, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 1149.25"},
+        {1, false, "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 0.01"},
+        {50, true, ""},
     };
     for (const auto& c : cases) {
         PrintChoiceSettings s;
