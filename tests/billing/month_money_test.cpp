@@ -140,6 +140,7 @@ struct StoredReceipt {
     QDate on;
     Paise received = 0, net = 0, balance = 0;
     Paise paidSoFar = 0;  // paid at billing and every receipt up to this one, from the bill's rows
+                          // (from the receipt itself when the bill is gone)
     bool billStored = false;
 };
 
@@ -237,6 +238,9 @@ protected:
             r.balance = toPaise(q.value(5).toDouble());
             r.paidSoFar = toPaise(q.value(6).toDouble());
             r.billStored = q.value(7).toInt() > 0;
+            // A receipt whose bill is gone tells what had been paid from itself.
+            if (!r.billStored)
+                r.paidSoFar = r.net - r.balance;
             out << r;
         }
         return out;
@@ -678,19 +682,27 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
         EXPECT_PAISE(t, expected);
         EXPECT_TRUE(oneForm.match(t).hasMatch()) << control << " prints \"" << t.toStdString() << "\"";
     };
+    // The totals: the lines' TOTAL, the discount and the charge where there are any, and the
+    // net on a row of its own when it differs from the lines' total.
+    auto billTotalsPrinted = [&](const PageModel& m, const Stored& b) {
+        amountPrinted(m, "LBLAMT", b.gross);
+        if (b.discount > 0)
+            amountPrinted(m, "lbldisamt", b.discount);
+        if (b.charge > 0)
+            amountPrinted(m, "LBL_COL_CH_AMT", b.charge);
+        if (b.discount > 0 || b.charge > 0)
+            amountPrinted(m, "lbldistot", b.net);
+        else
+            EXPECT_TRUE(printedText(m, "lbldistot").isEmpty()) << "a second TOTAL equal to the first";
+    };
     for (const auto& [ref, b] : bills) {
         SCOPED_TRACE("printed bill of reference " + ref.toStdString());
         const auto it = printedBills.find(b.billNo);
         ASSERT_NE(it, printedBills.end());
         const PageModel& m = it->second;
         ASSERT_GT(m.pageCount(), 0);
-        amountPrinted(m, "LBLAMT", b.gross);
-        if (b.discount > 0)
-            amountPrinted(m, "lbldisamt", b.discount);
-        amountPrinted(m, "lbldistot", b.net);
-        if (b.charge > 0)
-            amountPrinted(m, "LBL_COL_CH_AMT", b.charge);
-        else
+        billTotalsPrinted(m, b);
+        if (b.charge == 0)
             EXPECT_TRUE(printedText(m, "Label1").isEmpty()) << "a charge caption without its figure";
         amountPrinted(m, "lblpay", b.paid);
         // What was still owed, or went back, when the bill was made.
@@ -718,16 +730,18 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
             EXPECT_EQ(r->net, b->second.net) << "RECEIVE.BL_NET";
             EXPECT_EQ(r->net - r->balance, r->paidSoFar) << "RECEIVE.DUES_BAL";
         }
-        amountPrinted(p.model, "lbldistot", r->net);
-        amountPrinted(p.model, "lblpay", r->received);
-        if (r->balance != 0)
-            amountPrinted(p.model, "lbldrm", r->balance > 0 ? r->balance : -r->balance);
-        // The figures add up on paper: what was paid so far is printed.
-        bool paidSoFarPrinted = false;
-        for (const PageItem& it : p.model.pages.first().items)
-            if (it.text.trimmed() == moneyText(r->net - r->balance))
-                paidSoFarPrinted = true;
-        EXPECT_TRUE(paidSoFarPrinted) << "no " << moneyText(r->net - r->balance).toStdString() << " paid so far";
+        // The net: on its own row, or the lines' TOTAL when nothing was taken off or added.
+        const QString net = printedText(p.model, "lbldistot").isEmpty() ? printedText(p.model, "LBLAMT")
+                                                                         : printedText(p.model, "lbldistot");
+        EXPECT_PAISE(net, r->net);
+        // What was paid before, this receipt, and what is left: they add up to the net.
+        amountPrinted(p.model, "lblpay", r->paidSoFar - r->received);
+        amountPrinted(p.model, "LBLRECAMT", r->received);
+        for (const char* caption : {"Label11", "LBLREC"})
+            EXPECT_FALSE(printedText(p.model, caption).isEmpty()) << caption << ": a figure without its caption";
+        amountPrinted(p.model, "lbldrm", r->balance > 0 ? r->balance : -r->balance);
+        EXPECT_EQ(printedText(p.model, "lbldr"),
+                  r->balance >= 0 ? QStringLiteral("Amount Due") : QStringLiteral("Amount to be Refund"));
     }
 
     // Each stored-bill screen after loading the bill, under the discount setting it was
@@ -823,25 +837,20 @@ TEST_F(MonthMoney, EveryReaderAgreesWithTheStoredRowsToThePaisa)
             flushDeletes();
             ASSERT_EQ(int(pages.size()), printsBefore + 1) << "not reprinted";
             const PageModel m = pages.last();
-            amountPrinted(m, "LBLAMT", b.gross);
-            if (b.discount > 0)
-                amountPrinted(m, "lbldisamt", b.discount);
-            amountPrinted(m, "lbldistot", b.net);
-            if (b.charge > 0)
-                amountPrinted(m, "LBL_COL_CH_AMT", b.charge);
+            billTotalsPrinted(m, b);
             if (b.owed > 0 || b.refund > 0) {
                 amountPrinted(m, "lbldrm", b.owed > 0 ? b.owed : b.refund);
                 EXPECT_EQ(printedText(m, "lbldr"),
                           b.owed > 0 ? QStringLiteral("Amount Due") : QStringLiteral("Amount to be Refund"));
             }
-            // What was paid adds up to the net less the due: in all, or what was received
-            // since on a line of its own.
+            // What was paid adds up to the net less the due: the payment at billing, and what
+            // was received since on a row of its own.
+            amountPrinted(m, "lblpay", b.paid);
             if (b.later > 0) {
-                bool paidPrinted = false;
-                for (const PageItem& it : m.pages.first().items)
-                    paidPrinted |= it.text.trimmed() == moneyText(b.paid + b.later) || it.text.trimmed() == moneyText(b.later);
-                EXPECT_TRUE(paidPrinted) << "neither " << moneyText(b.paid + b.later).toStdString() << " paid nor "
-                                         << moneyText(b.later).toStdString() << " received since is printed";
+                amountPrinted(m, "LBLRECAMT", b.later);
+                EXPECT_FALSE(printedText(m, "LBLREC").isEmpty()) << "received since without its caption";
+            } else {
+                EXPECT_TRUE(printedText(m, "LBLREC").isEmpty()) << "a caption without its figure";
             }
             const Stored now = storedBills().at(b.ref);
             EXPECT_EQ(now.gross, b.gross);
