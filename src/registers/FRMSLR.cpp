@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kesta {
 
 namespace {
@@ -127,6 +129,7 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
 
     // The test panel opens over the right part of the grid, inside the window.
     Frame2 = addControl<QGroupBox>(this, "Frame2", 8040, 3540, 5280, 5280, sansFont(8.25));
+    Frame2->setTitle(QStringLiteral("C"));
     Frame2->setAutoFillBackground(true);
     Label6 = label(Frame2, "Label6", QStringLiteral("TEST"), 120, 405, 720);
     TEXT2 = box(Frame2, "TEXT2", 840, 360, 4320);
@@ -170,14 +173,14 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     userCaption.setColor(QPalette::WindowText, Qt::red);
     Label5->setPalette(userCaption);
 
-    setTabOrder(TXTDT1, TXTDT2);
-    setTabOrder(TXTDT2, TXTUSER);
-    setTabOrder(TXTUSER, TXTINV);
-    setTabOrder(TXTINV, TXT_SALES_PER);
-    setTabOrder(TXT_SALES_PER, Command5);
-    setTabOrder(Command5, CMD_BL_IT);
-    setTabOrder(CMD_BL_IT, Command6);
-    setTabOrder(Command6, Command2);
+    // Tab from the dates through the grid and the buttons of the bottom row, the test panel,
+    // the doctor panel, the remaining register buttons, and the user last; a hidden control
+    // is passed by.
+    const QList<QWidget*> tabs{TXTDT1,   TXTDT2,   MF3,   Command2,      Command5,  Command6,  Command7,
+                               Command10, Command9, Command8, TEXT2,     List1,     TXTINV,    DLIST,
+                               TXT_SALES_PER, CMD_BL_IT, Command1, Command3, Command11, TXTUSER, list3};
+    for (int i = 1; i < tabs.size(); ++i)
+        setTabOrder(tabs[i - 1], tabs[i]);
 
     VbEvents::on(TXTDT1).KeyPress = [this](int& k) { TXTDT1_KeyPress(k); };
     VbEvents::on(TXTDT2).KeyPress = [this](int& k) { TXTDT2_KeyPress(k); };
@@ -236,6 +239,15 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     // the test this form took last in the run; a register reads only what a box shows.
     VbEvents::on(TXT_SALES_PER).GotFocus = [this] { setBoxText(TXT_SALES_PER, G().SALES_PER_TXT); };
     VbEvents::on(TEXT2).GotFocus = [this] { setBoxText(TEXT2, G().TEST_TXT); };
+    // The grid's current data cell is red, every other one white.
+    MF3->EnterCell = [this] {
+        if (MF3->Row() >= 1 && MF3->Col() >= 1)
+            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kFocusRed);
+    };
+    MF3->LeaveCell = [this] {
+        if (MF3->Row() >= 1 && MF3->Col() >= 1)
+            MF3->setCellBackColor(MF3->Row(), MF3->Col(), kWhite);
+    };
     VbEvents::on(MF3).KeyDown = [this](int& code, int) {
         if (code == vbKey::F10)
             Command2->setFocus();
@@ -258,10 +270,19 @@ void FRMSLR::Form_Load()
     TXTDT1->setText(today);
     TXTDT2->setText(today);
     db_.reconnect();
+    // The name list is kept in alphabetical order, letter case aside: the empty entry first
+    // and "SELF" among the names.
     DLIST->clear();
-    DLIST->addItem(QString());
     DLIST->addItem(QStringLiteral("SELF"));
     fill(DLIST, db_.exec(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME")), true);
+    QStringList names;
+    for (int i = 0; i < DLIST->count(); ++i)
+        names << DLIST->item(i)->text();
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    DLIST->clear();
+    DLIST->addItem(QString());
+    DLIST->addItems(names);
     List1->clear();
     fill(List1, db_.exec(QStringLiteral("SELECT DISTINCT TEST_NAME FROM BNMK ORDER BY TEST_NAME")), false);
     list3->clear();

@@ -134,7 +134,7 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
         w.put(row, 2, c.ref, kData);
         w.put(row, 3, day(c.date), kData);
         w.put(row, 4, c.name, kData);
-        w.put(row, kAmountColumn, money(c.amount), kData);
+        w.put(row, kAmountColumn, money(c.amount), kCollected);
         if (c.cancelled)
             w.put(row, mark, kCancelled, kData);
         ++row;
@@ -157,7 +157,8 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     cols.add(Col::Name, QStringLiteral("PATIENT NAME"), 26);
     cols.add(Col::Test, QStringLiteral("TEST NAME"), 28);
     cols.add(Col::Amount, QStringLiteral("AMOUNT"), 11);
-    cols.add(Col::Doctor, QStringLiteral("DR. NAME"), 24);
+    // The doctor stands on each bill's TOTAL row, in a column without a heading.
+    cols.add(Col::Doctor, QString(), 24);
     cols.add(Col::Discount, QStringLiteral("DISCOUNT"), 10);
     cols.add(Col::Charge, kChargeCaption, 12);
     cols.add(Col::Net, QStringLiteral("NET AMOUNT"), 11);

@@ -15,6 +15,8 @@ inline const CellFont kHeading{QStringLiteral("Arial"), 10, true};
 inline const CellFont kData{QStringLiteral("Arial"), 9, false};
 inline const CellFont kBillTotal{QStringLiteral("Arial"), 9, true};
 inline const CellFont kGrandTotal{QStringLiteral("Arial"), 12, true};
+// An amount of the dues collected, in the size of the totals below it.
+inline const CellFont kCollected{QStringLiteral("Arial"), 12, false};
 
 // The mark a cancelled bill shows in its REMARK column.
 inline const QString kCancelled = QStringLiteral("CANCELLED");

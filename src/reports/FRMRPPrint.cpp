@@ -376,9 +376,10 @@ void FRMRP::printChosen(bool descriptive)
         const LayoutChoice choice = LayoutChoice::fromSettings(PLAIN_PRINT_FLAG, DESCRIPTIVE_FLAG);
         std::optional<QString> layout;
         if (descriptive && !older) {
-            // The first print row names the descriptive layout; an empty print keeps the
-            // name of the last one.
-            if (!print->firstReportName.trimmed().isEmpty())
+            // The first print row names the descriptive layout, also when it names none: the
+            // rows are never put on the layout of the test printed before. Only an empty
+            // print keeps the name of the last one.
+            if (print->rows > 0)
                 DES_RPT_NAME = print->firstReportName;
             layout = descriptiveLayoutName(choice, DES_RPT_NAME);
         } else {

@@ -3,7 +3,7 @@
 #include "support/TestServer.h"
 
 #include "billing/BillCancel.h"
-#include "billing/Dues.h"
+#include "billing/BillFigures.h"
 #include "billing/SampleDraft.h"
 #include "billing/StoredBill.h"
 #include "data/Database.h"
@@ -83,58 +83,77 @@ TEST_F(StoredBill, ReferenceFindsOneBillOrSaysWhyNot)
     EXPECT_TRUE(steps.contains("SALES_REF_NUMBER", Qt::CaseInsensitive)) << steps.toStdString();
 }
 
-TEST(Dues, ReckonedFromGrossDiscountChargeAndPayments)
+TEST(BillFiguresRule, FromTheStoredLinesDiscountChargePaymentAndReceipts)
 {
     struct Case {
-        double gross, discount;
+        std::vector<double> lines;
+        QVariant discount;  // SALES.DISCOUNT as stored (NULL on some older files)
+        double discountTyped;
         bool percent;
-        std::optional<double> storedDiscount;
-        double collection, paid, received;
-        qint64 net;
-        double due, refund;
+        double charge, paid;
+        Paise received;
+        Paise gross, net, due, refund, taken;
+        bool cancelled;
     };
     const Case cases[] = {
-        {1000, 0, false, {}, 0, 0, 0, 1000, 1000, 0},
-        {1000, 100, false, {}, 0, 400, 0, 900, 500, 0},
-        {1000, 10, true, {}, 0, 400, 0, 900, 500, 0},
-        {1000, 10, true, 50.0, 0, 0, 0, 950, 950, 0},       // the stored amount stands
-        {1000, 0, false, {}, 50, 500, 200, 1050, 350, 0},   // charge added after the discount
-        {1000, 0, false, {}, 0, 500, 500, 1000, 0, 0},      // paid off by receipts
-        {1000, 0, false, {}, 0, 800, 300, 1000, -100, 100}, // overpaid: refund
-        {300, 10.5, false, {}, 0, 0, 0, 290, 290, 0},       // 289.5 to the even neighbour
-        {300, 11.5, false, {}, 0, 0, 0, 288, 288, 0},       // 288.5 to the even neighbour
-        {300, 0, false, {}, 0, 12.5, 0, 300, 287.5, 0},     // the due keeps the payment's paise
-        {300, 0, false, {}, 0, 100.25, 200.5, 300, -0.75, 0.75},  // and the receipts' paise
+        {{1000}, 0.0, 0, false, 0, 0, 0, 100000, 100000, 100000, 0, 0, false},
+        {{600, 400}, 100.0, 100, false, 0, 400, 0, 100000, 90000, 50000, 0, 40000, false},
+        {{1000}, QVariant(), 10, true, 0, 400, 0, 100000, 90000, 50000, 0, 40000, false},  // an older file's per cent
+        {{1000}, 50.0, 10, true, 0, 0, 0, 100000, 95000, 95000, 0, 0, false},               // the stored amount stands
+        {{1000}, 0.0, 0, false, 50, 500, 20000, 100000, 105000, 35000, 0, 70000, false},    // the charge after the discount
+        {{1000}, 0.0, 0, false, 0, 800, 30000, 100000, 100000, 0, 10000, 100000, false},    // overpaid: refund
+        // The plain sum of the lines, no running rounding: 62.5 + 36.5 is 99.
+        {{62.5, 36.5}, 0.0, 0, false, 0, 50, 0, 9900, 9900, 4900, 0, 5000, false},
+        // An older bill's discount with paise: the net keeps them, as the figures add up.
+        {{300}, 10.5, 10, false, 50, 150.5, 0, 30000, 33950, 18900, 0, 15050, false},
+        {{300}, 0.0, 0, false, 0, 100.25, 20050, 30000, 30000, 0, 75, 30000, false},  // the receipts' paise
+        // Cancelled after money was taken: the money taken counts all the same.
+        {{120}, 0.0, 0, false, 0, 50, 3000, 12000, 12000, 4000, 0, 8000, true},
     };
     for (const Case& c : cases) {
-        const DuesFigures f = reckonDues(DuesInput{c.gross, c.discount, c.percent, c.storedDiscount, c.collection,
-                                                   c.paid, c.received});
-        EXPECT_EQ(f.net, c.net) << c.gross << " " << c.discount;
-        EXPECT_EQ(f.due, c.due) << c.gross << " " << c.discount;
+        StoredMoney m;
+        m.billNo = 7;
+        for (double amount : c.lines)
+            m.addLine(amount, c.cancelled ? QStringLiteral("CANCELLED") : QStringLiteral(" "), c.discount,
+                      c.discountTyped, c.charge, c.paid);
+        m.received = c.received;
+        const BillFigures f = figuresOf(m, c.percent);
+        SCOPED_TRACE(f.gross);
+        EXPECT_EQ(f.gross, c.gross);
+        EXPECT_EQ(f.net, c.net);
+        EXPECT_EQ(f.gross - f.discount + f.charge, f.net);
+        EXPECT_EQ(f.due(), c.due);
         EXPECT_EQ(f.refund(), c.refund);
+        EXPECT_EQ(f.taken(), c.taken);
+        EXPECT_EQ(f.cancelled, c.cancelled);
     }
+    EXPECT_EQ((QStringList{moneyText(140000), moneyText(50), moneyText(-6600), moneyText(0)}),
+              (QStringList{"1400.00", "0.50", "-66.00", "0.00"}));
 }
 
-TEST_F(StoredBill, StoredDuesCountEveryReceipt)
+TEST_F(StoredBill, TheBillsFiguresCountEveryReceipt)
 {
     QSqlDatabase db = programDb();
     const qint64 bill = store(db, "17", "05/03/2024", "1");
-    // Gross 300, discount 10.5 stored, charge 50, paid 150.5 at billing: net 340, due 189.5.
-    auto dues = storedDues(db, bill, false);
-    ASSERT_TRUE(dues);
-    EXPECT_EQ(dues->net, 340);
-    EXPECT_EQ(dues->due, 189.5);
-    for (int received : {100, 120}) {
+    // Lines of 300, discount 10, charge 50, paid 150.5 at billing: net 340, due 189.5.
+    auto f = billFigures(db, bill, false);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->found);
+    EXPECT_EQ(f->net, 34000);
+    EXPECT_EQ(f->due(), 18950);
+    for (double received : {100.0, 120.0}) {
         ASSERT_TRUE(db::exec(db, "INSERT INTO RECEIVE (DREC_NO, DUES_RECE, DREF) VALUES (?, ?, '17')", {bill, received})
                         .isActive());
     }
-    dues = storedDues(db, bill, false);
-    ASSERT_TRUE(dues);
-    EXPECT_EQ(dues->due, -30.5);
-    EXPECT_EQ(dues->refund(), 30.5);
-    QString error;
-    EXPECT_FALSE(storedDues(db, 999, false, &error));
-    EXPECT_FALSE(error.isEmpty());
+    f = billFigures(db, bill, false);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->receivedLater, 22000);
+    EXPECT_EQ(f->refund(), 3050);
+    EXPECT_EQ(f->taken(), 34000);
+    // A number with no lines is no bill.
+    f = billFigures(db, 999, false);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->found);
 }
 
 TEST(BillKeyedTables, EveryBillTableIsListedWithItsKey)

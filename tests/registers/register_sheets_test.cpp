@@ -16,7 +16,8 @@ using namespace kesta::registers;
 namespace {
 
 // How a cell looks: h lab name (14 bold), t title and collection totals (12 bold), c column
-// heading (10 bold), d data (9), T a bill's TOTAL row (9 bold), G grand total (12 bold).
+// heading (10 bold), d data (9), T a bill's TOTAL row (9 bold), G grand total (12 bold), a an
+// amount collected (12).
 struct Expect {
     const char* ref;
     QVariant value;  // QString, double or QDate
@@ -33,6 +34,7 @@ CellFont lookFont(char look)
     case 't': case 'G': return {QStringLiteral("Arial"), 12, true};
     case 'c': return {QStringLiteral("Arial"), 10, true};
     case 'T': return {QStringLiteral("Arial"), 9, true};
+    case 'a': return {QStringLiteral("Arial"), 12, false};
     default: return {QStringLiteral("Arial"), 9, false};
     }
 }
@@ -94,7 +96,7 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"D1", s("CITY LAB"), 'h'},
         {"C2", s("SALES REPORT BILL & ITEM WISE FROM 01/04/2024 TO 30/04/2024"), 't'},
         {"A4", s("SL"), 'c'}, {"B4", s("BIL NO"), 'c'}, {"C4", s("DATE"), 'c'}, {"D4", s("PATIENT NAME"), 'c'},
-        {"E4", s("TEST NAME"), 'c'}, {"F4", s("AMOUNT"), 'c'}, {"G4", s("DR. NAME"), 'c'}, {"H4", s("DISCOUNT"), 'c'},
+        {"E4", s("TEST NAME"), 'c'}, {"F4", s("AMOUNT"), 'c'}, {"H4", s("DISCOUNT"), 'c'},
         {"I4", s("COLL. CHARGE"), 'c'}, {"J4", s("NET AMOUNT"), 'c'}, {"K4", s("TEST AMT OUT"), 'c'},
         {"L4", s("CASH REC."), 'c'}, {"M4", s("DUES"), 'c'}, {"N4", s("REFUND"), 'c'}, {"O4", s("SALES PERSON"), 'c'},
         {"P4", s("REMARK"), 'c'},
@@ -134,10 +136,10 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"J18", 1539.5, 'G'}, {"K18", 50.0, 'G'}, {"L18", 1300.0, 'G'}, {"M18", 549.5, 'G'}, {"N18", 0.0, 'G'},
         // Collections dated in the range, whatever the bill's day; the one of 2 May is not.
         {"C20", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
-        {"A22", 1.0, 'd'}, {"B22", s("3"), 'd'}, {"C22", d(2024, 4, 2), 'd'}, {"D22", s("OLD"), 'd'}, {"I22", 25.0, 'd'},
-        {"A23", 2.0, 'd'}, {"B23", s("9"), 'd'}, {"C23", d(2024, 4, 8), 'd'}, {"D23", s("DEV"), 'd'}, {"I23", 100.0, 'd'},
+        {"A22", 1.0, 'd'}, {"B22", s("3"), 'd'}, {"C22", d(2024, 4, 2), 'd'}, {"D22", s("OLD"), 'd'}, {"I22", 25.0, 'a'},
+        {"A23", 2.0, 'd'}, {"B23", s("9"), 'd'}, {"C23", d(2024, 4, 8), 'd'}, {"D23", s("DEV"), 'd'}, {"I23", 100.0, 'a'},
         {"A24", 3.0, 'd'}, {"B24", s("7"), 'd'}, {"C24", d(2024, 4, 10), 'd'}, {"D24", s("BINA"), 'd'},
-        {"I24", 50.0, 'd'},
+        {"I24", 50.0, 'a'},
         {"F26", s("TOTAL DUES COLLECTION"), 'G'}, {"I26", 175.0, 'G'},
         {"F28", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I28", 1475.0, 'G'},
     };
@@ -180,10 +182,10 @@ TEST_F(SalesRegisters, BillWiseRegisterCellByCellWithEverySwitchOn)
         {"D12", s("GRAND TOTAL"), 'G'}, {"G12", 1680.0, 'G'}, {"H12", 50.0, 'G'}, {"J12", 150.5, 'G'},
         {"K12", 10.0, 'G'}, {"L12", 1539.5, 'G'}, {"M12", 1300.0, 'G'}, {"N12", 549.5, 'G'}, {"O12", 0.0, 'G'},
         {"C14", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
-        {"A16", 1.0, 'd'}, {"B16", s("3"), 'd'}, {"C16", d(2024, 4, 2), 'd'}, {"D16", s("OLD"), 'd'}, {"I16", 25.0, 'd'},
-        {"A17", 2.0, 'd'}, {"B17", s("9"), 'd'}, {"C17", d(2024, 4, 8), 'd'}, {"D17", s("DEV"), 'd'}, {"I17", 100.0, 'd'},
+        {"A16", 1.0, 'd'}, {"B16", s("3"), 'd'}, {"C16", d(2024, 4, 2), 'd'}, {"D16", s("OLD"), 'd'}, {"I16", 25.0, 'a'},
+        {"A17", 2.0, 'd'}, {"B17", s("9"), 'd'}, {"C17", d(2024, 4, 8), 'd'}, {"D17", s("DEV"), 'd'}, {"I17", 100.0, 'a'},
         {"A18", 3.0, 'd'}, {"B18", s("7"), 'd'}, {"C18", d(2024, 4, 10), 'd'}, {"D18", s("BINA"), 'd'},
-        {"I18", 50.0, 'd'},
+        {"I18", 50.0, 'a'},
         {"F20", s("TOTAL DUES COLLECTION"), 'G'}, {"I20", 175.0, 'G'},
         {"F22", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I22", 1475.0, 'G'},
     };

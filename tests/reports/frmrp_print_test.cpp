@@ -182,6 +182,55 @@ TEST_F(ReportPrintChoice, DescriptiveWithoutItsLayoutTellsWhyAndMarksNothing)
     EXPECT_FALSE(f->Frame1->isVisible());
 }
 
+// Each descriptive print takes its layout from the tests it prints: a test whose rows name no
+// layout is not printed on the one the test before it used. Only a print with no rows at all
+// keeps the name of the last one.
+TEST_F(ReportPrintChoice, DescriptiveLayoutIsTheTestsOwnEveryTime)
+{
+    addTemplate({.test = "LFT", .tsCode = "5", .tCode = 1, .description = "BILIRUBIN", .normal = "0.2 - 1.2",
+                 .type = " ", .unit = "mg/dl", .style = "N", .reportName = "RPTBIO"});
+    addTemplate({.test = "WIDAL", .tsCode = "9", .tCode = 1, .description = "TYPHI O", .normal = "< 1:80",
+                 .type = " ", .unit = " ", .style = "N", .reportName = " "});
+    addSale({.billNo = 4, .sl = 1, .item = "LFT", .tsCode = "5", .name = "ROHAN DAS"});
+    addSale({.billNo = 4, .sl = 2, .item = "WIDAL", .tsCode = "9", .name = "ROHAN DAS"});
+    FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->RLIST->count(), 2);
+    // A result on each test's line, so that each test has rows to print.
+    for (int row : {3, 8}) {
+        f->MF3->setFocus();
+        f->MF3->setCell(row, 3);
+        typeKeys("4");
+        pressKey(Qt::Key_Return);
+    }
+    const auto descriptive = [&](int entry) {
+        f->Command1->click();
+        EXPECT_TRUE(f->Frame1->isVisible());
+        for (int i = 0; i < f->RLIST->count(); ++i)
+            f->RLIST->item(i)->setSelected(i == entry);
+        RecordingPrompter log(true);
+        Prompter::install(&log);
+        f->CMD_R_C->click();
+        Prompter::install(&prompts);
+        EXPECT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();
+        return log.shown.value(0);
+    };
+
+    const QString printed = descriptive(0);
+    EXPECT_TRUE(printed.startsWith("NO PRINTER FOUND") && printed.contains("RPTBIO_B")) << printed.toStdString();
+    EXPECT_EQ(f->DES_RPT_NAME, "RPTBIO");
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, " "}));
+
+    EXPECT_EQ(descriptive(1), "NO PRINT LAYOUT FITS THIS REPORT");
+    EXPECT_EQ(f->DES_RPT_NAME.trimmed(), "");
+    EXPECT_EQ(marks(4), (QStringList{reports::kPrintedMark, " "}));
+
+    // Nothing chosen: no rows, and the last layout's name stays.
+    f->DES_RPT_NAME = QStringLiteral("RPTBIO");
+    EXPECT_EQ(descriptive(-1), "NOTHING TO PRINT");
+    EXPECT_EQ(f->DES_RPT_NAME, "RPTBIO");
+}
+
 TEST_F(ReportPrintChoice, EscOnTheChoiceAsksToQuit)
 {
     FRMRP* f = openBill();

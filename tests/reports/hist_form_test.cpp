@@ -409,7 +409,14 @@ TEST_F(HistoForm, DuesStopThePrintUnlessTheSettingAllows)
     f->Command6->click();
     Prompter::install(&prompts);
     ASSERT_EQ(log.shown.size(), 1);
-    EXPECT_TRUE(log.shown.at(0).startsWith("YOUR REPORT IS PENDING CLEAR DUES")) << log.shown.at(0).toStdString();
+    EXPECT_EQ(log.shown.at(0), "YOUR REPORT IS PENDING CLEAR DUES  Rs./ 239.50");
+    EXPECT_EQ(f->lastPreview(), nullptr);
+
+    // Half a rupee still owed after a receipt holds the report back all the same.
+    sql("INSERT INTO RECEIVE (DREC_NO, REC_DT, DUES_RECE, DREF) VALUES (3, '2024-03-06', 239, '18')");
+    prompts.expect("YOUR REPORT IS PENDING CLEAR DUES  Rs./ 0.50");
+    f->Command6->click();
+    prompts.verifyDone();
     EXPECT_EQ(f->lastPreview(), nullptr);
 
     setSetting("D_DUE_RPT", 1);

@@ -1,0 +1,101 @@
+// The register form's own keys and lists: the order Tab visits its controls in, the red mark
+// of the grid's current cell, the order of the name list and the test panel's caption.
+#include "registers/OtherRegistersFixture.h"
+
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class RegisterFormKeys : public OtherRegistersFixture {
+protected:
+    void TearDown() override
+    {
+        if (Forms().isLoaded(FRMSLR::Name)) {
+            if (auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name)))
+                pressEnter(f->Command2);
+        }
+        flushDeletes();
+        OtherRegistersFixture::TearDown();
+    }
+    static int redCells(FlexGrid* g)
+    {
+        int n = 0;
+        for (int r = 1; r < 12; ++r)
+            for (int c = 1; c < g->Cols(); ++c)
+                n += g->CellBackColor(r, c) == kFocusRed;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(RegisterFormKeys, TabVisitsTheControlsInTheFormsOrder)
+{
+    S().G_D_PP_SHOW = S().G_D_SLREG_DR = S().G_D_SLREG_OD_SU = S().G_D_SLREG_OD_D = S().G_D_SLREG_OD_IT =
+        S().G_D_IT_BL = 1;
+    FRMSLR* f = openRegisterOnApril();  // the doctor panel is shown, its list is not
+    ASSERT_NE(f, nullptr);
+    const QList<QWidget*> order{f->TXTDT1,    f->TXTDT2,   f->MF3,      f->Command2,  f->Command5,
+                                f->Command6,  f->Command7, f->Command10, f->Command9,  f->Command8,
+                                f->TXTINV,    f->TXT_SALES_PER, f->CMD_BL_IT, f->Command1, f->Command3,
+                                f->Command11, f->TXTUSER,  f->list3,    f->TXTDT1};
+    f->TXTDT1->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i - 1]->objectName().toStdString());
+        ASSERT_EQ(QApplication::focusWidget(), order[i - 1]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(RegisterFormKeys, OnlyTheGridsCurrentCellIsRed)
+{
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    f->MF3->setFocus();
+    f->MF3->setCell(1, 1);
+    const struct {
+        Qt::Key key;
+        int row, col;
+    } moves[] = {{Qt::Key_Right, 1, 2}, {Qt::Key_Down, 2, 2}, {Qt::Key_Down, 3, 2}, {Qt::Key_Left, 3, 1}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(m.row).arg(m.col).toStdString());
+        QTest::keyClick(f->MF3, m.key);
+        ASSERT_EQ(f->MF3->Row(), m.row);
+        ASSERT_EQ(f->MF3->Col(), m.col);
+        EXPECT_EQ(f->MF3->CellBackColor(m.row, m.col), kFocusRed);
+        EXPECT_EQ(redCells(f->MF3), 1);
+    }
+    // The headings and the row numbers are never marked.
+    EXPECT_NE(f->MF3->CellBackColor(0, 1), kFocusRed);
+    EXPECT_NE(f->MF3->CellBackColor(3, 0), kFocusRed);
+}
+
+TEST_F(RegisterFormKeys, TheNameListIsInAlphabeticalOrderWithSelfAmongTheNames)
+{
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('ashok', 'DR.', 5), ('TARA', 'DR.', 5)"));
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    QStringList entries;
+    for (int i = 0; i < f->DLIST->count(); ++i)
+        entries << f->DLIST->item(i)->text();
+    EXPECT_EQ(entries, (QStringList{QString(), QStringLiteral("ashok"), QStringLiteral("RAO"), QStringLiteral("SELF"),
+                                    QStringLiteral("SEN"), QStringLiteral("TARA")}));
+}
+
+TEST_F(RegisterFormKeys, TheTestPanelIsCaptionedC)
+{
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Frame2->title(), QStringLiteral("C"));
+    EXPECT_EQ(f->Frame1->title(), QString());
+}
