@@ -93,6 +93,23 @@ private:
 QString rangeText(const RegisterQuery& q) { return dmySlash(q.from) + QStringLiteral(" TO ") + dmySlash(q.to); }
 
 // The grand totals under the columns that carry them, the label under the patient's name.
+// A bill's money on its row. A cancelled bill shows only the money taken at billing (and what
+// of it was given back): its gross, net and dues count nowhere.
+void billMoney(SheetWriter& w, int row, const RegisterBill& b, const CellFont& font)
+{
+    const billing::BillFigures& m = b.money;
+    if (!b.cancelled) {
+        w.put(row, Col::Amount, money(m.gross), font);
+        w.put(row, Col::Outside, money(b.outside), font);
+        w.put(row, Col::Discount, money(m.discount), font);
+        w.put(row, Col::Charge, money(m.charge), font);
+        w.put(row, Col::Net, money(m.net), font);
+        w.put(row, Col::Dues, money(m.due()), font);
+    }
+    w.put(row, Col::Cash, money(m.keptAtBilling()), font);
+    w.put(row, Col::Refund, money(m.refund()), font);
+}
+
 void grandTotal(SheetWriter& w, int row, const RegisterTotals& t)
 {
     w.put(row, Col::Name, QStringLiteral("GRAND TOTAL"), kGrandTotal);
@@ -195,20 +212,9 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
             }
             ++row;
         }
-        const billing::BillFigures& m = b.money;
         w.put(row, Col::Test, QStringLiteral("TOTAL"), kBillTotal);
         w.put(row, Col::Doctor, b.doctor, kBillTotal);
-        if (!b.cancelled) {
-            w.put(row, Col::Amount, money(m.gross), kBillTotal);
-            w.put(row, Col::Discount, money(m.discount), kBillTotal);
-            w.put(row, Col::Charge, money(m.charge), kBillTotal);
-            w.put(row, Col::Net, money(m.net), kBillTotal);
-            w.put(row, Col::Outside, money(b.outside), kBillTotal);
-            w.put(row, Col::Dues, money(m.due()), kBillTotal);
-        }
-        // The money taken at billing, on a bill cancelled since as well.
-        w.put(row, Col::Cash, money(m.keptAtBilling()), kBillTotal);
-        w.put(row, Col::Refund, money(m.refund()), kBillTotal);
+        billMoney(w, row, b, kBillTotal);
         w.put(row, Col::SalesPerson, b.salesPerson, kBillTotal);
         ++row;
     }
@@ -261,20 +267,9 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
         w.put(row, Col::Doctor, b.doctor, kData);
         w.put(row, Col::SalesPerson, b.salesPerson, kData);
         w.put(row, Col::Mobile, b.mobile, kData);
-        const billing::BillFigures& m = b.money;
-        if (b.cancelled) {
+        if (b.cancelled)
             w.put(row, Col::Remark, kCancelled, kData);
-        } else {
-            w.put(row, Col::Amount, money(m.gross), kData);
-            w.put(row, Col::Outside, money(b.outside), kData);
-            w.put(row, Col::Discount, money(m.discount), kData);
-            w.put(row, Col::Charge, money(m.charge), kData);
-            w.put(row, Col::Net, money(m.net), kData);
-            w.put(row, Col::Dues, money(m.due()), kData);
-        }
-        // The money taken at billing, on a bill cancelled since as well.
-        w.put(row, Col::Cash, money(m.keptAtBilling()), kData);
-        w.put(row, Col::Refund, money(m.refund()), kData);
+        billMoney(w, row, b, kData);
         ++row;
     }
     const int grand = row + 1;
