@@ -39,6 +39,12 @@ bool linesAndSummary(const TableDef& t) { return t.name == QLatin1String("SALES"
 
 using TableFilter = bool (*)(const TableDef&);
 
+// A purge's days as the statements bound them: from the first day up to (not including) the
+// day after the last.
+struct Days {
+    QString from, until;
+};
+
 std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QString* error)
 {
     QSqlQuery q = db::exec(db, sql, values, error);
@@ -48,10 +54,12 @@ std::optional<int> countOf(const QSqlDatabase& db, const QString& sql, const QVa
 }
 
 // Counts the bills and their rows in the tables the filter takes; with remove, deletes them
-// as well (the caller holds the transaction). False with the reason on the first statement
-// that fails.
+// as well (the caller holds the transaction). With days (a purge), a table's rows dated in
+// them by its own copy of the bill's date go too: the saved results of a bill whose lines
+// and summary went before (the older edition's delete keeps them) are records of those days.
+// False with the reason on the first statement that fails.
 bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilter filter, bool remove,
-          DeleteResult& out)
+          DeleteResult& out, const std::optional<Days>& days = std::nullopt)
 {
     const auto bills = countOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1) AS chosen").arg(set.select), set.values,
                                &out.error);
@@ -70,15 +78,20 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilt
     // first and SALES last (the schema lists SALES and DSALE first).
     for (int i = int(tables.size()) - 1; i >= 0; --i) {
         const TableDef& t = tables.at(i);
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(t.name, t.billKey, set.select);
+        QString where = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(t.name, t.billKey, set.select);
+        QVariantList values = set.values;
+        if (days && !t.billDateColumn.isEmpty()) {
+            where += QStringLiteral(" OR (%1 >= ? AND %1 < ?)").arg(t.billDateColumn);
+            values << days->from << days->until;
+        }
         int n = 0;
         if (remove) {
-            QSqlQuery q = db::exec(db, QStringLiteral("DELETE") + where, set.values, &out.error);
+            QSqlQuery q = db::exec(db, QStringLiteral("DELETE") + where, values, &out.error);
             if (!q.isActive())
                 return false;
             n = std::max(0, q.numRowsAffected());
         } else {
-            const auto c = countOf(db, QStringLiteral("SELECT COUNT(*)") + where, set.values, &out.error);
+            const auto c = countOf(db, QStringLiteral("SELECT COUNT(*)") + where, values, &out.error);
             if (!c)
                 return false;
             n = *c;
@@ -86,12 +99,12 @@ bool walk(const QSqlDatabase& db, const BillSet& set, Edition edition, TableFilt
         out.byTable[i].rows = n;
         out.rows += n;
     }
-    out.status = out.bills > 0 ? DeleteResult::Status::Deleted : DeleteResult::Status::NothingToDelete;
+    out.status = out.rows > 0 ? DeleteResult::Status::Deleted : DeleteResult::Status::NothingToDelete;
     return true;
 }
 
 DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter filter, const QString& userType,
-                         Edition edition)
+                         Edition edition, const std::optional<Days>& days = std::nullopt)
 {
     DeleteResult out;
     if (!mayCancelBills(userType)) {
@@ -103,13 +116,13 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter
         out.error = tx.failure(QStringLiteral("the data file is busy or cannot be written"));
         return out;
     }
-    if (!walk(db, set, edition, filter, true, out)) {
+    if (!walk(db, set, edition, filter, true, out, days)) {
         out.status = DeleteResult::Status::Failed;
         out.bills = out.rows = 0;
         out.byTable.clear();
         return out;  // the transaction rolls back as it leaves
     }
-    if (out.bills == 0)
+    if (out.rows == 0)
         return out;  // nothing matched, nothing to commit
     if (!tx.commit(&out.error)) {
         out.status = DeleteResult::Status::Failed;
@@ -121,11 +134,17 @@ DeleteResult removeBills(const QSqlDatabase& db, const BillSet& set, TableFilter
 
 }  // namespace
 
+namespace {
+
 // Dates are stored as ISO text, possibly followed by a time, so the last day is taken up to
 // (not including) the start of the next one.
+Days daysOf(const QDate& first, const QDate& last) { return {isoDate(first), isoDate(last.addDays(1))}; }
+
+}  // namespace
+
 BillSet billsOfDays(const QDate& first, const QDate& last)
 {
-    const QString from = isoDate(first), until = isoDate(last.addDays(1));
+    const auto [from, until] = daysOf(first, last);
     return {QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_DT >= ? AND BILL_DT < ? UNION "
                            "SELECT BILL_NO FROM DSALE WHERE BILL_DT >= ? AND BILL_DT < ?"),
             {from, until, from, until}};
@@ -148,7 +167,7 @@ DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    if (!walk(db, billsOfDays(first, last), edition, purgedTable, false, out))
+    if (!walk(db, billsOfDays(first, last), edition, purgedTable, false, out, daysOf(first, last)))
         out.status = DeleteResult::Status::Failed;
     return out;
 }
@@ -166,7 +185,7 @@ DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate&
         out.status = DeleteResult::Status::BadRange;
         return out;
     }
-    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition);
+    return removeBills(db, billsOfDays(first, last), purgedTable, userType, edition, daysOf(first, last));
 }
 
 QStringList purgeKeeps(Edition edition)

@@ -35,8 +35,8 @@ struct BillSet {
 BillSet billsOfDays(const QDate& first, const QDate& last);
 
 struct DeleteResult {
-    // Deleted: the bills are gone (bills > 0). NothingToDelete: no bill matched, nothing
-    // changed. NotAllowed: the user may not delete bills. BadRange: the first day lies after
+    // Deleted: the rows are gone (rows > 0; a purge may take only saved results of days whose
+    // bills went before, with bills 0). NothingToDelete: nothing matched, nothing changed. NotAllowed: the user may not delete bills. BadRange: the first day lies after
     // the last (nothing deleted). Failed: the database refused; nothing was deleted.
     enum class Status { Deleted, NothingToDelete, NotAllowed, BadRange, Failed };
     Status status = Status::Failed;
@@ -62,7 +62,8 @@ DeleteResult deleteBillLinesAndSummary(const QSqlDatabase& db, qint64 billNo, co
 DeleteResult purgeCounts(const QSqlDatabase& db, const QDate& first, const QDate& last, Edition edition);
 
 // Deletes every bill whose lines or summary are dated first to last (both included): their
-// lines, summaries and saved results, in one write transaction. Reversed days delete nothing.
+// lines, summaries and saved results, in one write transaction, with every saved result dated
+// in those days whose bill went before. Reversed days delete nothing.
 DeleteResult purgeBills(const QSqlDatabase& db, const QDate& first, const QDate& last, const QString& userType,
                         Edition edition);
 

@@ -116,7 +116,7 @@ void FRMDELREC::Command1_Click()
         MsgBox(QStringLiteral("THE RECORDS COULD NOT BE READ: %1").arg(counted.error));
         return;
     }
-    if (counted.bills == 0) {
+    if (counted.rows == 0) {
         db.release(FormDb::Release::Always);
         MsgBox(QStringLiteral("NO BILL %1: NOTHING TO DELETE").arg(range));
         return;

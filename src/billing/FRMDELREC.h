@@ -1,6 +1,6 @@
 #pragma once
 // The record purge: the lines, summaries and saved results of every bill dated between two
-// typed days go; their receipts, notes and narrative reports stay, as do masters and
+// typed days go, and every saved result dated in them; their receipts, notes and narrative reports stay, as do masters and
 // settings. The dates are checked first, the question says how many bills and rows would go
 // and what is kept, a backup is offered first when the program can take one, and the result
 // names what was removed.

@@ -211,6 +211,59 @@ TEST_F(DeleteScreens, PurgeRemovesTheBillsOfTheTypedDaysAfterSayingWhatGoes)
     EXPECT_FALSE(Forms().isLoaded(forms::FRMDELREC));
 }
 
+// Saved results outlive a bill deleted on the older edition's modification screen, which
+// takes only the lines and summary. Purging their days takes them too: every saved result
+// dated in the range goes, and those of other days stay.
+TEST_F(DeleteScreens, PurgeTakesTheSavedResultsOfItsDaysThatOutlivedTheirBill)
+{
+    addBill(1, "11", "05/03/2024", "A");
+    addBill(2, "12", "06/03/2024", "B");
+    addBill(3, "13", "07/03/2024", "C");
+    for (qint64 bill : {1, 3})
+        ASSERT_EQ(deleteBillLinesAndSummary(programDb(), bill, users::SADM, Edition::Sms).status,
+                  DeleteResult::Status::Deleted);
+    auto* f = openForm<FRMDELREC>(forms::FRMDELREC);
+    ASSERT_TRUE(f);
+    struct Case {
+        const char* from;
+        const char* to;
+        QString question;
+        QString done;
+    };
+    const Case cases[] = {
+        // Only results of a bill that is gone: they are still records of those days.
+        {"05-03-2024", "05-03-2024",
+         "DELETE OLD RECORDS\n\n0 BILLS FROM 05-03-2024 TO 05-03-2024:\nPER_DT: 2\n\n"
+         "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.",
+         "RECORDS DELETED SUCESSFULLY\n\n0 BILLS, 2 ROWS:\nPER_DT: 2"},
+        {"06-03-2024", "06-03-2024",
+         "DELETE OLD RECORDS\n\n1 BILL FROM 06-03-2024 TO 06-03-2024:\nSALES: 2\nDSALE: 1\nPER_DT: 2\n\n"
+         "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.",
+         "RECORDS DELETED SUCESSFULLY\n\n1 BILL, 5 ROWS:\nSALES: 2\nDSALE: 1\nPER_DT: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        if (!Forms().isLoaded(forms::FRMDELREC))
+            f = openForm<FRMDELREC>(forms::FRMDELREC);
+        ASSERT_TRUE(f);
+        typeOver(f->TXTDT1, QString::fromLatin1(c.from));
+        pressKey(Qt::Key_Return);
+        typeOver(f->txtdt2, QString::fromLatin1(c.to));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->Command1);
+        prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", false);
+        prompts.answer(c.question, true);
+        prompts.expect(c.done);
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        flushDeletes();
+    }
+    EXPECT_EQ(column("SELECT DISTINCT BILL_NO FROM PER_DT ORDER BY BILL_NO"), QStringList{"3"});
+    // Receipts and notes stay, as for any purged bill.
+    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE").value(0), "3");
+    EXPECT_EQ(column("SELECT COUNT(*) FROM DNOTE_PER").value(0), "3");
+}
+
 TEST_F(DeleteScreens, PurgeRefusesWhatIsNoRangeOfDaysAndDeletesNothing)
 {
     addBill(1, "11", "05/03/2024", "A");
