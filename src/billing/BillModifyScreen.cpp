@@ -59,20 +59,6 @@ const QString kDiscardChanges =
     QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
 const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
 
-// The bill on its layout without what makes it the patient's copy, and without any setting:
-// the header and the lines and amounts of the bill only.
-void leaveOutLetterhead(Report& rpt)
-{
-    if (const auto designed = Report::open(rpt.name()))
-        rpt.setLeftMargin(designed->layout().margins.left);
-    auto head = rpt.sections(2);
-    for (const char* line : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "LBLHD5", "LBLAGE"})
-        head.controls(QLatin1String(line)).setCaption(QString());
-    for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
-        head.controls(QLatin1String(shown)).setVisible(false);
-    rpt.sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
-    keepOneLineTextsInPlace(rpt);
-}
 }  // namespace
 
 StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions& screen,
@@ -592,20 +578,25 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
     if (!bill)
         return r;
     const auto rpt = fillBill(*bill, BillLayout::Letterhead, edition());
-    if (rpt && mode_.logoNeedsLogoPrint && S().G_D_LOGO_PRINT < 1)
-        rpt->sections(2).controls(QStringLiteral("IMG1")).setVisible(false);
     if (!rpt) {
         r.outcome = BillPrintResult::Outcome::Failed;
         r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition()));
         return r;
     }
-    if (mode_.printNamesBillNo) {
-        const QString billNo = QString::number(bill->billNo);
-        rpt->sections(2).controls(QStringLiteral("lblref"))
-            .setCaption(preview ? billNo + QLatin1Char('/') + Trim(bill->refNo) : billNo);
-    }
-    if (mode_.printsBillAlone)
+    if (mode_.logoNeedsLogoPrint && S().G_D_LOGO_PRINT < 1)
+        leaveOutPictures(*rpt, true, false);
+    const QString billNo = QString::number(bill->billNo);
+    auto ref = rpt->sections(2).controls(QStringLiteral("lblref"));
+    if (!preview) {
+        // Printed at once, the bill goes out as the desk keeps it, named by its bill number.
+        ref.setCaption(billNo);
         leaveOutLetterhead(*rpt);
+    } else {
+        if (mode_.printNamesBillNo)
+            ref.setCaption(billNo + QLatin1Char('/') + Trim(bill->refNo));
+        if (mode_.printsBillAlone)
+            leaveOutLetterhead(*rpt);
+    }
     r = deliverBillPrint(*rpt, preview);
     if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
         r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "

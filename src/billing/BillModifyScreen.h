@@ -52,12 +52,11 @@ struct StoredBillScreenOptions {
     // (through the bill-number box when it takes the focus), not into the grid; leaving the
     // reference box of a loaded bill, its reference not another bill's, leads there too.
     bool loadLeadsToCentre = false;
-    // The printed bill names the bill by its number: the preview as bill/reference, the print
-    // at once by the bill number alone.
+    // The preview names the bill as bill/reference (the print at once always names it by the
+    // bill number alone).
     bool printNamesBillNo = false;
-    // The bill prints on its layout alone, as the desk keeps it: no letterhead lines, pictures,
-    // bar code, age, collection charge or closing line, on the layout's own margin, and the
-    // due or refund with its paise as the screen shows it.
+    // The preview too shows the bill on its layout alone, as the print at once always does: no
+    // letterhead lines, pictures, bar code, age or closing line, on the layout's own margin.
     bool printsBillAlone = false;
     // The reference is looked up on the bill date typed, whatever D_REF_DT says.
     bool refOnBillDate = false;

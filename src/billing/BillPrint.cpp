@@ -300,6 +300,42 @@ void keepOneLineTextsInPlace(Report& rpt)
     }
 }
 
+void leaveOutPictures(Report& rpt, bool logo, bool secondPicture)
+{
+    auto head = rpt.sections(2);
+    if (logo)
+        head.controls(QStringLiteral("IMG1")).setVisible(false);
+    if (secondPicture)
+        head.controls(QStringLiteral("IMG2")).setVisible(false);
+    // The lines are fitted afresh between the pictures that stay.
+    const auto designed = Report::open(rpt.name());
+    if (!designed)
+        return;
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("LBLHD%1").arg(i);
+        const ReportControl* d = designed->sections(2).controls(name).get();
+        auto line = head.controls(name);
+        if (!d || !line.isValid())
+            continue;
+        line.setLeft(d->left);
+        line.setWidth(d->width);
+    }
+    keepLetterheadClearOfPictures(head);
+}
+
+void leaveOutLetterhead(Report& rpt)
+{
+    if (const auto designed = Report::open(rpt.name()))
+        rpt.setLeftMargin(designed->layout().margins.left);
+    auto head = rpt.sections(2);
+    for (const char* line : {"LBLHD1", "LBLHD2", "LBLHD3", "LBLHD4", "LBLHD5", "LBLAGE"})
+        head.controls(QLatin1String(line)).setCaption(QString());
+    for (const char* shown : {"IMG1", "IMG2", "LBL_BARCODE"})
+        head.controls(QLatin1String(shown)).setVisible(false);
+    rpt.sections(5).controls(QStringLiteral("LBLFOR")).setCaption(QString());
+    keepOneLineTextsInPlace(rpt);
+}
+
 std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt)
 {
     auto rpt = Report::open(kind == Requisition::Long ? QStringLiteral("RPTSALES") : QStringLiteral("RPTSALES2"));

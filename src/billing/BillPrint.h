@@ -105,6 +105,15 @@ void fillTotals(Report& rpt, const PrintedTotals& totals);
 // layout calls this once its captions are set.
 void keepOneLineTextsInPlace(Report& rpt);
 
+// Takes pictures off a filled bill layout: the logo, the second picture, or both. The letterhead
+// lines take back the width that a picture taken off no longer needs.
+void leaveOutPictures(Report& rpt, bool logo, bool secondPicture);
+
+// A filled bill layout made the bill alone, as the desk keeps it: no letterhead lines, pictures,
+// bar code, age or closing line, on the layout's own left margin. The header, the lines and the
+// totals stay.
+void leaveOutLetterhead(Report& rpt);
+
 // A requisition slip filled from the stored bill, printedAt being the time it shows.
 std::unique_ptr<Report> fillRequisition(const StoredBill& bill, Requisition kind, const QTime& printedAt);
 

@@ -137,14 +137,15 @@ struct Expected {
     bool letterheadOnly = false;  // the heading-picture layout and the cancellation print have none
 };
 
-QList<Expected> expectedTexts(bool letterhead, bool cancellation)
+QList<Expected> expectedTexts(bool letterhead, bool cancellation, bool ageAndClosingLine = true)
 {
     QList<Expected> out = {
         {"lbln", kName},
         {"lblinv", kDoctor},
     };
-    // The cancellation print carries the remark, and no age or closing line.
-    if (!cancellation)
+    // The cancellation print carries the remark, and no age or closing line; a receipt has
+    // neither either.
+    if (!cancellation && ageAndClosingLine)
         out << Expected{"LBLAGE", QStringLiteral("AGE : 102 Months/F")};
     if (letterhead) {
         out << Expected{"LBLHD1", kLab} << Expected{"LBLHD2", kAddress[0]} << Expected{"LBLHD3", kAddress[1]}
@@ -152,7 +153,7 @@ QList<Expected> expectedTexts(bool letterhead, bool cancellation)
     }
     if (cancellation)
         out << Expected{"BILLREM", kPrinted};
-    else
+    else if (ageAndClosingLine)
         out << Expected{"LBLFOR", QStringLiteral("For ") + kLab};
     return out;
 }
@@ -193,6 +194,7 @@ struct Case {
     std::function<std::unique_ptr<Report>(const StoredBill&)> fill;
     bool letterhead;
     bool cancellation;
+    bool ageAndClosingLine = true;
 };
 
 const Case kCases[] = {
@@ -203,9 +205,12 @@ const Case kCases[] = {
     {"the older edition's bill",
      [](const StoredBill& b) { return fillBill(b, BillLayout::Letterhead, Edition::Sms); }, true, false},
     {"the dues receipt",
-     [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), Edition::Barcode); }, true, false},
+     [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), true, Edition::Barcode); }, true, false, false},
+    {"the dues receipt printed at once",
+     [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), false, Edition::Barcode); }, false, false,
+     false},
     {"the older edition's dues receipt",
-     [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), Edition::Sms); }, true, false},
+     [](const StoredBill& b) { return fillDuesReceipt(b, receiptOf(b), true, Edition::Sms); }, true, false, false},
     {"the cancellation reprint",
      [](const StoredBill& b) { return rm::fillCancellationPrint(b, Edition::Barcode); }, false, true},
 };
@@ -221,7 +226,8 @@ TEST_F(LongBillTextTest, EveryLayoutPrintsTheLongestTextsWholeAndNothingOverAnyt
             SCOPED_TRACE(std::string(c.what) + (pictures ? ", with logo and second picture" : ""));
             auto rpt = c.fill(longBill());
             ASSERT_TRUE(rpt);
-            const QStringList faults = faultsOf(rpt->pages(), expectedTexts(c.letterhead, c.cancellation));
+            const QStringList faults =
+                faultsOf(rpt->pages(), expectedTexts(c.letterhead, c.cancellation, c.ageAndClosingLine));
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
     }

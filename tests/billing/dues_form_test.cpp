@@ -222,7 +222,7 @@ TEST_F(DuesForm, ReceiptStatesTheStoredAmountAndTheDueOrRefund)
         ASSERT_TRUE(bill);
         DuesReceipt r{57, "17", QDate(2024, 3, 5), "RAVI", 300, 10, 10, 340, 150.5, c.received, 0,
                       QDate(2024, 4, 2)};
-        auto rpt = fillDuesReceipt(*bill, r, Edition::Barcode);
+        auto rpt = fillDuesReceipt(*bill, r, true, Edition::Barcode);
         ASSERT_TRUE(rpt);
         const PageModel m = rpt->pages();
         ASSERT_FALSE(m.pages.isEmpty());
@@ -254,7 +254,7 @@ TEST_F(DuesForm, OverpaymentReceiptAsPdfShowsTheStoredAmountAndTheRefund)
 
     const auto bill = readStoredBill(programDb(), 57);
     ASSERT_TRUE(bill);
-    auto rpt = fillDuesReceipt(*bill, *f->savedReceipt(), Edition::Barcode);
+    auto rpt = fillDuesReceipt(*bill, *f->savedReceipt(), true, Edition::Barcode);
     ASSERT_TRUE(rpt);
     const QString pdf = reporttest::scratchPath(QStringLiteral("dues-receipt.pdf"));
     const PrintResult out = rpt->exportPdf(pdf);

@@ -264,7 +264,7 @@ TEST_F(StoredBillScreenTest, TheBillNumberChangesOnlyAfterTheSupervisorPasswordA
     EXPECT_EQ(column("SELECT DREC_NO FROM RECEIVE"), QStringList{"70"});
 }
 
-TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
+TEST_F(StoredBillScreenTest, TheBillPrintedAtOnceIsAPdfOfTheBillAloneWithoutTheBarCode)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed: the print would not become a PDF";
@@ -295,8 +295,8 @@ TEST_F(StoredBillScreenTest, TheReprintedBillIsAPdfWhoseBarCodeScansAsTheUhid)
         reporttest::run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, png});
         const QString read = reporttest::run(
             "zbarimg", {"--raw", "-q", "-Sdisable", "-Scode128.enable", png + QStringLiteral(".png")});
-        // The edit form prints the bill alone, without the patient's copy's bar code.
-        EXPECT_EQ(read.toStdString(), form == FRMBILLed::Name ? "5705032024171035\n" : "");
+        // Printed at once, both screens print the bill alone, without the patient's copy's bar code.
+        EXPECT_EQ(read.toStdString(), "");
         Forms().unload(form);
         flushDeletes();
     }

@@ -3,11 +3,17 @@
 // receipts counted, every amount in one form, and rows that add up.
 #include "billing/StoredBillFixture.h"
 
+#include "billing/BillPrint.h"
 #include "billing/DuesCollection.h"
 #include "billing/FRMDUECOL.h"
 #include "billing/SampleDraft.h"
 #include "platform/report/ReportOutput.h"
 #include "support/PageOverlap.h"
+#include "support/PrintCapture.h"
+
+#include "common/AppPaths.h"
+
+#include <QImage>
 
 #include "billing/PrintedTotals.h"
 
@@ -24,12 +30,13 @@ struct Priced {
 
 class PrintedFigures : public StoredBillScreenTest {
 protected:
-    // A bill of reference and number n on 05/03/2024 as the bill screen saves it, whole
+    // A bill of number n (and reference n, or the one given) on 05/03/2024 as the bill screen saves it, whole
     // figures throughout: the lines, a discount amount, a collection charge, the payment.
-    void storeBill(int n, const QList<Priced>& lines, int discount, int charge, int paid)
+    void storeBill(int n, const QList<Priced>& lines, int discount, int charge, int paid, int ref = 0)
     {
         BillDraft d = sampleDraft();
-        d.billNo = d.ref = QString::number(n);
+        d.billNo = QString::number(n);
+        d.ref = QString::number(ref ? ref : n);
         d.rows.clear();
         int gross = 0;
         for (const Priced& l : lines) {
@@ -58,6 +65,35 @@ protected:
         c.collectedOn = QDate(2024, 3, 9);
         const CollectionResult r = recordCollection(programDb(), c);
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    // A logo file named both as the logo and as the second picture, the lab's name and a left
+    // margin of its own for the bill.
+    void withLetterheadAndPictures(int logoPrint)
+    {
+        QImage logo(60, 40, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+        setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("logo.png"));
+        setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("logo.png"));
+        setSetting(QStringLiteral("D_LOGO_PRINT"), logoPrint);
+        setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LABORATORY"));
+        setSetting(QStringLiteral("D_COMP_AD1"), QStringLiteral("MAIN ROAD"));
+        setSetting(QStringLiteral("D_BILL_LEFTM"), 1500);
+    }
+    // Where the patient's name stands on the bill as the bill desk prints it, on the margin
+    // of the settings.
+    int nameLeftOnTheBill(qint64 billNo)
+    {
+        const auto bill = readStoredBill(programDb(), billNo);
+        const auto rpt = bill ? fillBill(*bill, BillLayout::Letterhead, edition()) : nullptr;
+        const PageModel m = rpt ? rpt->pages() : PageModel{};
+        const PageItem* name = m.pages.isEmpty() ? nullptr : m.pages.first().item(QStringLiteral("lbln"));
+        return name ? name->rect.left() : -1;
+    }
+    static QString textOf(const Page& p, const char* control)
+    {
+        const PageItem* it = p.item(QLatin1String(control));
+        return it ? it->text : QString();
     }
     static QStringList totalsOfTheOnePreview()
     {
@@ -166,4 +202,102 @@ TEST_F(PrintedFigures, AReprintCountsTheReceiptsAndPrintsTheChargeOnEveryStoredB
             flushDeletes();
         }
     }
+}
+
+TEST_F(PrintedFigures, TheDuesReceiptPreviewHasTheLetterheadAndTheReceiptPrintedAtOnceIsTheBillAlone)
+{
+    // The bill's margin of the settings against the layout's own (300).
+    const int shift = 1500 - 300;
+    int n = 0;
+    for (const int logoPrint : {0, 1}) {
+        SCOPED_TRACE(logoPrint);
+        withLetterheadAndPictures(logoPrint);
+        storeBill(++n, {{"ALP", "479"}}, 0, 0, 100);
+        const int onTheBill = nameLeftOnTheBill(n);
+        ASSERT_GT(onTheBill, 0);
+        FRMDUECOL* f = openDues();
+        ASSERT_TRUE(f);
+        f->TXTRDT->setFocus();
+        f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+        pressKey(Qt::Key_Return);
+        f->TXTREF->selectAll();
+        typeKeys(QString::number(n));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->TXTRDT1);
+        typeKeys(QStringLiteral("20032024"));
+        pressKey(Qt::Key_Return);
+        typeKeys(QStringLiteral("100"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->Command6);
+        QList<PageModel> caught;
+        {
+            CaughtPrints printer(caught);
+            f->Command3->click();  // PRINT
+        }
+        ASSERT_EQ(caught.size(), 1);
+        ASSERT_FALSE(caught.first().pages.isEmpty());
+        f->Command6->click();  // PRINT PREVIEW, the same receipt
+        ASSERT_EQ(previews().size(), 1);
+        ASSERT_FALSE(previews().first()->model().pages.isEmpty());
+        const Page atOnce = caught.first().pages.first();
+        const Page shown = previews().first()->model().pages.first();
+
+        EXPECT_EQ(textOf(atOnce, "lblref"), QString::number(n));
+        EXPECT_EQ(textOf(shown, "lblref"), QStringLiteral("%1/%1").arg(n));
+        EXPECT_EQ(textOf(atOnce, "LBLHD1"), "");
+        EXPECT_EQ(textOf(atOnce, "LBLHD2"), "");
+        EXPECT_EQ(textOf(shown, "LBLHD1"), "CITY DIAGNOSTIC LABORATORY");
+        EXPECT_EQ(textOf(shown, "LBLHD2"), "MAIN ROAD");
+        EXPECT_FALSE(atOnce.item(QStringLiteral("IMG1")));
+        EXPECT_EQ(shown.item(QStringLiteral("IMG1")) != nullptr, logoPrint >= 1);
+        for (const Page* p : {&atOnce, &shown}) {
+            SCOPED_TRACE(p == &shown ? "preview" : "print");
+            for (const char* left : {"IMG2", "LBL_BARCODE"})
+                EXPECT_FALSE(p->item(QLatin1String(left))) << left;
+            for (const char* left : {"LBLAGE", "LBLFOR"})
+                EXPECT_EQ(textOf(*p, left), "") << left;
+            ASSERT_TRUE(p->item(QStringLiteral("lbln")));
+            EXPECT_EQ(p->item(QStringLiteral("lbln"))->rect.left(), onTheBill - shift);
+            EXPECT_EQ(printedTotals(*p), (QStringList{"TOTAL 479.00", "Paid Earlier 100.00", "Received Now 100.00",
+                                                      "Amount Due 279.00"}));
+        }
+        for (ReportPreview* p : previews())
+            p->close();
+        f->Unload();
+        flushDeletes();
+    }
+    prompts.verifyDone();
+}
+
+TEST_F(PrintedFigures, TheModifiedBillPrintedAtOnceIsTheBillAloneNamedByItsBillNumber)
+{
+    withLetterheadAndPictures(1);
+    storeBill(21, {{"ALP", "150"}, {"TSH", "400"}}, 0, 50, 200, 9);
+    const int onTheBill = nameLeftOnTheBill(21);
+    ASSERT_GT(onTheBill, 0);
+    StoredBillScreen* f = openModify(FRMBILLed::Name);
+    ASSERT_NE(f, nullptr);
+    loadByKeys(f, QStringLiteral("9"));
+    ASSERT_EQ(f->txtkot->text(), "21");
+    QList<PageModel> caught;
+    {
+        CaughtPrints printer(caught);
+        f->Command3->click();  // PRINT: saved as loaded and printed at once
+    }
+    prompts.verifyDone();
+    ASSERT_EQ(caught.size(), 1);
+    ASSERT_FALSE(caught.first().pages.isEmpty());
+    const Page& p = caught.first().pages.first();
+    EXPECT_EQ(textOf(p, "lblref"), "21");
+    for (const char* left : {"LBLHD1", "LBLHD2", "LBLAGE", "LBLFOR"})
+        EXPECT_EQ(textOf(p, left), "") << left;
+    for (const char* left : {"IMG1", "IMG2", "LBL_BARCODE"})
+        EXPECT_FALSE(p.item(QLatin1String(left))) << left;
+    EXPECT_EQ(textOf(p, "lbln"), f->txtname->text());
+    ASSERT_TRUE(p.item(QStringLiteral("lbln")));
+    EXPECT_EQ(p.item(QStringLiteral("lbln"))->rect.left(), onTheBill - (1500 - 300));
+    EXPECT_EQ(printedTotals(p), (QStringList{"TOTAL 550.00", "Collection Charge 50.00", "TOTAL 600.00",
+                                             "Amount Paid 200.00", "Amount Due 400.00"}));
+    // The screen keeps the bill.
+    EXPECT_EQ(f->txtkot->text(), "21");
 }
