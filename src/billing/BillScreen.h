@@ -525,6 +525,9 @@ private:
     void refillTestList(const QString& sql, const QString& value);
     int firstFreeLine() const;
     void gotoLine(int row);
+    // The test name of that line becomes current with the focus colour: where taking the
+    // doctor leads.
+    void leadToLine(int row);
     void chooseGroup(const QString& group);
     void setNoticeAmount();
     // The notice written anew from its opening, the tests on the grid and the amount.

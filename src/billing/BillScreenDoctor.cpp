@@ -50,6 +50,7 @@ std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name,
 
 bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
 
+
 // The list entry a box's typing reached: the one the list highlights when it holds the text
 // typed, else the first that holds it; none when no entry does (every key was refused and
 // the box still shows what it was given).
@@ -81,6 +82,12 @@ int16_t commissionOf(const DoctorRow& row)
 }  // namespace
 
 // ---- doctor box ----------------------------------------------------------------------------
+
+void BillScreen::leadToLine(int row)
+{
+    gotoLine(row);
+    MF2->setCellBackColor(row, billing::ColName, kFocusRed);
+}
 
 void BillScreen::TXTINV_GotFocus()
 {
@@ -133,7 +140,7 @@ void BillScreen::plainDoctorKey(int& k)
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
     DLIST_FLAG = 0;
-    gotoLine(1);
+    leadToLine(1);
     placeEditor();
     MF2->setFocus();
 }
@@ -184,7 +191,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
             DLIST_FLAG = -1;
         }
         DLIST->hide();
-        gotoLine(firstFreeLine());
+        leadToLine(firstFreeLine());
         MF2->setFocus();
         return;
     }
@@ -192,7 +199,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         k = 0;
         setBackColor(TXTINV, kWhite);
         if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0 && SEL_TEXT == doctorTaken_) {
-            gotoLine(firstFreeLine());
+            leadToLine(firstFreeLine());
             MF2->setFocus();
             return;
         }
@@ -219,7 +226,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         if (!doctorTaken_.isEmpty() && SEL_TEXT == doctorTaken_) {
             DLIST_FLAG = -1;
             DLIST->hide();
-            gotoLine(firstFreeLine());
+            leadToLine(firstFreeLine());
             MF2->setFocus();
             return;
         }
@@ -376,7 +383,7 @@ void BillScreen::doctorHandOff()
 {
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
-    gotoLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
+    leadToLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
     editor_->placeOverCurrentCell();
     TEXT2->hide();
     if (on(S().G_TGP)) {
