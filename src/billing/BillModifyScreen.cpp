@@ -556,8 +556,9 @@ void StoredBillScreen::CMDDEL_Click()
     const qint64 billNo = loaded_.billNo;
     const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);
     db_.release();
-    if (c.status == CancelResult::Status::Cancelled && !mode_.cancelledText.isEmpty())
-        MsgBox(mode_.cancelledText + QStringLiteral("\nBILL NO %1: %2 LINES").arg(billNo).arg(c.lines));
+    // A bill that stands cancelled, now or already, is told in the screen's own words.
+    if (c.ok() && !mode_.cancelledText.isEmpty())
+        MsgBox(mode_.cancelledText);
     else
         MsgBox(cancelResultText(c, billNo));
     if (!c.ok())

@@ -179,7 +179,7 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     prompts.answer(kCancelQuestion, true);
-    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
+    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT BILL_NO || RPT_REM FROM SALES ORDER BY BILL_NO, SL"),
