@@ -51,6 +51,8 @@ BillScreenOptions cancellationOptions()
     o.plainDoctorBox = true;
     o.backspaceForgetsDoctor = false;
     o.doctorListLeadsToFirstLine = true;
+    // The totals are reckoned and shown as on the bill edit form.
+    o.totalsShowZeros = true;
     return o;
 }
 
