@@ -324,7 +324,14 @@ void StoredBillScreen::afterClear()
 
 void StoredBillScreen::showLoaded(const LoadedBill& bill)
 {
-    showBill(bill.draft);  // clears the screen first, and with it the bill loaded before
+    // A charge or a sales person stored empty shows as the boxes hold one left empty: the
+    // charge 0, the sales person one blank.
+    BillDraft shown = bill.draft;
+    if (mode_.showsCollectionCharge && Trim(shown.collection).isEmpty())
+        shown.collection = QStringLiteral("0");
+    if (mode_.showsSalesPerson && shown.salesPerson.isEmpty())
+        shown.salesPerson = QStringLiteral(" ");
+    showBill(shown);  // clears the screen first, and with it the bill loaded before
     // A print leaves the grid locked on the printed bill; the next bill is editable again.
     MF2->setEnabled(!mode_.cancelOnly);
     loaded_ = bill;
@@ -542,8 +549,9 @@ void StoredBillScreen::CMDDEL_Click()
     const qint64 billNo = loaded_.billNo;
     const CancelResult c = cancelBill(data(), billNo, G().LOGIN_USER_TYPE);
     db_.release();
-    if (c.status == CancelResult::Status::Cancelled && !mode_.cancelledText.isEmpty())
-        MsgBox(mode_.cancelledText + QStringLiteral("\nBILL NO %1: %2 LINES").arg(billNo).arg(c.lines));
+    // A bill that stands cancelled, now or already, is told in the screen's own words.
+    if (c.ok() && !mode_.cancelledText.isEmpty())
+        MsgBox(mode_.cancelledText);
     else
         MsgBox(cancelResultText(c, billNo));
     if (!c.ok())

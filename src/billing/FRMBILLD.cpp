@@ -48,6 +48,8 @@ BillScreenOptions deleteScreenOptions()
     o.plainDoctorBox = true;
     o.doctorListLeadsToFirstLine = true;
     o.takenTestStaysOnLine = true;
+    // The totals are reckoned and shown as on the bill edit form.
+    o.totalsShowZeros = true;
     return o;
 }
 

@@ -31,19 +31,13 @@ namespace {
 const QColor kRemarkRed(192, 0, 0);
 
 
-// What the desk is told after CANCEL: the screen's own words for a bill that stands cancelled,
-// with what was done on the next line; a refusal or a failure in words that say so.
+// What the desk is told after CANCEL: the screen's own words for a bill that stands cancelled
+// (cancelled now or before: the mark is the same); a refusal or a failure in words that say so.
 QString cancellationText(const billing::CancelResult& r, qint64 billNo)
 {
-    const QString done = QStringLiteral("BILL IS CANCELLED SUCCESSFULY\n");
-    switch (r.status) {
-    case billing::CancelResult::Status::Cancelled:
-        return done + QStringLiteral("BILL NO %1: %2 LINES MARKED CANCELLED").arg(billNo).arg(r.lines);
-    case billing::CancelResult::Status::AlreadyCancelled:
-        return done + QStringLiteral("BILL NO %1 WAS CANCELLED ALREADY: NOTHING CHANGED").arg(billNo);
-    default:
-        return billing::cancelResultText(r, billNo);
-    }
+    if (r.ok())
+        return QStringLiteral("BILL IS CANCELLED SUCCESSFULY");
+    return billing::cancelResultText(r, billNo);
 }
 
 BillScreenOptions cancellationOptions()
@@ -57,6 +51,8 @@ BillScreenOptions cancellationOptions()
     o.plainDoctorBox = true;
     o.backspaceForgetsDoctor = false;
     o.doctorListLeadsToFirstLine = true;
+    // The totals are reckoned and shown as on the bill edit form.
+    o.totalsShowZeros = true;
     return o;
 }
 

@@ -346,7 +346,7 @@ TEST_F(DeleteScreens, CancellationMarksTheBillShownAndPrintsItWithItsRemark)
     f->Command3->click();
     EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
     prompts.answer(question, true);
-    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY");
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT RPT_REM || '/' || CAST(AMOUNT AS INTEGER) FROM SALES WHERE BILL_NO = 1 ORDER BY SL"),

@@ -206,13 +206,13 @@ TEST_F(FRMBILLedKeyTable, CancellingSaysSoInTheScreensOwnWords)
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "57");
     prompts.answer(kCancelQuestion, true);
-    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
+    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT DISTINCT RPT_REM FROM SALES WHERE BILL_NO = 57"), QStringList{"CANCELLED"});
-    // A second time nothing is cancelled, and no success is claimed.
+    // A second time the bill stands cancelled as before, told in the same words.
     prompts.answer(kCancelQuestion, true);
-    prompts.expect(cancelResultText(CancelResult{CancelResult::Status::AlreadyCancelled, 0, {}}, 57));
+    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
 }

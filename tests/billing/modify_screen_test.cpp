@@ -179,7 +179,7 @@ TEST_F(StoredBillScreenTest, CancelAsksMarksOnlyTheLoadedBillAndTheReportDeskThe
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
     prompts.answer(kCancelQuestion, true);
-    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY\nBILL NO 57: 2 LINES"));
+    prompts.expect(QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT BILL_NO || RPT_REM FROM SALES ORDER BY BILL_NO, SL"),
@@ -411,4 +411,23 @@ TEST_F(StoredBillScreenTest, ThePaidSoFarShowsItsPaiseAsStored)
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "57");
     EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5/=");
+}
+
+// A bill stored without a collection charge or a sales person (an older desk left them empty)
+// loads with the charge box at 0 and the sales person as the one blank of a box left empty,
+// and stays a bill only looked at.
+TEST_F(StoredBillScreenTest, AnEmptyChargeAndSalesPersonLoadAsTheBoxesHoldThem)
+{
+    storeBill();
+    sql("UPDATE SALES SET D_COL_CH = NULL, D_SALES_PER = NULL WHERE BILL_NO = 57");
+    auto* f = openModify();
+    ASSERT_NE(f, nullptr);
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(f->TXTCOL_CH->text(), "0");
+    EXPECT_EQ(f->TXT_SALES_PER->text(), " ");
+    f->TXT_SALES_PER->setFocus();
+    EXPECT_EQ(f->TXT_SALES_PER->text(), " ");
+    EXPECT_EQ(f->LBLDISTOT->text(), "210.00");
+    EXPECT_FALSE(f->changedSinceLoad());
 }

@@ -437,7 +437,7 @@ TEST_F(StoredBillKeys, CancelScreenHeaderGridAndTotalsChangeOnlyTheScreen)
     // CANCEL marks the stored bill only: its lines and amounts stay as stored.
     prompts.answer("CANCELLATION CONFIRMED\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.150.50",
                    true);
-    prompts.expect("BILL IS CANCELLED SUCCESSFULY\nBILL NO 1: 2 LINES MARKED CANCELLED");
+    prompts.expect("BILL IS CANCELLED SUCCESSFULY");
     f->Command3->click();
     prompts.verifyDone();
     EXPECT_EQ(column("SELECT ITEM || '/' || CAST(AMOUNT AS INTEGER) || '/' || RPT_REM FROM SALES WHERE BILL_NO = 1 "
