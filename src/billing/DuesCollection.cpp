@@ -122,10 +122,11 @@ CollectionResult recordCollection(const QSqlDatabase& db, const CollectionReques
     const auto before = billFigures(db, billNo, request.discountIsPercent, &out.error);
     if (!before)
         return out;
-    // The receipt row keeps the gross and the net in whole rupees.
-    r.gross = qint64(roundHalfEven(toRupees(before->gross)));
+    // The receipt row keeps the bill's gross and net as its figures give them, paise and all,
+    // so that a receipt whose bill is gone still tells what was paid on it.
+    r.gross = toRupees(before->gross);
     r.discountAmount = toRupees(before->discount);
-    r.net = qint64(roundHalfEven(toRupees(before->net)));
+    r.net = toRupees(before->net);
     r.paidBefore = toRupees(before->paid());
     r.received = *received;
     r.balance = toRupees(before->balance() - toPaise(r.received));

@@ -47,10 +47,10 @@ struct DuesReceipt {
     QString ref;          // the bill's DREF as stored
     QDate billDate;
     QString name;
-    qint64 gross = 0;     // BL_GROSS
+    double gross = 0;     // BL_GROSS: the bill's gross, to the paisa
     qint64 discount = 0;  // BL_DISC: the discount as typed at billing, whole
     double discountAmount = 0;  // the amount the discount came to
-    qint64 net = 0;       // BL_NET
+    double net = 0;       // BL_NET: the bill's net, to the paisa
     double paidBefore = 0;  // paid at billing and collected earlier
     double received = 0;  // DUES_RECE: this collection, with its paise
     double balance = 0;   // DUES_BAL: the due after it, to the paisa; negative when more was paid than owed

@@ -54,7 +54,8 @@ namespace schema {
 // 3: the payments keep their paise (PAYMENT declared a real number).
 // 4: the save tokens (SAVE_TOKEN).
 // 5: the receipts keep their paise (RECEIVE.DUES_RECE and DUES_BAL real numbers).
-constexpr int kVersion = 5;
+// 6: a receipt keeps its bill's gross and net with their paise (RECEIVE.BL_GROSS, BL_NET).
+constexpr int kVersion = 6;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);

@@ -84,7 +84,7 @@ TEST_F(DuesCollection, DueAfterEachCollectionFromTheStoredBillAndEveryReceipt)
         QList<int> earlier;
         const char* payment;
         double received;
-        qint64 net;
+        double net;
         double balance, refund;
     };
     const Case cases[] = {
@@ -99,10 +99,10 @@ TEST_F(DuesCollection, DueAfterEachCollectionFromTheStoredBillAndEveryReceipt)
         {"12.5 kept with its paise", {300, "0", 0.0, "0", "0"}, false, {}, "12.5", 12.5, 300, 287.5, 0},
         {"two decimals", {300, "0", 0.0, "0", "0"}, false, {}, "13.25", 13.25, 300, 286.75, 0},
         {"paise paid beyond the net", {300, "0", 0.0, "0", "100"}, false, {}, "200.75", 200.75, 300, -0.75, 0.75},
-        // A discount stored with its paise (as older bills were) leaves the due with them; the
-        // receipt row keeps the net in whole rupees.
-        {"net 289.5 owed to the paisa", {300, "10", 10.5, "0", "0"}, false, {}, "0", 0, 290, 289.5, 0},
-        {"net 288.5 owed to the paisa", {300, "11", 11.5, "0", "0"}, false, {}, "0", 0, 288, 288.5, 0},
+        // A discount stored with its paise (as older bills were) leaves the net and the due with
+        // them, on the receipt row as on the bill.
+        {"net 289.5 owed to the paisa", {300, "10", 10.5, "0", "0"}, false, {}, "0", 0, 289.5, 289.5, 0},
+        {"net 288.5 owed to the paisa", {300, "11", 11.5, "0", "0"}, false, {}, "0", 0, 288.5, 288.5, 0},
     };
     int n = 0;
     for (const Case& c : cases) {

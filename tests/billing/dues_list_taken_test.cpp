@@ -168,6 +168,32 @@ TEST_F(DuesListTaken, AReceiptWhoseBillIsGoneShowsTheBillAsTheReceiptRecordedIt)
                     });
 }
 
+// A receipt keeps its bill's net with its paise: a bill whose collection charge has paise,
+// deleted after a receipt, still shows what was paid on it to the paisa.
+TEST_F(DuesListTaken, AReceiptKeepsTheNetOfItsBillWithItsPaise)
+{
+    QSqlDatabase db = programDb();
+    const DuesBill bill{7, d(2), 300, 0, 100};
+    storeDuesBill(db, bill);
+    sql("UPDATE SALES SET D_COL_CH = 50.5 WHERE BILL_NO = 7");
+    sql("UPDATE DSALE SET NET_AMOUNT = 350.5, DUES = 250.5 WHERE BILL_NO = 7");
+    collectDue(db, bill, d(9), 50);
+    ASSERT_EQ(deleteBill(db, 7, users::SADM, Edition::Barcode).status, DeleteResult::Status::Deleted);
+
+    FRMDULIST* f = listMarch();
+    ASSERT_TRUE(f);
+    // Before, the receipt kept the net as 351 beside a due of 200.50: 150.50 paid, not 150.
+    expectListed(f, {
+                        kFree,
+                        {"", "", "", "", "", "TOTAL", "", "", "", "", ""},
+                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
+                        {"70", "09/03/2024", "PATIENT 7", "300", "0", "350.5", "150", "200.5", "0", "50", ""},
+                        kFree,
+                        kFree,
+                        {"", "", "", "", "", "TOTAL", "", "0", "", "50", "50"},
+                    });
+}
+
 // A bill's figures are those of its stored lines: two half-rupee lines add up to 99 whatever
 // the summary says, and a discount with paise leaves a net with paise, owed to the paisa.
 TEST_F(DuesListTaken, EachBillShowsTheFiguresOfItsStoredLines)

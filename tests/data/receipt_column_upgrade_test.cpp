@@ -13,7 +13,10 @@ namespace {
 
 class ReceiptColumnUpgrade : public ColumnUpgradeFixture {
 protected:
-    QStringList receiptTypes() { return typesOf(QStringLiteral("'receive'"), QStringLiteral("'dues_rece', 'dues_bal'")); }
+    QStringList receiptTypes()
+    {
+        return typesOf(QStringLiteral("'receive'"), QStringLiteral("'dues_rece', 'dues_bal', 'bl_gross', 'bl_net'"));
+    }
 };
 
 }  // namespace
@@ -25,10 +28,15 @@ TEST_F(ReceiptColumnUpgrade, TheOwnersPrepareWidensTheWholeNumberColumnsKeepingT
     sql(QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, DUES_RECE, DUES_BAL, REC_DT, DREC_NO, DREF) "
                        "VALUES ('2024-03-05', 'RAVI', 40, 150, '2024-03-20', 57, '17')"));
     // The database as the earlier version left it: whole-number receipt columns.
-    narrowAsVersion({QStringLiteral("RECEIVE.DUES_RECE"), QStringLiteral("RECEIVE.DUES_BAL")}, 3);
-    EXPECT_EQ(receiptTypes(), (QStringList{"receive.dues_bal.bigint", "receive.dues_rece.bigint"}));
+    narrowAsVersion({QStringLiteral("RECEIVE.DUES_RECE"), QStringLiteral("RECEIVE.DUES_BAL"),
+                     QStringLiteral("RECEIVE.BL_GROSS"), QStringLiteral("RECEIVE.BL_NET")},
+                    3);
+    EXPECT_EQ(receiptTypes(), (QStringList{"receive.bl_gross.bigint", "receive.bl_net.bigint", "receive.dues_bal.bigint",
+                                           "receive.dues_rece.bigint"}));
     prepareAgain();
-    EXPECT_EQ(receiptTypes(), (QStringList{"receive.dues_bal.double precision", "receive.dues_rece.double precision"}));
+    EXPECT_EQ(receiptTypes(),
+              (QStringList{"receive.bl_gross.double precision", "receive.bl_net.double precision",
+                           "receive.dues_bal.double precision", "receive.dues_rece.double precision"}));
     // The receipt stored in whole rupees before reads as it did.
     EXPECT_EQ(column(QStringLiteral("SELECT DUES_RECE || '/' || DUES_BAL FROM RECEIVE")), QStringList{"40/150"});
 

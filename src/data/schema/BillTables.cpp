@@ -57,11 +57,12 @@ QList<TableDef> billTables(Edition)
     // The report desk's copy of one day's bill lines; each desk has its own.
     TableDef tempBill{QStringLiteral("temp_BILL"), salesColumns()};
     tempBill.working = true;
-    // Dues collected after billing: one row per collection, never updated. The bill's amounts
-    // are whole numbers; the amount received (DUES_RECE) keeps its paise, as the payment at
-    // billing does, and so does DUES_BAL, the due after the collection (negative: to be refunded).
+    // Dues collected after billing: one row per collection, never updated. The bill's gross and
+    // net keep their paise as the bill's figures give them, and so do the amount received
+    // (DUES_RECE) and DUES_BAL, the due after the collection (negative: to be refunded), so a
+    // receipt whose bill is gone still adds up; the discount as typed is a whole number.
     TableDef receive{QStringLiteral("RECEIVE"),
-                     {day("BL_DT"), txt("NAME"), whole("BL_GROSS"), whole("BL_DISC"), whole("BL_NET"),
+                     {day("BL_DT"), txt("NAME"), num("BL_GROSS"), whole("BL_DISC"), num("BL_NET"),
                       num("DUES_RECE"), num("DUES_BAL"), day("REC_DT"), whole("DREC_NO"), txt("DREF")}};
     receive.billKey = QStringLiteral("DREC_NO");
     receive.billRefColumn = QStringLiteral("DREF");
