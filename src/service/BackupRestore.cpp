@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +16,7 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -360,6 +362,76 @@ QString checkBackupFile(const QString& pathIn, QMap<QString, qint64>* rows)
     if (rows)
         *rows = counted;
     return {};
+}
+
+namespace {
+
+// The bill numbers of SALES, and each receipt row as one text with how often it stands.
+bool readBooks(QSqlDatabase d, QSet<qint64>* bills, QMap<QString, qint64>* receipts, QString* error)
+{
+    QSqlQuery b = db::exec(d, QStringLiteral("SELECT DISTINCT BILL_NO FROM SALES"), {}, error);
+    if (!b.isActive())
+        return false;
+    while (b.next())
+        bills->insert(b.value(0).toLongLong());
+    QSqlQuery r = db::exec(d,
+                           QStringLiteral("SELECT BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, DUES_BAL, REC_DT, "
+                                          "DREC_NO, DREF FROM RECEIVE"),
+                           {}, error);
+    if (!r.isActive())
+        return false;
+    while (r.next()) {
+        QStringList cells;
+        for (int i = 0; i < 10; ++i)
+            cells << (r.value(i).isNull() ? QStringLiteral("\x01") : r.value(i).toString());
+        ++(*receipts)[cells.join(QChar(0x1f))];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool restoreLoss(QSqlDatabase live, const QString& backup, RestoreLoss* loss, QString* error)
+{
+    QSet<qint64> liveBills, keptBills;
+    QMap<QString, qint64> liveReceipts, keptReceipts;
+    QString why;
+    if (!readBooks(live, &liveBills, &liveReceipts, &why)) {
+        if (error)
+            *error = QStringLiteral("the present data cannot be read: ") + why;
+        return false;
+    }
+    {
+        CheckConnection check(backup);
+        if (!check.opened() || !readBooks(check.database(), &keptBills, &keptReceipts, &why)) {
+            if (error)
+                *error = QStringLiteral("%1 cannot be read: %2").arg(backup, check.opened() ? why : check.error());
+            return false;
+        }
+    }
+    *loss = {};
+    for (qint64 n : liveBills)
+        if (!keptBills.contains(n))
+            loss->bills << n;
+    std::sort(loss->bills.begin(), loss->bills.end());
+    for (auto it = liveReceipts.cbegin(); it != liveReceipts.cend(); ++it)
+        loss->receipts += std::max<qint64>(0, it.value() - keptReceipts.value(it.key()));
+    return true;
+}
+
+QString restoreLossText(const RestoreLoss& loss)
+{
+    if (loss.none())
+        return {};
+    QStringList numbers;
+    for (qint64 n : loss.bills)
+        numbers << QString::number(n);
+    QString text = QStringLiteral("THE BACKUP DOES NOT HOLD WHAT WAS SAVED AFTER IT WAS TAKEN; THIS WILL BE LOST:");
+    if (!loss.bills.isEmpty())
+        text += QStringLiteral("\n%1 BILL(S): NO. %2").arg(loss.bills.size()).arg(numbers.join(QStringLiteral(", ")));
+    if (loss.receipts > 0)
+        text += QStringLiteral("\n%1 RECEIPT(S) OF DUES").arg(loss.receipts);
+    return text;
 }
 
 CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)

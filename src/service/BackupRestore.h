@@ -51,6 +51,18 @@ QString checkBackupFile(const QString& path, QMap<QString, qint64>* rows = nullp
 // nothing: on failure the working data is unchanged and no kept file is left.
 CopyResult restoreDatabase(const QString& source, const QString& target);
 
+// What the present data holds that the backup file does not: the bills (by number) and the
+// receipts saved since the backup was taken, which a restore from it takes out of the books.
+struct RestoreLoss {
+    QList<qint64> bills;
+    qint64 receipts = 0;
+    bool none() const { return bills.isEmpty() && receipts == 0; }
+};
+// False (error says why) when either side cannot be read.
+bool restoreLoss(QSqlDatabase live, const QString& backup, RestoreLoss* loss, QString* error);
+// The question's lines naming that loss (empty when nothing is lost).
+QString restoreLossText(const RestoreLoss& loss);
+
 // Row counts of every table of a database file (or of a connection), by table name.
 QMap<QString, qint64> tableRows(QSqlDatabase database, QString* error = nullptr);
 

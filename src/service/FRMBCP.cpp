@@ -207,9 +207,20 @@ void FRMRCP::Command1_Click()
         return;
     }
     const QString target = db::pathFor(DbRole::Data);
-    if (!AskYesNo(QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
-                                 "A COPY OF IT IS KEPT BESIDE IT.")
-                      .arg(source)))
+    // The question names the bills and receipts the restore takes out of the books, and a
+    // stray Enter answers No.
+    service::RestoreLoss loss;
+    QString why;
+    if (!service::restoreLoss(db::connectionFor(target), source, &loss, &why)) {
+        MsgBox(QStringLiteral("NOTHING RESTORED: ") + why, Prompter::Icon::Critical);
+        return;
+    }
+    QString question = QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                      "A COPY OF IT IS KEPT BESIDE IT.")
+                           .arg(source);
+    if (!loss.none())
+        question += QStringLiteral("\n\n") + service::restoreLossText(loss);
+    if (!AskYesNoDefaultNo(question))
         return;
     const service::CopyResult r = service::restoreDatabase(source, target);
     if (!r.ok) {
@@ -217,7 +228,6 @@ void FRMRCP::Command1_Click()
         return;
     }
     // The restored file may be of an earlier schema, and its settings are now the ones in force.
-    QString why;
     schema::apply(db::connectionFor(target), edition(), &why);
     loadSettings(db::connectionFor(db::programFolderFile()), S());
     QString text = QStringLiteral("DATA RESTORED SUCCESSFULLY");

@@ -662,3 +662,137 @@ TEST_F(HistoForm, EscOnAnEscLineWritesTheUsualFindings)
         EXPECT_EQ(f->MF3->Col(), 2);
     }
 }
+
+TEST_F(HistoForm, AnotherReferenceLetsThePatientShownGo)
+{
+    store("18", "05/03/2024", "3", "MOHAN");
+    store("19", "06/03/2024", "4", "SURESH NAIR");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    ASSERT_EQ(f->txtname->text(), "Mr. RAVI");
+    f->Body5->setFocus();
+    typeKeys("soft tissue");
+
+    // CHANGE, then another reference: giving up the typed narrative is asked first, and No
+    // keeps RAVI's report beside his own reference.
+    f->Command5->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+    f->TXTREF->selectAll();
+    typeKeys("18");
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+    EXPECT_EQ(f->TXTREF->text(), "17");
+    EXPECT_EQ(f->txtname->text(), "Mr. RAVI");
+    EXPECT_EQ(f->Body5->toPlainText(), "soft tissue");
+    EXPECT_EQ(f->billNo(), 1);
+
+    // Yes: nothing of RAVI stays, and Enter on the date loads the bill of 18.
+    f->TXTREF->selectAll();
+    typeKeys("18");
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->txtage->text(), "");
+    EXPECT_EQ(f->Body5->toPlainText(), "");
+    EXPECT_EQ(f->billNo(), 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtname->text(), "Mr. MOHAN");
+    EXPECT_EQ(f->billNo(), 3);
+
+    // Where a reference alone names a bill, the new reference loads it at once, Down as Enter.
+    setSetting("D_REF_DT", 0);
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys("19");
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    EXPECT_EQ(f->txtname->text(), "Mr. SURESH NAIR");
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+    EXPECT_EQ(f->billNo(), 4);
+
+    // Tab out of the box with another reference: nothing was typed, so no question.
+    setSetting("D_REF_DT", 1);
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys("17");
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTSPECI);
+    EXPECT_EQ(f->txtname->text(), "");
+    EXPECT_EQ(f->billNo(), 0);
+}
+
+TEST_F(HistoForm, TabLeavesNoEditorOpen)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+
+    f->TXTREF->setText("17");
+    // The date is checked on Tab as on Enter: a wrong one keeps its editor and the focus.
+    f->TXTRDT->setFocus();
+    typeKeys("31/02/2024");
+    prompts.expect(reports::hist::kDateNotCorrect);
+    pressKey(Qt::Key_Tab);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDTW);
+    f->TXTRDTW->selectAll();
+    typeKeys("05/03/2024");
+    pressKey(Qt::Key_Tab);
+    EXPECT_FALSE(f->TXTRDTW->isVisible());
+    EXPECT_TRUE(f->TXTRDT->isVisible());
+    EXPECT_EQ(f->TXTRDT->text(), "05/03/2024");
+    EXPECT_EQ(f->txtname->text(), "Mr. RAVI");
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    // Shift+Tab takes the date too and goes back to the reference, whose keys then work.
+    f->TXTRDT->setFocus();
+    typeKeys("06/03/2024");
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(f->TXTRDTW->isVisible());
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
+    // A click elsewhere puts the editor away too.
+    typeKeys("07");
+    ASSERT_TRUE(f->TXTRDTW->isVisible());
+    QTest::mouseClick(f->TXTSPECI, Qt::LeftButton);
+    f->TXTSPECI->setFocus();
+    EXPECT_FALSE(f->TXTRDTW->isVisible());
+    EXPECT_TRUE(f->TXTRDT->isVisible());
+}
+
+TEST_F(HistoForm, TheCellEditorNeverStaysOpenUnseen)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    // Tab writes the editor's text into its own cell and moves down as Enter does.
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->MF3->setFocus();
+    f->MF3->setCell(3, 2);
+    typeKeys(" and firm");
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    pressKey(Qt::Key_Tab);
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_EQ(cell(f, 3, 2), "greyish and firm");
+    EXPECT_EQ(f->MF3->Row(), 4);
+    // Leaving it for the name box: the name typed there never lands in the cell.
+    f->MF3->setCell(2, 2);
+    typeKeys("3 mm");
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    f->txtname->setFocus();
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    f->txtname->selectAll();
+    typeKeys("Mr. SURESH NAIR");
+    EXPECT_EQ(cell(f, 2, 2), "3 mm");
+    EXPECT_EQ(f->txtname->text(), "Mr. SURESH NAIR");
+    f->MF3->setFocus();
+    f->MF3->setCell(1, 2);
+    typeKeys("x");
+    EXPECT_EQ(cell(f, 1, 2), "");
+    EXPECT_EQ(cell(f, 2, 2), "3 mm");
+}

@@ -305,3 +305,54 @@ TEST_F(BackupRestoreTest, OnAServerBothFormsRefuseAndTouchNothing)
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.replaced-*"), QStringLiteral("*.restoring")}, QDir::Files),
               QStringList());
 }
+
+TEST_F(BackupRestoreTest, TheRestoreQuestionNamesTheBillsAndReceiptsItTakesOutAndEnterAnswersNo)
+{
+    if (skipOnServer())
+        GTEST_SKIP() << "copies a database file; on a server the data is in no file";
+    G().LOGIN_USER_TYPE = QStringLiteral("SUADM");
+    const auto receipt = [&](int bill, const char* paid) {
+        sql(QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, DUES_BAL, REC_DT, "
+                           "DREC_NO, DREF) VALUES ('2026-03-14', 'PATIENT', 100, 0, 100, ?, 0, '2026-03-15', ?, ?)"),
+            {QString::fromLatin1(paid), bill, QString::number(bill)});
+    };
+    addBills(1, 2);
+    receipt(1, "50");
+    const QString backup = QDir(elsewhere.path()).filePath(QStringLiteral("ZORIVA.db"));
+    ASSERT_TRUE(backupDatabase(programDb(), backup).ok);
+    // Saved after the backup: bills 8 and 9, a second receipt like the first, one on bill 8.
+    addBills(8, 2);
+    receipt(1, "50");
+    receipt(8, "100");
+
+    auto* rcp = qobject_cast<FRMRCP*>(Forms().show(forms::FRMRCP));
+    ASSERT_TRUE(rcp);
+    kesta::test::showActive(rcp);
+    rcp->TXTPI->setText(backup);
+    const QString question = QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                            "A COPY OF IT IS KEPT BESIDE IT.")
+                                 .arg(backup);
+    const QString lost = question
+                         + QStringLiteral("\n\nTHE BACKUP DOES NOT HOLD WHAT WAS SAVED AFTER IT WAS TAKEN; THIS WILL BE "
+                                          "LOST:\n2 BILL(S): NO. 8, 9\n2 RECEIPT(S) OF DUES");
+    prompts.answer(lost, false);
+    rcp->Command1->setFocus();
+    kesta::test::pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{lost});
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT BILL_NO FROM SALES ORDER BY BILL_NO")),
+              (QStringList{"1", "2", "8", "9"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RECEIVE")), QStringList{"3"});
+
+    // A backup that holds everything loses nothing, and the question says no more.
+    const QString whole = QDir(elsewhere.path()).filePath(QStringLiteral("WHOLE.db"));
+    ASSERT_TRUE(backupDatabase(programDb(), whole).ok);
+    rcp->TXTPI->setText(whole);
+    prompts.answer(QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                  "A COPY OF IT IS KEPT BESIDE IT.")
+                       .arg(whole),
+                   false);
+    rcp->Command1->setFocus();
+    kesta::test::pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+}

@@ -157,6 +157,17 @@ void FRMHIST::wireEvents()
     VbEvents::on(TXTRDT).KeyDown = [this](int& c, int s) { TXTRDT_KeyDown(c, s); };
     VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
     VbEvents::on(TXTRDTW).KeyPress = [this](int& k) { TXTRDTW_KeyPress(k); };
+    VbEvents::on(TXTRDTW).KeyDown = [this](int& c, int s) { TXTRDTW_KeyDown(c, s); };
+    // A click elsewhere never leaves the editor open over a hidden date box: a date is
+    // taken, anything else is put away and the box shows what it held.
+    VbEvents::on(TXTRDTW).LostFocus = [this] {
+        if (TXTRDTW->isHidden())
+            return;
+        if (const auto d = readTypedDate(TXTRDTW->text(), QDate::currentDate()))
+            TXTRDT->setText(dmySlash(*d));
+        TXTRDTW->hide();
+        TXTRDT->show();
+    };
     for (QLineEdit* e : {txtname, txtage, TXTSPECI, TXTINV}) {
         VbEvents::on(e).KeyDown = [this, e](int& c, int) { headerKeyDown(e, c); };
         VbEvents::on(e).KeyPress = [this, e](int& k) { headerKeyPress(e, k); };
@@ -178,6 +189,16 @@ void FRMHIST::wireEvents()
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
+    // Tab moves on from the cell as Enter does.
+    VbEvents::on(TEXT2).KeyDown = [this](int& c, int) {
+        if (c != vbKey::Tab)
+            return;
+        c = 0;
+        int k = vbKey::Return;
+        TEXT2_KeyPress(k);
+    };
+    // The editor never stays open once its cell is left: what it holds goes into its cell.
+    VbEvents::on(TEXT2).LostFocus = [this] { closeEditor(); };
 
     VbEvents::on(Command6).Click = [this] { printOrPreview(true); };
     VbEvents::on(Command1).Click = [this] { printOrPreview(false); };
@@ -268,7 +289,9 @@ void FRMHIST::fillDoctorList()
 
 void FRMHIST::showGrid(const QList<GridLine>& lines)
 {
+    editRow_ = -1;
     TEXT2->hide();
+    TEXT2->clear();
     for (int r = 1; r <= kLineRows; ++r) {
         const GridLine g = r <= lines.size() ? lines.at(r - 1) : GridLine{};
         const QStringList cells{g.description, g.value, g.normal, g.type, g.ftype, g.flag};
@@ -420,8 +443,11 @@ void FRMHIST::TXTREF_KeyDown(int& keyCode, int)
         QUIT();
     } else if (keyCode == vbKey::Down) {
         keyCode = 0;
-        if (!TXTREF->text().isEmpty())
+        if (!TXTREF->text().isEmpty() && leaveRef())
             TXTRDT->setFocus();
+    } else if (keyCode == vbKey::Tab) {
+        if (!leaveRef())
+            keyCode = 0;
     }
 }
 
@@ -430,8 +456,24 @@ void FRMHIST::TXTREF_KeyPress(int& keyAscii)
     if (keyAscii != vbKey::Return)
         return;
     keyAscii = 0;
-    if (!TXTREF->text().isEmpty())
+    if (!TXTREF->text().isEmpty() && leaveRef())
         TXTRDT->setFocus();
+}
+
+bool FRMHIST::leaveRef()
+{
+    if (!loaded_.isSet() || billing::sameRef(TXTREF->text(), loaded_.bill.ref))
+        return true;
+    if (!mayDropTyped()) {
+        TXTREF->setText(loaded_.bill.ref);
+        TXTREF->setFocus();
+        return false;
+    }
+    resetPatient();
+    // Where references restart each day the date comes next and Enter there loads the bill.
+    if (on(S().G_D_REF_DT) || Trim(TXTREF->text()).isEmpty())
+        return true;
+    return loadReport();
 }
 
 void FRMHIST::TXTRDT_KeyDown(int& keyCode, int)
@@ -481,17 +523,38 @@ void FRMHIST::TXTRDTW_KeyPress(int& keyAscii)
     if (keyAscii != vbKey::Return)
         return;
     keyAscii = 0;
+    if (takeTypedDate() && loadReport())
+        txtname->setFocus();
+}
+
+void FRMHIST::TXTRDTW_KeyDown(int& keyCode, int shift)
+{
+    // Tab takes the date as Enter does; Shift+Tab takes it and goes back to the reference.
+    if (keyCode != vbKey::Tab)
+        return;
+    keyCode = 0;
+    if ((shift & vbShiftMask) != 0) {
+        if (takeTypedDate())
+            TXTREF->setFocus();
+        return;
+    }
+    int k = vbKey::Return;
+    TXTRDTW_KeyPress(k);
+}
+
+bool FRMHIST::takeTypedDate()
+{
     const auto d = readTypedDate(TXTRDTW->text(), QDate::currentDate());
     if (!d) {
         MsgBox(kDateNotCorrect);
         TXTRDTW->setFocus();
-        return;
+        return false;
     }
     TXTRDT->setText(dmySlash(*d));
-    TXTRDTW->hide();
     TXTRDT->show();
-    if (loadReport())
-        txtname->setFocus();
+    TXTRDT->setFocus();
+    TXTRDTW->hide();
+    return true;
 }
 
 // ---- name, age, specimen, investigation ---------------------------------------------------------
@@ -772,6 +835,7 @@ void FRMHIST::openEditor(QChar typed)
 {
     const int r = MF3->Row();
     MF3->setCell(r, kValueCol);
+    editRow_ = r;
     const QString text = textAfterKey(MF3->TextMatrix(r, kValueCol), typed);
     TEXT2->setText(text);
     TEXT2->setGeometry(MF3->cellRectInParent(r, kValueCol));
@@ -787,12 +851,23 @@ void FRMHIST::TEXT2_KeyPress(int& keyAscii)
     if (keyAscii != vbKey::Return)
         return;
     keyAscii = 0;
-    const int r = MF3->Row();
-    MF3->setTextMatrix(r, MF3->Col(), TEXT2->text());
-    TEXT2->hide();
-    TEXT2->clear();
+    const int r = editRow_;
+    if (r < 1)
+        return;
+    closeEditor();
     MF3->setCell(std::min(r + 1, kLineRows), kValueCol);
     MF3->setFocus();
+}
+
+void FRMHIST::closeEditor()
+{
+    const int r = editRow_;
+    if (r < 1 || TEXT2->isHidden())
+        return;
+    editRow_ = -1;
+    MF3->setTextMatrix(r, kValueCol, TEXT2->text());
+    TEXT2->hide();
+    TEXT2->clear();
 }
 
 // ---- save and print ------------------------------------------------------------------------

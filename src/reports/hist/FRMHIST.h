@@ -93,6 +93,17 @@ private:
     void TXTRDT_KeyDown(int& keyCode, int shift);
     void TXTRDT_KeyPress(int& keyAscii);
     void TXTRDTW_KeyPress(int& keyAscii);
+    void TXTRDTW_KeyDown(int& keyCode, int shift);
+    // Reads the date editor's text into the date box and puts the editor away; false (the
+    // user told, the editor keeps the focus) when it is no date.
+    bool takeTypedDate();
+    // The reference box is left with another reference than the bill shown: the form lets
+    // that patient go (asking first when typed work would go) and, when a reference alone
+    // finds a bill, loads the new one. False when the user kept the bill shown (the box then
+    // names it again) or the new reference was refused.
+    bool leaveRef();
+    // Writes the cell editor's text into the cell it was opened on and puts it away.
+    void closeEditor();
     void headerKeyDown(QLineEdit* box, int& keyCode);
     void headerKeyPress(QLineEdit* box, int& keyAscii);
     void TXTINV_Enter();
@@ -120,6 +131,7 @@ private:
     QString selDoctor_;  // the doctor master's name of the doctor taken from the list
     int16_t dlistFlag_ = 0;
     int pickRow_ = -1;
+    int editRow_ = -1;  // the row the cell editor was opened on
     QPointer<QWidget> lastPreview_;
     QStringList atRest_;  // typedState() right after the last load, save or NEXT
 };
