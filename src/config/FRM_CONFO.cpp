@@ -220,6 +220,8 @@ bool FRM_CONFO::unsaved() const { return boxTexts() != kept_; }
 
 void FRM_CONFO::Form_Activate() { setFormGeometry(600, 100, 19500, 11000); }
 
+bool FRM_CONFO::Form_QueryUnload() { return !unsaved() || AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT ")); }
+
 void FRM_CONFO::Form_Unload() { db_.release(); }
 
 void FRM_CONFO::Command7_Click()

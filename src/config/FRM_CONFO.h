@@ -31,6 +31,8 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    // The window's X and Alt+F4 ask first when a value was typed and not saved.
+    bool Form_QueryUnload() override;
     void Form_Unload() override;
 
     void Command7_Click();

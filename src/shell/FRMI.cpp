@@ -121,6 +121,12 @@ void FRMI::Command2_Click()
 
 void FRMI::Command3_Click() { openButton(Command3->text()); }
 
+QWidget* FRMI::windowAltF4Closes()
+{
+    VbForm* frame = Forms().form(forms::FRMMAIN);
+    return frame ? frame->outerWindow() : outerWindow();
+}
+
 void FRMI::Command4_Click()
 {
     Unload();

@@ -30,6 +30,9 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    // The main screen is the program's own face in the frame: Alt+F4 on it closes the frame,
+    // as on any program's main window (each open child is asked first).
+    QWidget* windowAltF4Closes() override;
 
     void Command1_Click();
     void Command2_Click();

@@ -166,9 +166,10 @@ bool VbEvents::handleKeyPress(QKeyEvent* e)
     }
     if (swallow)
         return true;
-    if (ascii == 13 && enterClicksButton) {
+    if (ascii == 13) {
         if (auto* b = qobject_cast<QAbstractButton*>(control_.data())) {
-            if (b->isEnabled())
+            // A button whose Enter is not a press keeps the key from pressing it.
+            if (enterClicksButton && b->isEnabled())
                 b->click();
             return true;
         }

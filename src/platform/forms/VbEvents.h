@@ -47,7 +47,7 @@ public:
     std::function<void()> Click;
     std::function<void()> DblClick;
 
-    // Enter on a button clicks it (on by default for buttons).
+    // Enter on a button clicks it (on by default for buttons); off, Enter does not press it.
     bool enterClicksButton = true;
 
 protected:

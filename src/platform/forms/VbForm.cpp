@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -238,6 +240,62 @@ void VbForm::closeEvent(QCloseEvent* e)
     FormRegistry::instance().unload(name_);
 }
 
+// ---- keys of every form ---------------------------------------------------------------
+
+namespace {
+
+VbForm* innermostForm(QObject* o)
+{
+    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<VbForm*>(w))
+            return f;
+    return nullptr;
+}
+
+// Keys that mean the same on every form, whatever its own handlers do.
+//
+// Enter on a focused push button presses it. The button takes Enter last, after the form's
+// handlers and key tables: a button given another Enter keeps it.
+//
+// Alt+F4 closes the form the keyboard is in, asking first as its QUIT does. Left to the
+// system, it closes the frame's window when the form is a child of the frame, and with it the
+// program.
+class DeskKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish) {
+            if (auto* b = qobject_cast<QPushButton*>(o); b && innermostForm(b))
+                b->setAutoDefault(true);
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_F4 || (k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+            return false;
+        VbForm* f = innermostForm(o);
+        // A message box or a list popped up over the form closes as the system closes it.
+        if (!f || f->isUnloading() || static_cast<QWidget*>(o)->window() != f->window())
+            return false;
+        if (QWidget* w = f->windowAltF4Closes())
+            w->close();
+        return true;
+    }
+};
+
+void installDeskKeys()
+{
+    static QPointer<DeskKeys> keys;
+    if (!keys && qApp)
+        qApp->installEventFilter(keys = new DeskKeys(qApp));
+}
+
+}  // namespace
+
 // ---- registry -------------------------------------------------------------------------
 
 FormRegistry& FormRegistry::instance()
@@ -300,6 +358,7 @@ VbForm* FormRegistry::load(const QString& name)
         return f;
     if (shuttingDown_)
         return nullptr;
+    installDeskKeys();
     const auto it = factories().constFind(name);
     if (it == factories().constEnd()) {
         logWarning(QStringLiteral("forms: %1 is not a form of this program").arg(name));

@@ -50,6 +50,9 @@ public:
         return false;
     }
 
+    // The window Alt+F4 closes while the keyboard is in this form: the form's own.
+    virtual QWidget* windowAltF4Closes() { return outerWindow(); }
+
     // Unloads this form through the registry.
     void Unload();
     bool isUnloading() const { return unloading_; }

@@ -43,6 +43,8 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    // The window's X and Alt+F4 keep a report being written unless the user gives it up.
+    bool Form_QueryUnload() override { return mayDropTyped(); }
 
     // Opens the report of the bill with this reference number and bill date, as if typed.
     bool openOnBill(const QString& ref, const QDate& billDate) override;
