@@ -163,6 +163,8 @@ public:
     void TXTRDT_KeyDown(int& keyCode, int shift);
     void TXTRDT_KeyPress(int& keyAscii);
     void TXTRDT_LostFocus();
+    // A date box holding a date that is no date: says so, keeps the focus, and is true.
+    bool refuseDateThatIsNoDate();
     void MF2_EnterCell();
     void MF2_LeaveCell();
     void MF2_KeyPress(int& keyAscii);

@@ -42,13 +42,18 @@ bool isSkipCode(const QString& code)
     return codes.contains(LTrim(code));
 }
 
-// Rows Enter passes on its way down: headings, spacers and sub-headings, and the closing and
-// blank rows between tests (the loader gives every template line a line type, and these
-// rows none).
+// Whether a row is a test line that takes a value: the loader gives a line type to every
+// result line of a template and none to the rows between tests (the end-of-test rows, a
+// test's closing template line). A value on such a row would be saved and printed under no
+// name, and the value meant for the next line would land there.
+bool takesValue(const QString& lineType) { return !lineType.isEmpty(); }
+
+// Rows Enter passes on its way down: headings, spacers and sub-headings, and every row that
+// takes no value (the closing and blank rows between tests).
 bool isPassedByEnter(const QString& code, const QString& lineType)
 {
     static const QStringList codes{"Y", "y", "SP", "sp"};
-    return codes.contains(LTrim(code)) || lineType.isEmpty();
+    return codes.contains(LTrim(code)) || !takesValue(lineType);
 }
 
 bool isEscRow(const QString& code)
@@ -211,6 +216,14 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
             MF3->setCell(r + 1, c);
         return;
     }
+    // A row of no test line: a typed key goes on to the next line that takes a value, as
+    // on a spacer row (or is refused below the bill's last line); it never opens an editor
+    // or a pick list here.
+    if (!takesValue(MF3->TextMatrix(r, GridCol::LineType))) {
+        if (key >= 32)
+            passKeyOn(r, key);
+        return;
+    }
     if (isEscRow(code)) {
         if (key == vbKey::Escape) {
             // The blood-smear block's usual findings, filled in at one key.
@@ -280,7 +293,7 @@ bool FRMRP::passKeyOn(int row, int key)
         const QString code = MF3->TextMatrix(r, GridCol::Code);
         if (code.trimmed() == QLatin1String("Y*"))
             rememberTotalCount(resultRows(), r, diff_);
-        if (r > row && !isSkipCode(code) && !MF3->TextMatrix(r, GridCol::LineType).isEmpty()) {
+        if (r > row && !isSkipCode(code) && takesValue(MF3->TextMatrix(r, GridCol::LineType))) {
             to = r;
             break;
         }

@@ -13,6 +13,8 @@
 #include "platform/grid/FlexGrid.h"
 #include "reports/ReportLoadState.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +92,8 @@ void FRMRP::TXTRDT_KeyPress(int& keyAscii)
         ES_CALL2();
     } else if (keyAscii == vbKey::Return) {
         keyAscii = 0;
+        if (refuseDateThatIsNoDate())
+            return;
         // After a load the list is hidden; Enter still leads to it, and leaving the box
         // fills it.
         MF2->show();
@@ -97,10 +101,25 @@ void FRMRP::TXTRDT_KeyPress(int& keyAscii)
     }
 }
 
+bool FRMRP::refuseDateThatIsNoDate()
+{
+    // An empty box (F7) names no day and lists nothing; anything typed must be a day that
+    // exists, or the list would open empty over the results as if the day had no bills.
+    const QString typed = TXTRDT->displayText();
+    const bool anyDigit = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); });
+    if (isUnloading() || !anyDigit || readReportBoxDate(typed))
+        return false;
+    MsgBox(QStringLiteral("DATE IS NOT CORRECT"));
+    TXTRDT->setFocus();
+    return true;
+}
+
 void FRMRP::TXTRDT_LostFocus()
 {
     setBackColor(TXTRDT, kWhite);
     if (quitting_ || openingOnBill_)
+        return;
+    if (refuseDateThatIsNoDate())
         return;
     // However the box is left, the bills of the date typed show at once.
     datamf2();

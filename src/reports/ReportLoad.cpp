@@ -268,15 +268,19 @@ void RowBuilder::writeTemplateRow(const TemplateLine& t, const QString& tsCode, 
     // A sub-heading (a line coded Y) takes no result: it shows its template line as it is.
     const QString style = Trim(textOf(t.style));
     const bool subHeading = style == QLatin1String("Y") || style == QLatin1String("y");
-    const std::optional<Saved> saved = subHeading ? std::nullopt : savedResult(tsCode, t.tCode);
     // A template line that marks the end of the test keeps its description out of the grid,
-    // where "END" in the first column would end the report.
-    if (!gridlines::isEndLine(textOf(t.description), gridlines::kStoredTemplateEnd))
+    // where "END" in the first column would end the report. It is no result line: it gets
+    // no line type (the result entry passes rows without one, as it passes the end-of-test
+    // rows) and no value, so that nothing is saved or printed on it under no name, not even
+    // a value an earlier save filed there.
+    const bool closing = gridlines::isEndLine(textOf(t.description), gridlines::kStoredTemplateEnd);
+    const std::optional<Saved> saved = subHeading || closing ? std::nullopt : savedResult(tsCode, t.tCode);
+    if (!closing)
         w_.set(1, textOf(t.description));
     w_.set(2, saved ? textOf(saved->method) : blankIfMissing(t.method));
-    w_.set(3, saved ? textOf(saved->value) : textOf(t.value));
+    w_.set(3, saved ? textOf(saved->value) : closing ? QString() : textOf(t.value));
     w_.set(4, textOf(t.normal));
-    w_.set(5, blankIfMissing(t.lineType));
+    w_.set(5, closing ? QString() : blankIfMissing(t.lineType));
     w_.set(6, blankIfMissing(t.unit));
     w_.set(7, blankIfMissing(t.style));
     w_.set(8, blankIfMissing(t.tsCode));

@@ -381,8 +381,9 @@ TEST_F(ReportLoadRows, TemplateCellsMissingColumnsEndLinesAndSavedResults)
     EXPECT_EQ(cellsOf(b.grid.rows[2]),
               line("HAEMOGLOBIN", "Cyanmeth", "12.4", "13-17", " ", "gm/dl", " ", "11", " ", "1", " ", "2", "1", " ")
                   .full());
+    // The closing line takes no result: no line type and no value, not even its saved one.
     EXPECT_EQ(cellsOf(b.grid.rows[3]),
-              line("", " ", "", "", "N", " ", "N", "11", "1", "2", "Single", "2", "", " ").full());
+              line("", " ", "", "", "", " ", "N", "11", "1", "2", "Single", "2", "", " ").full());
     EXPECT_EQ(cellsOf(b.grid.rows[4]),
               line("PCV", "", "38", "", "N", " ", "N", "11", "1", "3", "Single", "2", "0", " ").full());
     EXPECT_EQ(markedRows(b), QList<int>{3});
