@@ -28,8 +28,8 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        // Check boxes and option buttons: a plain frame round the caption, as strong as the
-        // buttons'.
+        // Check boxes, option buttons and a list's current entry: a plain dotted frame round
+        // the caption (the focus mark below frames the whole control besides).
         if (element == PE_FrameFocusRect) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
@@ -152,7 +152,6 @@ private:
         painter->setBrush(colour);
         painter->drawPolygon(tri);
     }
-
 };
 
 // The frame round the control that holds the keyboard focus. The base style shows the focus
