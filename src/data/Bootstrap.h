@@ -50,7 +50,8 @@ QString programName(Edition edition);
 std::optional<Edition> databaseLayout(const QSqlDatabase& database);
 
 // The test names a new file's test-name master starts with: one per form that the utility
-// menu opens only through a test of that name (the dues list, stock, formulation, ...).
+// menu opens only through a test of that name (the dues list, stock, formulation, ..., the
+// bill edit form) and EXIT, the menu's way back to the main screen.
 QStringList newFileMenuTests();
 
 // For tests: makes the next start that writes fail right after its schema statements, as a
