@@ -511,6 +511,29 @@ bool grantDesks(QSqlDatabase& d, const QString& desk, const QString& database, Q
 
 QString wrongLayoutText(Edition running, Edition layout, const QString& path);
 
+QSqlDatabase openServerAsOwner(const QString& owner, const QString& password, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return QSqlDatabase();
+    };
+    db::ServerSettings asOwner = db::serverSettings();
+    if (!asOwner.isServer())
+        return fail(QStringLiteral("kesta.ini names no database server (a [Database] group with Driver=QPSQL)"));
+    if (const QString fault = asOwner.fault(); !fault.isEmpty())
+        return fail(fault);
+    if (owner.trimmed().isEmpty())
+        return fail(QStringLiteral("the owner's account is not given (--owner NAME)"));
+    asOwner.user = owner.trimmed();
+    asOwner.password = password;
+    QString why;
+    QSqlDatabase d = db::openServer(asOwner, &why);
+    if (!d.isOpen())
+        return fail(serverOpenFailure(asOwner, asOwner.user, why));
+    return d;
+}
+
 bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error,
                            QStringList* notes)
 {
@@ -521,19 +544,12 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
         return false;
     };
     const db::ServerSettings desks = db::serverSettings();
-    if (!desks.isServer())
-        return fail(QStringLiteral("kesta.ini names no database server (a [Database] group with Driver=QPSQL)"));
-    if (const QString fault = desks.fault(); !fault.isEmpty())
-        return fail(fault);
-    if (owner.trimmed().isEmpty())
-        return fail(QStringLiteral("the owner's account is not given (--owner NAME)"));
+    QString why;
+    QSqlDatabase d = openServerAsOwner(owner, password, &why);
+    if (!d.isOpen())
+        return fail(why);
     db::ServerSettings asOwner = desks;
     asOwner.user = owner.trimmed();
-    asOwner.password = password;
-    QString why;
-    QSqlDatabase d = db::openServer(asOwner, &why);
-    if (!d.isOpen())
-        return fail(serverOpenFailure(asOwner, asOwner.user, why));
     // The owner's session ends with the preparing: it is no connection a desk's work needs.
     struct Closing {
         QSqlDatabase& d;
