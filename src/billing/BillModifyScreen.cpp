@@ -497,7 +497,7 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
     r.status = SaveResult::Status::Saved;
     r.billNo = m.billNo;
     r.ref = m.ref;
-    r.uhid = bill.uhid;
+    r.uhid = m.uhid;  // the code of the bill as it now stands
     return r;
 }
 

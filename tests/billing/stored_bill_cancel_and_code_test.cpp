@@ -1,5 +1,6 @@
-// The modification screen's CANCEL asked with the keys: changes not saved are asked about
-// first, and an arrow key never turns the answer into Yes.
+// The modification screen's CANCEL asked with the keys (changes not saved are asked about
+// first, an arrow key never turns the answer into Yes), and the bar code of a stored bill
+// given another date, reference or number.
 #include "billing/StoredBillFixture.h"
 #include "support/BoxKeys.h"
 
@@ -124,4 +125,77 @@ TEST_F(CancelAndCode, AnUnchangedBillGoesStraightToTheCancelQuestionWhoseDefault
         EXPECT_EQ(keys.texts(), (QStringList{kCancelQuestion, kCancelled}));
     }
     EXPECT_EQ(cancelledLines(), 2);
+}
+
+// Bill 7, reference 7 of 27/12/2026, its bar code composed at 05:18:12 when it was billed.
+TEST_F(CancelAndCode, ABillGivenAnotherDateOrReferenceIsStoredAndReprintedWithTheCodeOfTheBillAsItNowStands)
+{
+    const QString billed = QStringLiteral("727122026705:18:12");
+    const struct {
+        const char* what;
+        QString form;
+        QString stored;       // DUHID before the change
+        QString date, ref;    // typed on the screen (empty: left as loaded)
+        QString typedUhid;    // typed over the UHID box (empty: left as loaded)
+        QString expected;
+    } cases[] = {
+        {"modification screen, new date", FRMBILLed::Name, billed, "26122026", {}, {}, "726122026705:18:12"},
+        {"modification screen, new reference", FRMBILLed::Name, billed, {}, "9", {}, "727122026905:18:12"},
+        {"edit form, new date", FRMBILLE::Name, billed, "26122026", {}, {}, "726122026705:18:12"},
+        {"a hospital's UHID stays", FRMBILLed::Name, "UH/4471", "26122026", {}, {}, "UH/4471"},
+        {"a UHID typed over the code stays", FRMBILLE::Name, billed, "26122026", {}, "UH4471", "UH4471"},
+        {"an unchanged bill keeps its code", FRMBILLed::Name, billed, {}, {}, {}, billed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+        storeBill(QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("27/12/2026"));
+        sql("UPDATE SALES SET DUHID = ?", {c.stored});
+
+        auto* f = openModify(c.form);
+        loadByKeys(f, QStringLiteral("7"), QStringLiteral("27/12/2026"));
+        ASSERT_EQ(f->txtkot->text(), "7");
+        if (!c.typedUhid.isEmpty()) {
+            f->TXTUHID->setFocus();
+            f->TXTUHID->selectAll();
+            typeKeys(c.typedUhid);
+            ASSERT_EQ(f->TXTUHID->text(), c.typedUhid);
+        }
+        if (!c.date.isEmpty()) {
+            f->TXTRDT->setFocus();
+            f->TXTRDT->selectAll();
+            typeKeys(c.date);
+            pressKey(Qt::Key_Return);
+        }
+        if (!c.ref.isEmpty()) {
+            f->TXTREF->setFocus();
+            f->TXTREF->selectAll();
+            typeKeys(c.ref);
+            pressKey(Qt::Key_Tab);
+        }
+        if (c.form == FRMBILLed::Name)
+            prompts.answer(QStringLiteral("PRINT BILL"), false);
+        f->Command6->click();  // the edit form asks nothing and shows the bill alone
+        prompts.verifyDone();
+        EXPECT_EQ(column("SELECT DISTINCT DUHID FROM SALES"), QStringList{c.expected});
+        closePreviews();
+        Forms().unload(c.form);
+        flushDeletes();
+
+        // Reprinted on the modification screen, the bill carries the code stored.
+        const QString date = c.date.isEmpty() ? QStringLiteral("27/12/2026") : QStringLiteral("26/12/2026");
+        auto* m = openModify(FRMBILLed::Name);
+        loadByKeys(m, c.ref.isEmpty() ? QStringLiteral("7") : c.ref, date);
+        ASSERT_EQ(m->txtkot->text(), "7");
+        EXPECT_EQ(m->TXTUHID->text(), c.expected);
+        prompts.answer(QStringLiteral("PRINT BILL"), true);
+        m->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(printedCode(), c.expected);
+        EXPECT_EQ(column("SELECT DISTINCT DUHID FROM SALES"), QStringList{c.expected});
+        closePreviews();
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
 }
