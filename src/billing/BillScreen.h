@@ -410,6 +410,9 @@ protected:
     bool saveDatedBill();
     // A box the screen shows from the stored bill but that takes no typing here.
     static void showOnly(QLineEdit* box);
+    // Whether the number boxes hold all that was typed into them. False, with the first box
+    // that lost a key named and given the focus, its text selected to be typed again.
+    bool numbersAsTyped(std::initializer_list<QLineEdit*> boxes);
     // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the
     // label shows its designed caption "Age/Serx" until the screen writes a number there.
     struct PreviousRefFrame {

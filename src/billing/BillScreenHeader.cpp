@@ -16,6 +16,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -76,19 +77,47 @@ void selectHeldUnit(QListWidget* units, const QString& boxText)
 }
 }  // namespace
 
-// Boxes that hold a number refuse any other key as it is typed. The box beside the reference
-// number holds a ten-digit mobile number, except where it takes a proposal number.
+// Boxes that hold a number refuse any other key as it is typed, each signalled. The box
+// beside the reference number holds a ten-digit mobile number, except where it takes a
+// proposal number.
 void BillScreen::numberBoxes()
 {
-    acceptOnly(txtage, ageRule());
-    for (QLineEdit* e : {txtdisp, TXTCOL_CH, txtpay, LBLTOT})
-        acceptTypedAmount(e);
+    acceptNumber(txtage, BoxWords{QStringLiteral("AGE"), QStringLiteral("40 OR 1.5"), ageRule()});
+    const std::pair<QLineEdit*, const char*> amounts[] = {
+        {txtdisp, "DISCOUNT"}, {TXTCOL_CH, "COLLECTION CHARGE"}, {txtpay, "PAYMENT"}, {LBLTOT, "TOTAL AMOUNT"}};
+    for (const auto& [box, name] : amounts)
+        acceptTypedAmount(box, QString::fromLatin1(name));
     if (on(S().G_D_LIC_MOD)) {
         delete txtmob->validator();
         txtmob->setValidator(nullptr);
     } else {
-        acceptOnly(txtmob, mobileRule());
+        acceptNumber(txtmob, BoxWords{QStringLiteral("MOBILE NO"), QStringLiteral("9876543210"), mobileRule()});
     }
+    // The cell editor names the column it stands on.
+    signalRefusedKeys(TEXT2, [this] {
+        switch (MF2->Col()) {
+        case billing::ColQty:
+            return BoxWords{QStringLiteral("QTY"), QStringLiteral("1 OR 1.5"), NumberRule{5, 2, false}};
+        case billing::ColRate:
+            return BoxWords{QStringLiteral("RATE"), QStringLiteral("150 OR 62.50"), amountRule()};
+        default:
+            return BoxWords{QStringLiteral("AMOUNT"), QStringLiteral("150 OR 62.50"), amountRule()};
+        }
+    });
+}
+
+bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        const QString lost = refusedKeys(box);
+        if (lost.isEmpty())
+            continue;
+        MsgBox(notAsTypedText(numberBoxName(box), lost));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void BillScreen::txtkot_KeyPress(int& k)

@@ -341,6 +341,8 @@ bool FRMDUECOL::SAVE()
         TXTRDT1->setFocus();
         return false;
     }
+    if (!numbersAsTyped({txtpay}))
+        return false;
     CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER), loaded_->basis};
     const CollectionResult r = recordCollection(data(), req, unconfirmed_);
     db_.release(FormDb::Release::Always);
