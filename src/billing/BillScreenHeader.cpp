@@ -646,7 +646,21 @@ void BillScreen::List2_KeyPress(int& k)
     PICK_LIST2 = currentEntry(List2);
     txtyfm->setText(Trim(PICK_LIST2) + unitAndSex(txtyfm->text(), List2).sex);
     List2->hide();
-    txtyfm->setFocus();
+    if (!asksSex())
+        txtyfm->setFocus();
+}
+
+// A title that says no sex (one the title master does not hold, or typed) leaves the box
+// without one, and the report desk would read the patient as male: the sex list asks for it.
+bool BillScreen::asksSex()
+{
+    if (!opt_.asksMissingSex || !unitAndSex(txtyfm->text(), List2).sex.isEmpty())
+        return false;
+    List3->show();
+    List3->raise();
+    selectEntry(List3, 0);
+    List3->setFocus();
+    return true;
 }
 
 void BillScreen::txtyfm_KeyPress(int& k)
@@ -657,6 +671,8 @@ void BillScreen::txtyfm_KeyPress(int& k)
     } else if (k == 13) {
         k = 0;
         H().SEL_YFM = txtyfm->text();
+        if (asksSex())
+            return;
         if (on(S().G_D_OTH_FLD_RPT))
             focusFirstAvailable({TXTUHID, TXTINV});
         else
@@ -676,7 +692,8 @@ void BillScreen::List3_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    txtyfm->setText(Trim(PICK_LIST2) + currentEntry(List3));
+    // The sex goes after the unit the box holds (the one taken from the unit list).
+    txtyfm->setText(Trim(unitAndSex(txtyfm->text(), List2).unit) + currentEntry(List3));
     H().SEL_YFM = txtyfm->text();
     List3->hide();
     if (on(S().G_D_OTH_FLD_RPT))

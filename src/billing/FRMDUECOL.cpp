@@ -44,6 +44,7 @@ BillScreenOptions duesOptions()
     // Lines typed before a bill is loaded take the general price; the box beside the name
     // holds the collection centre.
     o.generalPriceOnly = true;
+    o.asksMissingSex = false;
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
