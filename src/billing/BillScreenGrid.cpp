@@ -108,6 +108,7 @@ void BillScreen::closeEditor()
 {
     TEXT2->hide();
     TEXT2->clear();
+    forgetRefusedKeys(TEXT2);
     placeEditor();
     MF2->setFocus();
 }
