@@ -43,6 +43,7 @@ BillScreenOptions duesOptions()
     // Lines typed before a bill is loaded take the general price; the box beside the name
     // holds the collection centre.
     o.generalPriceOnly = true;
+    o.asksMissingSex = false;
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
@@ -328,6 +329,8 @@ bool FRMDUECOL::SAVE()
         TXTRDT1->setFocus();
         return false;
     }
+    if (!numbersAsTyped({txtpay}))
+        return false;
     CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER), loaded_->basis};
     const CollectionResult r = recordCollection(data(), req, unconfirmed_);
     db_.release(FormDb::Release::Always);
