@@ -1,6 +1,6 @@
 #pragma once
 // Answers the program's own message boxes with keys, as a user at the desk does: the keys go
-// to whatever has the focus in the box once it is up. A box the keys leave open, or one that
+// to whatever has the focus inside the box once it is up. A box the keys leave open, or one that
 // comes up after the keys ran out, is closed with Escape (and the test fails), so a test
 // never hangs on it.
 #include <QApplication>
@@ -67,7 +67,10 @@ private:
             for (Qt::Key k : keys) {
                 if (!open || !open->isVisible())
                     break;
-                QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : open.data();
+                // The box's own focus, not the application's: under load the box may be up
+                // before the window system has made it active, and a key sent to the
+                // application's focus would land in the form behind it.
+                QWidget* to = open->focusWidget() ? open->focusWidget() : open.data();
                 QTest::keyClick(to, k);
                 QApplication::processEvents();
             }
