@@ -309,9 +309,9 @@ void BillScreen::buildControls()
 void BillScreen::wireEvents()
 {
     // Boxes that turn red with the focus; most turn white again as their text changes.
-    for (QLineEdit* e : {TXTRDT, TXTMDT, TXTREF, txtmob, txtmr, txtyfm, txtpay, TXTINV, TXTGP})
+    for (QLineEdit* e : {TXTRDT, TXTMDT, TXTREF, txtmob, TXTSAMP, txtmr, txtyfm, txtpay, TXTINV, TXTGP})
         useFocusColour(e, true);
-    for (QLineEdit* e : {txtkot, TXTSAMP, txtname, txtage, TXTUHID, txtdisp, TXTCOL_CH, TXT_SALES_PER, LBLTOT})
+    for (QLineEdit* e : {txtkot, txtname, txtage, TXTUHID, txtdisp, TXTCOL_CH, TXT_SALES_PER, LBLTOT})
         useFocusColour(e, false);
 
     VbEvents::on(txtkot).KeyPress = [this](int& k) { txtkot_KeyPress(k); };

@@ -409,14 +409,16 @@ void BillScreen::SAMPLIST_KeyPress(int& k)
 namespace {
 
 // The sex the titles give when confirmed as typed: "/M" or "/F"; none for any other title.
+// The letters must stand as the titles are written ("mr." gives none, and the sex list then
+// asks); the blanks around the title do not count.
 QString sexOfTitle(const QString& title)
 {
     const QString t = Trim(title);
     for (const char* male : {"Mr.", "Master", "Md."})
-        if (t.compare(QLatin1String(male), Qt::CaseInsensitive) == 0)
+        if (t == QLatin1String(male))
             return QStringLiteral("/M");
     for (const char* female : {"Mrs.", "Miss", "Baby"})
-        if (t.compare(QLatin1String(female), Qt::CaseInsensitive) == 0)
+        if (t == QLatin1String(female))
             return QStringLiteral("/F");
     return {};
 }

@@ -160,9 +160,14 @@ TEST_F(BillFormTest, TitleAndAgeUnitGiveTheSexMark)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Dr."));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/M"));  // the sex changes, the unit stays
-    // A title confirmed in the box gives its sex, whatever its letter case.
+    // A title confirmed in the box gives its sex only as it is written: "miss" leaves the sex
+    // as it was (the sex list asks after the age unit when there is none).
     f->txtmr->setFocus();
     f->txtmr->setText(QStringLiteral("miss"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/M"));
+    f->txtmr->setFocus();
+    f->txtmr->setText(QStringLiteral("Miss"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/F"));
     EXPECT_EQ(focus(), f->txtname);

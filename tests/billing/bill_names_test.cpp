@@ -302,7 +302,8 @@ TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitl
                                                      {"Md. ", "Months/F", "Months/M"},
                                                      {"Mrs. ", "Yrs./M", "Yrs./F"},
                                                      {"Miss", "Yrs./M", "Yrs./F"},
-                                                     {"baby", "Day/M", "Day/F"},
+                                                     {"Baby", "Day/M", "Day/F"},
+                                                     {"baby", "Day/M", "Day/M"},
                                                      {"Dr.", "Yrs./F", "Yrs./F"},
                                                      {"Smt.", "Yrs./M", "Yrs./M"},
                                                      {"Mr.", "", "/M"}}) {

@@ -3,6 +3,7 @@
 #include "billing/BillFormFixture.h"
 
 #include "data/Settings.h"
+#include "platform/forms/VbEvents.h"
 
 using namespace kesta;
 using namespace kesta::test;
@@ -65,6 +66,9 @@ TEST_P(SexList, ATitleThatGivesNoSexAsksForItAfterTheAgeUnit)
                                                      {"Dr.", "RAVI", 0, "Yrs./M"},
                                                      {"", "MEERA", 1, "Yrs./F"},
                                                      {"Mrs.", "SITA", -1, "Yrs./F"},
+                                                     // A title's letters count as written.
+                                                     {"mrs.", "LATA", 1, "Yrs./F"},
+                                                     {"MR.", "GOPAL", 0, "Yrs./M"},
                                                      {"Master", "ARUN", -1, "Yrs./M"}}) {
         SCOPED_TRACE(c.title);
         FRMBILL* f = open();
@@ -118,6 +122,17 @@ TEST_P(SexList, EnterInTheUnitBoxWithoutASexAsksForItToo)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(focus(), f->TXTUHID);
     EXPECT_FALSE(f->List3->isVisible());
+}
+
+TEST_P(SexList, ThePatientTypeBoxTurnsWhiteAsItIsTypedIn)
+{
+    FRMBILL* f = open();
+    ASSERT_TRUE(f);
+    f->TXTSAMP->setFocus();
+    EXPECT_EQ(backColor(f->TXTSAMP), kFocusRed);
+    typeKeys(QStringLiteral("c"));
+    EXPECT_EQ(f->TXTSAMP->text(), QStringLiteral("c"));
+    EXPECT_EQ(backColor(f->TXTSAMP), kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, SexList, ::testing::Values(Edition::Barcode, Edition::Sms),
