@@ -191,7 +191,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
             DLIST_FLAG = -1;
         }
         DLIST->hide();
-        leadToLine(firstFreeLine());
+        leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
         MF2->setFocus();
         return;
     }
@@ -199,7 +199,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         k = 0;
         setBackColor(TXTINV, kWhite);
         if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0 && SEL_TEXT == doctorTaken_) {
-            leadToLine(firstFreeLine());
+            leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
             MF2->setFocus();
             return;
         }
@@ -226,7 +226,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         if (!doctorTaken_.isEmpty() && SEL_TEXT == doctorTaken_) {
             DLIST_FLAG = -1;
             DLIST->hide();
-            leadToLine(firstFreeLine());
+            leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
             MF2->setFocus();
             return;
         }
