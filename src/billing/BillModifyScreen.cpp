@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <utility>
+
 namespace kesta {
 
 using namespace billing;
@@ -92,6 +94,9 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     VbEvents::on(TXTREF).KeyPress = [this](int& k) {
         if (escapes(k))
             return;
+        // The number offered gives way to the first key typed, however the box was entered.
+        if (std::exchange(offerGivesWay_, false) && k >= 32 && TXTREF->text() == triedRef_)
+            TXTREF->clear();
         if (k == 13) {
             k = 0;
             loadByRef();
@@ -100,6 +105,8 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
     VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_Leave(); };
     if (mode_.billDateLeaveMovesOn)
         new LeftByUser(TXTRDT, [this] { billDateLeft(); });
+    if (mode_.salesPersonLeaveMovesOn)
+        new LeftByUser(TXT_SALES_PER, [this] { salesPersonLeft(); });
     if (mode_.offersNextNumbers) {
         // Right of the group box, clear of the age unit list that stands open under the age.
         const PreviousRefFrame made = addPreviousRefFrame(15450, 1280, 1900, 640);
@@ -111,7 +118,8 @@ StoredBillScreen::StoredBillScreen(const QString& name, const BillScreenOptions&
         dropFocusColour(TXTREF);
         VbEvents::on(TXTREF).GotFocus = [this] {
             setBackColor(TXTREF, kFocusRed);
-            if (!billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_)
+            offerGivesWay_ = !billLoaded() && !TXTREF->text().isEmpty() && TXTREF->text() == triedRef_;
+            if (offerGivesWay_)
                 TXTREF->selectAll();
         };
         VbEvents::on(TXTREF).Change = [this] { setBackColor(TXTREF, kWhite); };
@@ -227,7 +235,9 @@ void StoredBillScreen::forget()
 
 bool StoredBillScreen::Form_QueryUnload()
 {
-    if (billLoaded() && !changedSinceLoad())
+    // Only changes to a loaded bill can be lost: without a bill loaded nothing typed could
+    // be saved anyway.
+    if (!changedSinceLoad())
         return true;
     return BillScreen::Form_QueryUnload();
 }
@@ -673,6 +683,18 @@ void StoredBillScreen::offerNextNumbers()
     lblrefpp->setText(offered);
     // No bill has the number offered yet: leaving the box on it looks nothing up.
     triedRef_ = offered;
+}
+
+void StoredBillScreen::salesPersonLeft()
+{
+    // Once the move is over: a question (another window) or the box's own list keeps the
+    // focus; anywhere else on the screen the sales person leads on as Enter does.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* now = QApplication::focusWidget();
+        if (isUnloading() || !now || !isAncestorOf(now) || now == TXT_SALES_PER || now == DLIST.ifMade())
+            return;
+        salesPersonHandOff();
+    });
 }
 
 void StoredBillScreen::billDateLeft()

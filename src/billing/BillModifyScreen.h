@@ -43,6 +43,9 @@ struct StoredBillScreenOptions {
     bool logoNeedsLogoPrint = false;
     // Leaving the bill date box by Tab, Shift+Tab or the mouse leads on as Enter does.
     bool billDateLeaveMovesOn = false;
+    // Leaving the sales-person box by Tab, Shift+Tab or the mouse leads on as Enter does (to
+    // the discount, or under D_P_P to PRINT PREVIEW), unless the box's list took the focus.
+    bool salesPersonLeaveMovesOn = false;
     // The text that tells a bill was cancelled (empty: the cancellation's own wording).
     QString cancelledText;
     // A loaded bill's lines are followed by the end mark "NO" on the name cell of the row
@@ -131,6 +134,8 @@ private:
     void offerNextNumbers();
     // Leaving the bill date box: on to the reference unless the focus went there already.
     void billDateLeft();
+    // Leaving the sales-person box: on to the discount (or PRINT PREVIEW).
+    void salesPersonLeft();
     QString shownKey() const;
     // The bill just saved on the letterhead layout, in a preview window or on the printer.
     billing::BillPrintResult letterheadBill(bool preview);
@@ -141,6 +146,8 @@ private:
     QString linesDoctor_;          // the doctor whose commission the lines carry
     int linesCommission_ = 0;      // that commission
     QString triedRef_;  // the reference last looked up without a bill loaded
+    // The reference box was entered on the number offered: the first key typed replaces it.
+    bool offerGivesWay_ = false;
 };
 
 }  // namespace kesta

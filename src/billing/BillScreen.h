@@ -142,6 +142,14 @@ struct BillScreenOptions {
     bool backspaceForgetsDoctor = true;
     // Enter in the doctor list leads to the first line's test name, not to the first free line.
     bool doctorListLeadsToFirstLine = false;
+    // Enter and Esc in the doctor box lead to the first line's test name as well.
+    bool doctorBoxLeadsToFirstLine = false;
+    // A test already on the bill is asked about before it goes on a second time.
+    bool asksTestOnBill = true;
+    // A test taken in the editor leaves the cursor on the test name of the first line without
+    // an amount (after a loaded bill's lines, normally the row after the last), not on the row
+    // after the line it was written on.
+    bool editorTestLeadsPastLines = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the
@@ -378,6 +386,8 @@ public:
     static inline const QColor kCellRed{225, 100, 100};
 
 protected:
+    // The sales person taken: on to the discount, or under D_P_P to PRINT PREVIEW.
+    void salesPersonHandOff();
     // Hooks of the screens built on this one. loadBill runs at the end of the load (a screen
     // that takes up a stored bill reads it and shows it here); beforeSave gets the bill about
     // to be stored and may change it or refuse the save (false: nothing stored, the screen as
@@ -487,7 +497,6 @@ private:
     void doctorHandOff();
     // A key in the doctor box where it is a plain box (see BillScreenOptions).
     void plainDoctorKey(int& k);
-    void salesPersonHandOff();
     void setDoctorCommission(const QString& entry);
     // Takes a doctor list entry for the doctor box: the master's title and name and its
     // commission; SELF, or a name the master does not hold, as it stands and without one.

@@ -192,7 +192,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
             DLIST_FLAG = -1;
         }
         DLIST->hide();
-        leadToLine(firstFreeLine());
+        leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
         MF2->setFocus();
         return;
     }
@@ -200,7 +200,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         k = 0;
         setBackColor(TXTINV, kWhite);
         if (!TXTINV->text().isEmpty() && DLIST_FLAG != 0 && SEL_TEXT == doctorTaken_) {
-            leadToLine(firstFreeLine());
+            leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
             MF2->setFocus();
             return;
         }
@@ -227,7 +227,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         if (!doctorTaken_.isEmpty() && SEL_TEXT == doctorTaken_) {
             DLIST_FLAG = -1;
             DLIST->hide();
-            leadToLine(firstFreeLine());
+            leadToLine(opt_.doctorBoxLeadsToFirstLine ? 1 : firstFreeLine());
             MF2->setFocus();
             return;
         }

@@ -310,6 +310,16 @@ void BillScreen::TEXT2_KeyPress(int& k)
     } else if (taken && opt_.testStaysOnItsLine) {
         // Written over its own line: the quantity is next.
         moveOn();
+    } else if (taken && opt_.editorTestLeadsPastLines) {
+        // Where the totals stop: the first line still without an amount.
+        int next = MF2->Rows() - 1;
+        for (int r = 1; r < MF2->Rows(); ++r)
+            if (!(Val(MF2->TextMatrix(r, ColAmount)) > 0)) {
+                next = r;
+                break;
+            }
+        gotoLine(next);
+        placeEditor();
     }
 }
 
@@ -367,7 +377,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         return true;
     }
     // A test already on the bill is told; it goes on a second time only when the user says so.
-    for (int r = 1; r < MF2->Rows(); ++r) {
+    for (int r = 1; opt_.asksTestOnBill && r < MF2->Rows(); ++r) {
         if (r == row || MF2->TextMatrix(r, ColName) != test->TEST_NAME)
             continue;
         if (!AskYesNoDefaultNo(test->TEST_NAME + QStringLiteral(" IS ALREADY ON THE BILL (LINE %1). ADD IT AGAIN").arg(r),

@@ -1,10 +1,12 @@
 #include "billing/FRMBILLed.h"
 
+#include "common/FormNames.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/forms/Prompter.h"
+#include "reports/ReportLoadState.h"
 
 #include <QLabel>
-#include <QPointer>
 
 namespace kesta {
 
@@ -22,6 +24,7 @@ static StoredBillScreenOptions modifyMode(Edition edition)
     m.offersNextNumbers = true;
     m.logoNeedsLogoPrint = true;
     m.billDateLeaveMovesOn = true;
+    m.salesPersonLeaveMovesOn = true;
     m.cancelledText = QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY");
     return m;
 }
@@ -31,6 +34,12 @@ static BillScreenOptions modifyOptions()
     BillScreenOptions o = BillScreenOptions::changingStoredBill();
     o.keys = modificationKeys();
     o.keepsWrongPassword = true;
+    // The doctor hands over to the first line, whichever way it is taken.
+    o.doctorListLeadsToFirstLine = true;
+    o.doctorBoxLeadsToFirstLine = true;
+    // A stored bill is changed line by line: a test goes where it is typed, without a question.
+    o.asksTestOnBill = false;
+    o.editorTestLeadsPastLines = true;
     return o;
 }
 
@@ -51,11 +60,21 @@ void FRMBILLed::loadBill()
 
 void FRMBILLed::doKeyRow(const KeyRow& row)
 {
-    QPointer<FRMBILLed> self = this;
-    StoredBillScreen::doKeyRow(row);
-    // Closed from the name box, the desk is back on the main screen.
-    if (row.does == KeyDoes::ClosesScreen && (!self || self->isUnloading() || !self->isVisible()))
-        Forms().show(QStringLiteral("FRMI"));
+    if (row.does != KeyDoes::ClosesScreen)
+        return StoredBillScreen::doKeyRow(row);
+    // Esc in the name box: the screen closes (asking first only when the bill on it was
+    // changed) and the desk is back on the main screen, the report list and the utility menu
+    // under it closed too when the screen was reached from there.
+    if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return;
+    if (RP().FROM_RPT_LIST == -1) {
+        Forms().unload(forms::FRMRPL);
+        Forms().unload(forms::FRMUT);
+    }
+    RP().FROM_RPT_LIST = 0;
+    db_.release();
+    Unload();
+    Forms().show(forms::FRMI);
 }
 
 }  // namespace kesta

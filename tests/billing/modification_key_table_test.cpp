@@ -1,7 +1,8 @@
 // The modification screen driven through its key table, a stored bill loaded; then what the
 // table cannot say: the numbers offered at opening and after a bill, the captions, leaving the
-// bill date with the mouse, the cancellation's text, the logo of its print, and the title list
-// and password box of the four screens that take up a stored bill.
+// bill date or the sales person with the mouse, the cancellation's text, the prints, QUIT, a
+// test typed over a line, and the title list and password box of the four screens that take up
+// a stored bill.
 #include "billing/StoredBillFixture.h"
 
 #include "support/BillKeyTable.h"
@@ -16,6 +17,8 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/ReportLoadState.h"
+#include "support/PrintCapture.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -372,4 +375,206 @@ TEST_F(FRMBILLedKeyTable, TheReferenceBoxStaysRedWhenLeftWithoutTyping)
     f->TXTREF->setFocus();
     typeKeys(QStringLiteral("1"));
     EXPECT_EQ(backColor(f->TXTREF), kWhite);
+}
+
+// A test typed over a line of the loaded bill goes on that line without a question, also when
+// the bill holds it already; taken in the editor the cursor then stands on the first line
+// without an amount (after the bill's lines), taken from the list on the line after it.
+TEST_F(FRMBILLedKeyTable, ATestTypedOverALineReplacesItWithoutAQuestion)
+{
+    storeBill();
+    struct Case {
+        const char* typed;
+        bool fromList;
+        const char* lineOne;
+        int cursorOn;
+    };
+    const Case cases[] = {
+        {"phor", false, "PHOSPHORUS", 3},
+        // BLOOD SUGAR is line 2 already.
+        {"sug", false, "BLOOD SUGAR", 3},
+        {"phor", true, "PHOSPHORUS", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.fromList ? " list" : " editor"));
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(focus(), f->MF2);
+        ASSERT_EQ(f->MF2->Row(), 1);
+        typeKeys(QString::fromLatin1(c.typed));
+        ASSERT_EQ(focus(), f->TEXT2);
+        if (c.fromList) {
+            pressKey(Qt::Key_Down);
+            ASSERT_EQ(focus(), f->List1);
+        }
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(f->MF2->TextMatrix(1, ColName), QString::fromLatin1(c.lineOne));
+        EXPECT_EQ(f->MF2->TextMatrix(2, ColName), "BLOOD SUGAR");
+        EXPECT_TRUE(f->MF2->TextMatrix(3, ColName).isEmpty());
+        EXPECT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), c.cursorOn);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+}
+
+// Leaving the sales person by the mouse leads on as Enter does: to the discount, or under the
+// party setting to PRINT PREVIEW; the box's own list keeps the focus it was given.
+TEST_F(FRMBILLedKeyTable, LeavingTheSalesPersonByTheMouseLeadsOnAsEnterDoes)
+{
+    storeBill();
+    for (const int party : {0, 1}) {
+        SCOPED_TRACE(party);
+        setSetting(QStringLiteral("D_P_P"), party);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        f->TXT_SALES_PER->setFocus();
+        QApplication::processEvents();
+        QTest::mouseClick(f->TXTRDT, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(focus(), party ? static_cast<QWidget*>(f->Command6) : f->txtdisp);
+        // The bill keeps its own amounts.
+        EXPECT_EQ(f->txtpay->text(), "100");
+        EXPECT_EQ(f->TXT_SALES_PER->text(), "AGENT ONE");
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+}
+
+// Esc in the name box of a screen reached from the report list takes the list and the menu
+// under it along; the desk is back on the main screen.
+TEST_F(FRMBILLedKeyTable, EscInTheNameBoxClosesTheReportListItWasReachedFrom)
+{
+    storeBill();
+    Forms().add(QStringLiteral("FRMRPL"), [] { return new ProbeForm(QStringLiteral("FRMRPL")); });
+    for (const int fromList : {-1, 0}) {
+        SCOPED_TRACE(fromList);
+        Forms().show(QStringLiteral("FRMRPL"));
+        Forms().show(QStringLiteral("FRMUT"));
+        RP().FROM_RPT_LIST = static_cast<int16_t>(fromList);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        f->txtname->setFocus();
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+        EXPECT_FALSE(Forms().isLoaded(FRMBILLed::Name));
+        EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
+        EXPECT_EQ(Forms().isLoaded(QStringLiteral("FRMRPL")), fromList == 0);
+        EXPECT_EQ(Forms().isLoaded(QStringLiteral("FRMUT")), fromList == 0);
+        EXPECT_EQ(RP().FROM_RPT_LIST, 0);
+        Forms().unload(QStringLiteral("FRMRPL"));
+        Forms().unload(QStringLiteral("FRMUT"));
+        flushDeletes();
+    }
+}
+
+// PRINT sends the bill alone, named by its bill number, asking nothing; the bill stays.
+TEST_F(FRMBILLedKeyTable, PrintSendsTheBillAloneNamedByItsNumber)
+{
+    storeBill();
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+    setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("logo.png"));
+    setSetting(QStringLiteral("D_LOGO_WD"), 1000);
+    setSetting(QStringLiteral("D_LOGO_HT"), 600);
+    setSetting(QStringLiteral("D_LOGO_PRINT"), 1);
+    setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY LAB"));
+    QList<PageModel> printed;
+    CaughtPrints caught(printed);
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    f->Command3->setFocus();
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    ASSERT_EQ(printed.size(), 1);
+    ASSERT_FALSE(printed.first().pages.isEmpty());
+    const Page& page = printed.first().pages.first();
+    const auto text = [&page](const char* name) {
+        const auto* item = page.item(QLatin1String(name));
+        return item ? item->text.trimmed() : QString();
+    };
+    EXPECT_EQ(text("lblref"), "57");
+    for (const char* gone : {"LBLHD1", "LBLHD2", "LBLAGE", "LBLFOR"})
+        EXPECT_TRUE(text(gone).isEmpty()) << gone;
+    EXPECT_EQ(page.item(QStringLiteral("IMG1")), nullptr);
+    EXPECT_EQ(text("LBLAMT"), "210.00");
+    EXPECT_EQ(f->txtname->text(), "RAVI");
+    EXPECT_FALSE(f->MF2->isEnabled());
+}
+
+// QUIT asks only when the bill on the screen was changed since it was taken up or saved.
+TEST_F(FRMBILLedKeyTable, QuitAsksOnlyWhenTheBillWasChanged)
+{
+    storeBill();
+    struct Case {
+        bool load, change, answer;
+        bool asked, closed;
+    };
+    // Without a bill loaded nothing typed could be saved: nothing to lose.
+    const Case cases[] = {
+        {false, false, false, false, true},
+        {false, true, false, false, true},
+        {true, false, false, false, true},
+        {true, true, false, true, false},
+        {true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.load) + std::to_string(c.change) + std::to_string(c.answer));
+        auto* f = openModify();
+        if (c.load)
+            loadByKeys(f, QStringLiteral("17"));
+        if (c.change) {
+            f->txtname->setFocus();
+            f->txtname->end(false);
+            typeKeys(QStringLiteral(" K"));
+        }
+        if (c.asked)
+            prompts.answer(QStringLiteral("DO WANT TO QUIT "), c.answer);
+        f->Command2->click();
+        prompts.verifyDone();
+        flushDeletes();
+        EXPECT_EQ(!Forms().isLoaded(FRMBILLed::Name), c.closed);
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+}
+
+// After a bill is saved the next reference is offered again; the first key typed replaces it
+// however the box is reached.
+TEST_F(FRMBILLedKeyTable, TheReferenceOfferedGivesWayToTheFirstKeyAfterASave)
+{
+    storeBill();
+    storeBill(QStringLiteral("40"), QStringLiteral("12"), QStringLiteral("05/03/2024"));
+    for (const char* way : {"enter", "tab", "click"}) {
+        SCOPED_TRACE(way);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        ASSERT_EQ(f->txtkot->text(), "57");
+        f->txtdisp->setFocus();
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        pressKey(Qt::Key_F2);
+        prompts.verifyDone();
+        ASSERT_EQ(f->TXTREF->text(), "18");
+        ASSERT_EQ(focus(), f->TXTRDT);
+        f->TXTRDT->selectAll();
+        typeKeys(QStringLiteral("05032024"));
+        if (std::string(way) == "enter")
+            pressKey(Qt::Key_Return);
+        else if (std::string(way) == "tab")
+            pressKey(Qt::Key_Tab);
+        else
+            QTest::mouseClick(f->TXTREF, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(focus(), f->TXTREF);
+        typeKeys(QStringLiteral("12"));
+        EXPECT_EQ(f->TXTREF->text(), "12");
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(f->txtkot->text(), "40");
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
 }

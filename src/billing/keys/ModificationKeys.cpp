@@ -37,13 +37,30 @@ BillScreenKeys modificationKeys()
     t.add(row("txtyfm", Qt::Key_Escape, KeyDoes::OpensList, "List2"));
     t.add(row("txtname", Qt::Key_Escape, KeyDoes::ClosesScreen, nullptr, false,
               "asks first when the bill was changed since it was loaded: closing at once would lose the changes"));
-    t.add(row("TXTINV", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
+    KeyRow escDoctor = row("TXTINV", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true);
+    escDoctor.toRow = 1;
+    t.add(escDoctor);
 
     // The header path under Enter.
     t.add(row("txtname", Qt::Key_Return, KeyDoes::MovesTo, "txtage", true));
     t.add(row("txtage", Qt::Key_Return, KeyDoes::OpensList, "List2", true));
     t.add(row("txtyfm", Qt::Key_Return, KeyDoes::MovesTo, "TXTINV", true));
-    t.add(row("TXTINV", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1", true));
+    // The doctor: Enter in the box or in its list leads to the first line's test name; the
+    // Down arrow and F3 do nothing in the box (F3 adds a doctor in the list).
+    KeyRow enterDoctor = row("TXTINV", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1", true);
+    enterDoctor.toRow = 1;
+    t.add(enterDoctor);
+    KeyRow enterDoctorList = row("DLIST", Qt::Key_Return, KeyDoes::MovesTo, "MF2:1", true);
+    enterDoctorList.toRow = 1;
+    t.add(enterDoctorList);
+    t.add(row("TXTINV", Qt::Key_Down, KeyDoes::Nothing));
+    t.add(row("TXTINV", Qt::Key_F3, KeyDoes::Nothing));
+    // The sales person: leaving the box leads on as Enter does, whatever takes the focus,
+    // except its own list.
+    t.add(row("TXT_SALES_PER", Qt::Key_Tab, KeyDoes::MovesTo, "txtdisp", true));
+    t.add(row("TXT_SALES_PER", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp", true));
+    t.add(row("TXT_SALES_PER", Qt::Key_Down, KeyDoes::OpensList, "DLIST", true,
+              "leaving the box for its list would lead on to the discount at once, so the list could never be used"));
 
     // The grid: Esc on a test name opens the search again as it stood, and on any other
     // cell does nothing; F2 goes to the discount whatever the mode; Enter walks right up to
