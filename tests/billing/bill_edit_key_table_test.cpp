@@ -80,7 +80,10 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     KeyTableScreen screen;
     screen.open = [this]() -> BillScreen* { return openLoaded(); };
     screen.before = [](BillScreen* f, const KeyRow& row) {
-        if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Return) {
+        if (endsLinesOnEmptyName(row)) {
+            // The line below the end mark, reached by the arrow key.
+            f->MF2->setCell(4, ColName);
+        } else if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Return) {
             // The end mark the load wrote below the two lines.
             f->MF2->setCell(3, ColName);
         } else if (row.place == QLatin1String("TEXT2:1")) {

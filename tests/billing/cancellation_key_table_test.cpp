@@ -78,6 +78,11 @@ TEST_F(rmKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
         }
+        // The line after the bill's two, nothing typed on it.
+        if (endsLinesOnEmptyName(row)) {
+            f->MF2->setFocus();
+            f->MF2->setCell(3, 1);
+        }
         // The doctor list is entered from the sample box; here it is opened with the focus.
         if (row.place == QLatin1String("DLIST")) {
             f->DLIST->show();
