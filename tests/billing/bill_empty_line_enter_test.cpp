@@ -293,3 +293,30 @@ TEST_F(EmptyLineEnter, EnterWithNothingTypedKeepsTheTestOfItsLine)
     EXPECT_FALSE(f->List1->isVisible());
     EXPECT_FALSE(f->TEXT2->isVisible());
 }
+
+namespace {
+
+class OlderEditionEmptyLineEnter : public BillFormTest {
+protected:
+    Edition edition() const override { return Edition::Sms; }
+};
+
+}  // namespace
+
+// The older edition's new bill: after the last test Enter and Enter bill nothing either.
+TEST_F(OlderEditionEmptyLineEnter, EnterOnALineWithoutATestEndsTheLines)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    readyForTests(f);
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(lineOf(f, 1), "TSH|1|400|400|0");
+    ASSERT_EQ(f->MF2->Row(), 2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->LBLTOT);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(2, ColName), "");
+    EXPECT_EQ(Val(f->LBLTOT->text()), 400);
+    prompts.verifyDone();
+}
