@@ -29,6 +29,19 @@ namespace {
 const QString kNoPatientType = QStringLiteral("SELECT THE PATIENT TYPE (GENERAL, CGS OR LAB) BEFORE THE TESTS");
 const QString kBillFull = QStringLiteral("THE BILL IS FULL: IT HOLDS 104 TESTS");
 constexpr int kLastLine = 104;
+
+// Whether the name cell's search holds a name or code: blanks alone name no test (every entry
+// begins with nothing), so a stray space bills nothing either.
+bool searchTyped(const QString& typed) { return !Trim(typed).isEmpty(); }
+
+// The lines end and the walk goes on in the total box, no list or editor left open.
+void leaveLinesForTotal(BillScreen& s)
+{
+    s.List1->hide();
+    s.TEXT2->hide();
+    s.TEXT2->clear();
+    s.LBLTOT->setFocus();
+}
 }  // namespace
 
 // ---- cell colours and focus ------------------------------------------------------------
@@ -184,6 +197,8 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
     SEARCH_TEXT = t.matched;
     if (testCodeTyped_)
         showCodedTest();
+    else if (!searchTyped(CUR_TEST_NAME))
+        selectEntry(List1, -1);  // blanks or nothing left: no test stands highlighted for Enter
     db_.release();
 }
 
@@ -270,6 +285,20 @@ void BillScreen::TEXT2_KeyPress(int& k)
 
     // Enter takes what the list highlights; a code typed or scanned has highlighted its test.
     k = 0;
+    if (!searchTyped(CUR_TEST_NAME)) {
+        // Nothing typed: the highlight was reached by no key of the user's, so no test is
+        // taken. On a line without a test the lines end; a line's own test stays as it was.
+        CUR_TEST_NAME.clear();
+        SEARCH_TEXT.clear();
+        testCodeTyped_ = false;
+        if (Trim(MF2->TextMatrix(MF2->Row(), ColName)).isEmpty()) {
+            leaveLinesForTotal(*this);
+        } else {
+            List1->hide();
+            closeEditor();
+        }
+        return;
+    }
     std::optional<PriceRow> test;
     const QString entry = highlightedEntry(List1);
     if (testCodeTyped_) {
@@ -418,7 +447,9 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
 void BillScreen::reopenTestSearch()
 {
     showTestPickList();
-    if (testCodeTyped_)
+    if (!searchTyped(CUR_TEST_NAME))
+        selectEntry(List1, -1);  // nothing typed highlights no test for Enter to take
+    else if (testCodeTyped_)
         showCodedTest();
     else
         selectEntry(List1, I1);
@@ -468,12 +499,13 @@ void BillScreen::MF2_KeyPress(int& k)
                 BILL_COL = ColQty;
                 return;
             }
-            showTestPickList();
-            selectEntry(List1, 0);
-            placeEditor();
-            TEXT2->show();
-            TEXT2->raise();
-            TEXT2->setFocus();
+            // Enter on a line without a test, nothing typed for it, ends the lines as the end
+            // mark does. Opening the list on an entry here would let the next Enter bill a test
+            // no key reached. A search left off goes on as it stood.
+            if (!searchTyped(CUR_TEST_NAME))
+                leaveLinesForTotal(*this);
+            else
+                reopenTestSearch();
             return;
         }
         if (key == 8) {

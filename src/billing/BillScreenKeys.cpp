@@ -31,6 +31,14 @@ void BillScreenKeys::byHandler(const char* place, int key, KeyDoes does, const c
     add({.place = QString::fromLatin1(place), .key = key, .does = does, .to = QString::fromLatin1(to), .byHandler = true});
 }
 
+void BillScreenKeys::enterOnEmptyNameEndsLines()
+{
+    add({.place = QStringLiteral("MF2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("LBLTOT"),
+         .byHandler = true,
+         .mends = QStringLiteral("Enter opened the test list on its first entry and the next Enter billed that test, "
+                                 "a test no key had reached")});
+}
+
 QString keyPlace(const QWidget* control, int gridColumn)
 {
     if (!control)

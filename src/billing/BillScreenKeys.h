@@ -71,6 +71,9 @@ public:
     void nothing(const char* place, int key, const char* mends = "");
     // A key whose work the place's own handler does, as the row says.
     void byHandler(const char* place, int key, KeyDoes does, const char* to = "");
+    // Enter on a test name cell that holds no test, nothing typed for it: the lines end and
+    // the walk goes on in the total box. Every bill screen's grid has it.
+    void enterOnEmptyNameEndsLines();
 
 private:
     QList<KeyRow> rows_;

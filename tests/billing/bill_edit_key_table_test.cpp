@@ -54,18 +54,14 @@ protected:
             loadByKeys(f, QStringLiteral("17"));
         return f;
     }
-    // The cursor on the first free line's test name, Enter: the test list opens on its first
-    // entry with the editor over the cell.
+    // The cursor on the first free line's test name and a test not on the bill yet typed: the
+    // test list opens on it with the editor over the cell.
     static void openSearchOnFreeLine(BillScreen* f)
     {
         f->MF2->setFocus();
         f->MF2->setCell(4, ColName);
         QApplication::processEvents();
-        pressKey(Qt::Key_Return);
-        // A test not on the bill yet.
-        const auto found = f->List1->findItems(QStringLiteral("HAEMOGLOBIN"), Qt::MatchExactly);
-        if (!found.isEmpty())
-            f->List1->setCurrentItem(found.first());
+        typeKeys(QStringLiteral("hae"));
     }
 };
 
@@ -84,13 +80,14 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     KeyTableScreen screen;
     screen.open = [this]() -> BillScreen* { return openLoaded(); };
     screen.before = [](BillScreen* f, const KeyRow& row) {
-        if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Return) {
+        if (endsLinesOnEmptyName(row)) {
+            // The line below the end mark, reached by the arrow key.
+            f->MF2->setCell(4, ColName);
+        } else if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Return) {
             // The end mark the load wrote below the two lines.
             f->MF2->setCell(3, ColName);
         } else if (row.place == QLatin1String("TEXT2:1")) {
             openSearchOnFreeLine(f);
-            if (row.key == Qt::Key_Escape)
-                typeKeys(QStringLiteral("hae"));
         } else if (row.place == QLatin1String("TEXT2")) {
             // The editor open over a quantity, a figure typed in it.
             f->MF2->setFocus();

@@ -168,7 +168,7 @@ TEST_F(BillFormTest, TabWalksTheFormInItsDesignOrder)
     // Tab out of the open cell editor goes on from the grid, not back to the top.
     f->MF2->setFocus();
     f->MF2->setCell(1, 1);
-    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("b"));  // a test name begun: the editor opens over the cell
     ASSERT_EQ(focus(), f->TEXT2);
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(focus(), f->txtdisp);

@@ -42,10 +42,12 @@ TEST_F(BillFormTest, DownEntersThePickListOnTheEntryItShows)
     FRMBILL* f = open();
     readyForTests(f);
 
-    // Enter on an empty name cell opens the test list on its first entry: Down stays there.
-    pressKey(Qt::Key_Return);
+    // A letter typed and taken back leaves the test list open showing no entry: Down enters
+    // it on the first.
+    typeKeys(QStringLiteral("t"));
+    pressKey(Qt::Key_Backspace);
     ASSERT_TRUE(f->List1->isVisible());
-    ASSERT_EQ(f->List1->currentRow(), 0);
+    ASSERT_EQ(highlightedEntry(f->List1), QString());
     pressKey(Qt::Key_Down);
     ASSERT_EQ(focus(), f->List1);
     EXPECT_EQ(f->List1->currentRow(), 0);

@@ -78,6 +78,11 @@ TEST_F(rmKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
         }
+        // The line after the bill's two, nothing typed on it.
+        if (endsLinesOnEmptyName(row)) {
+            f->MF2->setFocus();
+            f->MF2->setCell(3, 1);
+        }
         // The doctor list is entered from the sample box; here it is opened with the focus.
         if (row.place == QLatin1String("DLIST")) {
             f->DLIST->show();
@@ -167,20 +172,18 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
     // Nor does the doctor list.
     EXPECT_EQ(f->DLIST->count(), 0);
 
-    // A letter on a test-name cell is refused: there is no test to search. Enter there finds
-    // no test and goes on to the quantity.
+    // A letter on a test-name cell is refused: there is no test to search. Nothing stands
+    // typed, so Enter there bills nothing and ends the lines in the total box.
     f->MF2->setFocus();
     f->MF2->setCell(3, 1);
     typeKeys(QStringLiteral("h"));
     EXPECT_EQ(f->TEXT2->text(), "");
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
     ASSERT_EQ(focus(), f->TEXT2);
-    prompts.expect(QStringLiteral("TEST NOT FOUND"));
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
     EXPECT_EQ(f->MF2->TextMatrix(3, 1), "");
-    EXPECT_EQ(f->MF2->Row(), 3);
-    EXPECT_EQ(f->MF2->Col(), 2);
+    EXPECT_EQ(focus(), f->LBLTOT);
     // The print shows the bill as stored.
     f->Command6->click();
     ASSERT_EQ(previews().size(), 1);

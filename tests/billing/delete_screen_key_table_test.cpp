@@ -70,6 +70,11 @@ TEST_F(FRMBILLDKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
         }
+        // The first free line, below the end mark, nothing typed on it.
+        if (endsLinesOnEmptyName(row)) {
+            f->MF2->setFocus();
+            f->MF2->setCell(4, 1);
+        }
         // A test not on the bill searched on the first free line, below the end mark.
         if (row.place == QLatin1String("TEXT2:1") || row.place == QLatin1String("List1")) {
             f->MF2->setFocus();

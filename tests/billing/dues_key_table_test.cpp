@@ -58,6 +58,11 @@ protected:
         } else if (p == QLatin1String("MF2") && row.key == Qt::Key_Escape) {
             // Any column but the test name.
             f->MF2->setCell(1, 3);
+        } else if (endsLinesOnEmptyName(row)) {
+            // The line after a test taken, nothing typed on it.
+            lineByKeys(f, 1, QStringLiteral("alk"));
+            f->MF2->setFocus();
+            f->MF2->setCell(2, 1);
         } else if (p.startsWith(QLatin1String("MF2:"))) {
             if (column > 1 || row.key == Qt::Key_Return)
                 lineByKeys(f, 1, QStringLiteral("alk"));

@@ -308,10 +308,10 @@ TEST_F(StoredBillScreenTest, TheEditFormsProfileListNarrowsThePickList)
     EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
     ASSERT_EQ(focus(), f->MF2);
     const int row = f->MF2->Row();
-    pressKey(Qt::Key_Return);  // the pick list opens on its first entry
+    typeKeys(QStringLiteral("t"));  // the profile's line, not TSH
     EXPECT_TRUE(f->List1->isVisible());
-    pressKey(Qt::Key_Return);  // and Enter takes it
-    EXPECT_EQ(f->MF2->TextMatrix(row, 1), QStringLiteral("CHOLESTEROL"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF2->TextMatrix(row, 1), QStringLiteral("TRIGLYCERIDES"));
 
     sql(QStringLiteral("DELETE FROM TNMK WHERE TEST_NAME = 'TSH'"));
     f->List5->setFocus();

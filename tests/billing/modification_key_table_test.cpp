@@ -67,7 +67,10 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->MF2->setCell(3, 1);
             typeKeys(QStringLiteral("s"));
         };
-        if (row.place == QLatin1String("TEXT2:1")) {
+        if (endsLinesOnEmptyName(row)) {
+            f->MF2->setFocus();
+            f->MF2->setCell(3, 1);  // the line after the bill's two
+        } else if (row.place == QLatin1String("TEXT2:1")) {
             typeOnFreeLine();
         } else if (row.place == QLatin1String("List1")) {
             typeOnFreeLine();

@@ -82,6 +82,14 @@ std::string describe(const KeyRow& row)
     return s.toStdString();
 }
 
+bool endsLinesOnEmptyName(const KeyRow& row)
+{
+    BillScreenKeys t;
+    t.enterOnEmptyNameEndsLines();
+    const KeyRow& r = t.rows().first();
+    return row.place == r.place && row.key == r.key && row.does == r.does && row.to == r.to && row.mends == r.mends;
+}
+
 void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, const KeyTableScreen& screen)
 {
     SCOPED_TRACE(describe(row));

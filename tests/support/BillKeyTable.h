@@ -36,5 +36,8 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
 void driveKeyTable(ScriptedPrompter& prompts, const BillScreenKeys& table, const KeyTableScreen& screen);
 // A row as a line of a failure message.
 std::string describe(const KeyRow& row);
+// Whether a row is the one every table has for Enter on a test name cell without a test: its
+// `before` puts the cursor on such a line, nothing typed.
+bool endsLinesOnEmptyName(const KeyRow& row);
 
 }  // namespace kesta::test

@@ -58,6 +58,8 @@ BillScreenKeys billEditKeys()
     // On the end mark below the lines (the row the key tests put the cursor on).
     t.add({.place = QStringLiteral("MF2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("LBLTOT"),
            .byHandler = true});
+    // On a line after them without a test, as when a test was taken over the end mark.
+    t.enterOnEmptyNameEndsLines();
     // F2 goes to the discount: the form has no sales-person box, whatever the settings.
     t.add({.place = QStringLiteral("MF2"), .key = Qt::Key_F2, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtdisp")});
     // A test taken stays on its line: the quantity after the editor, the test name after the list.

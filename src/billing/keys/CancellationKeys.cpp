@@ -39,6 +39,7 @@ BillScreenKeys cancellationKeys()
     t.byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
     t.byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
     t.byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+    t.enterOnEmptyNameEndsLines();
 
     // Discount and amount paid lead to PRINT PREVIEW; the buttons take no Esc.
     t.byHandler("txtdisp", Qt::Key_Return, KeyDoes::MovesTo, "txtpay");

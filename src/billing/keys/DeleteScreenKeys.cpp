@@ -52,6 +52,7 @@ BillScreenKeys deleteScreenKeys()
     t.byHandler("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3");
     t.byHandler("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4");
     t.byHandler("MF2:4", Qt::Key_Return, KeyDoes::EndsLine);
+    t.enterOnEmptyNameEndsLines();
     // A test taken stays on its line: the quantity after the editor, the test name after the list.
     t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:2"),
            .byHandler = true, .toRow = KeyRow::SameLine});

@@ -44,6 +44,7 @@ BillScreenKeys duesKeys()
 
     // The grid: Enter walks a line, F2 leaves it for the discount, F12 marks nothing
     t.add({.place = s("MF2:1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:2"), .byHandler = true});
+    t.enterOnEmptyNameEndsLines();
     t.add({.place = s("MF2:2"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:3"), .byHandler = true});
     t.add({.place = s("MF2:3"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:4"), .byHandler = true});
     t.add({.place = s("MF2:4"), .key = Qt::Key_Return, .does = KeyDoes::EndsLine, .byHandler = true});

@@ -77,6 +77,7 @@ BillScreenKeys modificationKeys()
     for (const char* place : {"List1", "DLIST", "SAMPLIST"})
         t.add(row(place, Qt::Key_Escape, KeyDoes::Nothing));
     t.add(row("MF2:1", Qt::Key_Return, KeyDoes::MovesTo, "MF2:2", true));
+    t.enterOnEmptyNameEndsLines();
     t.add(row("MF2:2", Qt::Key_Return, KeyDoes::MovesTo, "MF2:3", true));
     t.add(row("MF2:3", Qt::Key_Return, KeyDoes::MovesTo, "MF2:4", true));
     t.add(row("MF2:7", Qt::Key_Return, KeyDoes::MovesTo, "MF2:8", true));

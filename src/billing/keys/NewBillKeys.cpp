@@ -1,6 +1,7 @@
 // The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
 // says what the handler does: Esc asks whether to leave in every box, in the grid and on the
-// print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid.
+// print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid;
+// Enter on a line without a test ends the lines.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -13,6 +14,7 @@ BillScreenKeys newBillKeys()
         t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true});
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true});
+    t.enterOnEmptyNameEndsLines();
     return t;
 }
 
