@@ -222,9 +222,13 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
                 list->show();
             if (!list->isVisible())
                 return;
-            if (list == DLIST)
+            int next = list->currentRow() + 1;
+            if (list == DLIST) {
                 nameBox_ = b;
-            const int next = list->currentRow() + 1;
+                // The name list goes on below the entry the typing matched last; from the
+                // sales-person box, a match on the first entry (or none yet) leads to that entry.
+                next = b == TXT_SALES_PER && lastMatch_ <= 0 ? 0 : lastMatch_ + 1;
+            }
             if (next < list->count())
                 selectEntry(list, next);
             list->setFocus();
@@ -353,25 +357,48 @@ void FRMSLR::setBoxText(QLineEdit* b, const QString& text)
     b->setCursorPosition(text.size());
 }
 
-void FRMSLR::pickName(QLineEdit* b, bool fromList)
+std::optional<QString> FRMSLR::masterName(const QString& text)
 {
-    QString name = b->text();
-    const QString entry = DLIST->isVisible() ? currentEntry(DLIST) : QString();
-    if (fromList || (!name.trimmed().isEmpty() && entry.contains(name.trimmed(), Qt::CaseInsensitive)))
-        name = entry;
-    if (name.trimmed().isEmpty()) {
-        setBoxText(b, QString());
-        return;
-    }
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
-    if (q.next()) {
-        const QString title = q.value(0).toString().trimmed();
-        const QString dr = RTrim(q.value(1).toString());
-        name = title.isEmpty() ? dr : title + u' ' + dr;
+    // A box names an entry of the master by its name, or as a pick shows it: title, a blank
+    // and name.
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ? "
+                                          "OR TRIM(SN) || ' ' || TRIM(DR_NAME) = ?"),
+                           {text, text.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    const QString title = q.value(0).toString().trimmed();
+    const QString dr = RTrim(q.value(1).toString());
+    return title.isEmpty() ? dr : title + u' ' + dr;
+}
+
+FRMSLR::Pick FRMSLR::pickName(QLineEdit* b, bool fromList)
+{
+    const QString typed = b->text();
+    const QString entry = DLIST->isVisible() ? currentEntry(DLIST) : QString();
+    const bool entryAnswers =
+        fromList || (!typed.trimmed().isEmpty() && entry.contains(typed.trimmed(), Qt::CaseInsensitive));
+    if (!fromList && typed.trimmed().isEmpty() && !entryAnswers) {
+        setBoxText(b, QString());
+        return Pick::Nobody;
     }
-    setBoxText(b, name);
-    DLIST->hide();
+    // The entry the list shows first, then the text as typed: a text that names no entry of
+    // the master stays in its box, to be put right.
+    if (entryAnswers) {
+        if (const auto shown = masterName(entry)) {
+            setBoxText(b, *shown);
+            return Pick::ByEntry;
+        }
+    }
+    if (fromList)
+        return Pick::NotFound;
+    if (const auto shown = masterName(typed)) {
+        setBoxText(b, *shown);
+        return Pick::ByText;
+    }
+    return Pick::NotFound;
 }
 
 void FRMSLR::TXTINV_KeyPress(int& k)
@@ -387,17 +414,29 @@ void FRMSLR::TXTINV_KeyPress(int& k)
         TXT_SALES_PER->setFocus();
         return;
     }
-    pickName(TXTINV, false);
+    const Pick p = pickName(TXTINV, false);
+    if (p == Pick::NotFound)
+        return;
+    if (p == Pick::ByEntry)
+        DLIST->hide();
     TXT_SALES_PER->setFocus();
+}
+
+QWidget* FRMSLR::registerCommand() const
+{
+    return Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5;
 }
 
 void FRMSLR::TXT_SALES_PER_KeyPress(int& k)
 {
     if (k != kEnter)
         return;
-    pickName(TXT_SALES_PER, false);
-    DLIST->hide();
-    (Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+    const Pick p = pickName(TXT_SALES_PER, false);
+    if (p == Pick::NotFound)
+        return;
+    if (p != Pick::ByText)
+        DLIST->hide();
+    registerCommand()->setFocus();
 }
 
 void FRMSLR::DLIST_KeyPress(int& k)
@@ -407,13 +446,13 @@ void FRMSLR::DLIST_KeyPress(int& k)
     QLineEdit* b = nameBox_ ? nameBox_ : TXTINV;
     // An entry the master has no row for (the empty entry, "SELF") names nobody: no box is
     // written and the list keeps the focus.
-    db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT 1 FROM DNMK WHERE DR_NAME = ?"), {currentEntry(DLIST)});
-    if (!q.next())
+    if (pickName(b, true) == Pick::NotFound)
         return;
-    pickName(b, true);
-    (b == TXTINV ? static_cast<QWidget*>(TXT_SALES_PER)
-                 : Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+    // A doctor taken closes the list; a sales person taken leaves it open, so that the
+    // doctor can still be taken from it.
+    if (b == TXTINV)
+        DLIST->hide();
+    registerCommand()->setFocus();
 }
 
 // F3 in the name list: a doctor not yet in the master is added there and named in the
