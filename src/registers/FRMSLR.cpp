@@ -13,11 +13,13 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/workbook/Workbook.h"
+#include "registers/ClearSheet.h"
 #include "registers/ItemReports.h"
 #include "registers/RegisterSheets.h"
 #include "billing/FRMDA.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -685,14 +687,37 @@ FRMSLR::Made FRMSLR::profitAndLoss(registers::RegisterQuery q)
     return Made::ready(registers::profitAndLossSheet(*pl, {q.from, q.to}, S().G_D_COMP_NAME));
 }
 
-// Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The
-// workbook is written afresh under its own name in exports/ and opened; the lab's own AS21.xls
-// in the program folder is a workbook of the older binary kind, which this program neither
-// reads nor writes, so it stays as it was and what lies outside the block there (from row 201,
-// from column G) is not carried over. The user is told so, so that nobody takes the new sheet
-// for the lab's.
+// Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The lab's
+// own AS21 workbook in the program folder is blanked as a copy in exports/, which is opened:
+// the lab's file stays as it was until the lab saves the copy over it, and what lies outside
+// the block (from row 201, from column G, the other sheets) is kept. Where the lab has no such
+// workbook, a new blank sheet is written and opened instead, and the user is told so.
 void FRMSLR::Command7_Click()
 {
+    QString labs;
+    for (const char* name : {"AS21.xls", "AS21.xlsx"})
+        if (const QString p = AppPaths::file(QLatin1String(name)); QFileInfo(p).isFile()) {
+            labs = p;
+            break;
+        }
+    if (!labs.isEmpty()) {
+        QString error;
+        const QString path = [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const QString made = registers::blankedCopyOfWorkbook(labs, kClearedRows, kClearedColumns, &error);
+            QApplication::restoreOverrideCursor();
+            return made;
+        }();
+        if (path.isEmpty()) {
+            MsgBox(QStringLiteral("COULD NOT CLEAR %1: %2").arg(QFileInfo(labs).fileName(), error),
+                   Prompter::Icon::Critical);
+            return;
+        }
+        lastWorkbook_ = path;
+        if (!openInSpreadsheetProgram(path))
+            MsgBox(QStringLiteral("THE CLEARED SHEET WAS SAVED AS ") + path);
+        return;
+    }
     Workbook wb;
     Worksheet* sheet = wb.addSheet();
     const CellFont plain{QStringLiteral("arial"), 10, false};
@@ -706,9 +731,7 @@ void FRMSLR::Command7_Click()
     if (!registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
         return;
     lastWorkbook_ = path;
-    const bool labsOwn = QFileInfo::exists(AppPaths::file(QStringLiteral("AS21.xls")));
-    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path +
-           (labsOwn ? QStringLiteral("\nTHE LAB'S OWN AS21.xls CANNOT BE READ HERE AND STAYS AS IT WAS") : QString()));
+    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path);
 }
 
 void FRMSLR::ITCAL()
