@@ -644,6 +644,10 @@ FRMSLR::Made FRMSLR::party(registers::RegisterQuery q)
             return Made::failed(error);
         h.commissionPercent = *percent;
     }
+    // An empty box names no filter, in the company-wise register too: a party named alone gets
+    // its bills of every company, as the doctor-wise register gets a sales person's bills of
+    // every doctor. Taken as "bills without a company", the same run would find next to
+    // nothing and say " NO DATA FOUND" for a party that has bills.
     q.doctor = TXTINV->text();
     q.salesPerson = TXT_SALES_PER->text();
     const auto reg = registers::readSalesRegister(db_.database(), q, &error);
