@@ -346,8 +346,17 @@ QString blankedCopyOfWorkbook(const QString& labsWorkbook, int rows, int columns
     const QString path = newExportPath(QFileInfo(labsWorkbook).completeBaseName(), u'.' + kind, &why);
     if (path.isEmpty())
         return fail(why);
-    // The new name was claimed by an empty file; the blanked workbook takes its place.
-    if (!QFile::remove(path) || !QFile::copy(back, path)) {
+    // The new name was claimed by an empty file of the exports' own permissions; the blanked
+    // workbook is written into it.
+    QFile made(back);
+    QFile target(path);
+    if (!made.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QFile::remove(path);
+        return fail(QStringLiteral("%1 could not be written").arg(path));
+    }
+    const QByteArray content = made.readAll();
+    if (target.write(content) != content.size() || !target.flush()) {
+        target.close();
         QFile::remove(path);
         return fail(QStringLiteral("%1 could not be written").arg(path));
     }
