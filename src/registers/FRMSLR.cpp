@@ -366,9 +366,11 @@ std::optional<QString> FRMSLR::masterName(const QString& text)
     db_.reconnect();
     // A box names an entry of the master by its name, or as a pick shows it: title, a blank
     // and name.
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ? "
-                                          "OR TRIM(SN) || ' ' || TRIM(DR_NAME) = ?"),
-                           {text, text.trimmed()});
+    const QString bare = text.trimmed();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ? OR TRIM(DR_NAME) = ? "
+                                          "OR TRIM(COALESCE(SN, '')) || ' ' || TRIM(DR_NAME) = ? "
+                                          "ORDER BY CASE WHEN DR_NAME = ? THEN 0 ELSE 1 END"),
+                           {text, bare, bare, text});
     if (!q.next())
         return std::nullopt;
     const QString title = q.value(0).toString().trimmed();
