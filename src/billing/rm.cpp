@@ -93,6 +93,16 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     for (QLineEdit* e : {TXTREF, TXTMDT, txtmob, txtmr, txtage, txtyfm, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD,
                          TXTGP, LBLTOT})
         showOnly(e);
+    // Tab walks the boxes the desk types in, the buttons, then the sample box and the
+    // supervisor password, which is there from the start; the boxes that only show the
+    // stored bill are reached by a click.
+    for (QLineEdit* e : {TXTREF, TXTMDT, txtmob, txtmr, txtage, txtyfm, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD,
+                         TXTGP, LBLTOT})
+        e->setFocusPolicy(Qt::ClickFocus);
+    const QList<QWidget*> tabs{txtkot,   TXTRDT,   txtname, TXTINV,  MF2,    txtdisp, txtpay,
+                               Command6, Command3, Command2, TXTSAMP, TXTPASS, TXTRDTW};
+    for (int i = 0; i + 1 < tabs.size(); ++i)
+        setTabOrder(tabs.at(i), tabs.at(i + 1));
     VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
     VbEvents::on(TXTRDT).KeyUp = nullptr;
     VbEvents::on(txtname).KeyPress = [this](int& k) { txtname_KeyPress(k); };
@@ -114,6 +124,10 @@ void rm::Form_Load()
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
+    // The supervisor password box is there from the start, in the Tab order after the sample.
+    Frame1->show();
+    // The test name needs no more room than the bill shows it in.
+    MF2->setColWidth(1, 4000);
     // Nothing on this screen fills the test or the doctor list: a bill shown here is cancelled
     // and printed as stored, and no line or doctor taken on it would be kept.
     List1->clear();
@@ -201,6 +215,8 @@ bool rm::lookUp()
     });
     // The figures shown are the bill's as stored, with what was received on it since.
     showBill(bill);
+    // The payment in the form of the totals beside it.
+    txtpay->setText(Format(Val(bill.payment), QStringLiteral("######.00")));
     loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name), 0};
     if (const auto received = billing::receivedFor(data(), billNo))
         loaded_.received = *received;

@@ -13,11 +13,13 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/workbook/Workbook.h"
+#include "registers/ClearSheet.h"
 #include "registers/ItemReports.h"
 #include "registers/RegisterSheets.h"
 #include "billing/FRMDA.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -222,9 +224,13 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
                 list->show();
             if (!list->isVisible())
                 return;
-            if (list == DLIST)
+            int next = list->currentRow() + 1;
+            if (list == DLIST) {
                 nameBox_ = b;
-            const int next = list->currentRow() + 1;
+                // The name list goes on below the entry the typing matched last; from the
+                // sales-person box, a match on the first entry (or none yet) leads to that entry.
+                next = b == TXT_SALES_PER && lastMatch_ <= 0 ? 0 : lastMatch_ + 1;
+            }
             if (next < list->count())
                 selectEntry(list, next);
             list->setFocus();
@@ -353,25 +359,50 @@ void FRMSLR::setBoxText(QLineEdit* b, const QString& text)
     b->setCursorPosition(text.size());
 }
 
-void FRMSLR::pickName(QLineEdit* b, bool fromList)
+std::optional<QString> FRMSLR::masterName(const QString& text)
 {
-    QString name = b->text();
-    const QString entry = DLIST->isVisible() ? currentEntry(DLIST) : QString();
-    if (fromList || (!name.trimmed().isEmpty() && entry.contains(name.trimmed(), Qt::CaseInsensitive)))
-        name = entry;
-    if (name.trimmed().isEmpty()) {
-        setBoxText(b, QString());
-        return;
-    }
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ?"), {name});
-    if (q.next()) {
-        const QString title = q.value(0).toString().trimmed();
-        const QString dr = RTrim(q.value(1).toString());
-        name = title.isEmpty() ? dr : title + u' ' + dr;
+    // A box names an entry of the master by its name, or as a pick shows it: title, a blank
+    // and name.
+    const QString bare = text.trimmed();
+    QSqlQuery q = db_.exec(QStringLiteral("SELECT SN, DR_NAME FROM DNMK WHERE DR_NAME = ? OR TRIM(DR_NAME) = ? "
+                                          "OR TRIM(COALESCE(SN, '')) || ' ' || TRIM(DR_NAME) = ? "
+                                          "ORDER BY CASE WHEN DR_NAME = ? THEN 0 ELSE 1 END"),
+                           {text, bare, bare, text});
+    if (!q.next())
+        return std::nullopt;
+    const QString title = q.value(0).toString().trimmed();
+    const QString dr = RTrim(q.value(1).toString());
+    return title.isEmpty() ? dr : title + u' ' + dr;
+}
+
+FRMSLR::Pick FRMSLR::pickName(QLineEdit* b, bool fromList)
+{
+    const QString typed = b->text();
+    const QString entry = DLIST->isVisible() ? currentEntry(DLIST) : QString();
+    const bool entryAnswers =
+        fromList || (!typed.trimmed().isEmpty() && entry.contains(typed.trimmed(), Qt::CaseInsensitive));
+    if (!fromList && typed.trimmed().isEmpty() && !entryAnswers) {
+        setBoxText(b, QString());
+        return Pick::Nobody;
     }
-    setBoxText(b, name);
-    DLIST->hide();
+    // The entry the list shows first, then the text as typed: a text that names no entry of
+    // the master stays in its box, to be put right.
+    if (entryAnswers) {
+        if (const auto shown = masterName(entry)) {
+            setBoxText(b, *shown);
+            return Pick::ByEntry;
+        }
+    }
+    if (fromList)
+        return Pick::NotFound;
+    if (const auto shown = masterName(typed)) {
+        setBoxText(b, *shown);
+        return Pick::ByText;
+    }
+    return Pick::NotFound;
 }
 
 void FRMSLR::TXTINV_KeyPress(int& k)
@@ -387,17 +418,29 @@ void FRMSLR::TXTINV_KeyPress(int& k)
         TXT_SALES_PER->setFocus();
         return;
     }
-    pickName(TXTINV, false);
+    const Pick p = pickName(TXTINV, false);
+    if (p == Pick::NotFound)
+        return;
+    if (p == Pick::ByEntry)
+        DLIST->hide();
     TXT_SALES_PER->setFocus();
+}
+
+QWidget* FRMSLR::registerCommand() const
+{
+    return Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5;
 }
 
 void FRMSLR::TXT_SALES_PER_KeyPress(int& k)
 {
     if (k != kEnter)
         return;
-    pickName(TXT_SALES_PER, false);
-    DLIST->hide();
-    (Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+    const Pick p = pickName(TXT_SALES_PER, false);
+    if (p == Pick::NotFound)
+        return;
+    if (p != Pick::ByText)
+        DLIST->hide();
+    registerCommand()->setFocus();
 }
 
 void FRMSLR::DLIST_KeyPress(int& k)
@@ -407,13 +450,13 @@ void FRMSLR::DLIST_KeyPress(int& k)
     QLineEdit* b = nameBox_ ? nameBox_ : TXTINV;
     // An entry the master has no row for (the empty entry, "SELF") names nobody: no box is
     // written and the list keeps the focus.
-    db_.reconnect();
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT 1 FROM DNMK WHERE DR_NAME = ?"), {currentEntry(DLIST)});
-    if (!q.next())
+    if (pickName(b, true) == Pick::NotFound)
         return;
-    pickName(b, true);
-    (b == TXTINV ? static_cast<QWidget*>(TXT_SALES_PER)
-                 : Command6->isVisible() ? static_cast<QWidget*>(Command6) : Command5)->setFocus();
+    // A doctor taken closes the list; a sales person taken leaves it open, so that the
+    // doctor can still be taken from it.
+    if (b == TXTINV)
+        DLIST->hide();
+    registerCommand()->setFocus();
 }
 
 // F3 in the name list: a doctor not yet in the master is added there and named in the
@@ -603,6 +646,10 @@ FRMSLR::Made FRMSLR::party(registers::RegisterQuery q)
             return Made::failed(error);
         h.commissionPercent = *percent;
     }
+    // An empty box names no filter, in the company-wise register too: a party named alone gets
+    // its bills of every company, as the doctor-wise register gets a sales person's bills of
+    // every doctor. Taken as "bills without a company", the same run would find next to
+    // nothing and say " NO DATA FOUND" for a party that has bills.
     q.doctor = TXTINV->text();
     q.salesPerson = TXT_SALES_PER->text();
     const auto reg = registers::readSalesRegister(db_.database(), q, &error);
@@ -646,14 +693,37 @@ FRMSLR::Made FRMSLR::profitAndLoss(registers::RegisterQuery q)
     return Made::ready(registers::profitAndLossSheet(*pl, {q.from, q.to}, S().G_D_COMP_NAME));
 }
 
-// Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The
-// workbook is written afresh under its own name in exports/ and opened; the lab's own AS21.xls
-// in the program folder is a workbook of the older binary kind, which this program neither
-// reads nor writes, so it stays as it was and what lies outside the block there (from row 201,
-// from column G) is not carried over. The user is told so, so that nobody takes the new sheet
-// for the lab's.
+// Clears the dues-list workbook's block A1:F200: every cell empty, in plain Arial 10. The lab's
+// own AS21 workbook in the program folder is blanked as a copy in exports/, which is opened:
+// the lab's file stays as it was until the lab saves the copy over it, and what lies outside
+// the block (from row 201, from column G, the other sheets) is kept. Where the lab has no such
+// workbook, a new blank sheet is written and opened instead, and the user is told so.
 void FRMSLR::Command7_Click()
 {
+    QString labs;
+    for (const char* name : {"AS21.xls", "AS21.xlsx"})
+        if (const QString p = AppPaths::file(QLatin1String(name)); QFileInfo(p).isFile()) {
+            labs = p;
+            break;
+        }
+    if (!labs.isEmpty()) {
+        QString error;
+        const QString path = [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const QString made = registers::blankedCopyOfWorkbook(labs, kClearedRows, kClearedColumns, &error);
+            QApplication::restoreOverrideCursor();
+            return made;
+        }();
+        if (path.isEmpty()) {
+            MsgBox(QStringLiteral("COULD NOT CLEAR %1: %2").arg(QFileInfo(labs).fileName(), error),
+                   Prompter::Icon::Critical);
+            return;
+        }
+        lastWorkbook_ = path;
+        if (!openInSpreadsheetProgram(path))
+            MsgBox(QStringLiteral("THE CLEARED SHEET WAS SAVED AS ") + path);
+        return;
+    }
     Workbook wb;
     Worksheet* sheet = wb.addSheet();
     const CellFont plain{QStringLiteral("arial"), 10, false};
@@ -667,9 +737,7 @@ void FRMSLR::Command7_Click()
     if (!registers::exportWorkbook(wb, QStringLiteral("AS21"), &path))
         return;
     lastWorkbook_ = path;
-    const bool labsOwn = QFileInfo::exists(AppPaths::file(QStringLiteral("AS21.xls")));
-    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path +
-           (labsOwn ? QStringLiteral("\nTHE LAB'S OWN AS21.xls CANNOT BE READ HERE AND STAYS AS IT WAS") : QString()));
+    MsgBox(QStringLiteral("A NEW BLANK SHEET WAS WRITTEN: ") + path);
 }
 
 void FRMSLR::ITCAL()

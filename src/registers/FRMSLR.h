@@ -131,8 +131,15 @@ private:
     // Sets a search box's text, which its next key then extends or shortens.
     void setBoxText(QLineEdit* box, const QString& text);
     // Takes the list's current entry into the box when it answers to the box's text (or the
-    // list was used); a name of the doctor master is written as title, a blank and name.
-    void pickName(QLineEdit* box, bool fromList);
+    // list was used), else the text as typed, when either names an entry of the doctor
+    // master: the box then shows title, a blank and name. Nobody: an empty box, left empty.
+    enum class Pick { Nobody, ByEntry, ByText, NotFound };
+    Pick pickName(QLineEdit* box, bool fromList);
+    // The master's entry a text names (its name, or title, a blank and name), as a pick shows
+    // it; nullopt when none does.
+    std::optional<QString> masterName(const QString& text);
+    // The register command the name boxes lead to.
+    QWidget* registerCommand() const;
     void pickTest(bool fromList);
     // Shows the report in its preview window (modeless), closing the one an earlier run left.
     void preview(std::unique_ptr<Report> rpt, const QString& error, QPointer<ReportPreview>& window);

@@ -239,7 +239,7 @@ TEST_F(rmKeyTable, TheTotalShownIsThePlainSumOfTheStoredLines)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->LBLTOT->text(), "21.00");
     EXPECT_EQ(f->BILL_GROSS, 21);
-    EXPECT_EQ(f->txtpay->text(), "150.5");
+    EXPECT_EQ(f->txtpay->text(), "150.50");
     // Gross 21 and the collection charge of 50: 71.00, with 79.50 paid over it.
     EXPECT_EQ(f->LBLDISTOT->text(), "71.00");
     EXPECT_TRUE(f->lbldue->text().isEmpty());

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -78,6 +79,15 @@ TEST_F(RegisterFormKeys, OnlyTheGridsCurrentCellIsRed)
     // The headings and the row numbers are never marked.
     EXPECT_NE(f->MF3->CellBackColor(0, 1), kFocusRed);
     EXPECT_NE(f->MF3->CellBackColor(3, 0), kFocusRed);
+    // And the mark is what the grid draws: the current cell red, the one left white.
+    QApplication::processEvents();
+    const QImage drawn = f->MF3->viewport()->grab().toImage();
+    const auto drawnAt = [&](int row, int col) {
+        const QRect cell = f->MF3->visualRect(f->MF3->model()->index(row - 1, col - 1));
+        return drawn.pixelColor(cell.center() * drawn.devicePixelRatio());
+    };
+    EXPECT_EQ(drawnAt(3, 1), kFocusRed);
+    EXPECT_EQ(drawnAt(3, 2), kWhite);
 }
 
 TEST_F(RegisterFormKeys, TheNameListIsInAlphabeticalOrderWithSelfAmongTheNames)

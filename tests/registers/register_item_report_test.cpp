@@ -237,4 +237,10 @@ TEST_F(ItemReports, F3InTheNameListAddsADoctorAndNamesHimInTheDoctorBox)
               QStringList{"Dr. O'NEIL"});
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. O'NEIL"));
     EXPECT_TRUE(f->TXT_SALES_PER->text().isEmpty());
+    // Enter in the doctor box takes the doctor just added, though the list does not hold him.
+    showActive(f);
+    f->TXTINV->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_SALES_PER);
+    EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. O'NEIL"));
 }
