@@ -494,13 +494,13 @@ private:
     static void keepsCaretAtEndOnTab(QLineEdit* box);
 
     // Doctor and sales person.
-    void doctorHandOff();
+    void doctorHandOff(bool offerGroups = true);
     // A key in the doctor box where it is a plain box (see BillScreenOptions).
     void plainDoctorKey(int& k);
     void setDoctorCommission(const QString& entry);
     // Takes a doctor list entry for the doctor box: the master's title and name and its
     // commission; SELF, or a name the master does not hold, as it stands and without one.
-    void takeDoctorEntry(const QString& entry);
+    void takeDoctorEntry(const QString& entry, bool fromList = false);
     // The doctor box shows the doctor taken last again (none: empty).
     void keepTakenDoctor();
     // Leaving the doctor box, or the sales-person box, with a text typed but not taken.

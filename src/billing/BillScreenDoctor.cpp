@@ -358,12 +358,13 @@ void BillScreen::DLIST_KeyPress(int& k)
         return;
     }
 
-    takeDoctorEntry(entry);
+    takeDoctorEntry(entry, true);
 }
 
-void BillScreen::takeDoctorEntry(const QString& entry)
+void BillScreen::takeDoctorEntry(const QString& entry, bool fromList)
 {
-    const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
+    const auto found = findDoctor(data(), entry);
+    const auto row = isSelf(entry) ? std::nullopt : found;
     db_.release();
     if (!row) {
         SEL_TEXT = entry;
@@ -377,17 +378,19 @@ void BillScreen::takeDoctorEntry(const QString& entry)
     }
     doctorTaken_ = SEL_TEXT;
     DLIST_FLAG = -1;
-    doctorHandOff();
+    // From the list, an entry the master does not hold (SELF as a rule) is only shown: no
+    // doctor was taken for the test groups to follow.
+    doctorHandOff(!fromList || found.has_value());
 }
 
-void BillScreen::doctorHandOff()
+void BillScreen::doctorHandOff(bool offerGroups)
 {
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
     leadToLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
     editor_->placeOverCurrentCell();
     TEXT2->hide();
-    if (on(S().G_TGP)) {
+    if (offerGroups && on(S().G_TGP)) {
         List6->show();
         List6->raise();
         selectEntry(List6, 0);

@@ -153,6 +153,9 @@ private:
     void TEXT2_KeyPress(int& k);
     void TEXT2_LostFocus();
     bool typeIsValid() const;
+    // The entry of the report-type list the text names, ignoring case and outer blanks; empty
+    // when it names none.
+    QString listedReportType(const QString& text) const;
     void moveOn();
     void normalisePrices(int fromRow);
     void markCurrentCell(int row, int col);

@@ -90,13 +90,29 @@ void FRMTEJE::txtrpty_KeyPress(int& k)
 {
     if (k != 13)
         return;
-    if (!txtrpty->text().isEmpty()) {
+    // A report type typed is taken when it names one of the list's types (spelled as listed,
+    // which is what the report forms compare); any other word opens the list to choose from.
+    const QString typed = Trim(txtrpty->text());
+    if (!txtrpty->text().isEmpty() && typed.isEmpty()) {
+        txt_test_place->setFocus();
+        return;
+    }
+    if (const QString listed = listedReportType(typed); !listed.isEmpty()) {
+        txtrpty->setText(listed);
         txt_test_place->setFocus();
         return;
     }
     selectRow(rptlist, 0);
     rptlist->show();
     rptlist->setFocus();
+}
+
+QString FRMTEJE::listedReportType(const QString& text) const
+{
+    for (int i = 0; i < rptlist->count(); ++i)
+        if (Trim(text).compare(rptlist->item(i)->text(), Qt::CaseInsensitive) == 0)
+            return rptlist->item(i)->text();
+    return {};
 }
 
 void FRMTEJE::txt_test_place_KeyPress(int& k)

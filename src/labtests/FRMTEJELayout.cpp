@@ -153,8 +153,7 @@ void FRMTEJE::buildControls()
         setTabOrder(order[i], order[i + 1]);
 
     // Focus colours: most boxes turn red on the focus and white when changed or left; the
-    // CGS and LAB rates stay red after they are left until their text changes; the report
-    // type and place turn white only when left.
+    // report type and place turn white only when left.
     for (QLineEdit* b : {TCODE, TESTDT, TXTTY, TXTPR, TXTLINE, TXT_RPT_NM, TXTF})
         useFocusColour(b, true);
     for (QLineEdit* b : {txtrpty, txt_test_place})
@@ -172,6 +171,8 @@ void FRMTEJE::buildControls()
             b->selectAll();
         };
         VbEvents::on(b).Change = [b] { setBackColor(b, kWhite); };
+        // Red is where the keys go: a rate left is white again.
+        VbEvents::on(b).LostFocus = [b] { setBackColor(b, kWhite); };
     }
     setBackColor(Txt_u_gp, kWhite);
 

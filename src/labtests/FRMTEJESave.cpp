@@ -126,6 +126,14 @@ bool FRMTEJE::headerReadyToSave()
         return refuse(QStringLiteral("Test Type Must be Single or Multi"), TXTTY);
     if (!olderEdition() && Trim(TXT_RPT_NM->text()).isEmpty())
         return refuse(QStringLiteral("REPORT NAME IS EMPTY "), TXT_RPT_NM);
+    // The report forms and the descriptive-report list go by the type as listed: any other
+    // word would send the test's reports the wrong way. None given (or a blank) is no type.
+    if (!Trim(txtrpty->text()).isEmpty()) {
+        const QString listed = listedReportType(txtrpty->text());
+        if (listed.isEmpty())
+            return refuse(QStringLiteral("REPORT TYPE MUST BE Value Based OR Descriptive"), txtrpty);
+        txtrpty->setText(listed);
+    }
     // A blank place counts as filled.
     if (txt_test_place->text().isEmpty())
         return refuse(QStringLiteral("TEST DONE IN IS FIELD IS EMPTY"), txt_test_place);

@@ -75,6 +75,7 @@ FRMNM::FRMNM() : VbForm(Name, Kind::TopLevel)
     Label1 = caption(this, "Label1", QStringLiteral("TOTAL"), 5880, 8040, 1335, 255);
     LBLTOT = caption(this, "LBLTOT", QString(), 8280, 7920, 1215, 375);
     LBLTOT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Label2", QStringLiteral("PRESS F2 TO SAVE"), 240, 8040, 3000, 255);
     for (QLineEdit* e : {TXTQTY, TXTUN})
         setBackColor(e, kLightBlue);
     // The pick lists open over what lies below their boxes, so they come last.
@@ -162,6 +163,9 @@ void FRMNM::txtname_KeyPress(int& k)
         loadProduct();
         return;
     }
+    // A selected name typed over starts a new search, not one after the name it replaces.
+    if (key >= 32 && txtname->hasSelectedText())
+        product_ = {};
     typeIntoList(txtname, wlist, product_, &productMatch_, key);
 }
 
@@ -247,12 +251,8 @@ void FRMNM::TXTUN_KeyPress(int& k)
     const int key = k;
     k = 0;
     if (key == vbKey::Return) {
-        // A unit being typed is completed to the entry the list highlights for it.
-        const QString highlighted = currentEntry(List2);
-        if (List2->isVisible() && !Trim(TXTUN->text()).isEmpty() && !highlighted.isEmpty()
-            && findEntry({highlighted}, TXTUN->text(), MatchMode::Prefix) == 0)
-            TXTUN->setText(highlighted);
-        if (!TXTUN->text().isEmpty()) {
+        // The unit stands as typed; a unit of the list is taken by Enter in the list.
+        if (!TXTUN->text().isEmpty() || List2->count() == 0) {
             List2->hide();
             grid_->enterAtTop();
         } else {
@@ -261,6 +261,17 @@ void FRMNM::TXTUN_KeyPress(int& k)
         }
         return;
     }
+    if (List2->count() == 0) {
+        // No unit in the master to pick from: the box takes the unit typed as any box does,
+        // and the blank that stands for no unit gives way to the first character.
+        if (key >= 32 && !TXTUN->text().isEmpty() && Trim(TXTUN->text()).isEmpty())
+            TXTUN->clear();
+        k = key;
+        return;
+    }
+    // A selected text typed over starts a new search.
+    if (key >= 32 && TXTUN->hasSelectedText())
+        unit_ = {};
     // A character after which no unit of the list matches is refused. Refused before any
     // unit was matched, it leaves the blank that stands for no unit, which still saves.
     const QString before = TXTUN->text();
@@ -271,7 +282,7 @@ void FRMNM::TXTUN_KeyPress(int& k)
 
 void FRMNM::TXTUN_KeyDown(int& k, int)
 {
-    if (k != vbKey::Down)
+    if (k != vbKey::Down || List2->count() == 0)
         return;
     k = 0;
     downIntoList(List2, unitMatch_);

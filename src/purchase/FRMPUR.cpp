@@ -91,6 +91,12 @@ FRMPUR::FRMPUR() : VbForm(Name, Kind::TopLevel)
     grid_ = new LineGrid(MF2, List1, TEXT2, LBLTOT, this);
     grid_->layOut(QStringLiteral("DESCRIPTION"), true);
     grid_->onF2 = [this] { txtdisp->setFocus(); };
+    // Figures once worked out follow every change of the lines, so the discount, GST and net
+    // shown never belong to another total than the one beside them.
+    grid_->onTotal = [this] {
+        if (!LBLNETAMT->text().isEmpty())
+            showFigures();
+    };
 
     // Tab follows the form's design order (the GST box before the discount box); Enter has its
     // own road through the boxes. The pick list and the editor take no Tab of their own, but Tab
@@ -271,20 +277,23 @@ void FRMPUR::TXTTXP_KeyPress(int& k)
 void FRMPUR::SUNCAL()
 {
     // The boxes read as the number they begin with, so "5%" counts as 5.
-    qint64 disc = leadingMicro(txtdisp->text());
-    if (disc <= 0) {
-        disc = 0;
+    if (leadingMicro(txtdisp->text()) <= 0)
         txtdisp->setText(QStringLiteral("0"));
-    }
-    const qint64 gst = std::max<qint64>(0, leadingMicro(TXTTXP->text()));
     grid_->TOTCAL();
+    showFigures();
+    LBLTOT->setText(totals_.tooLarge ? QStringLiteral("TOO LARGE") : money(totals_.gross));
+}
+
+void FRMPUR::showFigures()
+{
+    const qint64 disc = std::max<qint64>(0, leadingMicro(txtdisp->text()));
+    const qint64 gst = std::max<qint64>(0, leadingMicro(TXTTXP->text()));
     totals_ = purchaseTotals(grid_->total(), disc, gst);
     // Figures worked from one held at the limit are no figures of this bill.
     auto show = [this](QLabel* label, qint64 figure) {
         label->setText(totals_.tooLarge ? QStringLiteral("TOO LARGE") : money(figure));
     };
     show(lbldisamt, totals_.discount);
-    show(LBLTOT, totals_.gross);
     show(LBLSVAMT, totals_.gst);
     show(LBLNETAMT, totals_.net);
 }
@@ -354,8 +363,11 @@ void FRMPUR::SAVE()
         MsgBox(saveFailedText(saved.error));
         return;
     }
+    // Enter in the GST box saves: the desk is told, so a save is never taken for a move on.
     if (typedBillNo(txtkot->text()) != saved.billNo)
         MsgBox(QStringLiteral("PURCHASE BILL SAVED AS NO. %1").arg(saved.billNo));
+    else
+        MsgBox(QStringLiteral("PURCHASE BILL NO. %1 SAVED").arg(saved.billNo));
     CLEAR_FIELDS();
     BILLGEON();
     txtdt->setFocus();

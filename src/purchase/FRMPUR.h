@@ -65,6 +65,8 @@ public:
     void BILLGEON();
     void CLEAR_FIELDS();
     void SUNCAL();
+    // The discount, GST and net of the lines' total and the two boxes, as they now stand.
+    void showFigures();
     void SAVE();
 
     void txtkot_LostFocus();

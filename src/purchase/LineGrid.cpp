@@ -405,10 +405,21 @@ void LineGrid::TEXT2_KeyPress(int& key)
 
 void LineGrid::TEXT2_KeyDown(int& key, int)
 {
-    if (key != vbKey::Down || MF2->Col() != ColName)
+    if (MF2->Col() != ColName)
         return;
-    key = 0;
-    downIntoList(List1, lastMatch_);
+    if (key == vbKey::Down) {
+        key = 0;
+        downIntoList(List1, lastMatch_);
+        return;
+    }
+    // With the item list open, Home and End go to its first and last item, as they do in
+    // the list itself: the item Enter then takes is the one the keys went to.
+    if ((key == vbKey::Home || key == vbKey::End) && List1->isVisible() && List1->count() > 0) {
+        const bool first = key == vbKey::Home;
+        key = 0;
+        selectEntry(List1, first ? 0 : List1->count() - 1);
+        List1->setFocus();
+    }
 }
 
 void LineGrid::List1_KeyPress(int& key)

@@ -63,8 +63,8 @@ QList<MenuRoute> buildUtilityRoutes(Edition edition)
          .listTypes = suadm, .gate = backupShown});
     add({.name = "RESTORE DATA", .listed = "7-RESTORE DATA", .form = FRMRCP, .types = suadm, .refusal = refuse,
          .listTypes = suadm, .gate = backupShown});
-    // Reached only through tests of these names.
-    add({.name = "HISTOPATH"});
+    // Reached only through tests of these names. (A test named HISTOPATH is a test like any
+    // other here: its entry opens the test master on it.)
     add({.name = "UTILITY", .form = FRMUT});
     add({.name = "EXIT", .form = FRMI});
     add({.name = "STOCK", .form = FRMSTOCK});

@@ -224,6 +224,7 @@ TEST_F(BillFormTest, DoctorsCommissionFollowsTheDoctorTaken)
     S().G_TGP = 1;
     f->TXTINV->setFocus();
     pressKey(Qt::Key_Down);
+    f->DLIST->setCurrentRow(2);  // a doctor of the master: SELF only fills the box
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(f->List6->isVisible());
     EXPECT_EQ(f->List6->currentRow(), 0);

@@ -84,14 +84,15 @@ TEST_F(TestMasterHeader, EnterChainStopsOnAnUnknownTypeAndOpensEmptyBoxesLists)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Txt_u_gp);
 
-    // The rates: red while in them; the CGS and LAB rates stay red when left.
+    // The rates: red while in them, white again when left.
     f->TXTPR->setFocus();
     EXPECT_EQ(backColor(f->TXTPR), kFocusRed);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(backColor(f->TXTPR), kWhite);
     EXPECT_EQ(QApplication::focusWidget(), f->TXTPR_CG);
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(backColor(f->TXTPR_CG), kFocusRed);
+    EXPECT_EQ(backColor(f->TXTPR_CG), kWhite);
+    f->TXTPR_CG->setFocus();
     f->TXTPR_CG->setText(QStringLiteral("5"));
     EXPECT_EQ(backColor(f->TXTPR_CG), kWhite);
 }

@@ -108,16 +108,16 @@ TEST_F(FormulationForm, TakingARawMaterialLeavesTheProductUnitAlone)
     f->TXTQTY->selectAll();
     typeKeys(QStringLiteral("1"));
     pressKey(Qt::Key_Return);
-    // Enter takes the unit the list highlights for what was typed.
+    // Enter takes the unit as typed.
     typeKeys(QStringLiteral("ml"));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(f->TXTUN->text(), "ML");
+    EXPECT_EQ(f->TXTUN->text(), "ml");
     ASSERT_EQ(QApplication::focusWidget(), f->MF2);
     typeKeys(QStringLiteral("glu"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(1, ColUnit), "KIT");
     f->TXTUN->setFocus();
-    EXPECT_EQ(f->TXTUN->text(), "ML");
+    EXPECT_EQ(f->TXTUN->text(), "ml");
 
     // With the unit emptied the check stops the save, and the box stays empty.
     f->TXTUN->clear();
@@ -186,7 +186,7 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_F2);
 
-    // With no unit to match, a typed unit is refused: the blank stays, and saves.
+    // With no unit to pick, the unit is typed in place of the blank, and saves as typed.
     f->TXTQTY->setFocus();
     f->txtname->clear();
     f->txtname->setFocus();
@@ -196,7 +196,7 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     typeKeys(QStringLiteral("2"));
     pressKey(Qt::Key_Return);
     typeKeys(QStringLiteral("ml"));
-    EXPECT_EQ(f->TXTUN->text(), " ");
+    EXPECT_EQ(f->TXTUN->text(), "ml");
     pressKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), f->MF2);
     typeKeys(QStringLiteral("glu"));
@@ -204,7 +204,7 @@ TEST_F(FormulationForm, WithAnEmptyUnitMasterTheUnitIsTypedOrLeftBlank)
     pressKey(Qt::Key_F2);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM frmu ORDER BY item")),
-              (QStringList{"CBC|1| |Reagent O'Neil|1|12.3456|12.35|ML", "LFT|2| |Glucose Kit|1|40|40|KIT"}));
+              (QStringList{"CBC|1| |Reagent O'Neil|1|12.3456|12.35|ML", "LFT|2|ml|Glucose Kit|1|40|40|KIT"}));
     prompts.verifyDone();
 }
 

@@ -85,6 +85,7 @@ TEST_F(LineDeleteFigures, PurchaseLinesMovedUpShowTheirFiguresAsNumbers)
     // What is stored is what the lines show.
     pressKey(Qt::Key_F2);
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM, QTY, RATE, AMOUNT FROM PUR ORDER BY SL")),
               (QStringList{"1|Glucose Kit|3|40|120", "2|Gloves|2.5|150.5|376.25", "3|Alcohol Swab|0|300|300"}));

@@ -100,6 +100,7 @@ TEST_F(PurchaseForm, OneBillEnteredByKeysIsSavedAndComesBack)
     // "10%" counts as 10: gross 87.40, discount 8.74, net before tax 79, GST 4.37 -> 4.
     EXPECT_EQ(f->lbldisamt->text(), "8.74");
     EXPECT_EQ(f->LBLNETAMT->text(), "83.00");
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
 
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, BILL_DT, WT_NAME, SL, ITEM, QTY, RATE, AMOUNT, UNIT FROM PUR")),
@@ -164,6 +165,7 @@ TEST_F(PurchaseForm, LinesAfterAZeroAmountCountAndF7ClosesTheGap)
 
     pressKey(Qt::Key_F2);
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT SL, ITEM, AMOUNT FROM PUR ORDER BY SL")),
               (QStringList{"1|Free sample|0", "2|Gloves|2.4"}));
@@ -306,6 +308,7 @@ TEST_F(PurchaseForm, ALineBelowZeroIsPutRightBeforeTheBillIsStored)
     typeKeys(QStringLiteral("40"));
     pressKey(Qt::Key_Return);
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT SUM(AMOUNT) FROM PUR")), QStringList{"140"});
     EXPECT_EQ(rows(QStringLiteral("SELECT GROSS FROM DPUR")), QStringList{"140"});
@@ -371,6 +374,7 @@ TEST_F(PurchaseForm, AReloadedBillKeepsTheGstRateOfTheBox)
                          {QStringLiteral("Glucose Kit"), kUnit, 990 * kUnit, 990 * kUnit, QStringLiteral("KIT")}});
     f->TXTTXP->setFocus();
     prompts.answer(QStringLiteral("PURCHASE BILL NO. 1 WAS SAVED WITH GST 2.00.\nSAVE IT WITH GST 180.00 AT 18 % ?"), true);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, GROSS, SV_AMT, NET_AMOUNT FROM DPUR")),
               QStringList{"1|1000|180|1180"});
@@ -399,6 +403,7 @@ TEST_F(PurchaseForm, ABillDeletedAndSavedAgainKeepsItsNumber)
     EXPECT_EQ(f->txtname->text(), "First");
     // Saved again it is bill 1 once more, not bill 3.
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME FROM PUR ORDER BY BILL_NO")),
               (QStringList{"1|First", "2|Second"}));
@@ -519,6 +524,7 @@ TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
     EXPECT_EQ(f->txtname->text(), "Theirs");
     EXPECT_EQ(line(f, 1), (QStringList{"Glucose Kit", "1", "40", "40", "KIT"}));
     // As loaded now, it saves.
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     saveByKeys(f);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME FROM DPUR")), QStringList{"1|Theirs"});
 
@@ -542,6 +548,7 @@ TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
               QStringList{"0"});
     EXPECT_EQ(f->txtname->text(), "Mine");
     prompts.answer(again, true);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     saveByKeys(f);
     EXPECT_EQ(rows(QStringLiteral("SELECT BILL_NO, WT_NAME, ITEM FROM PUR")), QStringList{"1|Mine|Gloves"});
     EXPECT_EQ(f->txtkot->text(), "2");
@@ -593,6 +600,7 @@ TEST_F(PurchaseForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
     // The line found by its code is the one stored, and the one the registers count.
     f->txtdt->setText(QStringLiteral("05-03-2026"));
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
     EXPECT_EQ(rows(QStringLiteral("SELECT ITEM, UNIT FROM PUR")), QStringList{"Reagent O'Neil|ML"});
@@ -632,6 +640,7 @@ TEST_F(PurchaseForm, ALoadedBillShowsItsStoredTaxAndAsksBeforeStoringAnother)
     EXPECT_EQ(shown(), (QStringList{"5", "12", "17,800.00", "890.00", "2,136.00", "19,046.00"}));
     // Saved as it stands: the same figures, nothing asked.
     f->TXTTXP->setFocus();
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 2 SAVED"));
     pressKey(Qt::Key_Return);
     EXPECT_FALSE(f->loadedBill());
     EXPECT_EQ(rows(header, {2}), QStringList{"17800|5|890|2136|19046"});
@@ -653,6 +662,7 @@ TEST_F(PurchaseForm, ALoadedBillShowsItsStoredTaxAndAsksBeforeStoringAnother)
     EXPECT_EQ(f->LBLSVAMT->text(), "4.00");
 
     prompts.answer(question, true);
+    prompts.expect(QStringLiteral("PURCHASE BILL NO. 1 SAVED"));
     pressKey(Qt::Key_Return);
     prompts.verifyDone();
     EXPECT_EQ(rows(header, {1}), QStringList{"80|0|0|4|84"});

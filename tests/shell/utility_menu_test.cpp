@@ -250,6 +250,22 @@ TEST_F(UtilityMenu, TheFormulationIsReachedThroughATestOfThatNameOnly)
     EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMNM")});
 }
 
+TEST_F(UtilityMenu, TheHistopathologyTestOpensTheTestMasterLikeAnyTest)
+{
+    addTest(5, QStringLiteral("H"), QStringLiteral("HISTOPATH"));
+    FRMUT* m = openMenu(users::ADM);
+    enterOn(m, QStringLiteral("H-HISTOPATH"));
+    EXPECT_EQ(G().CUR_TEST_NAME, QStringLiteral("HISTOPATH"));
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMTEJE")});
+    Forms().unload(QStringLiteral("FRMTEJE"));
+    flushDeletes();
+    // By its access key, too.
+    m = openMenu(users::ADM);
+    QTest::keyClicks(m->List1, QStringLiteral("h"));
+    flushDeletes();
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("FRMTEJE")});
+}
+
 TEST(MenuEntries, AccessKeySearchSkipsTheFirstEntryAndBlanks)
 {
     const QList<MenuEntry> e = {{"A-FIRST", "FIRST"}, {" -BLANK", "BLANK"}, {"a-SECOND", "SECOND"}, {"B-B", "B"}};
@@ -296,7 +312,7 @@ TEST_F(UtilityMenu, EveryNameOpensItsFormForItsUserTypesOnly)
         {"BILL DELETE", "FRMBILLD", "SADM", "YOU ARE NOT AUTHORISED"},
         {"DELETE RECORDS", "FRMDELREC", "SADM", "YOU ARE NOT AUTHORISED"},
         {"CANCEL BILL", "rm", "SADM", "YOU ARE NOT AUTHORISED"},
-        {"HISTOPATH", nullptr, "", nullptr},
+        {"HISTOPATH", "FRMTEJE", "ADM SADM SUADM", nullptr},
         {"ANY TEST NAME", "FRMTEJE", "ADM SADM SUADM", nullptr},
     };
     for (const auto& c : cases) {
