@@ -1,5 +1,6 @@
 #include "data/Users.h"
 
+#include "common/Vb.h"
 #include "data/Database.h"
 #include "data/Passwords.h"
 
@@ -86,6 +87,22 @@ bool addWithType(const QSqlDatabase& database, const QString& name, const QStrin
     return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
                     {name, passHash, type}, error)
         .isActive();
+}
+
+std::optional<bool> nameInUse(const QSqlDatabase& database, const QString& name, QString* error, qint64 renamed)
+{
+    // The login drops the outer blanks of what is typed and compares through the column, so
+    // the column compares here too. The desks' account may read the names and row keys.
+    const QString looked = Trim(name);
+    QSqlQuery q = renamed == 0
+                      ? db::exec(database, QStringLiteral("SELECT COUNT(*) FROM USM WHERE USER_NAME = ?"), {looked}, error)
+                      : db::exec(database,
+                                 QStringLiteral("SELECT COUNT(*) FROM USM WHERE USER_NAME = ? AND rowid <> ? AND NOT EXISTS "
+                                                "(SELECT 1 FROM USM r WHERE r.rowid = ? AND r.USER_NAME = ?)"),
+                                 {looked, renamed, renamed, looked}, error);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong() > 0;
 }
 
 bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error)
@@ -183,15 +200,24 @@ QStringList serverFunctionStatements(const QString& schema)
                                 "IF p_type IS NULL OR p_type NOT IN ('SUADM', 'SADM', 'ADM') THEN RAISE EXCEPTION "
                                 "'the first user is of type SUADM, SADM or ADM'; END IF; "
                                 "INSERT INTO usm (user_name, pass, p_type) VALUES (p_name, p_pass, p_type); END $$")),
-        // A user of no rights (four blanks), as the user master adds one.
+        // A user of no rights (four blanks), as the user master adds one, under a name the
+        // login finds no user by (nameInUse): the desk asks first, but any session of the
+        // desks' account may call this, so the table is held from the check to the write.
         function(QStringLiteral("kesta_add_user(p_name text, p_pass text) RETURNS void LANGUAGE plpgsql"),
                  QStringLiteral("$$ BEGIN IF coalesce(btrim(p_name), '') = '' THEN RAISE EXCEPTION 'the user name is empty'; "
-                                "END IF; INSERT INTO usm (user_name, pass, p_type) VALUES (p_name, p_pass, '    '); END $$")),
+                                "END IF; LOCK TABLE usm IN SHARE ROW EXCLUSIVE MODE; "
+                                "IF EXISTS (SELECT 1 FROM usm u WHERE u.user_name = btrim(p_name)) THEN RAISE EXCEPTION "
+                                "'the user name % is in use: nothing was added', btrim(p_name); END IF; "
+                                "INSERT INTO usm (user_name, pass, p_type) VALUES (p_name, p_pass, '    '); END $$")),
         // A row's name and password, when it still holds the password it was checked
-        // against; never its type.
+        // against; never its type, and never a name the login finds another user by.
         function(QStringLiteral("kesta_change_user(p_row bigint, p_old_pass text, p_name text, p_pass text) RETURNS void "
                                 "LANGUAGE plpgsql"),
-                 QStringLiteral("$$ BEGIN UPDATE usm SET user_name = p_name, pass = p_pass WHERE rowid = p_row "
+                 QStringLiteral("$$ BEGIN LOCK TABLE usm IN SHARE ROW EXCLUSIVE MODE; "
+                                "IF EXISTS (SELECT 1 FROM usm u WHERE u.user_name = btrim(p_name) AND u.rowid <> p_row) "
+                                "AND NOT EXISTS (SELECT 1 FROM usm r WHERE r.rowid = p_row AND r.user_name = btrim(p_name)) "
+                                "THEN RAISE EXCEPTION 'the user name % is in use: nothing was changed', btrim(p_name); END IF; "
+                                "UPDATE usm SET user_name = p_name, pass = p_pass WHERE rowid = p_row "
                                 "AND pass COLLATE \"C\" = p_old_pass; IF NOT FOUND THEN RAISE EXCEPTION 'the user was "
                                 "changed or removed meanwhile: nothing was changed'; END IF; END $$")),
         // The copy of a database: the copied users in the place of a first start's, only

@@ -44,6 +44,13 @@ bool addFirst(const QSqlDatabase& database, const QString& name, const QString& 
 // server's table (the desks' account may not write it).
 bool addWithType(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
                  QString* error);
+// Whether the login, given this name, would find a user already: the name without its outer
+// blanks, letter case ignored as the table compares names. A second user of such a name could
+// never log in, so every way of adding a user or renaming one asks this first, inside its write.
+// `renamed` is the row about to take the name: it does not count, and nor does any other while
+// that row holds the name already (older rows that share a name keep it when a password
+// changes). Empty with the reason when the table cannot be read.
+std::optional<bool> nameInUse(const QSqlDatabase& database, const QString& name, QString* error, qint64 renamed = 0);
 // A new user of no rights, as the user master adds one.
 bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error);
 // A row's new name and password; its type stays. `oldHash` is the password the row held when

@@ -227,6 +227,12 @@ QString serverDataRefusal()
 
 QString backupFileName() { return QStringLiteral("ZORIVA.db"); }
 
+QString backupTarget(const QString& path)
+{
+    const QString target = path.trimmed();
+    return !target.isEmpty() && QFileInfo(target).isDir() ? QDir(target).filePath(backupFileName()) : target;
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
@@ -270,12 +276,9 @@ CopyResult backupDatabase(QSqlDatabase live, const QString& targetPath)
         const QString why = serverDataRefusal();
         return failed(why.isEmpty() ? QStringLiteral("the data is not in a file of this PC") : why);
     }
-    QString target = targetPath.trimmed();
+    const QString target = backupTarget(targetPath);
     if (target.isEmpty())
         return failed(QStringLiteral("no backup path is given"));
-    // A folder gets the backup under the file name the folder list gives.
-    if (QFileInfo(target).isDir())
-        target = QDir(target).filePath(backupFileName());
     const QFileInfo info(target);
     if (info.isDir())
         return failed(QStringLiteral("%1 is a folder").arg(target));

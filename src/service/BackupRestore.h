@@ -31,6 +31,8 @@ bool looksLikeSqlite(const QString& path);
 
 // The file name the folder list gives a backup.
 QString backupFileName();
+// The file a backup to this path writes: a folder gets the backup under backupFileName().
+QString backupTarget(const QString& path);
 
 struct CopyResult {
     bool ok = false;

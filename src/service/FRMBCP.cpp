@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -30,6 +31,35 @@ namespace kesta {
 namespace {
 
 bool isSuadm() { return G().LOGIN_USER_TYPE == users::SUADM; }
+
+// A file system a copy could be kept on: written to, a folder, and no view of the system's
+// own or a disk in memory that a restart empties.
+bool isDisk(const QStorageInfo& v)
+{
+    static const QSet<QByteArray> notDisks{"tmpfs",  "devtmpfs", "ramfs",     "proc",       "sysfs",    "devpts",
+                                           "cgroup", "cgroup2",  "mqueue",    "debugfs",    "tracefs",  "securityfs",
+                                           "pstore", "bpf",      "autofs",    "fusectl",    "configfs", "hugetlbfs",
+                                           "nsfs",   "efivarfs", "binfmt_misc", "squashfs"};
+    return v.isValid() && v.isReady() && !v.isReadOnly() && QFileInfo(v.rootPath()).isDir()
+           && !notDisks.contains(v.fileSystemType());
+}
+
+// Whether `path` is `folder` or lies inside it.
+bool within(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The disk of a path that may not exist yet: that of the nearest folder above it that does.
+QStorageInfo diskOf(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absolutePath() != at.absoluteFilePath())
+        at = QFileInfo(at.absolutePath());
+    return QStorageInfo(at.absoluteFilePath());
+}
 
 }  // namespace
 
@@ -57,23 +87,69 @@ FolderPickForm::FolderPickForm(const QString& name, const QString& caption, cons
     for (int c = 1; c < model_->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->header()->hide();
+    // Enter opens or closes the current folder, as a double click does.
+    Dir1->setExpandsOnDoubleClick(false);
+    connect(Dir1, &QTreeView::activated, this, [this](const QModelIndex& i) { Dir1->setExpanded(i, !Dir1->isExpanded(i)); });
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& i) { Dir1_Change(model_->filePath(i)); });
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (placing_)
+            return;
+        reveal_ = QPersistentModelIndex();
+        Dir1_Change(model_->filePath(i));
+    });
+    // The folders are read in the background: the rows above the placed one arrive after it.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (reveal_.isValid())
+            Dir1->scrollTo(reveal_, QAbstractItemView::PositionAtCenter);
+    });
 }
 
-void FolderPickForm::fillDrives()
+void FolderPickForm::fillDrives(const QString& near)
 {
     const QSignalBlocker quiet(Drive1);
     Drive1->clear();
-    QStringList roots{QDir::homePath()};
+    QStringList roots{QStorageInfo::root().rootPath()};
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !v.isReadOnly())
+        if (isDisk(v))
             roots << v.rootPath();
     roots.removeDuplicates();
     Drive1->addItems(roots);
-    Drive1->setCurrentIndex(0);
+    // The drive of `near` is the one whose folder holds it most closely.
+    int chosen = 0;
+    const QString at = QFileInfo(near.trimmed()).absoluteFilePath();
+    for (int i = 1; !near.trimmed().isEmpty() && i < roots.size(); ++i)
+        if (within(at, roots[i]) && roots[i].size() > roots[chosen].size())
+            chosen = i;
+    Drive1->setCurrentIndex(chosen);
     Drive1_Change();
+}
+
+void FolderPickForm::showFolderOf(const QString& path)
+{
+    const QString typed = path.trimmed();
+    const QString root = QDir::cleanPath(Drive1->currentText());
+    if (typed.isEmpty() || root.isEmpty())
+        return;
+    const QFileInfo info(typed);
+    const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    if (!within(folder, root))
+        return;
+    // Down from the drive as far as the list shows folders (it shows no hidden ones).
+    QString shown = root;
+    for (const QString& part : folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QFileInfo next(QDir(shown).filePath(part));
+        if (!next.isDir() || next.isHidden())
+            break;
+        shown = next.absoluteFilePath();
+    }
+    const QModelIndex i = model_->index(shown);
+    if (shown == root || !i.isValid())
+        return;
+    placing_ = true;
+    Dir1->setCurrentIndex(i);
+    placing_ = false;
+    reveal_ = i;
+    Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderPickForm::Form_Activate() { setFormGeometry(toTwips(x()), 600, 8000, 6000); }
@@ -101,6 +177,9 @@ FRMBCP::FRMBCP() : FolderPickForm(forms::FRMBCP, QStringLiteral("DATA BACKUP SYS
     Command1->setText(QStringLiteral("START  BACKUP"));
     Command2 = addControl<QPushButton>(this, "Command2", 4080, 2040, 3000, 600, f);
     Command2->setText(QStringLiteral("SAVE BACKUP LOCATION"));
+    Label2 = addControl<QLabel>(this, "Label2", 240, 4920, 7400, 600, sansFont(8.25, true));
+    Label2->setWordWrap(true);
+    connect(TXTPI, &QLineEdit::textChanged, this, [this] { showTarget(); });
     for (QPushButton* b : {Command1, Command2})
         b->setAutoDefault(false);
     Command1->setStyleSheet(QStringLiteral("background-color: rgb(255, 100, 100)"));
@@ -114,16 +193,35 @@ FRMBCP::FRMBCP() : FolderPickForm(forms::FRMBCP, QStringLiteral("DATA BACKUP SYS
 
 void FRMBCP::Form_Load()
 {
-    fillDrives();
     FormDb db(DbRole::Data);
     if (db.reconnect())
         if (const auto location = service::readBackupLocation(db.database()))
             TXTPI->setText(*location);
     db.release(FormDb::Release::Always);
+    // The lists open where the stored path points, so the one who may only choose a folder
+    // starts from a row he can see.
+    fillDrives(TXTPI->text());
+    showFolderOf(TXTPI->text());
+    showTarget();
     const bool suadm = isSuadm();
     for (QWidget* w : std::initializer_list<QWidget*>{TXTPI, Drive1, Command2})
         w->setEnabled(suadm);
     (suadm ? static_cast<QWidget*>(TXTPI) : Dir1)->setFocus();
+}
+
+void FRMBCP::showTarget()
+{
+    const QString file = service::backupTarget(TXTPI->text());
+    if (file.isEmpty()) {
+        Label2->setText(QStringLiteral("NO BACKUP PATH IS GIVEN"));
+        return;
+    }
+    const QString at = QFileInfo(file).absoluteFilePath();
+    // A copy on the disk of the data goes with the data when that disk fails.
+    const QStorageInfo disk = diskOf(at), dataDisk = diskOf(db::pathFor(DbRole::Data));
+    const bool sameDisk = disk.isValid() && dataDisk.isValid() && disk.device() == dataDisk.device();
+    Label2->setText(QStringLiteral("THE COPY GOES TO ") + at
+                    + (sameDisk ? QStringLiteral(", ON THE SAME DISK AS THE DATA") : QString()));
 }
 
 void FRMBCP::Command1_Click()

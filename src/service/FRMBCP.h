@@ -3,6 +3,8 @@
 // list and a folder list (a folder gives the folder and the backup file name) or by typing.
 #include "platform/forms/VbForm.h"
 
+#include <QPersistentModelIndex>
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -28,10 +30,19 @@ public:
     void Dir1_Change(const QString& folder);
 
 protected:
-    void fillDrives();
+    // The drives (the disks that can be written), the one that holds `near` chosen, else the
+    // system's own.
+    void fillDrives(const QString& near = {});
+    // Puts the folder list's current row on the folder of `path` (or the nearest folder above
+    // it that the list shows) without taking a path from it into the path box.
+    void showFolderOf(const QString& path);
 
 private:
     QFileSystemModel* model_;
+    bool placing_ = false;
+    // The row placed by showFolderOf, kept in sight while the folders above it are read in,
+    // until the user moves.
+    QPersistentModelIndex reveal_;
 };
 
 class FRMBCP : public FolderPickForm {
@@ -42,9 +53,13 @@ public:
 
     QPushButton* Command1;  // START  BACKUP
     QPushButton* Command2;  // SAVE BACKUP LOCATION
+    QLabel* Label2;         // where the copy goes, as the path box stands
 
     void Command1_Click();
     void Command2_Click();
+
+private:
+    void showTarget();
 };
 
 class FRMRCP : public FolderPickForm {

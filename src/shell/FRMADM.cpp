@@ -281,8 +281,16 @@ void FRMADM::Command1_Click()
         error = tx.failure(QStringLiteral("the database cannot be written"));
     else if (newHash.isEmpty())
         error = QStringLiteral("the password could not be hashed");
+    // A name the login already finds a user by is refused: the login would never reach the
+    // second user. Asked inside the write, so two desks cannot both take one name.
+    bool nameTaken = false;
+    const auto nameFree = [&](qint64 renamed) {
+        const std::optional<bool> inUse = users::nameInUse(db_.database(), Text5->text(), &error, renamed);
+        nameTaken = inUse.value_or(false);
+        return inUse.has_value() && !nameTaken;
+    };
     if (ok && Option1->isChecked()) {
-        ok = users::addWithoutRights(db_.database(), Text5->text(), newHash, &error);
+        ok = nameFree(0) && users::addWithoutRights(db_.database(), Text5->text(), newHash, &error);
     } else if (ok) {
         // Every row of that name whose password verifies is changed; the supervisor
         // password follows only when an "ADM" user's row was changed.
@@ -296,12 +304,20 @@ void FRMADM::Command1_Click()
         for (const users::NamedRow& row : matching) {
             if (!ok)
                 break;
-            ok = users::changeNameAndPassword(db_.database(), row.rowid, row.passHash, Text5->text(), newHash, &error);
+            ok = nameFree(row.rowid)
+                 && users::changeNameAndPassword(db_.database(), row.rowid, row.passHash, Text5->text(), newHash, &error);
             adminChanged = adminChanged || row.type == users::ADM;
         }
         if (ok && adminChanged)
             ok = db_.exec(QStringLiteral("UPDATE RPT SET DPASS = ?, RPTS_TY = ?"), {newHash, TXTRPT->text()}, &error)
                      .isActive();
+    }
+    if (nameTaken) {
+        tx.rollback();
+        db_.close();
+        MsgBox(QStringLiteral("THE USER NAME %1 IS ALREADY IN USE: CHOOSE ANOTHER NAME").arg(Trim(Text5->text())));
+        Text5->setFocus();
+        return;
     }
     if (ok)
         ok = tx.commit(&error);

@@ -78,16 +78,16 @@ bool addUserWithType(QSqlDatabase database, const QString& name, const QString& 
     if (!tx.ok())
         return fail(tx.failure(QStringLiteral("the database cannot be written")));
     QString why;
-    QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN USER_NAME = ? THEN 1 ELSE 0 END) FROM USM"),
-                           {name}, &why);
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, &why);
     if (!q.next())
         return fail(why);
     const bool hasUsers = q.value(0).toLongLong() > 0;
-    const bool inUse = q.value(1).toLongLong() > 0;
     q.finish();
-    if (inUse)
-        return fail(QStringLiteral("the user name %1 is in use: nothing was added").arg(name));
+    const std::optional<bool> inUse = users::nameInUse(database, name, &why);
+    if (!inUse)
+        return fail(why);
+    if (*inUse)
+        return fail(QStringLiteral("the user name %1 is in use: nothing was added").arg(Trim(name)));
     if (!hasUsers && !hasRights(type))
         return fail(QStringLiteral("the first user of a database is of type SUADM, SADM or ADM: nothing was added"));
     if (!users::addWithType(database, name, hash, type, &why) || !tx.commit(&why))

@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/Globals.h"
 #include "data/Database.h"
@@ -217,4 +218,125 @@ TEST_F(UserMaster, PasswordsAreKeptAsTheLoginReadsThem)
     const auto row = users::find(programDb(), QStringLiteral("NURSE"));
     ASSERT_TRUE(row.has_value());
     EXPECT_TRUE(verifyPassword(QStringLiteral("N1"), row->passHash));
+}
+
+// The login finds a user by his name without its outer blanks, letter case ignored, and only
+// the first of one name: a name it already finds someone by is refused, for a new user and for
+// a renamed one, and the boxes keep what was typed for another try.
+TEST_F(UserMaster, ANameInUseIsRefusedAndTheBoxesKeepItsTyping)
+{
+    addUser(QStringLiteral("ravi"), QStringLiteral("R1"), QStringLiteral("    "));  // given outside the form
+    const QString bossHash = hashOf(QStringLiteral("BOSS"));
+    const QString deskHash = hashOf(QStringLiteral("DESK"));
+    const struct {
+        const char* what;
+        bool create;
+        const char* who;  // identifies himself before the rename (the supervisor holds the form)
+        const char* whoPassword;
+        const char* name;
+        const char* shown;
+    } refused[] = {
+        {"a new user of another's name", true, nullptr, nullptr, "BOSS", "BOSS"},
+        {"in other letters", true, nullptr, nullptr, "Ravi", "RAVI"},
+        {"with a blank after it", true, nullptr, nullptr, "DESK ", "DESK"},
+        {"a user renamed to another's name", false, "DESK", "DESK1", "BOSS", "BOSS"},
+        {"renamed in other letters", false, "BOSS", "B0SS", "ravi", "RAVI"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+        if (c.who) {
+            if (QString::fromLatin1(c.who) != QStringLiteral("BOSS"))
+                prompts.expect(users::NOT_AUTHORISED);
+            identify(QString::fromLatin1(c.who), QString::fromLatin1(c.whoPassword));
+        }
+        (c.create ? f->Option1 : f->Option2)->click();
+        for (QLineEdit* e : {f->Text5, f->Text3, f->Text4})
+            e->clear();
+        fillEntry(QString::fromLatin1(c.name), QStringLiteral("NEW7"), QStringLiteral("NEW7"));
+        ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+        prompts.expect(QStringLiteral("THE USER NAME %1 IS ALREADY IN USE: CHOOSE ANOTHER NAME")
+                           .arg(QString::fromLatin1(c.shown)));
+        QTest::keyClick(f->Command1, Qt::Key_Space);
+        prompts.verifyDone();
+        EXPECT_EQ(QApplication::focusWidget(), f->Text5);
+        EXPECT_EQ(f->Text5->text(), QString::fromLatin1(c.name).toUpper());
+        EXPECT_EQ(f->Text4->text(), QStringLiteral("NEW7"));
+        EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY rowid")),
+                  (QStringList{"BOSS", "DESK", "ROOT", "ravi"}));
+        EXPECT_EQ(hashOf(QStringLiteral("BOSS")), bossHash);
+        EXPECT_EQ(hashOf(QStringLiteral("DESK")), deskHash);
+        EXPECT_TRUE(dpass().isEmpty());
+    }
+
+    // The supervisor renamed to a name in no use goes in from the same boxes.
+    f->Text5->setFocus();
+    f->Text5->selectAll();
+    typeInto(f->Text5, QStringLiteral("RAVINDRA"));
+    pressEnter(f->Text5);
+    pressEnter(f->Text3);
+    pressEnter(f->Text4);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    QTest::keyClick(f->Command1, Qt::Key_Space);
+    prompts.verifyDone();
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY rowid")),
+              (QStringList{"RAVINDRA", "DESK", "ROOT", "ravi"}));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("NEW7"), hashOf(QStringLiteral("RAVINDRA"))));
+}
+
+// Rows that share a name from before names were checked keep working: a password change that
+// keeps the name goes through, a rename onto another's name does not.
+TEST_F(UserMaster, OlderRowsOfOneNameMayKeepTheirName)
+{
+    addUser(QStringLiteral("TWIN"), QStringLiteral("T1"), users::NO_RIGHTS);
+    addUser(QStringLiteral("TWIN"), QStringLiteral("T2"), users::NO_RIGHTS);
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    prompts.expect(users::NOT_AUTHORISED);
+    identify(QStringLiteral("TWIN"), QStringLiteral("T1"));
+    fillEntry(QStringLiteral("TWIN"), QStringLiteral("T3"), QStringLiteral("T3"));
+    QTest::keyClick(f->Command1, Qt::Key_Space);
+    prompts.verifyDone();
+    QString error;
+    auto twins = users::rowsNamed(programDb(), QStringLiteral("TWIN"), &error);
+    ASSERT_TRUE(twins && twins->size() == 2) << error.toStdString();
+    EXPECT_TRUE(verifyPassword(QStringLiteral("T3"), twins->at(0).passHash));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("T2"), twins->at(1).passHash));
+
+    identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+    prompts.expect(users::NOT_AUTHORISED);
+    identify(QStringLiteral("TWIN"), QStringLiteral("T3"));
+    fillEntry(QStringLiteral("DESK"), QStringLiteral("T4"), QStringLiteral("T4"));
+    prompts.expect(QStringLiteral("THE USER NAME DESK IS ALREADY IN USE: CHOOSE ANOTHER NAME"));
+    QTest::keyClick(f->Command1, Qt::Key_Space);
+    prompts.verifyDone();
+    twins = users::rowsNamed(programDb(), QStringLiteral("TWIN"), &error);
+    ASSERT_TRUE(twins && twins->size() == 2) << error.toStdString();
+    EXPECT_TRUE(verifyPassword(QStringLiteral("T3"), twins->at(0).passHash));
+}
+
+// On a server any session of the desks' account may call the users' functions without the
+// desk's own question first: the functions refuse a name in use themselves.
+TEST_F(UserMaster, OnAServerTheFunctionsRefuseANameInUseThemselves)
+{
+    if (!serverUnderTest())
+        GTEST_SKIP() << "needs a database server (KESTA_TEST_PGDATABASE)";
+    const QString hash = makePasswordHash(QStringLiteral("x"));
+    QString error;
+    EXPECT_FALSE(users::addWithoutRights(programDb(), QStringLiteral("boss "), hash, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("the user name boss is in use"))) << error.toStdString();
+    const auto desk = users::rowsNamed(programDb(), QStringLiteral("DESK"), &error);
+    ASSERT_TRUE(desk && desk->size() == 1) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(users::changeNameAndPassword(programDb(), desk->at(0).rowid, desk->at(0).passHash, QStringLiteral("Root"),
+                                              hash, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("the user name Root is in use"))) << error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY rowid")), (QStringList{"BOSS", "DESK", "ROOT"}));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("DESK1"), hashOf(QStringLiteral("DESK"))));
+    // Its own name, in other letters, is no other user's.
+    EXPECT_TRUE(users::changeNameAndPassword(programDb(), desk->at(0).rowid, desk->at(0).passHash, QStringLiteral("desk"),
+                                             hash, &error))
+        << error.toStdString();
+    EXPECT_TRUE(users::addWithoutRights(programDb(), QStringLiteral("NURSE"), hash, &error)) << error.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY rowid")),
+              (QStringList{"BOSS", "desk", "ROOT", "NURSE"}));
 }
