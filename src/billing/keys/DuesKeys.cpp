@@ -76,9 +76,13 @@ BillScreenKeys duesKeys()
     // Tab walks the header down to the doctor, then the grid and the total (which hands on to
     // the discount), the buttons, the payment, the discount and last the collection date.
     for (const auto& [from, to] : {std::pair{"txtyfm", "TXTINV"}, {"TXTINV", "MF2"}, {"MF2", "LBLTOT"},
-                                   {"LBLTOT", "txtdisp"}, {"txtdisp", "TXTRDT1"}, {"Command2", "txtpay"},
-                                   {"txtpay", "TXTRDT1"}, {"TXTRDT1", "TXTRDT"}})
+                                   {"LBLTOT", "txtdisp"}, {"txtdisp", "TXTRDT1"}, {"txtpay", "TXTRDT1"},
+                                   {"TXTRDT1", "TXTRDT"}})
         t.add({.place = s(from), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s(to), .byHandler = true});
+    t.add({.place = s("Command2"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s("txtpay"), .byHandler = true,
+           .mends = s("QUIT stood before PRINT PREVIEW and PRINT in the Tab column, so Tab from the doctor reached the "
+                      "button that leaves before the buttons that record the payment: they come first, QUIT after "
+                      "them")});
 
     // The doctor box
     // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.
