@@ -94,8 +94,10 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     Label19 = new QLabel(QStringLiteral("F3 TO ADD"), this);
     Label19->setObjectName(QStringLiteral("Label19"));
     Label19->setFont(Label20->font());
-    Label19->setPalette(Label20->palette());
     setTwipsGeometry(Label19, 14950, 975, 1250, 300);
+    // Both hints stand out in red from the captions.
+    for (QLabel* hint : {Label19, Label20})
+        setTextColour(hint, QColor(255, 0, 0));
 
     // Tab walks the screen from the bill date and reference down the patient's header, the
     // doctor, the grid and the total, then the buttons (PRINT PREVIEW and PRINT before QUIT, so

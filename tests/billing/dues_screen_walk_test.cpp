@@ -143,8 +143,8 @@ TEST_F(DuesScreenWalk, F2LeavesTheGridForARedDiscountBoxAndDownEntersTheListOnTh
 }
 
 // The captions are the screen's own: "Disc." beside the discount, whatever the discount
-// setting and however often the screen is activated or its figures reckoned; "F3 TO ADD"
-// beside the collection centre; none of the new-bill screen's hints. The centre list, open
+// setting and however often the screen is activated or its figures reckoned; "F3 TO ADD", in
+// red as the doctor's, beside the collection centre; none of the new-bill screen's hints. The centre list, open
 // until a bill is loaded, covers no caption or box shown.
 TEST_F(DuesScreenWalk, TheCaptionsAreTheDuesScreensAndTheOpenCentreListCoversNothing)
 {
@@ -158,6 +158,8 @@ TEST_F(DuesScreenWalk, TheCaptionsAreTheDuesScreensAndTheOpenCentreListCoversNot
         EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
         EXPECT_TRUE(f->Label19->isVisible());
         EXPECT_EQ(f->Label19->text(), "F3 TO ADD");
+        for (QLabel* hint : {f->Label19, f->Label20})
+            EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(f->Label16->text(), "Sample From");
         // Beside the centre box, on its line.
         EXPECT_GE(f->Label19->geometry().left(), f->TXTSAMP->geometry().right());
