@@ -55,12 +55,16 @@ BillScreenOptions duesOptions()
     // a test taken stays on its line, with no total and no question about a second one.
     o.testStaysOnItsLine = true;
     o.totalsMarkNextAmount = false;
+    // A doctor taken leads to the bill's first line, where a bill is begun.
+    o.doctorListLeadsToFirstLine = true;
     return o;
 }
 
 QString money(double v) { return Format(v, QStringLiteral("######.00")); }
 
 const QString kPaidCaption = QStringLiteral("TOTAL AMOUNT PAID");
+// The discount box holds the discount as it was typed at billing, amount or percentage.
+const QString kDiscCaption = QStringLiteral("Disc.");
 
 }  // namespace
 
@@ -79,9 +83,31 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     setTwipsGeometry(LBL_TOT_AMT_PAID, 120, 10200 - kLowerBandsUp, 4800, 400);
     // The frame "Previous Ref" beside the age unit and sex; nothing here writes a number in it.
     addPreviousRefFrame(10800, 520, 1900, 700);
-    setTabOrder(TXTREF, TXTRDT1);
-    setTabOrder(TXTRDT1, TXTSAMP);
     useFocusColour(TXTRDT1, true);
+
+    // The collection centre stands at the right end of the patient's line, past the frame of
+    // the previous reference, where nothing else is shown on this screen; its list, open until a
+    // bill is loaded, hangs under it over no caption or box, and its hint, like the doctor's,
+    // says that F3 adds one.
+    setTwipsGeometry(Label16, 12850, 620, 2000, 300);
+    setTwipsGeometry(TXTSAMP, 12850, 930, 2000, 375);
+    setTwipsGeometry(SAMPLIST.get(), 12850, 1310, 2000, 1000);
+    Label19 = new QLabel(QStringLiteral("F3 TO ADD"), this);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->setFont(Label20->font());
+    setTwipsGeometry(Label19, 14950, 975, 1250, 300);
+    // Both hints stand out in red from the captions.
+    for (QLabel* hint : {Label19, Label20})
+        setTextColour(hint, QColor(255, 0, 0));
+
+    // Tab walks the screen from the bill date and reference down the patient's header, the
+    // doctor, the grid and the total, then the buttons (PRINT PREVIEW and PRINT before QUIT, so
+    // that Tab reaches the receipt's buttons before the one that leaves), the payment and the
+    // discount, and last the collection date.
+    const QList<QWidget*> chain{TXTRDT, TXTREF, txtkot, TXTSAMP, txtmr, txtname, txtage, List2, txtyfm, TXTINV,
+                                MF2, LBLTOT, Command6, Command3, Command2, TXTPASS, txtpay, txtdisp, TXTRDT1};
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
 
     // The dues mode's own answers to keys the bill screen gives other work: Enter in the
     // reference box loads a bill (it never checks the number as a new bill's), the payment
@@ -101,10 +127,27 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     // F2 in the discount box stores a new bill on the bill screen; here nothing is stored
     // but a collection.
     VbEvents::on(txtdisp).KeyDown = [](int&, int) {};
+    // F2 in the grid leaves it for the discount box, which turns red as it takes the focus
+    // (it has no focus colour of its own here) and white again at the first key typed in it.
+    VbEvents::on(MF2).KeyDown = [this](int& c, int s) {
+        if (c != vbKey::F2) {
+            MF2_KeyDown(c, s);
+            return;
+        }
+        c = 0;
+        setBackColor(txtdisp, kFocusRed);
+        txtdisp->setFocus();
+    };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     // QUIT acts on a press (a click, Enter or Space), never on the focus alone: Tab from PRINT
     // only brings the focus to it, as on the other bill screens, and a receipt typed stays.
+}
+
+void FRMDUECOL::Form_Activate()
+{
+    BillScreen::Form_Activate();
+    LBLDIS_C->setText(kDiscCaption);
 }
 
 bool FRMDUECOL::paymentUnsaved() const
@@ -157,8 +200,13 @@ void FRMDUECOL::loadBill()
     // A collection takes no charge: the box stands only when a loaded bill carries one.
     for (QWidget* w : std::initializer_list<QWidget*>{Label27, TXTCOL_CH, LBLCOL_CH})
         w->hide();
+    // The hints of the new-bill screen name keys for typing a bill, which this screen does not
+    // take.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label23, Label24})
+        w->hide();
     LBL_DT->setText(QStringLiteral("DATE"));
     Label4->setText(QStringLiteral("BILL NO"));
+    LBLDIS_C->setText(kDiscCaption);
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();
     // The collection date is typed for each day's collections; the form offers none.
@@ -252,6 +300,7 @@ void FRMDUECOL::SUNCAL()
 {
     if (!loaded_) {
         BillScreen::SUNCAL();
+        LBLDIS_C->setText(kDiscCaption);
         return;
     }
     if (const auto typed = readAmount(txtpay->text()); typed && *typed < 0)

@@ -22,6 +22,7 @@ public:
     QLabel* LBL_RDT1;
     QLineEdit* TXTRDT1;  // DUES COLLECTION DATE
     QLabel* LBL_TOT_AMT_PAID;
+    QLabel* Label19;  // "F3 TO ADD" beside the collection centre
 
     // Enter in the reference box: the bill for collection.
     void LOAD_BILL();
@@ -49,6 +50,7 @@ public:
 
     // The number the bill number box shows until a bill is loaded.
     void BILLGEON();
+    void Form_Activate() override;
 
 protected:
     void loadBill() override;

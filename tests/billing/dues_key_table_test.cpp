@@ -382,8 +382,9 @@ TEST_F(FRMDUECOLKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn
     }
 }
 
-// The discount box takes no focus colour on this screen; the payment box turns red with the
-// focus and white again at the first key that changes it.
+// The discount box takes no focus colour of its own on this screen (only F2 from the grid
+// paints it red, and its first key white); the payment box turns red with the focus and white
+// again at the first key that changes it.
 TEST_F(FRMDUECOLKeyTable, OnlyThePaymentBoxTakesTheFocusColour)
 {
     FRMDUECOL* f = openDues();
@@ -392,7 +393,7 @@ TEST_F(FRMDUECOLKeyTable, OnlyThePaymentBoxTakesTheFocusColour)
     f->MF2->setFocus();
     pressKey(Qt::Key_F2);
     ASSERT_EQ(focus(), f->txtdisp);
-    EXPECT_EQ(backColor(f->txtdisp), kWhite);
+    EXPECT_EQ(backColor(f->txtdisp), kFocusRed);
     typeKeys(QStringLiteral("5"));
     EXPECT_EQ(backColor(f->txtdisp), kWhite);
     pressKey(Qt::Key_Return);

@@ -8,6 +8,8 @@
 // right through every column, a look-up staying on its line. Tab onto QUIT only moves there.
 #include "billing/BillScreenKeys.h"
 
+#include <utility>
+
 namespace kesta {
 
 BillScreenKeys duesKeys()
@@ -17,9 +19,12 @@ BillScreenKeys duesKeys()
 
     // Esc
     t.add({.place = s("TXTRDT"), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true});
-    for (const char* place : {"TXTREF", "TXTSAMP", "SAMPLIST", "txtage", "List2", "DLIST", "MF2", "txtdisp",
-                              "txtpay", "TXTRDT1", "Command6", "Command3"})
+    for (const char* place : {"TXTREF", "TXTSAMP", "SAMPLIST", "txtage", "List2", "DLIST", "txtdisp", "txtpay",
+                              "TXTRDT1", "Command6", "Command3"})
         t.add({.place = s(place), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
+    t.add({.place = s("MF2"), .key = Qt::Key_Escape, .does = KeyDoes::Nothing,
+           .mends = s("Esc on a quantity, rate or code cell was typed into the cell as a character no one can "
+                      "see or read back: it does nothing there")});
     t.add({.place = s("MF2:1"), .key = Qt::Key_Escape, .does = KeyDoes::SearchesAgain, .byHandler = true});
     t.add({.place = s("TEXT2"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = s("MF2"), .byHandler = true,
            .mends = s("a search opened on a cell could be left only by taking a test over the line: Esc closes it "
@@ -39,7 +44,8 @@ BillScreenKeys duesKeys()
     t.add({.place = s("LBLTOT"), .key = Qt::Key_Backtab, .does = KeyDoes::MovesTo, .to = s("txtdisp"), .byHandler = true});
     t.add({.place = s("List2"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtyfm"), .byHandler = true});
     t.add({.place = s("SAMPLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("txtmr"), .byHandler = true});
-    t.add({.place = s("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:1"), .byHandler = true});
+    t.add({.place = s("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:1"), .byHandler = true,
+           .toRow = 1});
     t.add({.place = s("List2"), .key = Qt::Key_Up, .does = KeyDoes::MovesTo, .to = s("txtyfm"), .byHandler = true});
 
     // The grid: Enter walks a line, F2 leaves it for the discount, F12 marks nothing
@@ -59,12 +65,25 @@ BillScreenKeys duesKeys()
     t.add({.place = s("TEXT2:2"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:3"), .byHandler = true});
     t.add({.place = s("TEXT2:3"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:4"), .byHandler = true});
     t.add({.place = s("TEXT2:4"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:5"), .byHandler = true});
-    t.add({.place = s("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = s("List1"), .byHandler = true});
+    t.add({.place = s("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = s("List1"), .byHandler = true,
+           .mends = s("Down entered the test list one entry below the test the typing had found, so Enter took a "
+                      "test the user never saw chosen: the list is entered on the test it shows chosen")});
 
     // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
     t.add({.place = s("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s("Command2"), .byHandler = true,
            .mends = s("QUIT closed the screen as soon as it took the focus, so a Tab from PRINT dropped the receipt "
                       "being typed: it acts on a press alone")});
+
+    // Tab walks the header down to the doctor, then the grid and the total (which hands on to
+    // the discount), the buttons, the payment, the discount and last the collection date.
+    for (const auto& [from, to] : {std::pair{"txtyfm", "TXTINV"}, {"TXTINV", "MF2"}, {"MF2", "LBLTOT"},
+                                   {"LBLTOT", "txtdisp"}, {"txtdisp", "TXTRDT1"}, {"txtpay", "TXTRDT1"},
+                                   {"TXTRDT1", "TXTRDT"}})
+        t.add({.place = s(from), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s(to), .byHandler = true});
+    t.add({.place = s("Command2"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s("txtpay"), .byHandler = true,
+           .mends = s("QUIT stood before PRINT PREVIEW and PRINT in the Tab column, so Tab from the doctor reached the "
+                      "button that leaves before the buttons that record the payment: they come first, QUIT after "
+                      "them")});
 
     // The doctor box
     // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.
