@@ -123,9 +123,9 @@ bool ownsServerTables(const QSqlDatabase& d)
         && q.next() && q.value(0).toBool();
 }
 
-// The users go whole, through the program's own reads and writes of them: on a server the
-// desks' account neither reads their passwords nor writes the table but through the
-// owner's functions.
+// The users go whole, through the program's own reads and writes of them: read from a server
+// through the login's function (the desks' account reads no password column), and written
+// into one by the account that owns it, the only one that may.
 bool copyUsers(QSqlDatabase from, QSqlDatabase to, CopyProgress& progress, const CopyProgressFn& tell, QString* why)
 {
     const auto rows = users::all(from, why);

@@ -182,6 +182,30 @@ TEST_F(DesksRights, NoUserGetsATypeWithTheLabsRowsSetAsideInsideATransaction)
     EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME || ':' || P_TYPE FROM USM ORDER BY rowid")), QStringList{"ADMIN:SADM"});
 }
 
+// The owner's copy into a database whose desks have an account of their own waits for the
+// preparing that gives them their rights: a copy made before would leave them none.
+TEST_F(DesksRights, TheOwnersCopyGoesOnlyIntoAPreparedDatabase)
+{
+    db::closeAll();
+    QString error;
+    QSqlDatabase owner = db::openServer(*serverOwner(), &error);
+    ASSERT_TRUE(owner.isOpen()) << error.toStdString();
+    ASSERT_TRUE(QSqlQuery(owner).exec(QStringLiteral("DROP SCHEMA public CASCADE")));
+    ASSERT_TRUE(QSqlQuery(owner).exec(QStringLiteral("CREATE SCHEMA public")));
+    owner.close();
+    {
+        QSqlDatabase file = db::createFile(db::programFolderFile() + QStringLiteral(".new"));
+        ASSERT_TRUE(schema::apply(file, Edition::Barcode, &error)) << error.toStdString();
+        ASSERT_TRUE(users::add(file, QStringLiteral("ADMIN"), QStringLiteral("pw"), users::SUADM, &error));
+    }
+    db::closeAll();
+    ASSERT_TRUE(QFile::rename(db::programFolderFile() + QStringLiteral(".new"), db::programFolderFile()));
+    waitForNoOtherSession();
+    EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, {serverOwner()->user, serverOwner()->password}));
+    EXPECT_TRUE(error.contains(QStringLiteral("--prepare-server --owner %1").arg(serverOwner()->user))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Nothing was copied"))) << error.toStdString();
+}
+
 // A database prepared by an earlier version still has the copy's function the desks could run:
 // desks are not let in until the owner prepares it again, which takes the function away.
 TEST_F(DesksRights, ADatabaseThatStillHasTheOldCopyFunctionIsPreparedAgainBeforeDesksWork)
@@ -343,7 +367,9 @@ TEST_F(CopyBesideDesks, TheCopyIntoAServerWaitsForNoDeskItBeginsOnlyWithNoOtherC
     EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, owner));
     EXPECT_TRUE(error.contains(QStringLiteral("1 other connection(s)"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("Nothing was copied"))) << error.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
+    // No bill there; a database of one account that no desk has started on has no tables yet.
+    if (column(QStringLiteral("SELECT to_regclass('sales') IS NOT NULL")) == QStringList{"true"})
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES")), QStringList{"0"});
     desk.close();
     db::closeAll();
     waitForNoOtherSession();
