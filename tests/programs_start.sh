@@ -10,6 +10,17 @@ for prog in kesta_barcode kesta_sms; do
   if ! echo "pw-$prog" | "$bin/$prog" --home "$home" --add-user FIRST --type SADM >/dev/null; then
     echo "$prog: --add-user failed"; status=1; continue
   fi
+  # Once there are users, typed users and the supervisor password are given the same way; a
+  # name in use is refused.
+  if ! echo "pw2-$prog" | "$bin/$prog" --home "$home" --add-user SECOND --type SUADM >/dev/null; then
+    echo "$prog: --add-user of a second, typed user failed"; status=1
+  fi
+  if echo "pw3-$prog" | "$bin/$prog" --home "$home" --add-user second --type ADM >/dev/null 2>&1; then
+    echo "$prog: --add-user took a name in use"; status=1
+  fi
+  if ! echo "sup-$prog" | "$bin/$prog" --home "$home" --supervisor-password >/dev/null; then
+    echo "$prog: --supervisor-password failed"; status=1
+  fi
   QT_QPA_PLATFORM=offscreen "$bin/$prog" --home "$home" >"$home/out.log" 2>&1 &
   pid=$!
   sleep 2

@@ -10,6 +10,7 @@
 #include "data/Users.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -50,6 +51,24 @@ bool sameValue(const QVariant& a, const QVariant& b)
     if (okA && okB)
         return x == y;
     return a.toString().trimmed() == b.toString().trimmed();
+}
+
+// The time a bar-code text was composed at, when the text is the one the bill screen composed
+// for this bill number, bill date and reference (the time follows them); nullopt for any
+// other text, such as a hospital's UHID typed in its place.
+std::optional<QString> composedTimeOf(const QString& uhid, qint64 billNo, const QDate& billDate, const QString& ref)
+{
+    if (billNo <= 0 || !billDate.isValid())
+        return std::nullopt;
+    const QString text = Trim(uhid);
+    const QString key = composeUhid(QString::number(billNo), dmySlash(billDate), ref, QTime());
+    if (!text.startsWith(key))
+        return std::nullopt;
+    const QString time = text.mid(key.size());
+    static const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}( ?[AaPp][Mm])?$"));
+    if (!clock.match(time).hasMatch())
+        return std::nullopt;
+    return time;
 }
 
 bool sameLine(const QVariantList& row, const ReportRows& stored, int r)
@@ -373,6 +392,13 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
     }
     f.receivedLater = toPaise(*received);
     draft.billNo = QString::number(billNo);
+    // The bar code names the bill by its number, date and reference: a bill given another of
+    // them gets the code of the bill as it now stands, at the time its code was made, unless
+    // the desk typed its own text over the code.
+    if (options.edition == Edition::Barcode && Trim(draft.uhid) == Trim(loaded.draft.uhid))
+        if (const auto time = composedTimeOf(loaded.draft.uhid, loaded.billNo, loaded.billDate, loaded.ref))
+            draft.uhid = composeUhid(draft.billNo, dmySlash(billDate), draft.ref, QTime()) + *time;
+    res.uhid = draft.uhid;
     draft.discountAmount = toRupees(f.discount);
     draft.net = QString::number(toRupees(f.net));
     draft.due = QString::number(toRupees(f.due()));

@@ -96,6 +96,7 @@ struct ModifyResult {
     double due = 0;        // after every receipt, to the paisa
     double refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
+    QString uhid;          // the bar-code (UHID) text stored
     QString field;         // BadDate, TooLarge, NotAnAmount, NotWhole: as SaveResult names it
     bool discountIsPercent = false;  // NotWhole: the discount box holds a per cent
     QString error;

@@ -57,6 +57,8 @@ private:
 
 const QString kDiscardChanges =
     QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?");
+const QString kCancelDropsChanges =
+    QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND CANCEL THE BILL?");
 const QString kCancelledCaption = QStringLiteral("THIS BILL IS CANCELLED");
 
 }  // namespace
@@ -495,7 +497,7 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
     r.status = SaveResult::Status::Saved;
     r.billNo = m.billNo;
     r.ref = m.ref;
-    r.uhid = bill.uhid;
+    r.uhid = m.uhid;  // the code of the bill as it now stands
     return r;
 }
 
@@ -529,6 +531,10 @@ void StoredBillScreen::CMDDEL_Click()
     }
     if (mode_.deletes)
         return deleteLoaded();
+    // The cancelled bill is shown as stored, so changes typed and not saved would go without a
+    // word: they are asked about first, and No leaves the bill on the screen as it is.
+    if (changedSinceLoad() && !AskYesNoDefaultNo(kCancelDropsChanges, Prompter::Icon::Question))
+        return;
     // The question names the money taken on the bill as it stands now, so the desk knows
     // what is to be handed back.
     QString error;

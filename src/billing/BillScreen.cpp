@@ -53,6 +53,7 @@ BillScreenOptions BillScreenOptions::viewingStoredBill()
     o.drawsNumbers = false;
     o.showsProfileList = false;
     o.viewOnly = true;
+    o.asksMissingSex = false;
     o.f12MarksCommission = false;
     o.gridWalk = nineColumnGrid();
     return o;

@@ -100,6 +100,10 @@ struct BillScreenOptions {
     bool fixedTitles = false;
     // A wrong supervisor password stays in its box (to be mended), the frame open.
     bool keepsWrongPassword = false;
+    // The screen stores the patient header with the bill: a header left without a sex asks
+    // for one after the age unit. Screens that store no header (dues, delete, cancellation)
+    // ask nothing.
+    bool asksMissingSex = true;
     // The grid of the screens that show a line's first nine columns (bill edit, dues, delete,
     // cancellation): Enter on the grid ends the line from the amount on, Enter in the editor
     // steps right up to the commission and then to the next line.
@@ -410,6 +414,9 @@ protected:
     bool saveDatedBill();
     // A box the screen shows from the stored bill but that takes no typing here.
     static void showOnly(QLineEdit* box);
+    // Whether the number boxes hold all that was typed into them. False, with the first box
+    // that lost a key named and given the focus, its text selected to be typed again.
+    bool numbersAsTyped(std::initializer_list<QLineEdit*> boxes);
     // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the
     // label shows its designed caption "Age/Serx" until the screen writes a number there.
     struct PreviousRefFrame {
@@ -466,6 +473,8 @@ private:
     // The grid's lines as the totals read them.
     QList<billing::TotalsLine> totalsLines() const;
     void numberBoxes();
+    // After the age unit: the sex list, when the box holds no sex.
+    bool asksSex();
     bool typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched, int& k,
                       const std::function<bool(const QString&)>& alsoAccept = {});
     // A box shows its text: selected whole, or with the caret at its end. A type-ahead box is

@@ -3,6 +3,7 @@
 #include "billing/BillScreen.h"
 
 #include "common/HandOver.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "data/TableSync.h"
@@ -499,6 +500,8 @@ void BillScreen::salesPersonHandOff()
         txtdisp->setText(QStringLiteral("0"));
         TXTCOL_CH->setText(QStringLiteral("0"));
         txtpay->setText(QStringLiteral("0"));
+        for (QLineEdit* box : {txtdisp, TXTCOL_CH, txtpay})
+            forgetRefusedKeys(box);
     }
     SUNCAL();
     Command6->setFocus();

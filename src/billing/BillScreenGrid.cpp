@@ -6,6 +6,7 @@
 #include "common/HandOver.h"
 #include "billing/BillTotals.h"
 #include "common/Globals.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
@@ -87,9 +88,14 @@ void BillScreen::openEditorWith(const QString& text)
     // A quantity, rate or amount cell refuses a key it cannot hold, a code cell every key: the
     // key is signalled, not taken.
     if (!editor_->fits(text)) {
-        QApplication::beep();
+        placeEditor();
+        if (editor_->takesText(MF2->Col()))
+            signalRefusedKey(TEXT2, text.right(1));
+        else
+            QApplication::beep();
         return;
     }
+    forgetRefusedKeys(TEXT2);
     placeEditor();
     TEXT2->setText(text);
     TEXT2->show();
@@ -102,6 +108,7 @@ void BillScreen::closeEditor()
 {
     TEXT2->hide();
     TEXT2->clear();
+    forgetRefusedKeys(TEXT2);
     placeEditor();
     MF2->setFocus();
 }
@@ -229,6 +236,9 @@ void BillScreen::TEXT2_KeyPress(int& k)
         k = 0;
         const int r = MF2->Row();
         const int c = MF2->Col();
+        // A number that lost a key as it was typed is not written as it stands.
+        if (!numbersAsTyped({TEXT2}))
+            return;
         // A cell that takes no typing (a code, a column not shown) is never written.
         if (!editor_->writeBack()) {
             QApplication::beep();

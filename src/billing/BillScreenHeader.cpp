@@ -16,6 +16,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -76,19 +77,47 @@ void selectHeldUnit(QListWidget* units, const QString& boxText)
 }
 }  // namespace
 
-// Boxes that hold a number refuse any other key as it is typed. The box beside the reference
-// number holds a ten-digit mobile number, except where it takes a proposal number.
+// Boxes that hold a number refuse any other key as it is typed, each signalled. The box
+// beside the reference number holds a ten-digit mobile number, except where it takes a
+// proposal number.
 void BillScreen::numberBoxes()
 {
-    acceptOnly(txtage, ageRule());
-    for (QLineEdit* e : {txtdisp, TXTCOL_CH, txtpay, LBLTOT})
-        acceptTypedAmount(e);
+    acceptNumber(txtage, BoxWords{QStringLiteral("AGE"), QStringLiteral("40 OR 1.5"), ageRule()});
+    const std::pair<QLineEdit*, const char*> amounts[] = {
+        {txtdisp, "DISCOUNT"}, {TXTCOL_CH, "COLLECTION CHARGE"}, {txtpay, "PAYMENT"}, {LBLTOT, "TOTAL AMOUNT"}};
+    for (const auto& [box, name] : amounts)
+        acceptTypedAmount(box, QString::fromLatin1(name));
     if (on(S().G_D_LIC_MOD)) {
         delete txtmob->validator();
         txtmob->setValidator(nullptr);
     } else {
-        acceptOnly(txtmob, mobileRule());
+        acceptNumber(txtmob, BoxWords{QStringLiteral("MOBILE NO"), QStringLiteral("9876543210"), mobileRule()});
     }
+    // The cell editor names the column it stands on.
+    signalRefusedKeys(TEXT2, [this] {
+        switch (MF2->Col()) {
+        case billing::ColQty:
+            return BoxWords{QStringLiteral("QTY"), QStringLiteral("1 OR 1.5"), NumberRule{5, 2, false}};
+        case billing::ColRate:
+            return BoxWords{QStringLiteral("RATE"), QStringLiteral("150 OR 62.50"), amountRule()};
+        default:
+            return BoxWords{QStringLiteral("AMOUNT"), QStringLiteral("150 OR 62.50"), amountRule()};
+        }
+    });
+}
+
+bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        const QString lost = refusedKeys(box);
+        if (lost.isEmpty())
+            continue;
+        MsgBox(notAsTypedText(numberBoxName(box), lost));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void BillScreen::txtkot_KeyPress(int& k)
@@ -617,7 +646,21 @@ void BillScreen::List2_KeyPress(int& k)
     PICK_LIST2 = currentEntry(List2);
     txtyfm->setText(Trim(PICK_LIST2) + unitAndSex(txtyfm->text(), List2).sex);
     List2->hide();
-    txtyfm->setFocus();
+    if (!asksSex())
+        txtyfm->setFocus();
+}
+
+// A title that says no sex (one the title master does not hold, or typed) leaves the box
+// without one, and the report desk would read the patient as male: the sex list asks for it.
+bool BillScreen::asksSex()
+{
+    if (!opt_.asksMissingSex || !unitAndSex(txtyfm->text(), List2).sex.isEmpty())
+        return false;
+    List3->show();
+    List3->raise();
+    selectEntry(List3, 0);
+    List3->setFocus();
+    return true;
 }
 
 void BillScreen::txtyfm_KeyPress(int& k)
@@ -628,6 +671,8 @@ void BillScreen::txtyfm_KeyPress(int& k)
     } else if (k == 13) {
         k = 0;
         H().SEL_YFM = txtyfm->text();
+        if (asksSex())
+            return;
         if (on(S().G_D_OTH_FLD_RPT))
             focusFirstAvailable({TXTUHID, TXTINV});
         else
@@ -647,7 +692,8 @@ void BillScreen::List3_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    txtyfm->setText(Trim(PICK_LIST2) + currentEntry(List3));
+    // The sex goes after the unit the box holds (the one taken from the unit list).
+    txtyfm->setText(Trim(unitAndSex(txtyfm->text(), List2).unit) + currentEntry(List3));
     H().SEL_YFM = txtyfm->text();
     List3->hide();
     if (on(S().G_D_OTH_FLD_RPT))

@@ -10,6 +10,7 @@
 #include "billing/BillTotals.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "data/TableSync.h"
@@ -292,6 +293,8 @@ bool BillScreen::SAVE()
     // A screen that only shows a stored bill never stores what was typed over it.
     if (opt_.viewOnly)
         return false;
+    if (!numbersAsTyped({txtage, txtmob, txtdisp, TXTCOL_CH, txtpay}))
+        return false;
     // The net total, due and refund are saved as shown: bring them up to the lines first.
     SUNCAL();
     SaveOptions o;
@@ -569,6 +572,8 @@ void BillScreen::CLEAR_FIELDS()
     MF2->setCell(1, ColName);
     BILL_ROW = 1;
     BILL_COL = ColName;
+    // What the boxes hold now is the screen's, not what was typed into them.
+    forgetRefusedKeys(this);
     afterClear();
 }
 

@@ -60,7 +60,6 @@ void FRMDELREC::Form_Load()
     const QString today = dmyDash(QDate::currentDate());
     TXTDT1->setText(today);
     txtdt2->setText(today);
-    backupOffered_ = false;
     setFormGeometry(1, 1, 5800, 2300);
     TXTDT1->setFocus();
 }
@@ -120,15 +119,6 @@ void FRMDELREC::Command1_Click()
         db.release(FormDb::Release::Always);
         MsgBox(QStringLiteral("NO BILL %1: NOTHING TO DELETE").arg(range));
         return;
-    }
-    // A purge cannot be undone: where the program can take a backup, it is offered first.
-    if (!backupOffered_ && Forms().registeredForms().contains(forms::FRMBCP)) {
-        backupOffered_ = true;
-        if (AskYesNo(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE DELETING?"), Prompter::Icon::Question)) {
-            db.release(FormDb::Release::Always);
-            Forms().show(forms::FRMBCP);
-            return;
-        }
     }
     QStringList kept = billing::purgeKeeps(edition());
     kept << QStringLiteral("MASTERS AND SETTINGS");

@@ -31,7 +31,6 @@ public:
 
 private:
     // The backup is offered once per opening: after it the purge goes on to its question.
-    bool backupOffered_ = false;
 };
 
 }  // namespace kesta

@@ -17,7 +17,6 @@
 #include "platform/grid/FlexGrid.h"
 #include "reports/ReportLoadState.h"
 
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +43,7 @@ BillScreenOptions duesOptions()
     // Lines typed before a bill is loaded take the general price; the box beside the name
     // holds the collection centre.
     o.generalPriceOnly = true;
+    o.asksMissingSex = false;
     o.namesInCapitals = true;
     o.testNamesFromStart = true;
     o.gridWalk = BillScreenOptions::nineColumnGrid();
@@ -103,20 +103,8 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     VbEvents::on(txtdisp).KeyDown = [](int&, int) {};
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
-    // Reaching QUIT with the keyboard quits, as a click does.
-    Command2->installEventFilter(this);
-}
-
-bool FRMDUECOL::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Command2 && event->type() == QEvent::FocusIn) {
-        // Only Tab and Shift+Tab onto the button: the focus that lands on it because a box
-        // before it was hidden or locked under the cursor is no wish to leave.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason)
-            QMetaObject::invokeMethod(this, [this] { Command2_Click(); }, Qt::QueuedConnection);
-    }
-    return BillScreen::eventFilter(watched, event);
+    // QUIT acts on a press (a click, Enter or Space), never on the focus alone: Tab from PRINT
+    // only brings the focus to it, as on the other bill screens, and a receipt typed stays.
 }
 
 bool FRMDUECOL::paymentUnsaved() const
@@ -341,6 +329,8 @@ bool FRMDUECOL::SAVE()
         TXTRDT1->setFocus();
         return false;
     }
+    if (!numbersAsTyped({txtpay}))
+        return false;
     CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER), loaded_->basis};
     const CollectionResult r = recordCollection(data(), req, unconfirmed_);
     db_.release(FormDb::Release::Always);

@@ -54,7 +54,6 @@ protected:
     void loadBill() override;
     void doKeyRow(const KeyRow& row) override;
     bool Form_QueryUnload() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A payment typed for the loaded bill that no receipt holds yet: leaving asks first.

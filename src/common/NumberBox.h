@@ -5,7 +5,10 @@
 #include <QString>
 #include <QValidator>
 
+#include <functional>
+
 class QLineEdit;
+class QWidget;
 
 namespace kesta {
 
@@ -30,17 +33,45 @@ private:
 // Puts the rule on the box. Text the program writes into the box is not checked.
 void acceptOnly(QLineEdit* box, NumberRule rule);
 
+// What the desk calls a number box and what it takes, for the words about a key it refused:
+// the name ("AGE", "DISCOUNT"), an example of what it takes ("40 OR 1.5") and its rule.
+struct BoxWords {
+    QString name;
+    QString example;
+    NumberRule rule;
+};
+
+// Signals every key the box's rule refuses as it is typed: a beep, and a note under the box
+// naming the key and what the box takes, which stays until the next key. The box then holds
+// less than was typed ("4O" typed shows 4): refusedKeys() says so until the user makes its
+// text anew (empties it, or types over the whole of it) or the program forgets it. The words
+// are asked for at each refusal, so a box that serves several columns names the one it is on.
+void signalRefusedKeys(QLineEdit* box, std::function<BoxWords()> words);
+// The rule and the signal together.
+void acceptNumber(QLineEdit* box, const BoxWords& words);
+// A key refused before it reached the box (the key that would have opened it): signalled as
+// a key the box refused, under where the box stands, without counting against its text.
+void signalRefusedKey(QLineEdit* box, const QString& key);
 // An amount a user types into a bill's amount box (payment, discount, collection charge, a
-// typed total): only keys that cannot be part of an amount are refused, each signalled as it
-// is typed (a beep, and a note beside the box naming the key). Digits are never refused, so
-// the box never holds fewer than were typed (".300" stays ".300"); a text the rule for typed
-// amounts refuses is refused whole at the save, with the box named.
-void acceptTypedAmount(QLineEdit* box);
-// Keys refused by the boxes of acceptTypedAmount since the program started.
-int refusedAmountKeys();
-// The note the box shows about the key it last refused; empty when none is shown. It goes
-// with the next key the box takes, or when the box loses the focus.
+// typed total): only keys that cannot be part of an amount are refused, each signalled. Digits
+// are never refused, so ".300" stays ".300"; a text the rule for typed amounts refuses is
+// refused whole at the save, with the box named.
+void acceptTypedAmount(QLineEdit* box, const QString& name = QStringLiteral("AMOUNT"));
+
+// Keys the signalled boxes refused since the program started.
+int signalledKeyCount();
+// The note the box shows about the key it last refused; empty when none is shown.
 QString refusalShown(const QLineEdit* box);
+// The keys the box refused since its text was last made anew, in the order typed; empty when
+// it holds all that was typed.
+QString refusedKeys(const QLineEdit* box);
+// The name the box's refused keys are told with; empty for a box not signalled.
+QString numberBoxName(const QLineEdit* box);
+// Forgets the refused keys of every signalled box under `within` (itself included): the
+// screen has written them anew (a new bill, a bill loaded).
+void forgetRefusedKeys(QWidget* within);
+// Told when a box holding less than was typed is to be taken: the box, the keys it lost.
+QString notAsTypedText(const QString& name, const QString& keys);
 
 // Rules of the desk's boxes.
 inline NumberRule amountRule() { return NumberRule{9, 2, false}; }     // rupees and paise

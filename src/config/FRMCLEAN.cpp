@@ -139,12 +139,6 @@ void FRMCLEAN::Command2_Click()
             return;
         }
     }
-    // Clearing cannot be undone: where a backup can be taken, it is offered first.
-    if (Forms().isRegistered(forms::FRMBCP)
-        && AskYesNo(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE CLEARING?"))) {
-        Forms().show(forms::FRMBCP);
-        return;
-    }
     if (!AskYesNoDefaultNo(config::clearQuestion(choice), Prompter::Icon::Exclamation))
         return;
     db_.reconnect();

@@ -97,11 +97,18 @@ constexpr Title kTitles[] = {
 };
 
 // The utility menu opens these forms only through a row of the test-name master bearing the
-// form's name, so a new file gets one row each. They list with a blank for their access key
-// (no key reaches them, none is taken from the fixed entries) and with codes well above those
-// a lab gives its tests.
-constexpr const char* kMenuTestRows[] = {
-    "DUES LIST", "STOCK", "FORMULATION", "COLLECTION CENTER", "BILL DELETE", "DELETE RECORDS", "CANCEL BILL",
+// form's name, so a new file gets one row each, with codes well above those a lab gives its
+// tests. Most list with a blank for their access key (no key reaches them, none is taken
+// from the fixed entries): the bill edit form opens only when its row is chosen by its key,
+// so that row has one, and EXIT is how the menu is left from the keys.
+struct MenuTestRow {
+    const char* name;
+    const char* key;
+};
+constexpr MenuTestRow kMenuTestRows[] = {
+    {"DUES LIST", " "},   {"STOCK", " "},          {"FORMULATION", " "},      {"COLLECTION CENTER", " "},
+    {"BILL DELETE", " "}, {"DELETE RECORDS", " "}, {"CANCEL BILL", " "},      {"BILL EDIT/MODIFY", "B"},
+    {"EXIT", " "},
 };
 constexpr int kMenuTestFirstCode = 9001;
 
@@ -500,6 +507,29 @@ bool grantDesks(QSqlDatabase& d, const QString& desk, const QString& database, Q
 
 QString wrongLayoutText(Edition running, Edition layout, const QString& path);
 
+QSqlDatabase openServerAsOwner(const QString& owner, const QString& password, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return QSqlDatabase();
+    };
+    db::ServerSettings asOwner = db::serverSettings();
+    if (!asOwner.isServer())
+        return fail(QStringLiteral("kesta.ini names no database server (a [Database] group with Driver=QPSQL)"));
+    if (const QString fault = asOwner.fault(); !fault.isEmpty())
+        return fail(fault);
+    if (owner.trimmed().isEmpty())
+        return fail(QStringLiteral("the owner's account is not given (--owner NAME)"));
+    asOwner.user = owner.trimmed();
+    asOwner.password = password;
+    QString why;
+    QSqlDatabase d = db::openServer(asOwner, &why);
+    if (!d.isOpen())
+        return fail(serverOpenFailure(asOwner, asOwner.user, why));
+    return d;
+}
+
 bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error,
                            QStringList* notes)
 {
@@ -510,19 +540,12 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
         return false;
     };
     const db::ServerSettings desks = db::serverSettings();
-    if (!desks.isServer())
-        return fail(QStringLiteral("kesta.ini names no database server (a [Database] group with Driver=QPSQL)"));
-    if (const QString fault = desks.fault(); !fault.isEmpty())
-        return fail(fault);
-    if (owner.trimmed().isEmpty())
-        return fail(QStringLiteral("the owner's account is not given (--owner NAME)"));
+    QString why;
+    QSqlDatabase d = openServerAsOwner(owner, password, &why);
+    if (!d.isOpen())
+        return fail(why);
     db::ServerSettings asOwner = desks;
     asOwner.user = owner.trimmed();
-    asOwner.password = password;
-    QString why;
-    QSqlDatabase d = db::openServer(asOwner, &why);
-    if (!d.isOpen())
-        return fail(serverOpenFailure(asOwner, asOwner.user, why));
     // The owner's session ends with the preparing: it is no connection a desk's work needs.
     struct Closing {
         QSqlDatabase& d;
@@ -555,8 +578,8 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
 QStringList newFileMenuTests()
 {
     QStringList names;
-    for (const char* name : kMenuTestRows)
-        names << QString::fromLatin1(name);
+    for (const MenuTestRow& row : kMenuTestRows)
+        names << QString::fromLatin1(row.name);
     return names;
 }
 
@@ -565,9 +588,10 @@ QList<QVariantMap> newFileMenuTestRows()
     QList<QVariantMap> rows;
     int code = kMenuTestFirstCode;
     const QString blank = QStringLiteral(" ");
-    for (const QString& name : newFileMenuTests())
-        rows.append({{QStringLiteral("TEST_NAME"), name}, {QStringLiteral("T_CODE"), code++},
-                     {QStringLiteral("AKEY"), blank}, {QStringLiteral("DV"), blank}, {QStringLiteral("PV"), blank},
+    for (const MenuTestRow& row : kMenuTestRows)
+        rows.append({{QStringLiteral("TEST_NAME"), QString::fromLatin1(row.name)}, {QStringLiteral("T_CODE"), code++},
+                     {QStringLiteral("AKEY"), QString::fromLatin1(row.key)}, {QStringLiteral("DV"), blank},
+                     {QStringLiteral("PV"), blank},
                      {QStringLiteral("TS_TYPE"), blank}, {QStringLiteral("T_PRICE"), 0},
                      {QStringLiteral("TEST_GROUP"), blank}, {QStringLiteral("T_GROUP_CODE"), 0},
                      {QStringLiteral("RPT_TYPE"), blank}});

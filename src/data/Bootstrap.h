@@ -35,6 +35,11 @@ bool ensureProgramDatabase(Edition edition, QString* error);
 bool prepareServerDatabase(const QString& owner, const QString& password, Edition edition, QString* error,
                            QStringList* notes = nullptr);
 
+// The server database of kesta.ini opened with the account that owns it (its password given
+// here, never kept in kesta.ini); not open, with the reason, when kesta.ini names no server or
+// the server refuses. The caller ends it with db::closeAll().
+QSqlDatabase openServerAsOwner(const QString& owner, const QString& password, QString* error);
+
 // Told before each step of a start's long work (the indexes a new version adds to a file of
 // many years): the step about to begin (0-based) and the number of steps, then (steps,
 // steps) when it is done. The program shows it in a window; none by default.
@@ -51,7 +56,8 @@ QString programName(Edition edition);
 std::optional<Edition> databaseLayout(const QSqlDatabase& database);
 
 // The test names a new file's test-name master starts with: one per form that the utility
-// menu opens only through a test of that name (the dues list, stock, formulation, ...).
+// menu opens only through a test of that name (the dues list, stock, formulation, ..., the
+// bill edit form) and EXIT, the menu's way back to the main screen.
 QStringList newFileMenuTests();
 // The rows a first start writes for them in TNMK, by column (a column not named stays empty):
 // what the copy into a server takes for a first start's rows rather than the lab's tests.

@@ -24,7 +24,13 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kesta {
 namespace db {
@@ -77,6 +83,7 @@ void configure(QSqlDatabase& d)
         exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
         exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(d, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        watchGeneration(d);
     } else {
         keepServerNotices(d);
         QSqlQuery(d).exec(QStringLiteral("SET client_min_messages = warning"));
@@ -159,6 +166,34 @@ QString lowerQuotedNames(const QString& sql)
     return out;
 }
 
+// The generation each file connection of this process works on, by connection name.
+std::map<QString, qint64>& watchedGenerations()
+{
+    static std::map<QString, qint64> watched;
+    return watched;
+}
+
+// This process's presence on each database file it has open, by the file's canonical path.
+std::map<QString, std::unique_ptr<DeskPresence>>& presences()
+{
+    static std::map<QString, std::unique_ptr<DeskPresence>> held;
+    return held;
+}
+
+QString presenceKey(const QString& databaseFile)
+{
+    const QFileInfo info(databaseFile);
+    return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+}
+
+void markPresence(const QString& databaseFile)
+{
+    auto& held = presences();
+    const QString key = presenceKey(databaseFile);
+    if (held.find(key) == held.end())
+        held.emplace(key, std::make_unique<DeskPresence>(databaseFile));
+}
+
 QSqlDatabase openPath(const QString& path)
 {
     const QString canonical = QFileInfo(path).absoluteFilePath();
@@ -176,6 +211,7 @@ QSqlDatabase openPath(const QString& path)
         return d;
     }
     configure(d);
+    markPresence(canonical);
     return d;
 }
 
@@ -795,6 +831,21 @@ bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
         ok = database.isOpen() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!ok && database.isOpen())
             ok = waitThroughLongWrite(database, q);
+        // Read under the write lock: a restore changes the generation in the write that
+        // replaces the data, so what is read here holds until this transaction ends.
+        const auto watched = watchedGenerations().find(database.connectionName());
+        if (ok && watched != watchedGenerations().end()) {
+            QString why;
+            const qint64 now = dataGeneration(database, &why);
+            if (!why.isEmpty() || now != watched->second) {
+                QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+                const QString text = why.isEmpty() ? dataReplacedText() : why;
+                logWarning(QStringLiteral("a save on %1 refused: %2").arg(database.databaseName(), text));
+                if (error)
+                    *error = text;
+                return false;
+            }
+        }
     } else if (database.isOpen() && database.transaction()) {
         // One lock for every writer, released by the server at commit or rollback, also
         // when the desk's connection breaks.
@@ -887,8 +938,110 @@ QSqlDatabase createFile(const QString& path)
     return openPath(path);
 }
 
+QString deskPresenceFile(const QString& databaseFile) { return presenceKey(databaseFile) + QStringLiteral("-desks"); }
+
+DeskPresence::DeskPresence(const QString& databaseFile) : path_(deskPresenceFile(databaseFile))
+{
+    const QByteArray p = QFile::encodeName(path_);
+    // Not handed on to programs this desk starts: a child keeping the lock would keep the
+    // desk counted after it ended.
+    fd_ = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        logWarning(QStringLiteral("cannot open %1; other desks will not see this one: %2")
+                       .arg(path_, QString::fromLocal8Bit(strerror(errno))));
+        return;
+    }
+    // Another desk's restore holds the lock alone only for the moment it looks.
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            logWarning(QStringLiteral("cannot lock %1: %2").arg(path_, QString::fromLocal8Bit(strerror(errno))));
+            break;
+        }
+        if (waited.hasExpired(2000)) {
+            logWarning(QStringLiteral("%1 stayed locked; other desks will not see this one").arg(path_));
+            break;
+        }
+        QThread::msleep(10);
+    }
+}
+
+DeskPresence::~DeskPresence()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool DeskPresence::othersPresent()
+{
+    if (fd_ < 0)
+        return false;
+    // The lock is had alone only when no one else holds it; a failed attempt may have let
+    // this holder's shared lock go, so it is taken again either way.
+    const bool alone = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd_, LOCK_SH | LOCK_NB) != 0 && !waited.hasExpired(2000))
+        QThread::msleep(10);
+    return !alone;
+}
+
+bool otherDesksOpen(const QString& databaseFile)
+{
+    auto& held = presences();
+    if (const auto own = held.find(presenceKey(databaseFile)); own != held.end() && own->second->held())
+        return own->second->othersPresent();
+    // Not open here: any holder is another desk.
+    const QByteArray p = QFile::encodeName(deskPresenceFile(databaseFile));
+    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool alone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return !alone;
+}
+
+qint64 dataGeneration(const QSqlDatabase& database, QString* error)
+{
+    QSqlQuery q(database);
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        if (error)
+            *error = failureText(database, q.lastError());
+        return -1;
+    }
+    return q.value(0).toLongLong();
+}
+
+void watchGeneration(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::Sqlite)
+        return;
+    QString why;
+    const qint64 now = dataGeneration(database, &why);
+    if (why.isEmpty())
+        watchedGenerations()[database.connectionName()] = now;
+    else
+        logWarning(QStringLiteral("cannot read the generation of %1: %2").arg(database.databaseName(), why));
+}
+
+qint64 nextGeneration(qint64 present, qint64 restored)
+{
+    // Kept in a signed 32-bit field of the file's header.
+    const qint64 next = std::max(present, restored) + 1;
+    return next > INT_MAX || next < 1 ? 1 : next;
+}
+
+QString dataReplacedText()
+{
+    return QStringLiteral("the data was replaced from a backup after this desk opened it, so nothing was saved; "
+                          "close the program and start it again");
+}
+
 void closeAll()
 {
+    watchedGenerations().clear();
+    presences().clear();
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (!name.startsWith(QStringLiteral("kesta:")))
             continue;

@@ -108,6 +108,45 @@ bool lostCommitStored(QSqlDatabase database, const UnconfirmedCommit& commit, Un
 // runs in (its token is the save's to add).
 bool beginWrite(QSqlDatabase& database, QString* error = nullptr, UnconfirmedCommit* id = nullptr);
 
+// Which desks have a database file open. Each desk holds a shared lock on a small file beside
+// the database (its name and "-desks") for as long as its connection to that file is open. The
+// system drops a lock with the desk that held it, however the desk ended (a crash, a power cut
+// of the program, a kill), so a desk that is gone is never counted. The program's connections
+// take it themselves; another holder in this process (a second desk in a test) stands for a
+// desk of its own.
+class DeskPresence {
+public:
+    explicit DeskPresence(const QString& databaseFile);
+    ~DeskPresence();
+    DeskPresence(const DeskPresence&) = delete;
+    DeskPresence& operator=(const DeskPresence&) = delete;
+    bool held() const { return fd_ >= 0; }
+    // Whether anyone but this holder has the file open; the shared lock is kept.
+    bool othersPresent();
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+// The presence file beside a database file.
+QString deskPresenceFile(const QString& databaseFile);
+// Whether a desk other than this one (another program, or another holder in this process) has
+// the database file open. False when nobody can tell (a folder that cannot be written).
+bool otherDesksOpen(const QString& databaseFile);
+
+// The data's generation: a number kept in the database file itself, which a restore changes
+// to one that no open desk has seen, in the same write that replaces the data. A desk notes
+// it when it opens the file; a write transaction (beginWrite) on data of another generation
+// is refused with dataReplacedText() and changes nothing, so a desk opened before a restore
+// never saves into the restored data what it read, typed or numbered from the data that went.
+// Nothing on a server, whose data is restored with the server's own tools.
+qint64 dataGeneration(const QSqlDatabase& database, QString* error = nullptr);
+// Notes the generation now in force as the one this connection works on.
+void watchGeneration(const QSqlDatabase& database);
+// The generation a restore gives the data: above both the present data's and the backup's.
+qint64 nextGeneration(qint64 present, qint64 restored);
+QString dataReplacedText();
+
 // A start's long write on a file (the indexes a new version adds to a file of many years)
 // holds the write lock longer than a save waits. While it lasts, a note beside the file
 // changes several times a second as the work goes on; a desk whose save finds the file busy

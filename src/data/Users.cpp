@@ -94,6 +94,14 @@ bool addFirst(const QSqlDatabase& database, const QString& name, const QString& 
         .isActive();
 }
 
+bool addWithType(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
+                 QString* error)
+{
+    return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
+                    {name, passHash, type}, error)
+        .isActive();
+}
+
 bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error)
 {
     if (onServer(database))

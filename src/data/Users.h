@@ -40,6 +40,10 @@ std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QSt
 // server the function checks again and refuses when there are users or the type has no rights).
 bool addFirst(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
               QString* error);
+// A user of any type, as a plain row write: only for a file, or the account that owns the
+// server's table (the desks' account may not write it).
+bool addWithType(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
+                 QString* error);
 // A new user of no rights, as the user master adds one.
 bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error);
 // A row's new name and password; its type stays. `oldHash` is the password the row held when

@@ -38,6 +38,10 @@ static MasterGridParams taddParams()
     p.f5InsertsLine = true;
     p.saveCaption = QStringLiteral("SAVE ");
     p.staysOpenAtMarker = true;
+    // What is typed first here is mostly a new test: typed into the first row it would run on
+    // into the test there (on a new folder a row the utility menu needs, DUES LIST), and a
+    // save would store the two as one name.
+    p.opensOnNewLine = true;
     return p;
 }
 

@@ -106,8 +106,17 @@ void MasterGridForm::Form_Load()
         if (MF3->RowData(r) != 0)
             loaded_ << MF3->RowData(r);
     TEXT2->hide();
-    if (p_.markerCol > 0 && (n > 0 || p_.markerWhenEmpty) && n + 1 < MF3->Rows())
-        MF3->setTextMatrix(n + 1, p_.markerCol, p_.marker);
+    firstFocusRow_ = 1;
+    firstFocusColumn_ = p_.firstFocusCol;
+    int markerRow = n + 1;
+    // A grid filled to its last rows has no room for the blank line: it opens as the others.
+    if (p_.opensOnNewLine && p_.markerCol > 0 && n + 2 < MF3->Rows()) {
+        firstFocusRow_ = n + 1;
+        firstFocusColumn_ = 1;
+        markerRow = n + 2;
+    }
+    if (p_.markerCol > 0 && (n > 0 || p_.markerWhenEmpty) && markerRow < MF3->Rows())
+        MF3->setTextMatrix(markerRow, p_.markerCol, p_.marker);
     db_.release(FormDb::Release::Always);
     firstFocusDone_ = false;
 }
@@ -121,7 +130,7 @@ void MasterGridForm::MF3_GotFocus()
     if (firstFocusDone_)
         return;
     firstFocusDone_ = true;
-    MF3->setCell(1, p_.firstFocusCol);
+    MF3->setCell(firstFocusRow_, firstFocusColumn_);
     MF3_EnterCell();
 }
 

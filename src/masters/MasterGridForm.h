@@ -36,6 +36,10 @@ struct MasterGridParams {
     bool f5InsertsLine = false;  // where the form's hint names F5 for inserting
     QString saveCaption = QStringLiteral("SAVE");
     int firstFocusCol = 2;
+    // The load leaves a blank line between the last entry and the marker, and the grid's first
+    // focus is on it, so that what a user types first starts a new entry instead of running on
+    // into the first one.
+    bool opensOnNewLine = false;
     // After a save: the form stays open when the marker ended the walk (test names, test
     // groups); the other forms close and show the main screen.
     bool staysOpenAtMarker = false;
@@ -98,6 +102,8 @@ private:
     MasterGridParams p_;
     CellEditor* editor_;
     bool firstFocusDone_ = false;
+    int firstFocusRow_ = 1;
+    int firstFocusColumn_ = 1;
     int editRow_ = 0;  // the cell the editor was opened over
     int editCol_ = 0;
     QList<qint64> loaded_;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <tuple>
 
 namespace kesta {
@@ -421,6 +422,17 @@ void FRMRP::placePrintChoice()
     for (auto [b, left, width] : {std::tuple{CMDOK, 240, 975}, std::tuple{XMD_SEL, 1440, 1455},
                                   std::tuple{CMD_R_C, 3000, 1695}})
         setTwipsGeometry(b, left, height - 600, width, 495);
+}
+
+void FRMRP::keepPrintChoiceInside()
+{
+    // The settings take any left and top for the frame; one beyond the form's edge would show
+    // nothing after PRINT, and no test could be chosen. The setting itself stays as typed.
+    const QRect form = rect();
+    QRect frame = Frame1->geometry();
+    frame.moveLeft(std::clamp(frame.left(), 0, std::max(0, form.width() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), 0, std::max(0, form.height() - frame.height())));
+    Frame1->move(frame.topLeft());
 }
 
 void FRMRP::Form_Activate() { setFormGeometry(1, 1, 24000, 12000); }

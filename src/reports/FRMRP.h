@@ -311,6 +311,8 @@ private:
     void ensureGridRows(int dataRows);
     void setNotes(const std::array<QString, 10>& lines);
     void placePrintChoice();
+    // Moves the print choice inside the form where its setting puts it out of sight.
+    void keepPrintChoiceInside();
     void wirePrint();
     // The header boxes and the grid as a save reads them; the day and bill number are the
     // loaded bill's.

@@ -201,6 +201,7 @@ void FRMRP::saveAndChoose(bool preview)
     // The load fills the list; a list emptied since is filled again from the bill's lines.
     if (RLIST->count() == 0 && !loadedLines_.isEmpty())
         fillPrintChoice();
+    keepPrintChoiceInside();
     Frame1->show();
     Frame1->raise();
     // The choice is worked from the keys: the list takes the focus on its first test, Space

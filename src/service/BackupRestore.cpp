@@ -108,14 +108,23 @@ QString copyPages(sqlite3* src, const QString& path)
     return why;
 }
 
-int pageSize(sqlite3* d)
+// The one number a statement gives; false when it gives none.
+bool numberOf(sqlite3* d, const char* sql, qint64* value)
 {
     sqlite3_stmt* st = nullptr;
-    int size = 0;
-    if (sqlite3_prepare_v2(d, "PRAGMA main.page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        size = sqlite3_column_int(st, 0);
+    bool ok = false;
+    if (sqlite3_prepare_v2(d, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        *value = sqlite3_column_int64(st, 0);
+        ok = true;
+    }
     sqlite3_finalize(st);
-    return size;
+    return ok;
+}
+
+int pageSize(sqlite3* d)
+{
+    qint64 size = 0;
+    return numberOf(d, "PRAGMA main.page_size", &size) ? int(size) : 0;
 }
 
 // A copy of the database of src at path in pages of this size: the engine writes into a
@@ -445,9 +454,9 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
         return failed(why);
 
     // The restore writes into the working database through its open connection, never by
-    // putting another file in its place: the other desks keep their connections to this file
-    // and go on with the restored data, instead of saving into a file that is then no longer
-    // the one in use.
+    // putting another file in its place: a desk that kept its connection to this file is told
+    // at its next save that the data was replaced (the generation below), instead of saving
+    // into a file that is then no longer the one in use.
     QSqlDatabase live = db::connectionFor(target);
     if (!live.isOpen())
         return failed(QStringLiteral("nothing was replaced: the working database %1 cannot be opened").arg(target));
@@ -459,33 +468,36 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
     if (!dst)
         return failed(QStringLiteral("nothing was replaced: the working database is not open"));
 
-    sqlite3* src = nullptr;
+    sqlite3* original = nullptr;
     const QByteArray s = QFile::encodeName(source);
-    if (sqlite3_open_v2(s.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const QString why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
-        sqlite3_close(src);
+    if (sqlite3_open_v2(s.constData(), &original, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = original ? QString::fromUtf8(sqlite3_errmsg(original)) : QStringLiteral("out of memory");
+        sqlite3_close(original);
         return failed(QStringLiteral("nothing was replaced: %1 cannot be opened: %2").arg(source, why));
     }
-    // A file of another page size (not one of this program's backups) is first copied into
-    // the working database's page size beside it.
+    // The restore works from a copy of the chosen file beside the working database: the copy
+    // takes the data's new generation, so the chosen file itself is never written. A file of
+    // another page size (not one of this program's backups) is copied into the working
+    // database's page size, in which alone the engine writes a database in write-ahead mode.
     const QString converted = target + QStringLiteral(".restoring");
-    if (const int size = pageSize(dst); size > 0 && pageSize(src) != size) {
-        const QString why = copyInPageSize(src, converted, size);
+    const int size = pageSize(dst);
+    QString copyWhy = size > 0 && pageSize(original) != size ? copyInPageSize(original, converted, size)
+                                                              : copyPages(original, converted);
+    sqlite3_close(original);
+    if (!copyWhy.isEmpty())
+        return failed(QStringLiteral("nothing was replaced: %1 cannot be read: %2").arg(source, copyWhy));
+    sqlite3* src = nullptr;
+    const QByteArray c = QFile::encodeName(converted);
+    if (sqlite3_open_v2(c.constData(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
         sqlite3_close(src);
-        src = nullptr;
-        if (!why.isEmpty())
-            return failed(QStringLiteral("nothing was replaced: %1 cannot be read: %2").arg(source, why));
-        const QByteArray c = QFile::encodeName(converted);
-        if (sqlite3_open_v2(c.constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            const QString why = src ? QString::fromUtf8(sqlite3_errmsg(src)) : QStringLiteral("out of memory");
-            sqlite3_close(src);
-            QFile::remove(converted);
-            return failed(QStringLiteral("nothing was replaced: %1").arg(why));
-        }
+        QFile::remove(converted);
+        return failed(QStringLiteral("nothing was replaced: %1").arg(why));
     }
     const auto dropConverted = [&] {
         sqlite3_close(src);
         QFile::remove(converted);
+        QFile::remove(converted + QStringLiteral("-journal"));
     };
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) {
@@ -516,11 +528,26 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
             why = reader ? QString::fromUtf8(sqlite3_errmsg(reader)) : QStringLiteral("out of memory");
         else
             why = copyPages(reader, r.keptAside);
-        sqlite3_close(reader);
         if (!why.isEmpty()) {
             why = QStringLiteral("the present data could not be kept aside: %1").arg(why);
             r.keptAside.clear();
         }
+        // The restored data gets a generation that neither the present data nor the backup
+        // had, in the same write: a desk that opened the present data finds at its next save
+        // that the data it worked on is gone, however alike the two are.
+        qint64 present = 0, restored = 0;
+        if (why.isEmpty()
+            && (!numberOf(reader, "PRAGMA application_id", &present)
+                || !numberOf(src, "PRAGMA application_id", &restored)))
+            why = QStringLiteral("the generation of the data cannot be read");
+        if (why.isEmpty()) {
+            r.generation = db::nextGeneration(present, restored);
+            const QByteArray set = QByteArrayLiteral("PRAGMA application_id=") + QByteArray::number(r.generation);
+            if (sqlite3_exec(src, set.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                why = QStringLiteral("the generation of the data cannot be set: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(src)));
+        }
+        sqlite3_close(reader);
     }
     if (why.isEmpty()) {
         rc = sqlite3_backup_step(b, -1);
@@ -536,6 +563,8 @@ CopyResult restoreDatabase(const QString& sourceIn, const QString& targetIn)
         return failed(QStringLiteral("nothing was replaced: %1").arg(why));
     }
     r.ok = true;
+    // This desk goes on with the data it restored.
+    db::watchGeneration(live);
     logWarning(QStringLiteral("database %1 restored from %2; the replaced data is kept as %3").arg(target, source, r.keptAside));
     return r;
 }

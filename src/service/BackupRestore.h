@@ -9,10 +9,12 @@
 //
 // A restore checks the chosen file before anything is touched (it opens, is whole, holds this
 // program's tables, is no newer than this program), then writes it into the working database
-// through the engine's online backup, in one write transaction that the other desks wait for:
-// their connections stay open and go on with the restored data. Inside that transaction the
-// data it replaces is first copied aside under a dated name. No file is ever renamed or put in
-// the working file's place, so no desk is left saving into a file that is no longer in use.
+// through the engine's online backup, in one write transaction that the other desks wait for.
+// Inside that transaction the data it replaces is first copied aside under a dated name, and
+// the restored data gets a new generation (db::dataGeneration): a desk that had the data open
+// is refused at its next save and told to start again, so nothing it typed or numbered from
+// the replaced data lands in the restored data. No file is ever renamed or put in the working
+// file's place, so no desk is left saving into a file that is no longer in use.
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +38,7 @@ struct CopyResult {
     QMap<QString, qint64> rows;    // table -> rows, of the copy
     QString keptAside;             // restore: where the replaced file now is
     QString path;                  // backup: the file written
+    qint64 generation = 0;         // restore: the restored data's generation
 };
 
 // Copies the database of this open connection to target (a file, or a folder to hold the

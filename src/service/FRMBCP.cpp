@@ -33,6 +33,12 @@ bool isSuadm() { return G().LOGIN_USER_TYPE == users::SUADM; }
 
 }  // namespace
 
+// Asked while another desk has the data open (Yes looks again).
+const QString FRMRCP::OTHER_DESKS_OPEN = QStringLiteral(
+    "ANOTHER DESK HAS THIS DATA OPEN: WHAT IT SAVES WOULD BE LOST OR REFUSED.\n"
+    "CLOSE THE PROGRAM ON EVERY OTHER DESK, THEN ANSWER YES TO LOOK AGAIN.\n\n"
+    "LOOK AGAIN NOW? (NO: NOTHING IS RESTORED)");
+
 FolderPickForm::FolderPickForm(const QString& name, const QString& caption, const QString& pathCaption)
     : VbForm(name, Kind::TopLevel)
 {
@@ -207,21 +213,37 @@ void FRMRCP::Command1_Click()
         return;
     }
     const QString target = db::pathFor(DbRole::Data);
-    // The question names the bills and receipts the restore takes out of the books, and a
-    // stray Enter answers No.
-    service::RestoreLoss loss;
+    // Not while another desk has the data open: what it saves after the backup was taken would
+    // go without a word. The desks are asked to close and the check is made again on Yes; a
+    // desk started after the last check is refused at its next save instead.
+    const auto othersClosed = [&] {
+        while (db::otherDesksOpen(target))
+            if (!AskYesNoDefaultNo(OTHER_DESKS_OPEN))
+                return false;
+        return true;
+    };
     QString why;
-    if (!service::restoreLoss(db::connectionFor(target), source, &loss, &why)) {
-        MsgBox(QStringLiteral("NOTHING RESTORED: ") + why, Prompter::Icon::Critical);
-        return;
+    for (;;) {
+        if (!othersClosed())
+            return;
+        // The question names the bills and receipts the restore takes out of the books, and a
+        // stray Enter answers No.
+        service::RestoreLoss loss;
+        if (!service::restoreLoss(db::connectionFor(target), source, &loss, &why)) {
+            MsgBox(QStringLiteral("NOTHING RESTORED: ") + why, Prompter::Icon::Critical);
+            return;
+        }
+        QString question = QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                          "A COPY OF IT IS KEPT BESIDE IT.")
+                               .arg(source);
+        if (!loss.none())
+            question += QStringLiteral("\n\n") + service::restoreLossText(loss);
+        if (!AskYesNoDefaultNo(question))
+            return;
+        // A desk opened while the question stood: said so, and what it saved is asked about anew.
+        if (!db::otherDesksOpen(target))
+            break;
     }
-    QString question = QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
-                                      "A COPY OF IT IS KEPT BESIDE IT.")
-                           .arg(source);
-    if (!loss.none())
-        question += QStringLiteral("\n\n") + service::restoreLossText(loss);
-    if (!AskYesNoDefaultNo(question))
-        return;
     const service::CopyResult r = service::restoreDatabase(source, target);
     if (!r.ok) {
         MsgBox(QStringLiteral("NOTHING RESTORED: ") + r.error, Prompter::Icon::Critical);

@@ -56,6 +56,8 @@ public:
     QPushButton* Command1;  // START  RESTORATION
 
     void Command1_Click();
+
+    static const QString OTHER_DESKS_OPEN;
 };
 
 }  // namespace kesta

@@ -11,6 +11,7 @@
 #include "service/ServiceForms.h"
 #include "shell/FirstUser.h"
 #include "shell/ShellForms.h"
+#include "shell/UserSetup.h"
 #include "shell/frmlogin.h"
 
 #include <QApplication>
@@ -28,8 +29,7 @@ namespace {
 
 struct Options {
     QString home;
-    QString addUser;
-    QString type;
+    UserSetupCommand users;
     bool copyToServer = false;
     bool copyFromServer = false;
     bool servicePanel = false;
@@ -45,10 +45,16 @@ Options parse(const QStringList& args)
     p.addHelpOption();
     p.addOption({QStringLiteral("home"), QStringLiteral("Program folder (database, kesta.ini, prints/)."),
                  QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("add-user"), QStringLiteral("Add a user; the password is read from standard input."),
+    p.addOption({QStringLiteral("add-user"),
+                 QStringLiteral("Add a user of the given --type; the password is read from standard input. On a "
+                                "server database that has users, only with --owner."),
                  QStringLiteral("NAME")});
-    p.addOption({QStringLiteral("type"), QStringLiteral("Type of the added user: SUADM, SADM or ADM."),
+    p.addOption({QStringLiteral("type"),
+                 QStringLiteral("Type of the added user: SUADM, SADM, ADM, or NONE for no rights."),
                  QStringLiteral("TYPE")});
+    p.addOption({QStringLiteral("supervisor-password"),
+                 QStringLiteral("Set the supervisor password (bill-number unlock, stock register panel), read from "
+                                "standard input. On a server database only with --owner.")});
     p.addOption({QStringLiteral("copy-to-server"),
                  QStringLiteral("Copy the program folder's database file into the empty server database of kesta.ini.")});
     p.addOption({QStringLiteral("copy-from-server"),
@@ -60,8 +66,8 @@ Options parse(const QStringList& args)
                                 "owns it, and give the desks' account of kesta.ini its rights; the owner's password is "
                                 "read from standard input.")});
     p.addOption({QStringLiteral("owner"),
-                 QStringLiteral("The account that owns the server database (--prepare-server, --copy-to-server); its "
-                                "password is read from standard input."),
+                 QStringLiteral("The account that owns the server database (--prepare-server, --copy-to-server, "
+                                "--add-user, --supervisor-password); its password is the first line of standard input."),
                  QStringLiteral("NAME")});
     Options o;
     if (!p.parse(args)) {
@@ -75,19 +81,38 @@ Options parse(const QStringList& args)
         return o;
     }
     o.home = p.value(QStringLiteral("home"));
-    o.addUser = p.value(QStringLiteral("add-user"));
-    o.type = p.value(QStringLiteral("type"));
+    if (p.isSet(QStringLiteral("add-user")))
+        o.users.addUser = p.value(QStringLiteral("add-user"));
+    if (p.isSet(QStringLiteral("type")))
+        o.users.type = p.value(QStringLiteral("type"));
+    o.users.supervisorPassword = p.isSet(QStringLiteral("supervisor-password"));
     o.copyToServer = p.isSet(QStringLiteral("copy-to-server"));
     o.copyFromServer = p.isSet(QStringLiteral("copy-from-server"));
     o.servicePanel = p.isSet(QStringLiteral("service-panel"));
     o.prepareServer = p.isSet(QStringLiteral("prepare-server"));
     o.owner = p.value(QStringLiteral("owner"));
+    o.users.owner = o.owner.trimmed();
     return o;
 }
 
 bool prepareFolderAndDatabase(const QString& home, Edition edition, QString* error)
 {
     return startProgramFolder(home, edition, error);
+}
+
+// The program folder for a command that sets up users: made private as at every start; its
+// database is opened by the command itself, with the account it needs.
+bool setUpFolder(const QString& home, QTextStream& err)
+{
+    AppPaths::keepNewFilesPrivate();
+    const QString dir = home.isEmpty() ? AppPaths::defaultHome() : home;
+    if (!AppPaths::setHome(dir)) {
+        err << "the program folder " << dir << " cannot be made or written" << Qt::endl;
+        return false;
+    }
+    for (const QString& line : AppPaths::tightenPermissions())
+        logWarning(line);
+    return true;
 }
 
 }  // namespace
@@ -178,19 +203,18 @@ int runApplication(int argc, char** argv, Edition edition)
             << db::serverSettings().user << Qt::endl;
         return 0;
     }
-    if (!opt.addUser.isEmpty() || !opt.ok) {
+    if (opt.users.addUser || opt.users.supervisorPassword || !opt.ok) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout), err(stderr), in(stdin);
         if (!opt.ok) {
             err << opt.error << Qt::endl;
             return 2;
         }
-        QString error;
-        if (!prepareFolderAndDatabase(opt.home, edition, &error)) {
-            err << error << Qt::endl;
+        if (!setUpFolder(opt.home, err))
             return 1;
-        }
-        return addUserFromCommandLine(opt.addUser, opt.type, in, out);
+        const int rc = runUserSetup(opt.users, edition, in, out, err);
+        db::closeAll();
+        return rc;
     }
 
     QApplication app(argc, argv);

@@ -10,7 +10,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextStream>
 
 namespace kesta {
 
@@ -117,25 +116,6 @@ void FirstUserDialog::accept()
 {
     if (store())
         QDialog::accept();
-}
-
-int addUserFromCommandLine(const QString& name, const QString& type, QTextStream& in, QTextStream& out)
-{
-    QString password = in.readLine();
-    if (password.endsWith(QLatin1Char('\r')))
-        password.chop(1);
-    const QString why = checkNewUser(name, password, password, type);
-    if (!why.isEmpty()) {
-        out << why << Qt::endl;
-        return 2;
-    }
-    QString error;
-    if (!addFirstUser(Trim(name), password, type, &error)) {
-        out << "ERROR" << error << Qt::endl;
-        return 1;
-    }
-    out << "user " << Trim(name) << " added" << Qt::endl;
-    return 0;
 }
 
 }  // namespace kesta

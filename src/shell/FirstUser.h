@@ -1,6 +1,6 @@
 #pragma once
 // User types are given outside the desk's own forms: the first start on a database without
-// users asks for the first user, and a script can add one with --add-user.
+// users asks for the first user; the command line gives further typed users (UserSetup.h).
 #include <QDialog>
 
 class QComboBox;
@@ -33,8 +33,5 @@ public:
 protected:
     void accept() override;
 };
-
-// The command line form: --add-user NAME --type TYPE, password read from standard input.
-int addUserFromCommandLine(const QString& name, const QString& type, QTextStream& in, QTextStream& out);
 
 }  // namespace kesta

@@ -53,10 +53,10 @@ QList<MenuRoute> buildUtilityRoutes(Edition edition)
     add({.name = "PRODUCT MASTER", .listed = "  PRODUCT MASTER", .form = FRMRMA});
     add({.name = "PRINTER SETUP", .listed = "6-PRINTER SETUP", .form = FRMPRINTER, .types = suadm,
          .refusal = refuse, .listTypes = suadm});
+    // The data clearing and the configuration are worked over the menu, which stays open
+    // behind them: closing either lands back on the menu.
     add({.name = "DATA CLEAR", .listed = "4-DATA CLEAR", .form = FRMCLEAN, .types = sadm, .refusal = refuse,
-         .gate = clearShown});
-    // The configuration is worked over the menu, which stays open behind it: its QUIT
-    // lands back on the menu.
+         .gate = clearShown, .keepsMenu = true});
     add({.name = "CONFIGURATION", .listed = "5-CONFIGURATION", .form = FRM_CONFO, .types = suadm,
          .refusal = refuse, .listTypes = suadm, .gate = configShown, .keepsMenu = true});
     add({.name = "BACKUP DATA", .listed = "6-BACKUP DATA", .form = FRMBCP, .types = suadm, .refusal = refuse,

@@ -36,9 +36,9 @@ protected:
         box->clear();
         QString signalled;
         for (QChar c : typed) {
-            const int before = refusedAmountKeys();
+            const int before = signalledKeyCount();
             QTest::keyClicks(box, QString(c));
-            const bool beeped = refusedAmountKeys() == before + 1;
+            const bool beeped = signalledKeyCount() == before + 1;
             const QString note = refusalShown(box);
             EXPECT_EQ(beeped, !note.isEmpty()) << "key " << QString(c).toStdString();
             if (beeped) {
@@ -83,9 +83,9 @@ TEST_F(AmountKeys, ARefusedKeyIsSignalledAtOnceAndNoDigitIsDropped)
     QTest::keyClicks(f->txtpay, QStringLiteral("3"));
     EXPECT_TRUE(refusalShown(f->txtpay).isEmpty());
     // Enter and the other keys a box acts on are no refused keys.
-    const int before = refusedAmountKeys();
+    const int before = signalledKeyCount();
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(refusedAmountKeys(), before);
+    EXPECT_EQ(signalledKeyCount(), before);
 }
 
 TEST_F(AmountKeys, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtTheSave)

@@ -392,7 +392,8 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
     EXPECT_EQ(f->TXTRDT->text(), billDate);
     EXPECT_EQ(f->TXTCOL_CH->text(), QStringLiteral("30"));
 
-    // Enter through every box of the header: the new bill is stored with no title, age or sex.
+    // Enter through every box of the header: the new bill is stored with no title or age,
+    // and the sex asked for (the last patient's "/F" does not come back).
     ASSERT_EQ(focus(), f->TXTRDT);
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Return);
@@ -407,7 +408,9 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+    ASSERT_EQ(focus(), f->List3);
     pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
     pressKey(Qt::Key_Return);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->MF2);
@@ -420,7 +423,7 @@ TEST_F(BillFormTest, TheNextBillStartsWithoutThePreviousPatient)
     EXPECT_EQ(column(QStringLiteral("SELECT WT_NAME || '|' || COALESCE(TRIM(S_NAME), '') || '|' || "
                                     "COALESCE(TRIM(AGE), '') || '|' || COALESCE(TRIM(SEX), '') || '|' || DINV "
                                     "FROM SALES WHERE BILL_NO = 2")),
-              QStringList{"RAVI|||Yrs.|TSH,"});
+              QStringList{"RAVI|||Yrs./M|TSH,"});
 }
 
 TEST_F(BillFormTest, ALineDeletedWithF7LeavesTheNotice)

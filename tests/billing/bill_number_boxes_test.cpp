@@ -76,18 +76,30 @@ TEST_F(BillFormTest, QuantityRateAndAmountCellsRefuseWhatTheyCannotHold)
     ASSERT_EQ(lineOf(f, 1), QStringLiteral("HAEMOGLOBIN|1|62.5|63|0"));
     struct Case {
         int col;
-        const char *typed, *line;
+        const char *typed, *refused, *retyped, *line;
     };
-    // Before, "1O0" stood in the quantity cell and was read as 1.
+    // Before, "1O0" stood in the quantity cell and was read as 1; then it was taken as 10.
+    // A number that lost a key is not written until typed again.
+    const auto notAsTyped = [](const char* cell, const char* keys) {
+        return QStringLiteral("%1 IS NOT AS TYPED: \"%2\" WAS NOT TAKEN. TYPE IT AGAIN IN DIGITS")
+            .arg(QLatin1String(cell), QLatin1String(keys));
+    };
     for (const Case& c : std::initializer_list<Case>{
-             {2, "1O0", "HAEMOGLOBIN|10|62.5|625|0"},
-             {2, "abc", "HAEMOGLOBIN|10|62.5|625|0"},  // nothing taken: the cell keeps its number
-             {2, "2.5x", "HAEMOGLOBIN|2.5|62.5|156|0"},
-             {3, "4O.5O", "HAEMOGLOBIN|2.5|4.5|11|0"},
-             {4, "1,2OO", "HAEMOGLOBIN|2.5|4.5|12|0"}}) {
+             {2, "1O0", "QTY|O", "10", "HAEMOGLOBIN|10|62.5|625|0"},
+             {2, "abc", nullptr, nullptr, "HAEMOGLOBIN|10|62.5|625|0"},  // nothing taken: the cell keeps its number
+             {2, "2.5x", "QTY|x", "2.5", "HAEMOGLOBIN|2.5|62.5|156|0"},
+             {3, "4O.5O", "RATE|OO", "4.5", "HAEMOGLOBIN|2.5|4.5|11|0"},
+             {4, "1,2OO", "AMOUNT|,OO", "12", "HAEMOGLOBIN|2.5|4.5|12|0"}}) {
         f->MF2->setCell(1, c.col);
         f->MF2->setFocus();
         typeKeys(QString::fromLatin1(c.typed));
+        if (c.refused) {
+            const QStringList r = QString::fromLatin1(c.refused).split('|');
+            prompts.expect(notAsTyped(r.at(0).toLatin1().constData(), r.at(1).toLatin1().constData()));
+            pressKey(Qt::Key_Return);
+            prompts.verifyDone();
+            typeKeys(QString::fromLatin1(c.retyped));
+        }
         pressKey(Qt::Key_Return);
         EXPECT_EQ(lineOf(f, 1), QString::fromLatin1(c.line)) << c.typed;
     }

@@ -190,7 +190,6 @@ TEST_F(DeleteScreens, PurgeRemovesTheBillsOfTheTypedDaysAfterSayingWhatGoes)
     const QString question = "DELETE OLD RECORDS\n\n2 BILLS FROM 05-03-2024 TO 06-03-2024:\n"
                              "SALES: 4\nDSALE: 2\nPER_DT: 4\n\n"
                              "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.";
-    prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", false);
     prompts.answer(question, false);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(rowsOfBill(2) + rowsOfBill(3), 14);
@@ -251,8 +250,7 @@ TEST_F(DeleteScreens, PurgeTakesTheSavedResultsOfItsDaysThatOutlivedTheirBill)
         typeOver(f->txtdt2, QString::fromLatin1(c.to));
         pressKey(Qt::Key_Return);
         ASSERT_EQ(focus(), f->Command1);
-        prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", false);
-        prompts.answer(c.question, true);
+            prompts.answer(c.question, true);
         prompts.expect(c.done);
         pressKey(Qt::Key_Return);
         prompts.verifyDone();
@@ -297,8 +295,9 @@ TEST_F(DeleteScreens, PurgeRefusesWhatIsNoRangeOfDaysAndDeletesNothing)
     }
 }
 
-TEST_F(DeleteScreens, PurgeOffersABackupFirstWhenTheProgramCanTakeOne)
+TEST_F(DeleteScreens, PurgeAsksOnlyItsOwnQuestionAndOpensNoOtherForm)
 {
+    // The backup form belongs to another user type: the purge never opens it in passing.
     addBill(1, "11", "05/03/2024", "A");
     standIns({forms::FRMBCP});
     auto* f = openForm<FRMDELREC>(forms::FRMDELREC);
@@ -306,18 +305,12 @@ TEST_F(DeleteScreens, PurgeOffersABackupFirstWhenTheProgramCanTakeOne)
     f->TXTDT1->setText("05-03-2024");
     f->txtdt2->setText("05-03-2024");
 
-    prompts.answer("TAKE A BACKUP OF THE DATA BEFORE DELETING?", true);
-    f->Command1->click();
-    prompts.verifyDone();
-    EXPECT_TRUE(Forms().isLoaded(forms::FRMBCP));
-    EXPECT_EQ(rowsOfBill(1), 7);
-
-    // Back from the backup, the purge goes on to its question.
     prompts.answer("DELETE OLD RECORDS\n\n1 BILL FROM 05-03-2024 TO 05-03-2024:\nSALES: 2\nDSALE: 1\nPER_DT: 2\n\n"
                    "KEPT: RECEIVE, DNOTE_PER, PERH_DT, PERG_DT, MASTERS AND SETTINGS.",
                    false);
     f->Command1->click();
     prompts.verifyDone();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBCP));
     EXPECT_EQ(rowsOfBill(1), 7);
 }
 

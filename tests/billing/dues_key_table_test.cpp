@@ -198,9 +198,9 @@ TEST_F(FRMDUECOLKeyTable, ATestLookedUpStaysOnItsLineUntilItsQuantityAndRateAreT
     prompts.verifyDone();
 }
 
-// QUIT, Tab onto it and Esc in the name box leave the screen without a question, unless a
-// payment was typed for the loaded bill and not recorded; then No keeps the screen and the
-// payment.
+// QUIT (clicked, or pressed with Enter or Space) and Esc in the name box leave the screen
+// without a question, unless a payment was typed for the loaded bill and not recorded; then
+// No keeps the screen and the payment.
 TEST_F(FRMDUECOLKeyTable, LeavingAsksOnlyWhenAPaymentTypedIsNotRecorded)
 {
     struct Way {
@@ -208,15 +208,20 @@ TEST_F(FRMDUECOLKeyTable, LeavingAsksOnlyWhenAPaymentTypedIsNotRecorded)
         std::function<void(FRMDUECOL*)> leave;
         QString shows;
     };
+    const auto keyOnQuit = [](Qt::Key key) {
+        return [key](FRMDUECOL* f) {
+            f->Command3->setFocus();
+            pressKey(Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), f->Command2);
+            pressKey(key);
+            QApplication::processEvents();
+        };
+    };
     const Way ways[] = {
         {"QUIT", [](FRMDUECOL* f) { f->Command2->click(); }, QStringLiteral("FRMUT")},
-        {"Tab onto QUIT",
-         [](FRMDUECOL* f) {
-             f->Command3->setFocus();
-             pressKey(Qt::Key_Tab);
-             QApplication::processEvents();
-         },
-         QStringLiteral("FRMUT")},
+        {"Enter on QUIT", keyOnQuit(Qt::Key_Return), QStringLiteral("FRMUT")},
+        {"Space on QUIT", keyOnQuit(Qt::Key_Space), QStringLiteral("FRMUT")},
         {"Esc in the name box",
          [](FRMDUECOL* f) {
              f->txtname->setFocus();
@@ -260,7 +265,44 @@ TEST_F(FRMDUECOLKeyTable, LeavingAsksOnlyWhenAPaymentTypedIsNotRecorded)
         EXPECT_TRUE(!f || !f->isVisible());
         flushDeletes();
     }
-    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE"), QStringList{"3"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE"), QStringList{"4"});
+}
+
+// The keyboard walking past QUIT leaves the screen as it stands: Tab from PRINT, or Shift+Tab
+// back from the box after it, puts the focus on QUIT and asks nothing, and the payment and
+// collection date typed are still there to be recorded.
+TEST_F(FRMDUECOLKeyTable, TheFocusOnQuitClosesNothing)
+{
+    FRMDUECOL* f = openDues();
+    ASSERT_TRUE(f);
+    load(f);
+    ASSERT_EQ(focus(), f->TXTRDT1);
+    typeKeys(QStringLiteral("09032024"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("100"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->Command6);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focus(), f->Command3);
+    pressKey(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), f->Command2);
+    ASSERT_TRUE(f->isVisible());
+    pressKey(Qt::Key_Tab);
+    QWidget* after = focus();
+    ASSERT_NE(after, f->Command2);
+    pressKey(Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), f->Command2);
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->loadedBill());
+    EXPECT_EQ(f->txtpay->text(), "100");
+    EXPECT_EQ(f->TXTRDT1->displayText(), "09/03/2024");
+    prompts.verifyDone();
+    // The receipt is recorded from there as usual.
+    f->Command6->setFocus();
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE"), QStringList{"1"});
 }
 
 // Esc in the name box of a screen reached from the report list takes the list and the

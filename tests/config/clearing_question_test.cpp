@@ -32,8 +32,6 @@ TEST_F(ClearingQuestion, ClearingDefaultsToNo)
     config::ClearChoice c;
     c.doctors = true;
     const QString question = config::clearQuestion(c);
-    if (Forms().isRegistered(forms::FRMBCP))
-        prompts.answer(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE CLEARING?"), false);
     prompts.answer(question, false);
     f->Command2_Click();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DNMK")), QStringList{"1"});

@@ -243,18 +243,13 @@ TEST_F(ClearingForm, AsksFirstOffersABackupAndSaysWhatItRemoved)
     c.dateWise = true;
     c.first = QDate(2024, 1, 1);
     c.last = QDate(2024, 1, 31);
-    // Backup declined, then the question declined: nothing is removed.
-    prompts.answer(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE CLEARING?"), false);
+    // The question declined: nothing is removed, and no other form is opened in its place (the
+    // backup form is for another user type).
     prompts.answer(config::clearQuestion(c), false);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(counts(), full());
-    // A backup asked for opens the backup form and clears nothing.
-    prompts.answer(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE CLEARING?"), true);
-    f->Command2_Click();
-    EXPECT_TRUE(Forms().isLoaded(forms::FRMBCP));
-    EXPECT_EQ(counts(), full());
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBCP));
 
-    prompts.answer(QStringLiteral("TAKE A BACKUP OF THE DATA BEFORE CLEARING?"), false);
     prompts.answer(config::clearQuestion(c), true);
     prompts.expect(QStringLiteral("DATA IS CLEANED\nPERG_DT: 2 ROWS\nPERH_DT: 2 ROWS\nDNOTE_PER: 2 ROWS\n"
                                   "PER_DT: 2 ROWS\nRECEIVE: 2 ROWS\nDSALE: 2 ROWS\nSALES: 2 ROWS"));

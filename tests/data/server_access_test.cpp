@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/Users.h"
 #include "shell/FirstUser.h"
+#include "shell/UserSetup.h"
 #include "shell/frmlogin.h"
 
 #include <QLineEdit>
@@ -244,21 +245,33 @@ TEST_F(ServerLogin, ALoginWithTheServerDownSaysTheServerCannotBeReachedAndKeepsT
 
 class CommandLineUser : public DeskTest {};
 
-TEST_F(CommandLineUser, AUserIsAddedFromTheCommandLineOnlyToADatabaseWithoutUsers)
+// Without the owner's account the command line adds the first user only where the desks
+// work on a server; on a file whoever holds the program folder adds typed users to it too.
+TEST_F(CommandLineUser, ATypedUserJoinsADatabaseWithUsersOnAFileButNotAsTheDesksOnAServer)
 {
     auto add = [](const QString& name, const QString& type, QString* said) {
-        QString input = QStringLiteral("pw-of-%1\n").arg(name), output;
-        QTextStream in(&input), out(&output);
-        const int rc = addUserFromCommandLine(name, type, in, out);
-        *said = output;
+        QString input = QStringLiteral("pw-of-%1\n").arg(name), output, errors;
+        QTextStream in(&input), out(&output), err(&errors);
+        UserSetupCommand command;
+        command.addUser = name;
+        command.type = type;
+        const int rc = runUserSetup(command, Edition::Barcode, in, out, err);
+        *said = output + errors;
         return rc;
     };
     QString said;
     EXPECT_EQ(add(QStringLiteral("FIRST"), users::SADM, &said), 0) << said.toStdString();
-    EXPECT_NE(add(QStringLiteral("INTRUDER"), users::SUADM, &said), 0);
-    EXPECT_TRUE(said.contains(QStringLiteral("already has users"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("user master"))) << said.toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY USER_NAME")), QStringList{"FIRST"});
+    const bool server = db::serverSettings().isServer();
+    const int second = add(QStringLiteral("SECOND"), users::SUADM, &said);
+    if (server) {
+        EXPECT_NE(second, 0);
+        EXPECT_TRUE(said.contains(QStringLiteral("already has users"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("--owner NAME"))) << said.toStdString();
+    } else {
+        EXPECT_EQ(second, 0) << said.toStdString();
+    }
+    const QStringList expected = server ? QStringList{"FIRST"} : QStringList{"FIRST", "SECOND"};
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM ORDER BY USER_NAME")), expected);
 }
 
 // The desks' account against the owner's, on the server under test when its desks work with

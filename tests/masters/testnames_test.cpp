@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(TestNames, LoadsInCodeOrderWithTheMarkerBelow)
+TEST_F(TestNames, LoadsInCodeOrderWithABlankLineAndTheMarkerBelow)
 {
     addTest(QStringLiteral("UREA"), 30, QStringLiteral("U"), QStringLiteral("mg/dl"), QStringLiteral("Urea"));
     addTest(QStringLiteral("CBC"), 4, QStringLiteral("C"), QVariant(), QVariant());
@@ -83,10 +83,12 @@ TEST_F(TestNames, LoadsInCodeOrderWithTheMarkerBelow)
     EXPECT_EQ(line(f->MF3, 1, 5), QStringLiteral("4|CBC|C| | "));
     EXPECT_EQ(line(f->MF3, 2, 5), QStringLiteral("12|ESR||mm|E.S.R."));
     EXPECT_EQ(line(f->MF3, 3, 5), QStringLiteral("30|UREA|U|mg/dl|Urea"));
-    EXPECT_EQ(f->MF3->TextMatrix(4, 2), QStringLiteral("END"));
-    EXPECT_EQ(f->MF3->Row(), 1);
-    EXPECT_EQ(f->MF3->Col(), 2);
-    EXPECT_EQ(f->MF3->CellBackColor(1, 2), kFocusRed);
+    // The grid opens on a blank line above the marker, where a new test is typed.
+    EXPECT_EQ(line(f->MF3, 4, 5), QStringLiteral("||||"));
+    EXPECT_EQ(f->MF3->TextMatrix(5, 2), QStringLiteral("END"));
+    EXPECT_EQ(f->MF3->Row(), 4);
+    EXPECT_EQ(f->MF3->Col(), 1);
+    EXPECT_EQ(f->MF3->CellBackColor(4, 1), kFocusRed);
     EXPECT_EQ(G().CONN_OPEN, 0);
 }
 
@@ -99,6 +101,7 @@ TEST_F(TestNames, KeysEditMoveAndShiftLines)
     FlexGrid* g = f->MF3;
 
     // Typing opens the editor with the cell's text and the key; Enter writes and moves on.
+    g->setCell(1, 2);
     QTest::keyClicks(g, QStringLiteral(" "));
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("CBC "));
     typeKeys(QStringLiteral("FULL"));
@@ -124,7 +127,8 @@ TEST_F(TestNames, KeysEditMoveAndShiftLines)
     pressKey(Qt::Key_F9);
     EXPECT_EQ(line(g, 1, 5), QStringLiteral("12|ESR|E|d2|p2"));
     EXPECT_EQ(line(g, 2, 5), QStringLiteral("30|UREA|U|d3|p3"));
-    EXPECT_EQ(g->TextMatrix(3, 2), QStringLiteral("END"));
+    EXPECT_EQ(line(g, 3, 5), QStringLiteral("||||"));
+    EXPECT_EQ(g->TextMatrix(4, 2), QStringLiteral("END"));
     EXPECT_EQ(g->TextMatrix(1, 6), QStringLiteral("note"));
     EXPECT_EQ(g->TextMatrix(498, 2), QStringLiteral("BOTTOM"));
     EXPECT_EQ(g->TextMatrix(499, 2), QString());
@@ -138,13 +142,13 @@ TEST_F(TestNames, KeysEditMoveAndShiftLines)
     pressKey(Qt::Key_F4);
     EXPECT_EQ(line(g, 2, 5), QStringLiteral("||||"));
     EXPECT_EQ(line(g, 3, 5), QStringLiteral("30|UREA|U|d3|p3"));
-    EXPECT_EQ(g->TextMatrix(4, 2), QStringLiteral("END"));
+    EXPECT_EQ(g->TextMatrix(5, 2), QStringLiteral("END"));
     EXPECT_EQ(g->TextMatrix(499, 2), QStringLiteral("BOTTOM"));
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 1);
     // F5, which the form's hint names, inserts too.
     pressKey(Qt::Key_F5);
-    EXPECT_EQ(g->TextMatrix(5, 2), QStringLiteral("END"));
+    EXPECT_EQ(g->TextMatrix(6, 2), QStringLiteral("END"));
     EXPECT_EQ(g->TextMatrix(499, 2), QString());
     // F6 blanks one cell.
     g->setCell(4, 5);
@@ -170,9 +174,9 @@ TEST_F(TestNames, SaveKeepsWhatTheGridDoesNotShow)
     retypeCell(f->MF3, 1, 1, QStringLiteral("5"));
     f->MF3->setCell(2, 2);
     pressKey(Qt::Key_F9);  // ESR goes
-    retypeCell(f->MF3, 2, 2, QStringLiteral("HBA1C"));  // over the marker, which moved up
+    retypeCell(f->MF3, 2, 2, QStringLiteral("HBA1C"));  // on the blank line, which moved up
     retypeCell(f->MF3, 2, 1, QStringLiteral("50"));
-    retypeCell(f->MF3, 3, 2, QStringLiteral("END"));
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("END"));
     pressKey(Qt::Key_F10);
     ASSERT_EQ(QApplication::focusWidget(), f->Command1);
     pressEnter(f->Command1);
@@ -272,10 +276,10 @@ TEST_F(TestNames, SaveRulesOfEachMaster)
           {4, 2, "GAMMA"}, {4, 1, "7"}},
          kTests, {"ALPHA|12|A| | ", "BETA|0| | | "}, true},
         {"test names: \"End\" is a name; a row without a name is left out; \"END\" stops", FRMTADD::Name,
-         {{1, 2, "End"}, {2, 1, "7"}, {2, 3, "K"}, {2, 4, "dv"}, {3, 2, "X"}, {3, 5, "pv"}, {4, 2, "END"}},
+         {{1, 2, "End"}, {2, 2, ""}, {2, 1, "7"}, {2, 3, "K"}, {2, 4, "dv"}, {3, 2, "X"}, {3, 5, "pv"}, {4, 2, "END"}},
          kTests, {"End|0| | | ", "X|0| | |pv"}, true},
         {"test names: with the marker overwritten every named row is stored and the form closes", FRMTADD::Name,
-         {{1, 2, "ONE"}, {499, 2, "LAST"}, {499, 1, "9"}}, kTests, {"ONE|0| | | ", "LAST|9| | | "}, false},
+         {{1, 2, "ONE"}, {2, 2, ""}, {499, 2, "LAST"}, {499, 1, "9"}}, kTests, {"ONE|0| | | ", "LAST|9| | | "}, false},
         {"test groups: a group needs a code; code and serial are leading numbers; \"end\" stops", FRM_GPAD::Name,
          {{1, 1, "HAEM"}, {1, 2, "3x"}, {1, 4, "HAEMATOLOGY"}, {2, 1, "NOCODE"}, {2, 3, "5"},
           {3, 1, "BIO"}, {3, 2, "x"}, {3, 3, "ab"}, {4, 1, "End"}, {4, 2, "4"}, {4, 3, "2b"},
@@ -325,7 +329,8 @@ TEST_F(TestNames, EmptyTablesAndLeavingWithoutSaving)
         QString existing;  // one stored row, to see that leaving keeps it
     };
     const QList<Case> cases = {
-        {FRMTADD::Name, 1, 2, kTests, "INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, DV, PV) VALUES ('A', 1, 'k', 'd', 'p')"},
+        // The test names open on a blank line above the marker, also when there are none.
+        {FRMTADD::Name, 2, 2, kTests, "INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, DV, PV) VALUES ('A', 1, 'k', 'd', 'p')"},
         {FRM_GPAD::Name, 1, 1, kGroups, "INSERT INTO TMGP VALUES ('G', 1, 1, 'P')"},
         {FRM_GNAD::Name, 0, 2, kTitles, "INSERT INTO GN_MAST VALUES ('M', 'Mr.', 1)"},
         {FRMSPD::Name, 0, 1, kSpecimens, "INSERT INTO DSPECIMAN VALUES ('Serum')"},
@@ -334,7 +339,8 @@ TEST_F(TestNames, EmptyTablesAndLeavingWithoutSaving)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form.toStdString());
         MasterGridForm* f = open(c.form);
-        EXPECT_EQ(f->MF3->TextMatrix(1, c.markerCol), c.markerRow ? QStringLiteral("END") : QString());
+        for (int r = 1; r <= std::max(c.markerRow, 1); ++r)
+            EXPECT_EQ(f->MF3->TextMatrix(r, c.markerCol), r == c.markerRow ? QStringLiteral("END") : QString()) << r;
         Forms().unload(c.form);
         flushDeletes();
 

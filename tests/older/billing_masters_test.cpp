@@ -61,12 +61,15 @@ TEST_F(OlderMasters, TestNamesRoundTripInFourteenColumnsWithoutAPriceList)
     for (const QPushButton* b : f->findChildren<QPushButton*>())
         EXPECT_NE(b->text(), QStringLiteral("PRICE LIST"));
     EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("CBC"));
-    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("END"));
+    // A blank line for a new test, then the marker.
+    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QString());
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("END"));
 
-    // Over the marker: a test named "End" (no marker), a row without a name, a test without
-    // an access key, then the marker.
+    // On the blank line and over the marker: a test named "End" (no marker), a row without a
+    // name, a test without an access key, then the marker.
     retypeCell(f->MF3, 2, 2, QStringLiteral("End"));
     retypeCell(f->MF3, 2, 1, QStringLiteral("7"));
+    retypeCell(f->MF3, 3, 2, QString());
     retypeCell(f->MF3, 3, 1, QStringLiteral("8"));
     retypeCell(f->MF3, 4, 2, QStringLiteral("ESR"));
     retypeCell(f->MF3, 4, 1, QStringLiteral("12"));
@@ -90,7 +93,8 @@ TEST_F(OlderMasters, TestNamesRoundTripInFourteenColumnsWithoutAPriceList)
     EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("End"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("ESR"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 4), QStringLiteral("mm"));
-    EXPECT_EQ(f->MF3->TextMatrix(4, 2), QStringLiteral("END"));
+    EXPECT_EQ(f->MF3->TextMatrix(4, 2), QString());
+    EXPECT_EQ(f->MF3->TextMatrix(5, 2), QStringLiteral("END"));
 }
 
 TEST_F(OlderMasters, SpecimensLoadInNameOrderAndRoundTrip)

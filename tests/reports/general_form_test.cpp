@@ -513,6 +513,13 @@ TEST_F(GeneralForm, EveryDeskUserAddsADoctorFromTheList)
         EXPECT_TRUE(Forms().isLoaded(forms::FRMDA)) << type;
         Forms().unload(forms::FRMDA);
         flushDeletes();
+        // The dialog left without a doctor: the next Enter goes on to the lines with the
+        // doctor shown before.
+        showActive(f);
+        f->TXTINV->setFocus();
+        pressEnter(f->TXTINV);
+        EXPECT_EQ(QApplication::focusWidget(), f->MF3) << type;
+        EXPECT_EQ(f->TXTDR->text(), QStringLiteral("DR. MEHTA")) << type;
     }
 }
 
@@ -606,7 +613,8 @@ TEST_F(GeneralForm, AnEndLineMarksTheCodedLinesOfThePrintBold)
     at(f, 1, 6);
     typeKeys(QStringLiteral("7"));
     pressKey(Qt::Key_Return);
-    ASSERT_EQ(f->MF3->TextMatrix(1, 6), QStringLiteral(" 7"));
+    // The template's blank in the cell is no part of the typed code.
+    ASSERT_EQ(f->MF3->TextMatrix(1, 6), QStringLiteral("7"));
 
     struct Case {
         bool endRow;

@@ -796,3 +796,19 @@ TEST_F(HistoForm, TheCellEditorNeverStaysOpenUnseen)
     EXPECT_EQ(cell(f, 1, 2), "");
     EXPECT_EQ(cell(f, 2, 2), "3 mm");
 }
+
+// A template cell the test master keeps as a lone blank is an empty cell: the text typed into
+// it is stored as typed, without a blank before it.
+TEST_F(HistoForm, TextTypedIntoABlankTemplateCellIsStoredAsTyped)
+{
+    sql("UPDATE TSDT SET TEST_V = ' ' WHERE TEST_NAME = 'HISTOPATH' AND DESCRIPTION = 'Size'");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    ASSERT_EQ(cell(f, 2, 2), " ");
+    f->TXTSPECI->setText("BREAST");
+    typeValue(f, 2, "Left breast lumpectomy");
+    EXPECT_EQ(cell(f, 2, 2), "Left breast lumpectomy");
+    f->Command2->click();
+    EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "Left breast lumpectomy", "greyish"}));
+}

@@ -1,5 +1,7 @@
-// A restore while another desk of the same program folder is open: the desk keeps its
-// connection and goes on working on the restored data; nothing it saves is lost.
+// A restore while another desk of the same program folder is open: the form does not restore
+// while the desk is there; a restore made all the same (the desk started after the form
+// looked) leaves the desk refused at its next save, and nothing the desk was told is saved is
+// lost: it is in the data kept aside. A desk that ended without closing is not counted.
 #include "support/DeskTest.h"
 
 #include "billing/DuesCollection.h"
@@ -43,7 +45,8 @@ void touch(const QString& path)
 
 // Another desk of this program folder: it starts as a desk does, collects dues on bill 1 one
 // collection after the other from the moment it is connected until the stop file appears,
-// and prints how many it was told were saved.
+// and prints how many it was told were saved and how many were refused because the data
+// was replaced.
 std::unique_ptr<QProcess> otherDesk(const QString& home, const QString& ready, const QString& stop)
 {
     auto p = std::make_unique<QProcess>();
@@ -61,18 +64,6 @@ std::unique_ptr<QProcess> otherDesk(const QString& home, const QString& ready, c
     EXPECT_TRUE(p->waitForStarted(10000));
     return p;
 }
-
-// Answers Yes to the restore's question and records every box (the success message names
-// the kept file, whose name carries the time).
-struct YesToAll : Prompter {
-    QStringList shown;
-    void info(const QString& text, Icon) override { shown << text; }
-    bool askYesNo(const QString& text, Icon) override
-    {
-        shown << text;
-        return true;
-    }
-};
 
 class RestoreUnderDesk : public DeskTest {
 protected:
@@ -100,12 +91,16 @@ TEST(RestoreDeskHelper, DISABLED_CollectingDesk)
     const QSqlDatabase d = db::connectionForRole(DbRole::Data);
     ASSERT_TRUE(d.isOpen());
     int saved = 0;
+    int refused = 0;
     const auto collect = [&] {
         billing::CollectionRequest r{{1, QStringLiteral("1"), kBillDate}, QStringLiteral("1"), QDate(2024, 4, 2), false};
         const billing::CollectionResult c = billing::recordCollection(d, r);
-        EXPECT_TRUE(c.ok()) << billing::collectionRefusalText(c).toStdString() << " " << c.error.toStdString();
         if (c.ok())
             ++saved;
+        else if (c.error.contains(db::dataReplacedText()))
+            ++refused;
+        else
+            ADD_FAILURE() << billing::collectionRefusalText(c).toStdString() << " " << c.error.toStdString();
     };
     collect();
     touch(ready);
@@ -114,12 +109,12 @@ TEST(RestoreDeskHelper, DISABLED_CollectingDesk)
         collect();
         QThread::msleep(5);
     }
-    std::printf("saved %d\n", saved);
+    std::printf("saved %d refused %d\n", saved, refused);
     std::fflush(stdout);
     db::closeAll();
 }
 
-TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreSavesIntoTheRestoredDataAndNothingItSavedIsLost)
+TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreIsRefusedAfterItAndNothingItWasToldIsSavedIsLost)
 {
     if (serverUnderTest())
         GTEST_SKIP() << "restores a database file; on a server the restore refuses";
@@ -138,6 +133,7 @@ TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreSavesIntoTheRestoredDataAndNot
     // The desk is at work before the restore.
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts(programDb()) >= 3; }, 20000));
 
+    // The form sees the desk and restores nothing while it is there.
     G().LOGIN_USER_TYPE = QStringLiteral("SUADM");
     auto* rcp = qobject_cast<FRMRCP*>(Forms().show(forms::FRMRCP));
     ASSERT_TRUE(rcp);
@@ -145,34 +141,52 @@ TEST_F(RestoreUnderDesk, ADeskOpenDuringTheRestoreSavesIntoTheRestoredDataAndNot
     rcp->TXTPI->setFocus();
     typeInto(rcp->TXTPI, backup);
     rcp->Command1->setFocus();
-    YesToAll yes;
-    Prompter::install(&yes);
+    prompts.answer(FRMRCP::OTHER_DESKS_OPEN, false);
     pressKey(Qt::Key_Space);
-    Prompter::install(&prompts);
-    ASSERT_EQ(yes.shown.size(), 2) << yes.shown.join(" | ").toStdString();
-    EXPECT_TRUE(yes.shown[1].startsWith(QStringLiteral("DATA RESTORED SUCCESSFULLY"))) << yes.shown[1].toStdString();
+    prompts.verifyDone();
+    EXPECT_EQ(billNumbersIn(programDb()), (QStringList{"1", "2", "3"}));
 
-    // The desk goes on collecting, now on the restored data, in the live database.
-    const bool continued = QTest::qWaitFor([&] { return receipts(programDb()) >= 3; }, 20000);
+    // Restored all the same, as when the desk started after the form looked.
+    const service::CopyResult r = service::restoreDatabase(backup, db::programFolderFile());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    // The desk goes on trying to collect; each try is now refused.
+    QTest::qWait(1000);
     touch(stop);
     ASSERT_TRUE(desk->waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(desk->readAll());
     ASSERT_EQ(desk->exitCode(), 0) << out.toStdString();
-    ASSERT_TRUE(continued) << "no receipt of the open desk reached the live database after the restore";
-    const int saved = out.section(QStringLiteral("saved "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    const QString counts = out.section(QStringLiteral("saved "), 1).section(QLatin1Char('\n'), 0, 0);
+    const int saved = counts.section(QLatin1Char(' '), 0, 0).toInt();
+    const int refused = counts.section(QStringLiteral("refused "), 1).toInt();
 
     const QSqlDatabase live = programDb();
     EXPECT_EQ(billNumbersIn(live), (QStringList{"1", "2"}));
-    const QStringList kept = QDir(home.path()).entryList({QStringLiteral("ZORIVA.db.replaced-*")}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    const QString keptPath = QDir(home.path()).filePath(kept[0]);
-    EXPECT_EQ(service::checkBackupFile(keptPath), QString());
-    const QSqlDatabase before = db::fileConnection(keptPath);
+    EXPECT_EQ(service::checkBackupFile(r.keptAside), QString());
+    const QSqlDatabase before = db::fileConnection(r.keptAside);
     EXPECT_EQ(billNumbersIn(before), (QStringList{"1", "2", "3"}));
-    // Every receipt the desk was told is saved is either in the replaced data (kept aside) or
-    // in the restored live data: none went into a file nobody reads.
+    // Every receipt the desk was told is saved is in the replaced data, kept aside; none went
+    // into the restored data, where the desk's bill as it knew it is no more.
     EXPECT_GT(saved, 0);
-    EXPECT_EQ(receipts(before) + receipts(live), saved);
+    EXPECT_GT(refused, 0) << out.toStdString();
+    EXPECT_EQ(receipts(before), saved);
+    EXPECT_EQ(receipts(live), 0);
+}
+
+TEST_F(RestoreUnderDesk, ADeskThatEndedWithoutClosingIsNoLongerCounted)
+{
+    if (serverUnderTest())
+        GTEST_SKIP() << "desks of a database file; on a server the restore refuses";
+    ASSERT_TRUE(billing::saveBill(programDb(), numberedDraft(1), {}).ok());
+    const QString ready = QDir(elsewhere.path()).filePath(QStringLiteral("ready"));
+    const QString stop = QDir(elsewhere.path()).filePath(QStringLiteral("stop"));
+    EXPECT_FALSE(db::otherDesksOpen(db::programFolderFile()));
+    auto desk = otherDesk(home.path(), ready, stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready) || desk->state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(QFile::exists(ready)) << desk->readAll().toStdString();
+    EXPECT_TRUE(db::otherDesksOpen(db::programFolderFile()));
+    desk->kill();
+    ASSERT_TRUE(desk->waitForFinished(30000));
+    EXPECT_FALSE(db::otherDesksOpen(db::programFolderFile()));
 }
 
 // A backup of another page size than the working database (a file this program did not

@@ -4,6 +4,7 @@
 #include "data/Passwords.h"
 #include "data/Users.h"
 #include "shell/FirstUser.h"
+#include "shell/UserSetup.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,17 +50,22 @@ TEST_F(FirstUser, DialogStoresTheUserOnlyWhenValid)
 
 TEST_F(FirstUser, CommandLineReadsThePasswordFromInput)
 {
-    QString input = QStringLiteral("s3cret\n"), output;
-    QTextStream in(&input), out(&output);
-    EXPECT_EQ(addUserFromCommandLine(QStringLiteral("RAVI"), QStringLiteral("SADM"), in, out), 0);
+    QString input = QStringLiteral("s3cret\n"), output, errors;
+    QTextStream in(&input), out(&output), err(&errors);
+    UserSetupCommand add;
+    add.addUser = QStringLiteral("RAVI");
+    add.type = QStringLiteral("SADM");
+    EXPECT_EQ(runUserSetup(add, Edition::Barcode, in, out, err), 0) << errors.toStdString();
     const auto row = users::find(programDb(), QStringLiteral("RAVI"));
     ASSERT_TRUE(row.has_value());
     EXPECT_TRUE(verifyPassword(QStringLiteral("s3cret"), row->passHash));
     EXPECT_FALSE(output.contains(QStringLiteral("s3cret")));
 
-    QString bad = QStringLiteral("x\n"), out2;
-    QTextStream in2(&bad), o2(&out2);
-    EXPECT_NE(addUserFromCommandLine(QStringLiteral("X"), QStringLiteral("BOSS"), in2, o2), 0);
+    QString bad = QStringLiteral("x\n");
+    QTextStream in2(&bad);
+    add.addUser = QStringLiteral("X");
+    add.type = QStringLiteral("BOSS");
+    EXPECT_NE(runUserSetup(add, Edition::Barcode, in2, out, err), 0);
     EXPECT_FALSE(users::find(programDb(), QStringLiteral("X")).has_value());
 }
 

@@ -7,6 +7,7 @@
 #include "config/FRM_CONFO.h"
 #include "data/Users.h"
 #include "masters/FRMTADD.h"
+#include "support/RowText.h"
 #include "platform/grid/FlexGrid.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
@@ -142,7 +143,7 @@ TEST_F(MenuReturns, ANewFolderReachesTheFormsOfferedOnlyByTestName)
     } cases[] = {
         {" -DUES LIST", "FRMDULIST"},     {" -STOCK", "FRMSTOCK"},       {" -FORMULATION", "FRMNM"},
         {" -COLLECTION CENTER", "frmuna"}, {" -BILL DELETE", "FRMBILLD"}, {" -DELETE RECORDS", "FRMDELREC"},
-        {" -CANCEL BILL", "rm"},
+        {" -CANCEL BILL", "rm"},           {"B-BILL EDIT/MODIFY", "FRMBILLed"},
     };
     QStringList forms;
     for (const auto& c : cases)
@@ -174,4 +175,97 @@ TEST_F(MenuReturns, ANewFolderReachesTheFormsOfferedOnlyByTestName)
     QTest::keyClick(menu->List1, Qt::Key_D);
     flushDeletes();
     EXPECT_TRUE(Forms().isLoaded(forms::FRMDRE));
+}
+
+// On a new folder the bill edit form opens by its key, and the menu is left for the main
+// screen by moving to EXIT and pressing Enter, with no mouse.
+TEST_F(MenuReturns, ANewFolderOpensTheBillEditFormByItsKeyAndLeavesByExit)
+{
+    standIns({forms::FRMBILLE, forms::FRMBILLed});
+    FRMI* m = openMain(users::SADM);
+    ASSERT_NE(m, nullptr);
+    FRMUT* menu = openMenuFromMain(m);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu->List1, Qt::Key_B);
+    flushDeletes();
+    EXPECT_TRUE(Forms().isLoaded(forms::FRMBILLE));
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBILLed));
+    EXPECT_FALSE(Forms().isLoaded(FRMUT::Name));
+    Forms().unload(forms::FRMBILLE);
+    flushDeletes();
+
+    // The bill edit form is the supervisor's, by its key as by Enter.
+    G().LOGIN_USER_TYPE = users::ADM;
+    menu = openMenuFromMain(Forms().form<FRMI>(FRMI::Name));
+    ASSERT_NE(menu, nullptr);
+    prompts.expect(users::NOT_AUTHORISED);
+    QTest::keyClick(menu->List1, Qt::Key_B);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMBILLE));
+
+    menu = openMenuFromMain(Forms().form<FRMI>(FRMI::Name));
+    ASSERT_NE(menu, nullptr);
+    int guard = menu->List1->count();
+    while (menu->List1->currentItem()->text() != QStringLiteral(" -EXIT") && guard-- > 0)
+        QTest::keyClick(menu->List1, Qt::Key_Down);
+    ASSERT_EQ(menu->List1->currentItem()->text(), QStringLiteral(" -EXIT"));
+    pressEnter(menu->List1);
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMUT::Name));
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMTEJE));
+    EXPECT_EQ(frontOfFrame(), Forms().form(FRMI::Name));
+}
+
+// DATA CLEAR opens the clearing over the menu, as CONFIGURATION does: closing it lands on the
+// menu, not on the main screen.
+TEST_F(MenuReturns, ClosingTheDataClearingLandsOnTheUtilityMenu)
+{
+    setSetting(QStringLiteral("D_FRM_CL_SHOW"), QStringLiteral("1"));
+    FRMI* m = openMain(users::SADM);
+    ASSERT_NE(m, nullptr);
+    FRMUT* menu = openMenuFromMain(m);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu->List1, Qt::Key_4);
+    flushDeletes();
+    VbForm* clearing = Forms().form(forms::FRMCLEAN);
+    ASSERT_NE(clearing, nullptr);
+    EXPECT_TRUE(Forms().isLoaded(FRMUT::Name)) << "the menu stays open behind the clearing";
+    EXPECT_FALSE(Forms().isLoaded(FRMI::Name));
+    clearing->close();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(forms::FRMCLEAN));
+    menu = Forms().form<FRMUT>(FRMUT::Name);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(frontOfFrame(), menu);
+}
+
+// The first test a new lab types goes on a line of its own: the rows the menu needs keep
+// their names, and the menu still reaches their forms.
+TEST_F(MenuReturns, ANewLabsFirstTestLeavesTheMenuRowsAsTheyAre)
+{
+    const QStringList seeded =
+        joinedRows(programDb(), QStringLiteral("SELECT TEST_NAME, T_CODE, AKEY FROM TNMK ORDER BY T_CODE"));
+    ASSERT_EQ(seeded.size(), 9);
+    FRMI* m = openMain(users::SADM);
+    ASSERT_NE(m, nullptr);
+    FRMUT* menu = openMenuFromMain(m);
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu->List1, Qt::Key_A);  // A-ADD TEST NAME
+    flushDeletes();
+    auto* f = Forms().form<FRMTADD>(FRMTADD::Name);
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    f->MF3->setFocus();
+    typeKeys(QStringLiteral("7"));
+    pressEnter(QApplication::focusWidget());
+    typeKeys(QStringLiteral("HAEMOGLOBIN"));
+    pressEnter(QApplication::focusWidget());
+    typeKeys(QStringLiteral("H"));
+    pressEnter(QApplication::focusWidget());
+    QTest::keyClick(f->MF3, Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    pressEnter(f->Command1);
+    flushDeletes();
+    EXPECT_EQ(joinedRows(programDb(), QStringLiteral("SELECT TEST_NAME, T_CODE, AKEY FROM TNMK ORDER BY T_CODE")),
+              QStringList{"HAEMOGLOBIN|7|H"} + seeded);
 }

@@ -149,9 +149,10 @@ TEST_F(UtilityMenu, RightsAndRefusalTexts)
         if (c.message)
             prompts.expect(QString::fromLatin1(c.message));
         enterOn(m, QString::fromLatin1(c.entry));
-        // The configuration is worked over the menu, which stays open; every other entry
-        // closes it.
-        const bool menuStays = QLatin1String(c.entry) == QLatin1String("5-CONFIGURATION");
+        // The configuration and the data clearing are worked over the menu, which stays open
+        // when they open; every other entry, and a refused one, closes it.
+        const bool menuStays = c.opens && (QLatin1String(c.entry) == QLatin1String("5-CONFIGURATION") ||
+                                           QLatin1String(c.entry) == QLatin1String("4-DATA CLEAR"));
         EXPECT_EQ(Forms().isLoaded(FRMUT::Name), menuStays) << c.entry;
         if (!menuStays)
             EXPECT_TRUE(Forms().isLoaded(FRMI::Name)) << "the main screen shows when the menu closes";

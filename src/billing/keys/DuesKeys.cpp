@@ -5,7 +5,7 @@
 // the test name cell it is a typed key that matches no test (the search opens on the cell as
 // it stood), and in the search it closes it again; everywhere else it does nothing. The grid's Enter steps right from the quantity
 // to the rate and the amount and ends the line from the amount on; the editor's Enter steps
-// right through every column, a look-up staying on its line. Tab onto QUIT quits.
+// right through every column, a look-up staying on its line. Tab onto QUIT only moves there.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -60,8 +60,10 @@ BillScreenKeys duesKeys()
     t.add({.place = s("TEXT2:4"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:5"), .byHandler = true});
     t.add({.place = s("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = s("List1"), .byHandler = true});
 
-    // QUIT closes when the keyboard reaches it
-    t.add({.place = s("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::ClosesScreen, .byHandler = true});
+    // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = s("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s("Command2"), .byHandler = true,
+           .mends = s("QUIT closed the screen as soon as it took the focus, so a Tab from PRINT dropped the receipt "
+                      "being typed: it acts on a press alone")});
 
     // The doctor box
     // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.

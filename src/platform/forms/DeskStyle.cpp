@@ -5,37 +5,31 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <qdrawutil.h>
+
+#include "platform/forms/VbForm.h"
 
 namespace kesta {
 
 namespace {
 
-// Many buttons carry a back colour of their own, on which the base style's faint focus
-// outline cannot be seen: the button with the focus gets a frame that stands out on any
-// colour, dark with a light inner line.
 class DeskStyle : public QProxyStyle {
 public:
     DeskStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        QProxyStyle::drawControl(element, option, painter, widget);
-        if (element == CE_PushButton && (option->state & State_HasFocus))
-            drawFocusFrame(option->rect, painter);
-    }
-
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        // Check boxes and option buttons: a plain frame round the caption, as strong as the
-        // buttons'.
+        // Check boxes, option buttons and a list's current entry: a plain dotted frame round
+        // the caption (the focus mark below frames the whole control besides).
         if (element == PE_FrameFocusRect) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
@@ -158,18 +152,107 @@ private:
         painter->setBrush(colour);
         painter->drawPolygon(tri);
     }
+};
 
-    static void drawFocusFrame(const QRect& r, QPainter* painter)
+// The frame round the control that holds the keyboard focus. The base style shows the focus
+// in as many ways as there are kinds of control, most of them a faint line that vanishes on a
+// coloured form, and a list or grid not at all (its highlighted entry is drawn the same with
+// or without the focus); boxes painted red with the focus turn white again at the first key.
+// One frame, the same on every control, is drawn over the control that has the focus: a
+// child of that control, raised above the control's own parts, taking no mouse and no focus.
+// Dark with a light inner line, it stands out on white, red and every colour of the forms.
+class FocusMark : public QWidget {
+public:
+    FocusMark()
     {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(QColor(0, 0, 128), 2));
-        painter->drawRect(r.adjusted(2, 2, -2, -2));
-        painter->setPen(QPen(QColor(255, 255, 255), 1));
-        painter->drawRect(r.adjusted(4, 4, -5, -5));
-        painter->restore();
+        setObjectName(QStringLiteral("deskFocusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
     }
+
+    // Onto the control that now has the focus.
+    void follow(QWidget* control)
+    {
+        if (parentWidget() != control) {
+            if (QWidget* before = parentWidget())
+                before->removeEventFilter(this);
+            setParent(control);
+            control->installEventFilter(this);
+        }
+        setGeometry(control->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The control grew or shrank, or laid a part of its own over the frame.
+        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        // A control shown again after it lost the focus unseen (hidden with it) is not marked.
+        QWidget* control = parentWidget();
+        if (!control || control->window()->focusWidget() != control)
+            return;
+        // A button's caption stands well inside it: its frame is a pixel deeper.
+        const int depth = qobject_cast<const QPushButton*>(control) ? 3 : 2;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect r = rect();
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), depth), kDark);
+        painter.fillRect(QRect(r.left(), r.bottom() - depth + 1, r.width(), depth), kDark);
+        painter.fillRect(QRect(r.left(), r.top(), depth, r.height()), kDark);
+        painter.fillRect(QRect(r.right() - depth + 1, r.top(), depth, r.height()), kDark);
+        painter.setPen(kLight);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.adjusted(depth, depth, -depth - 1, -depth - 1));
+    }
+
+private:
+    static inline const QColor kDark{0, 0, 128};
+    static inline const QColor kLight{255, 255, 255};
+};
+
+// A control that shows where the next key goes; not a window, nor a form or what holds forms,
+// nor an entry of a popup (a list dropped from a box shows its entry as chosen).
+bool takesFocusMark(const QWidget* w)
+{
+    if (!w || w->isWindow() || w->window()->windowType() == Qt::Popup)
+        return false;
+    return !qobject_cast<const VbForm*>(w) && !w->findChild<VbForm*>();
+}
+
+// Moves the one focus mark along with the focus.
+class FocusMarker : public QObject {
+public:
+    explicit FocusMarker(QApplication* app) : QObject(app)
+    {
+        connect(app, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) { moved(before, now); });
+    }
+
+private:
+    void moved(QWidget* before, QWidget* now)
+    {
+        if (takesFocusMark(now)) {
+            if (!mark_)
+                mark_ = new FocusMark;
+            mark_->follow(now);
+            return;
+        }
+        // The window that lost its activation keeps its focus and the mark; focus gone from a
+        // control for good takes the mark with it.
+        if (mark_ && !(before && !now && before->window()->focusWidget() == before))
+            mark_->hide();
+    }
+
+    QPointer<FocusMark> mark_;
 };
 
 }  // namespace
@@ -177,6 +260,9 @@ private:
 void applyDeskStyle()
 {
     QApplication::setStyle(new DeskStyle);
+    static QPointer<FocusMarker> marker;
+    if (!marker)
+        marker = new FocusMarker(qApp);
     // A list's highlighted entry is what Enter takes even while the focus stays in the box
     // above it: it is drawn the same whether or not the list has the focus.
     QPalette p = QApplication::palette();

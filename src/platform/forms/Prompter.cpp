@@ -1,6 +1,7 @@
 #include "platform/forms/Prompter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace kesta {
@@ -19,6 +20,36 @@ QMessageBox::Icon toBoxIcon(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// In a question the arrow keys would walk the focus from one button to the other, and Enter
+// presses the button with the focus: an arrow pressed out of habit, or on the way to the
+// number pad, would make the answer Yes where No was the default. The arrows are taken away
+// from the box; Tab still moves between the buttons, and Y and N answer at once.
+class ArrowsStay : public QObject {
+public:
+    explicit ArrowsStay(QMessageBox& box) : QObject(&box)
+    {
+        box.installEventFilter(this);
+        for (QWidget* w : box.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 class BoxPrompter : public Prompter {
 public:
     void info(const QString& text, Icon icon) override
@@ -31,6 +62,7 @@ public:
     {
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        new ArrowsStay(box);
         return box.exec() == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text, Icon icon) override
@@ -39,6 +71,7 @@ public:
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
+        new ArrowsStay(box);
         return box.exec() == QMessageBox::Yes;
     }
 };

@@ -11,7 +11,8 @@ public:
     virtual ~Prompter() = default;
     // A message with an OK button.
     virtual void info(const QString& text, Icon icon = Icon::None) = 0;
-    // A question with Yes and No buttons; true for Yes.
+    // A question with Yes and No buttons; true for Yes. The arrow keys never change which
+    // answer Enter gives (Tab does, and Y or N answer at once).
     virtual bool askYesNo(const QString& text, Icon icon = Icon::Question) = 0;
     // A question whose Yes removes data or adds a charge: No is the default button, so an
     // Enter pressed out of habit keeps things as they are. True for Yes.

@@ -32,6 +32,10 @@ private:
 
 QString textAfterKey(QString text, QChar key)
 {
+    // A cell of blanks only is an empty cell as the template keeps it: typing starts the
+    // text, it does not follow an unseen blank.
+    if (text.trimmed().isEmpty())
+        text.clear();
     if (key == QChar(8))
         text.chop(1);
     else if (key.unicode() >= 32)

@@ -15,7 +15,7 @@ class FlexGrid;
 
 // A cell's text as the key that opens its editor leaves it: a printable key continues the
 // text, Backspace takes its last character away, as in any box; other control keys add
-// nothing.
+// nothing. A cell of blanks only counts as empty.
 QString textAfterKey(QString text, QChar key);
 
 class CellEditor {

@@ -414,11 +414,15 @@ CalcResult callblsch(const QList<ResultRow>& rows, int row, const CalcSettings& 
     CalcResult res;
     const int first = windowStart(row, settings.D_BLD_SCH);
     res.continueRow = first;
-    std::optional<double> nbir, nbfr;
+    // The NBIR reading adds to 100: a typed 0, or no NBIR at all, adds nothing, and the
+    // result still stands. Only a negative reading, which no sample gives, leaves no result.
+    std::optional<double> nbir = 0.0, nbfr;
     for (int r = first; r <= lastRow(rows); ++r) {
         const QString c = codeOf(rows[r]);
         if (c == QLatin1String("NBIR")) {
-            nbir = inputOf(rows[r]);
+            nbir = leadingNumber(rows[r].value).value_or(0.0);
+            if (*nbir < 0)
+                nbir.reset();
         } else if (c == QLatin1String("NBFR")) {
             nbfr = inputOf(rows[r]);
         } else if (c == QLatin1String("NBLSCH")) {

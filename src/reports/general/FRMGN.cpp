@@ -20,6 +20,7 @@
 #include "reports/general/GeneralPrint.h"
 #include "reports/printlayout/PrintChoice.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -168,6 +169,12 @@ void FRMGN::buildControls()
     setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command5);
     setTabOrder(Command5, Command4);
+    // After the buttons the report lines, the findings line and the collection date, then the
+    // day's list while it shows.
+    setTabOrder(Command4, MF3);
+    setTabOrder(MF3, Text1);
+    setTabOrder(Text1, txtcdt);
+    setTabOrder(txtcdt, MF2);
     setFormGeometry(1, 1, 15600, 9200);
 }
 
@@ -375,6 +382,17 @@ void FRMGN::wireEvents()
             return;
         }
         k = 0;
+        if (dlistFlag_ != 0) {
+            // A doctor added through F3 is not in the list: the box keeps what the dialog
+            // left there and entry goes on with the first line's value.
+            dlistFlag_ = 0;
+            TXTDR->setText(newDoctorShown_);
+            doctorName_ = newDoctorName_;
+            DLIST->hide();
+            MF3->setCell(1, 2);
+            MF3->setFocus();
+            return;
+        }
         // The list opens on the report's doctor, or on " SELF".
         int at = 0;
         for (int i = 1; i < DLIST->count(); ++i)
@@ -408,7 +426,12 @@ void FRMGN::wireEvents()
         if (c != 114)  // F3: a new doctor
             return;
         c = 0;
+        dlistFlag_ = -1;
+        newDoctorShown_ = TXTDR->text();
+        newDoctorName_ = doctorName_;
         addDoctor([this](const NewDoctor& d) {
+            newDoctorShown_ = d.shown;
+            newDoctorName_ = d.name;
             TXTDR->setText(d.shown);
             doctorName_ = d.name;
         });
@@ -425,6 +448,8 @@ void FRMGN::wireEvents()
     reports::markCurrentCell(MF3);
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& c, int s) { MF3_KeyDown(c, s); };
+    // Shift+Enter is no Enter in a one-line box: the text stays in its cell as typed.
+    VbEvents::on(TEXT2).KeyDown = [this](int& c, int shift) { shiftEnter_ = c == 13 && (shift & vbShiftMask); };
     VbEvents::on(TEXT2).KeyPress = [this](int& k) { TEXT2_KeyPress(k); };
 
     VbEvents::on(Command1).Click = [this] { Command1_Click(); };
@@ -439,11 +464,18 @@ void FRMGN::wireEvents()
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command4).Click = [this] { QUIT(); };
+    // Whatever moves the focus onto QUIT leaves the form (a click leaves it by the click); a
+    // report typed since its load is given up by a key only when the user says so.
+    VbEvents::on(Command4).GotFocus = [this] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton && mayDropTyped())
+            QUIT();
+    };
 }
 
 void FRMGN::Form_Load()
 {
     quitting_ = false;
+    dlistFlag_ = 0;
     testName_ = G().CUR_TEST_NAME;
     // The entry boxes type over what they hold.
     H().KEY_FLAG = -1;
@@ -537,10 +569,11 @@ void FRMGN::datamf2()
     db_.reconnect();
     const QList<reports::DayBill> bills = reports::dayBills(db_.database(), *day);
     db_.release(FormDb::Release::Always);
-    if (bills.isEmpty()) {
-        MF2->hide();
+    // A day without bills shows the list empty, without headings: nothing to take.
+    MF2->show();
+    MF2->raise();
+    if (bills.isEmpty())
         return;
-    }
     MF2->setRows(int(bills.size()) + 1);
     MF2->setTextMatrix(0, 1, QStringLiteral("REF. NO"));
     MF2->setTextMatrix(0, 2, QStringLiteral("DATE"));
@@ -551,8 +584,6 @@ void FRMGN::datamf2()
         MF2->setTextMatrix(i + 1, 3, bills[i].name);
     }
     MF2->setCell(1, 1);
-    MF2->show();
-    MF2->raise();
 }
 
 bool FRMGN::loadReference()
@@ -561,7 +592,8 @@ bool FRMGN::loadReference()
     const QString ref = Trim(TXTREF->text());
     // Whatever the reference, nothing of the patient shown before stays on the form.
     loaded_ = {};
-    for (QLineEdit* b : {txtmr, txtname, txtage, txtyfm, TXTDR, txtcdt})
+    // The collection date is the user's: it stays as typed.
+    for (QLineEdit* b : {txtmr, txtname, txtage, txtyfm, TXTDR})
         b->clear();
     doctorName_.clear();
     setLines(template_);
@@ -612,8 +644,6 @@ void FRMGN::showBill(const BillOfReport& bill)
     // The bill keeps the doctor as shown (title, a blank, the name): the report's doctor is
     // the list's entry of that name, so Enter through the doctor list keeps the bill's doctor.
     doctorName_ = listedDoctor(bill.doctor);
-    // The sample came with the bill: its day stands as the collection date until typed over.
-    txtcdt->setText(dmySlash(bill.billDate));
 }
 
 void FRMGN::showHeader(const Header& h)
@@ -850,6 +880,8 @@ void FRMGN::TEXT2_KeyPress(int& keyAscii)
     if (keyAscii != 13)
         return;
     keyAscii = 0;
+    if (std::exchange(shiftEnter_, false))
+        return;
     const int row = MF3->Row(), col = MF3->Col();
     MF3->setTextMatrix(row, col, TEXT2->text());
     moveAfterEnter(row, col);
@@ -976,6 +1008,7 @@ void FRMGN::Command3_Click()
     for (QLineEdit* b : {TXTREF, txtname, txtage, TXTDR, txtmr, txtyfm, txtcdt})
         b->clear();
     doctorName_.clear();
+    dlistFlag_ = 0;
     loaded_ = {};
     TXTREF->setFocus();
 }

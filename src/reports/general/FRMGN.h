@@ -103,6 +103,11 @@ private:
     QString labFolder_;
     reports::general::Lines template_;
     QString doctorName_;  // the doctor master's name of the report's doctor
+    // Set by F3 in the doctor list until the next Enter in the investigation box, which then
+    // takes the doctor the dialog added (or the one shown, when it added none).
+    int dlistFlag_ = 0;
+    QString newDoctorShown_, newDoctorName_;
+    bool shiftEnter_ = false;  // the Enter going down in the cell editor is Shift+Enter
     QStringList atRest_;  // the report as loaded or last saved
     // The reference and date texts of the last load that found nothing (none after a load).
     std::optional<std::pair<QString, QString>> failedLoad_;

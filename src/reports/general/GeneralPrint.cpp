@@ -23,6 +23,13 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
 {
     const Header& h = job.header;
     fillLogoAndRules(rpt, settings, DesignerTraits{});
+    // The general report keeps its own rules whatever the value reports' line settings say:
+    // the rule over the patient block always, the rules around the column headings as the
+    // layout draws them, and never a rule over the footer statements.
+    auto rules = rpt.sections(kPageHeader);
+    for (const char* line : {"LINE1", "LINE2", "LINE3"})
+        rules.controls(QLatin1String(line)).setVisible(true);
+    rpt.sections(kReportFooter).controls(QStringLiteral("LINE4")).setVisible(false);
     fillHeading(rpt, settings);
 
     ReportHeader ph;

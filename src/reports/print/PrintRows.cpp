@@ -37,21 +37,6 @@ bool blank(const QString& s) { return Trim(s).isEmpty(); }
 
 }  // namespace
 
-QString resultWithUnit(const QString& value, const QString& unit)
-{
-    // The result column is headed "Results/ Unit": a result prints with its unit, unless the
-    // save already joined them (the value-with-unit setting) or there is no value or unit.
-    const QString u = Trim(unit);
-    const QString v = RTrim(value);
-    if (u.isEmpty() || blank(v) || v.endsWith(u))
-        return value;
-    return printedValue(v, u, true);
-}
-
-namespace {
-
-}  // namespace
-
 ReportKind reportKindOf(const QString& testName)
 {
     const QString name = Trim(testName);
@@ -133,7 +118,6 @@ ReportRows buildPrintRows(const ReportRows& chosen, const QStringList& noteLines
     PrintRowCounts c;
     const int chosenDescription = chosen.columnIndex(QStringLiteral("DESCRIPTION"));
     const int chosenValue = chosen.columnIndex(QStringLiteral("TEST_V"));
-    const int chosenUnit = chosen.columnIndex(QStringLiteral("D_UNIT"));
     for (int r : byOrder) {
         if (isChoiceEndRow(chosen, r, chosenDescription, chosenValue)) {
             c.droppedChoiceEndRow = true;
@@ -143,8 +127,8 @@ ReportRows buildPrintRows(const ReportRows& chosen, const QStringList& noteLines
         v.reserve(width);
         for (int k = 0; k < width; ++k)
             v << chosen.value(r, k);  // columns added above read as empty
-        if (chosenValue >= 0 && chosenUnit >= 0)
-            v[value] = resultWithUnit(chosen.value(r, chosenValue).toString(), chosen.value(r, chosenUnit).toString());
+        // The result prints as the save stored it: with its unit when the value-with-unit
+        // setting joined them, alone otherwise.
         out.addRow(v);
         ++c.dataRows;
     }

@@ -69,10 +69,6 @@ ReportRows buildPrintRows(const ReportRows& chosen, const QStringList& noteLines
 // nullopt, with the reason, when the table cannot be read.
 std::optional<ReportRows> readChosenRows(QSqlDatabase database, QString* error = nullptr);
 
-// The result text of a printed line: the value followed by its unit (D_UNIT), unless the
-// value already ends with it, is empty, or is a word such as "NIL" that takes no unit.
-QString resultWithUnit(const QString& value, const QString& unit);
-
 // True when the chosen rows hold a result line to print (an end row alone is none).
 bool hasResultLines(const ReportRows& chosen);
 

@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kesta::reports {
 
 namespace GridCol = calc::GridCol;
@@ -90,10 +92,27 @@ const QStringList kBlankWords{QStringLiteral("ABSENT"), QStringLiteral("Absent")
 
 }  // namespace
 
+namespace {
+
+// Whether the value already carries the unit: it ends with it, or the unit stands in it as a
+// word of its own ("11.6  gm/dl    80 %" carries "gm/dl").
+bool carriesUnit(const QString& value, const QString& unit)
+{
+    if (unit.isEmpty())
+        return false;
+    if (value.endsWith(unit, Qt::CaseInsensitive))
+        return true;
+    const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& w) { return w.compare(unit, Qt::CaseInsensitive) == 0; });
+}
+
+}  // namespace
+
 QString printedValue(const QString& value, const QString& unit, bool valueWithUnit)
 {
     const QString v = RTrim(value);
-    if (!valueWithUnit || kBlankWords.contains(v))
+    if (!valueWithUnit || kBlankWords.contains(v) || carriesUnit(v, Trim(unit)))
         return v;
     return v + QLatin1Char(' ') + RTrim(unit);
 }

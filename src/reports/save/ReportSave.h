@@ -61,7 +61,8 @@ struct WorkRowSettings {
 std::optional<qint64> referenceNumber(const QString& refBox);
 
 // The printed value of a result line: the value alone, or with its unit when the setting asks
-// for it, except for the words that say a result is blank ("ABSENT", "NIL"...).
+// for it, except for the words that say a result is blank ("ABSENT", "NIL"...) and a value
+// that carries its unit already (the haemoglobin with its per-cent text).
 QString printedValue(const QString& value, const QString& unit, bool valueWithUnit);
 
 // ---- working print rows (TEMP_DT) ---------------------------------------------------------

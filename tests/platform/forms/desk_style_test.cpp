@@ -1,13 +1,22 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "support/FocusLook.h"
 
 namespace {
 
@@ -123,4 +132,87 @@ TEST(DeskStyle, TextBoxesAreSquareWithAFrameThatShowsTheFocus)
     box.setFocus();
     QApplication::processEvents();
     EXPECT_NE(frameOf(box), plain);
+}
+
+// Every kind of control shows the focus plainly on a form of the desk's colours, with its own
+// colours left as they are: a white box, one painted red, a coloured button, a list whose
+// highlighted entry looks the same with and without the focus, a grid, a check box, a drop
+// list and a number box. The focus leaving takes the mark with it, also when the control lost
+// it by being hidden and is shown again later.
+TEST(DeskStyle, EveryKindOfControlShowsTheFocusPlainly)
+{
+    QWidget window;
+    window.resize(700, 260);
+    window.setAutoFillBackground(true);
+    QPalette formColour = window.palette();
+    formColour.setColor(QPalette::Window, QColor(128, 128, 255));
+    window.setPalette(formColour);
+
+    auto* box = new QLineEdit(&window);
+    auto* red = new QLineEdit(QStringLiteral("RED"), &window);
+    QPalette p = red->palette();
+    p.setColor(QPalette::Base, QColor(255, 100, 100));
+    red->setPalette(p);
+    auto* button = new QPushButton(QStringLiteral("CANCEL"), &window);
+    QPalette b = button->palette();
+    b.setColor(QPalette::Button, QColor(192, 255, 192));
+    button->setPalette(b);
+    button->setAutoFillBackground(true);
+    auto* list = new QListWidget(&window);
+    list->addItems({QStringLiteral("Mr."), QStringLiteral("Mrs."), QStringLiteral("Miss")});
+    list->setCurrentRow(1);
+    auto* grid = new QTableWidget(4, 3, &window);
+    auto* check = new QCheckBox(QStringLiteral("PRINT"), &window);
+    auto* drop = new QComboBox(&window);
+    drop->addItems({QStringLiteral("CASH"), QStringLiteral("CARD")});
+    auto* number = new QSpinBox(&window);
+    auto* elsewhere = new QLineEdit(&window);
+    const struct {
+        QWidget* control;
+        QRect place;
+    } controls[] = {
+        {box, {10, 10, 120, 28}},       {red, {140, 10, 120, 28}},  {button, {270, 10, 80, 30}},
+        {list, {10, 50, 120, 90}},      {grid, {140, 50, 210, 120}}, {check, {360, 10, 90, 24}},
+        {drop, {360, 50, 120, 28}},     {number, {360, 90, 80, 28}}, {elsewhere, {500, 10, 120, 28}},
+    };
+    for (const auto& c : controls)
+        c.control->setGeometry(c.place);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const auto& c : controls) {
+        if (c.control == elsewhere)
+            continue;
+        SCOPED_TRACE(c.control->metaObject()->className());
+        elsewhere->setFocus();
+        const QImage without = kesta::test::lookOf(c.control);
+        c.control->setFocus();
+        ASSERT_TRUE(c.control->hasFocus());
+        const QImage with = kesta::test::lookOf(c.control);
+        EXPECT_EQ(kesta::test::focusShortfall(without, with, c.control), QString());
+        // Its own colours stand inside the mark.
+        const QPoint middle(c.control->width() / 2, c.control->height() / 2);
+        if (c.control == red)
+            EXPECT_TRUE(drawnAs(with.pixelColor(c.control->width() - 6, middle.y()), QColor(255, 100, 100)));
+        if (c.control == box)
+            EXPECT_TRUE(drawnAs(with.pixelColor(c.control->width() - 6, middle.y()), QColor(255, 255, 255)));
+        elsewhere->setFocus();
+        EXPECT_EQ(kesta::test::farApartPixels(kesta::test::lookOf(c.control), without), 0);
+    }
+
+    // Hidden while it had the focus, shown again after the focus went on: no mark.
+    box->setFocus();
+    QApplication::processEvents();
+    const QImage marked = kesta::test::lookOf(box);
+    elsewhere->setFocus();
+    const QImage plain = kesta::test::lookOf(box);
+    box->setFocus();
+    box->hide();
+    QApplication::processEvents();
+    elsewhere->setFocus();
+    box->show();
+    EXPECT_EQ(kesta::test::farApartPixels(kesta::test::lookOf(box), plain), 0);
+    EXPECT_GT(kesta::test::farApartPixels(marked, plain), 0);
 }

@@ -470,8 +470,9 @@ TEST(ResultCalc, Nblsch)
 {
     const struct { const char *nbir, *nbfr, *shown, *flag; } cases[] = {
         {"30", "2", "65.0", "1"}, {"30 %", "2.5", "52.0", "0"},
-        // Every input a number above 0, else no value (a missing NBIR gave 25.0).
-        {"", "4", "", "0"}, {"-5", "4", "", "0"},
+        // A typed 0, an empty or a wordy NBIR adds nothing to the 100; a negative one is no
+        // reading at all.
+        {"0", "2", "50.0", "0"}, {"", "4", "25.0", "1"}, {"NIL", "4", "25.0", "1"}, {"-5", "4", "", "0"},
         // No divisor: empty, and an empty cell is not marked.
         {"30", "", "", "0"}, {"30", "0", "", "0"},
     };
@@ -483,6 +484,8 @@ TEST(ResultCalc, Nblsch)
         EXPECT_EQ(a.flag.value(7), q(c.flag)) << c.nbir << "/" << c.nbfr;
         EXPECT_EQ(res.continueRow, 5);
     }
+    // No NBIR row in the window at all: the result from the NBFR alone.
+    EXPECT_EQ(Applied(callblsch(grid(5, {{"NBFR", "4"}, {"NBLSCH", "old"}}), 6, settings(), kMale)).at(6), "25.0");
     CalcSettings s = settings();
     s.D_BLD_SCH = 0;
     const auto rows = grid(5, {{"NBIR", "30"}, {"NBFR", "2"}, {"NBLSCH", "old"}});

@@ -215,7 +215,9 @@ TEST_F(DesignerPages, ADescriptionSpansTheRowOnlyWhereNothingElseIsOnIt)
     }
 }
 
-TEST(DesignerPrintRows, ResultsPrintWithTheirUnits)
+// The result column prints the value as the save stored it: the value-with-unit setting alone
+// decides whether the unit stands beside it, and a per-cent text keeps its one unit.
+TEST(DesignerPrintRows, ResultsPrintAsTheSaveStoredThem)
 {
     ReportRows chosen({QStringLiteral("S_CODE"), QStringLiteral("DESCRIPTION"), QStringLiteral("TEST_V"),
                        QStringLiteral("D_UNIT")});
@@ -223,12 +225,13 @@ TEST(DesignerPrintRows, ResultsPrintWithTheirUnits)
     chosen.addRow({2, QStringLiteral("Glucose"), QStringLiteral("96 mg/dL"), QStringLiteral("mg/dL")});  // joined at save
     chosen.addRow({3, QStringLiteral("Pus cells"), QStringLiteral("NIL"), QStringLiteral("/hpf")});
     chosen.addRow({4, QStringLiteral("LIPID PROFILE"), QStringLiteral(" "), QStringLiteral("     ")});
-    chosen.addRow({5, QStringLiteral("Colour"), QStringLiteral("Pale yellow"), QStringLiteral("     ")});
+    chosen.addRow({5, QStringLiteral("Haemoglobin %"), QStringLiteral("11.6  gm/dl    78.38 %"),
+                   QStringLiteral("gm/dl")});
     const ReportRows rows = buildPrintRows(chosen, noteLines({}), QStringLiteral("CBC"), 0);
     QStringList values;
     for (int r = 0; r < 5; ++r)
         values << rows.value(r, QStringLiteral("TEST_V")).toString();
-    EXPECT_EQ(values, (QStringList{"13.6 gm/dl", "96 mg/dL", "NIL", " ", "Pale yellow"}));
+    EXPECT_EQ(values, (QStringList{"13.6", "96 mg/dL", "NIL", " ", "11.6  gm/dl    78.38 %"}));
 }
 
 TEST_F(DesignerPages, TheSignatureNeverStandsAloneOnAPage)

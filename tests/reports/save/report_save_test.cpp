@@ -124,6 +124,18 @@ TEST(ReportSaveWorkRows, WhichLinesPrintAndHow)
                           }));
     EXPECT_TRUE(w.endMarkerSeen);
 
+    // A value that carries its unit already gets it no second time.
+    const struct { const char *value, *unit, *printed; } joined[] = {
+        {"11.6  gm/dl    78.38 %", "gm/dl", "11.6  gm/dl    78.38 %"},
+        {"96 MG/DL", "mg/dl", "96 MG/DL"},
+        {"4.5mill/cumm", "mill/cumm", "4.5mill/cumm"},
+        {"5.2 g", "gm/dl", "5.2 g gm/dl"},
+        {"40 %", "%", "40 %"},
+    };
+    for (const auto& j : joined)
+        EXPECT_EQ(printedValue(QString::fromUtf8(j.value), QString::fromUtf8(j.unit), true), QString::fromUtf8(j.printed))
+            << j.value;
+
     s.valueWithUnit = false;
     const WorkRows bare = buildWorkRows(grid, header(), s, {});
     EXPECT_EQ(bare.rows.value(2, "TEST_V").toString(), QStringLiteral("60"));

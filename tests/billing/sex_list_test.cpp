@@ -1,0 +1,126 @@
+// The sex of a bill whose title says none: after the age unit the sex list asks for it, so no
+// bill leaves the desk without one (the report desk reads a bill without an F as a male's).
+#include "billing/BillFormFixture.h"
+
+#include "data/Settings.h"
+
+using namespace kesta;
+using namespace kesta::test;
+
+namespace {
+
+class SexList : public BillFormTest, public ::testing::WithParamInterface<Edition> {
+protected:
+    Edition edition() const override { return GetParam(); }
+
+    // From the patient type to the age unit by keys; the title typed (or none).
+    void headerByKeys(FRMBILL* f, const QString& title, const QString& name)
+    {
+        f->TXTSAMP->setFocus();
+        typeKeys(QStringLiteral("g"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtmr);
+        typeKeys(title);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtname);
+        typeKeys(name);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtage);
+        typeKeys(QStringLiteral("40"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->List2);
+        pressKey(Qt::Key_Return);  // Yrs.
+    }
+    // From the doctor box: SELF, a test, the save without a print.
+    void finishByKeys(FRMBILL* f)
+    {
+        ASSERT_EQ(focus(), f->TXTINV);
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->MF2);
+        typeKeys(QStringLiteral("tsh"));
+        pressKey(Qt::Key_Return);
+        f->txtdisp->setFocus();
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        pressKey(Qt::Key_F2);
+        prompts.verifyDone();
+    }
+    QString storedSex(const QString& name)
+    {
+        return column(QStringLiteral("SELECT DISTINCT SEX FROM SALES WHERE WT_NAME = ?"), {name}).join('|');
+    }
+};
+
+}  // namespace
+
+TEST_P(SexList, ATitleThatGivesNoSexAsksForItAfterTheAgeUnit)
+{
+    // "Smt." typed, then the name, age and "Yrs.": the bill was stored as "Yrs.", no sex.
+    struct Case {
+        const char *title, *name;
+        int down;  // Down presses in the sex list; -1: the list does not open
+        const char* sex;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"Smt.", "ASHA", 1, "Yrs./F"},
+                                                     {"Dr.", "RAVI", 0, "Yrs./M"},
+                                                     {"", "MEERA", 1, "Yrs./F"},
+                                                     {"Mrs.", "SITA", -1, "Yrs./F"},
+                                                     {"Master", "ARUN", -1, "Yrs./M"}}) {
+        SCOPED_TRACE(c.title);
+        FRMBILL* f = open();
+        ASSERT_TRUE(f);
+        headerByKeys(f, QString::fromLatin1(c.title), QString::fromLatin1(c.name));
+        if (c.down < 0) {
+            EXPECT_FALSE(f->List3->isVisible());
+            EXPECT_EQ(focus(), f->txtyfm);
+            pressKey(Qt::Key_Return);
+        } else {
+            ASSERT_EQ(focus(), f->List3);
+            EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+            EXPECT_EQ(f->List3->currentItem()->text(), QStringLiteral("/M"));
+            for (int i = 0; i < c.down; ++i)
+                pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return);
+            EXPECT_FALSE(f->List3->isVisible());
+        }
+        EXPECT_EQ(f->txtyfm->text(), QString::fromLatin1(c.sex));
+        finishByKeys(f);
+        EXPECT_EQ(storedSex(QString::fromLatin1(c.name)), QString::fromLatin1(c.sex));
+        Forms().unload(FRMBILL::Name);
+    }
+}
+
+TEST_P(SexList, EnterInTheUnitBoxWithoutASexAsksForItToo)
+{
+    // Up from the unit list reaches the unit box; its Enter left for the doctor without a sex.
+    setSetting(QStringLiteral("D_OTH_FLD_RPT"), 1);
+    FRMBILL* f = open();
+    ASSERT_TRUE(f);
+    f->txtmr->setFocus();
+    typeKeys(QStringLiteral("Smt."));
+    pressKey(Qt::Key_Return);
+    f->txtage->setFocus();
+    typeKeys(QStringLiteral("40"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->List2);
+    pressKey(Qt::Key_Up);
+    ASSERT_EQ(focus(), f->txtyfm);
+    EXPECT_EQ(f->txtyfm->text(), QString());
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->List3);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/F"));
+    // With the extra field shown, the sex list leads into it.
+    EXPECT_EQ(focus(), f->TXTUHID);
+    // A box that holds a sex walks on as ever.
+    f->txtyfm->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->TXTUHID);
+    EXPECT_FALSE(f->List3->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, SexList, ::testing::Values(Edition::Barcode, Edition::Sms),
+                         [](const ::testing::TestParamInfo<Edition>& info) {
+                             return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
+                         });

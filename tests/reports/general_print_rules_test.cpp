@@ -1,0 +1,73 @@
+// The general report's rules and letterhead on plain paper: the rule over the patient block
+// always, never a rule over the footer statements, whatever the value reports' line settings;
+// the letterhead lines inside the rules' margins.
+#include "load_fixture.h"
+
+#include "reports/general/GeneralPrint.h"
+#include "reports/printlayout/LayoutPrint.h"
+
+namespace kesta::test {
+namespace {
+
+using namespace reports::general;
+
+class GeneralPrintRules : public ReportLoadFixture {
+protected:
+    void SetUp() override
+    {
+        ReportLoadFixture::SetUp();
+        setSetting(QStringLiteral("D_RPT_TY"), 0);  // plain paper: the letterhead is printed
+        setSetting(QStringLiteral("D_HD_ALIN"), 1);
+        setSetting(QStringLiteral("D_COMP_NAME"), QStringLiteral("CITY DIAGNOSTIC LABORATORY & RESEARCH"));
+        setSetting(QStringLiteral("D_COMP_AD1"),
+                   QStringLiteral("12 STATION ROAD, NEAR THE OLD BUS STAND, OPPOSITE THE HOSPITAL"));
+        setSetting(QStringLiteral("D_COMP_AD2"), QStringLiteral("PHONE 0123 456789"));
+        setSetting(QStringLiteral("D_COMP_AD3"), QStringLiteral("OPEN ALL DAYS"));
+        setSetting(QStringLiteral("D_FOOTER_PRINT"), 1);
+        setSetting(QStringLiteral("D_FT_ST1"), QStringLiteral("NOT VALID FOR MEDICO LEGAL PURPOSE"));
+        setSetting(QStringLiteral("D_FT_ST2"), QStringLiteral("PLEASE CORRELATE CLINICALLY"));
+        setSetting(QStringLiteral("D_FT_ST3"), QStringLiteral("THANK YOU"));
+    }
+};
+
+// The rules as the page model draws them with the lab's line settings, and the letterhead
+// lines against the rules' margins.
+TEST_F(GeneralPrintRules, TheTopRuleAlwaysPrintsAndNoRuleStandsOverTheFooter)
+{
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown ? "line settings on" : "line settings off");
+        for (const char* s : {"D_LN1_SHOW", "D_LN2_SHOW", "D_LN3_SHOW", "D_LN4_SHOW"})
+            setSetting(QLatin1String(s), shown);
+        auto rpt = reports::openPrintLayout(QStringLiteral("RPTGN"), QString());
+        ASSERT_NE(rpt, nullptr);
+        GeneralPrintJob job;
+        job.header.name = QStringLiteral("RAVI KUMAR");
+        ReportRows rows = printRows(job.header, blankLines(), PrintRowSettings{});
+        rows.addRow({});
+        rpt->setDataSource(rows);
+        fillGeneralReport(*rpt, job, generalPrintSettings(reports::ReportPrintSettings::fromSettings(S())));
+        const PageModel m = rpt->pages();
+        ASSERT_FALSE(m.pages.isEmpty());
+        const Page& first = m.pages.first();
+        for (const char* line : {"LINE1", "LINE2", "LINE3"})
+            EXPECT_EQ(first.itemsOf(QLatin1String(line)).size(), 1) << line;
+        for (const Page& p : m.pages)
+            EXPECT_TRUE(p.itemsOf(QStringLiteral("LINE4")).isEmpty());
+
+        // Every letterhead line lies within the rules, left and right.
+        const PageItem* rule = first.itemsOf(QStringLiteral("LINE1")).value(0);
+        ASSERT_NE(rule, nullptr);
+        int headings = 0;
+        for (const PageItem& it : first.items) {
+            if (!it.control.startsWith(QLatin1String("LBLHD"), Qt::CaseInsensitive) || it.kind != PageItem::Kind::Text || it.text.isEmpty())
+                continue;
+            ++headings;
+            EXPECT_GE(it.rect.left(), rule->rect.left()) << it.control.toStdString();
+            EXPECT_LE(it.rect.right(), rule->rect.right()) << it.control.toStdString();
+        }
+        EXPECT_EQ(headings, 4);
+    }
+}
+
+}  // namespace
+}  // namespace kesta::test
