@@ -8,6 +8,7 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/TableSync.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -181,7 +182,9 @@ QString collectionRefusalText(const CollectionResult& result)
     case CollectionResult::Status::Failed:
         break;
     }
-    return QStringLiteral("THE COLLECTION COULD NOT BE SAVED: %1").arg(result.error);
+    // Told in the one frame of every failed save, so a lost connection reads alike on every
+    // screen.
+    return saveFailedText(result.error);
 }
 
 qint64 nextCollectionNumber(const QSqlDatabase& db)

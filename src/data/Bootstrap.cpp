@@ -160,6 +160,9 @@ struct Work {
     QString ownFileByFullPath;
     // A server database without the functions through which the desks change users.
     bool userFunctions = false;
+    // Why a row could not be read (a copy or a preparing holding the tables of a server
+    // database): the start then writes nothing.
+    QString readFailure;
 
     bool any() const
     {
@@ -192,7 +195,19 @@ Work workFor(const QSqlDatabase& d, Edition edition)
     w.schema = schema::missing(d, edition);
     w.isNew = schema::version(d) == 0;
     // A table the schema still has to create has no row yet either.
-    auto lacksRow = [&](const QString& table) { return w.schema.contains(table) || !hasRow(d, table); };
+    // A row that cannot be read is not taken for a missing one, which the start would write.
+    auto lacksRow = [&](const QString& table) {
+        if (w.schema.contains(table))
+            return true;
+        QString why;
+        QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(table), {}, &why);
+        if (!q.isActive()) {
+            if (w.readFailure.isEmpty())
+                w.readFailure = why;
+            return false;
+        }
+        return !q.next();
+    };
     w.settingsRow = lacksRow(QStringLiteral("RPTSS"));
     w.rptRow = lacksRow(QStringLiteral("RPT"));
     w.reportMediumRow = lacksRow(QStringLiteral("COMPD"));
@@ -264,16 +279,18 @@ bool installUserFunctions(QSqlDatabase& d, QString* error);
 
 bool insertMenuTestRows(QSqlDatabase& d, QString* error)
 {
-    int code = kMenuTestFirstCode;
-    for (const MenuTestRow& row : kMenuTestRows) {
-        const int c = code++;
-        const QString n = QString::fromLatin1(row.name);
-        if (db::exec(d, QStringLiteral("SELECT 1 FROM TNMK WHERE TEST_NAME = ?"), {n}).next())
+    for (const QVariantMap& row : newFileMenuTestRows()) {
+        if (db::exec(d, QStringLiteral("SELECT 1 FROM TNMK WHERE TEST_NAME = ?"), {row.value(QStringLiteral("TEST_NAME"))}).next())
             continue;  // the lab's own row of that name stays as it is
-        if (!db::exec(d,
-                      QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, AKEY, DV, PV, TS_TYPE, T_PRICE, TEST_GROUP, "
-                                     "T_GROUP_CODE, RPT_TYPE) VALUES (?, ?, ?, ' ', ' ', ' ', 0, ' ', 0, ' ')"),
-                      {n, c, QString::fromLatin1(row.key)}, error)
+        QStringList names, marks;
+        QVariantList values;
+        for (auto c = row.cbegin(); c != row.cend(); ++c) {
+            names << QStringLiteral("\"%1\"").arg(c.key());
+            marks << QStringLiteral("?");
+            values << c.value();
+        }
+        if (!db::exec(d, QStringLiteral("INSERT INTO TNMK (%1) VALUES (%2)").arg(names.join(','), marks.join(',')), values,
+                      error)
                  .isActive())
             return false;
     }
@@ -334,19 +351,22 @@ bool write(QSqlDatabase& d, Edition edition, const Work& w, const QString& dataF
 // between tries and loses every time to desks that save one bill after another; this
 // asks often, briefly, for a while longer, so the start gets the first pause between two
 // saves.
-bool beginWrite(QSqlDatabase& d)
+bool beginWrite(QSqlDatabase& d, QString* error = nullptr)
 {
     // The server queues writers itself and hands the lock on in order.
     if (db::engineOf(d) == db::Engine::Postgres)
-        return db::beginWrite(d);
+        return db::beginWrite(d, error);
     QSqlQuery q(d);
     q.exec(QStringLiteral("PRAGMA busy_timeout=2"));
     const QDeadlineTimer deadline(kStartWaitMs);
     bool begun = false;
     while (!(begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"))) && !deadline.hasExpired())
         QThread::usleep(200 + QRandomGenerator::global()->bounded(800));
-    if (!begun)
+    if (!begun) {
         logWarning(QStringLiteral("start: cannot start writing: %1").arg(q.lastError().text()));
+        if (error)
+            *error = QStringLiteral("the database stayed busy");
+    }
     q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(db::kBusyTimeoutMs));
     return begun;
 }
@@ -378,7 +398,7 @@ QString schemaRefusal(Edition edition, const db::ServerSettings& s, const Work& 
 {
     const QString state = w.isNew ? QStringLiteral("has no tables yet")
         : w.schema.contains(QStringLiteral("version"))   ? QStringLiteral("was made by an older version of the program")
-        : w.schema.isEmpty()                             ? QStringLiteral("lacks the functions through which desks change users")
+        : w.schema.isEmpty()                             ? QStringLiteral("does not have this version's functions through which desks change users")
                                                          : QStringLiteral("lacks %1").arg(w.schema.join(QStringLiteral(", ")));
     return QStringLiteral("The server database %1 %2, and the account %3 of kesta.ini may not change its tables. "
                           "Prepare it once with the account that owns the database: %4 --prepare-server --owner "
@@ -391,33 +411,9 @@ QString quotedName(const QString& name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-QString currentSchema(QSqlDatabase& d, QString* error)
-{
-    QSqlQuery q(d);
-    if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next()) {
-        if (error)
-            *error = db::messageOf(q.lastError());
-        return {};
-    }
-    return quotedName(q.value(0).toString());
-}
-
 // The functions through which the desks read a user's password and change users; made (or
 // made again, as this version has them) by the account that owns the tables.
-bool installUserFunctions(QSqlDatabase& d, QString* error)
-{
-    const QString schemaName = currentSchema(d, error);
-    if (schemaName.isEmpty())
-        return false;
-    QSqlQuery q(d);
-    for (const QString& sql : users::serverFunctionStatements(schemaName))
-        if (!q.exec(sql)) {
-            if (error)
-                *error = QStringLiteral("cannot make the users' functions: %1").arg(db::messageOf(q.lastError()));
-            return false;
-        }
-    return true;
-}
+bool installUserFunctions(QSqlDatabase& d, QString* error) { return users::installServerFunctions(d, error); }
 
 // Runs a statement the owner may lack the right for, in a savepoint so that a refusal leaves
 // the preparing transaction going; false when it was refused.
@@ -585,6 +581,21 @@ QStringList newFileMenuTests()
     for (const MenuTestRow& row : kMenuTestRows)
         names << QString::fromLatin1(row.name);
     return names;
+}
+
+QList<QVariantMap> newFileMenuTestRows()
+{
+    QList<QVariantMap> rows;
+    int code = kMenuTestFirstCode;
+    const QString blank = QStringLiteral(" ");
+    for (const MenuTestRow& row : kMenuTestRows)
+        rows.append({{QStringLiteral("TEST_NAME"), QString::fromLatin1(row.name)}, {QStringLiteral("T_CODE"), code++},
+                     {QStringLiteral("AKEY"), QString::fromLatin1(row.key)}, {QStringLiteral("DV"), blank},
+                     {QStringLiteral("PV"), blank},
+                     {QStringLiteral("TS_TYPE"), blank}, {QStringLiteral("T_PRICE"), 0},
+                     {QStringLiteral("TEST_GROUP"), blank}, {QStringLiteral("T_GROUP_CODE"), 0},
+                     {QStringLiteral("RPT_TYPE"), blank}});
+    return rows;
 }
 
 QString programName(Edition edition)
@@ -755,7 +766,20 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     }
     if (!buildMissingIndexes(d, edition, error))
         return false;
+    // What the start could not read or write, named as the desk knows the database: on a
+    // server the server database, with the server's reason.
+    auto cannot = [&](const QString& what, const QString& why) {
+        const QString text = server.isServer()
+            ? QStringLiteral("cannot %1 the server database %2: %3. Nothing was changed.").arg(what, server.name, why)
+            : QStringLiteral("cannot %1 %2: %3").arg(what, path, why);
+        logWarning(QStringLiteral("start: ") + text);
+        if (error)
+            *error = text;
+        return false;
+    };
     const Work pending = workFor(d, edition);
+    if (!pending.readFailure.isEmpty())
+        return cannot(QStringLiteral("read"), pending.readFailure);
     if (!pending.any())
         return true;
     // The desks' account has rights on rows only: the tables are the owner's to make.
@@ -768,13 +792,14 @@ bool ensureProgramDatabase(Edition edition, QString* error)
     }
     // Wait for the desks that are saving, then look again: another start may have done the
     // work meanwhile.
-    if (!beginWrite(d)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: the database stayed busy").arg(path);
-        return false;
-    }
+    if (QString why; !beginWrite(d, &why))
+        return cannot(QStringLiteral("write"), why);
     QString failure;
     const Work w = workFor(d, edition);
+    if (!w.readFailure.isEmpty()) {
+        d.rollback();
+        return cannot(QStringLiteral("read"), w.readFailure);
+    }
     // On a server the data file setting names the server database. On one PC it names the
     // folder's own file by its bare name, so a copy of the folder works on its own copy.
     const QString dataFile = server.isServer() ? server.name : QFileInfo(path).fileName();

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -58,6 +59,9 @@ std::optional<Edition> databaseLayout(const QSqlDatabase& database);
 // menu opens only through a test of that name (the dues list, stock, formulation, ..., the
 // bill edit form) and EXIT, the menu's way back to the main screen.
 QStringList newFileMenuTests();
+// The rows a first start writes for them in TNMK, by column (a column not named stays empty):
+// what the copy into a server takes for a first start's rows rather than the lab's tests.
+QList<QVariantMap> newFileMenuTestRows();
 
 // For tests: makes the next start that writes fail right after its schema statements, as a
 // start killed at that moment would.

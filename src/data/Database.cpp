@@ -531,6 +531,7 @@ QString lostConnectionMessage(const QSqlDatabase& database, const QString& fallb
 }
 
 const QString kConnectionLost = QStringLiteral("the connection to the database server was lost: ");
+const QString kCannotReach = QStringLiteral("the database server cannot be reached");
 
 }  // namespace
 
@@ -553,23 +554,43 @@ QString notOpenReason(const QSqlDatabase& database)
         return kConnectionLost + lost;
     const QSqlError e = database.lastError();
     const QString why = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).simplified();
-    const QString what = engineOf(database) == Engine::Postgres ? QStringLiteral("the database server cannot be reached")
-                                                                 : QStringLiteral("database not open");
+    const QString what = engineOf(database) == Engine::Postgres ? kCannotReach : QStringLiteral("database not open");
     return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
 }
+
+namespace {
+
+// The server's codes for a session it ended (an administrator's command, a crash or an
+// immediate stop, a session left idle inside a transaction) and for a connection that failed.
+bool endsConnection(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03")
+        || code == QLatin1String("25P03") || code.startsWith(QLatin1String("08"));
+}
+
+}  // namespace
 
 QString failureText(const QSqlDatabase& database, const QSqlError& error)
 {
     const QString why = messageOf(error);
-    if (database.isOpen() || engineOf(database) != Engine::Postgres)
+    if (engineOf(database) != Engine::Postgres)
         return why.isEmpty() ? notOpenReason(database) : why;
     // The connection went with the statement: the server ended the session (a desk left
     // idle inside a save, a session ended at the server), the link was cut, or the server
-    // stopped. Its reason, or the client library's, is what the desk is told.
-    const QString lost = lostConnectionMessage(database, why);
-    if (lost.isEmpty())
-        return why.isEmpty() ? notOpenReason(database) : kConnectionLost + why;
-    return kConnectionLost + lost;
+    // stopped. Its reason, or the client library's, is what the desk is told; the driver may
+    // take such a connection for open still, as it does when the server's last words were
+    // the answer to the statement itself.
+    if (const QString lost = lostConnectionMessage(database, why); !lost.isEmpty())
+        return kConnectionLost + lost;
+    if (database.isOpen() && !endsConnection(error))
+        return why.isEmpty() ? notOpenReason(database) : why;
+    return why.isEmpty() ? notOpenReason(database) : kConnectionLost + why;
+}
+
+bool isConnectionFailure(const QString& text)
+{
+    return text.startsWith(kConnectionLost) || text.startsWith(kCannotReach);
 }
 
 namespace {

@@ -181,6 +181,9 @@ QString messageOf(const QSqlError& error);
 // library gave (the session ended as idle inside a transaction, the link cut, the server
 // stopped).
 QString failureText(const QSqlDatabase& database, const QSqlError& error);
+// Whether a failure's text (failureText, notOpenReason) is the server's connection lost or
+// not reached: then it is the whole reason, whatever the work was.
+bool isConnectionFailure(const QString& text);
 // Why a connection is not open, with the reason the engine gave when opening it failed (a
 // server that cannot be reached names the host and what went wrong).
 QString notOpenReason(const QSqlDatabase& database);
@@ -285,8 +288,15 @@ public:
     bool ok() const { return started_; }
     // Why the transaction could not start (a server that cannot be reached, a busy file).
     QString error() const { return error_; }
-    // The caller's text of a failed start, followed by the engine's reason when there is one.
-    QString failure(const QString& what) const { return error_.isEmpty() ? what : what + QStringLiteral(": ") + error_; }
+    // The caller's text of a failed start, followed by the engine's reason when there is one;
+    // a server's connection lost or not reached is told alone, in its own words (the
+    // caller's words are of the work, often of a data file, which plays no part then).
+    QString failure(const QString& what) const
+    {
+        if (db::isConnectionFailure(error_))
+            return error_;
+        return error_.isEmpty() ? what : what + QStringLiteral(": ") + error_;
+    }
     // Writes a new save token (db::newSaveToken) in this write transaction: on the server, a
     // commit whose answer is lost can then be looked up (unconfirmed()). False with the reason
     // when it cannot be written.

@@ -1,5 +1,6 @@
 #include "data/ServerFileCopy.h"
 
+#include "data/Bootstrap.h"
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "data/Users.h"
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -46,7 +48,8 @@ bool programFolderTable(const QString& table)
 // The tables a desk's first start fills in a new database: the settings row, the RPT row,
 // the titles, and the first user it asks for; and the save tokens, which only tell a desk
 // whether a save of its counted and are no work of their own. A database holding rows in
-// these only has seen no work yet; the copy puts the copied rows in their place.
+// these only (and in the test-name master the menu rows a start writes, as it wrote them)
+// has seen no work yet; the copy puts the copied rows in their place.
 bool firstStartTable(const QString& table)
 {
     for (const char* name : {"RPTSS", "RPT", "GN_MAST", "USM", "COMPD", "SAVE_TOKEN"})
@@ -67,9 +70,62 @@ QString indexOf(const QString& statement)
 
 bool isUsers(const TableDef& t) { return t.name.compare(QLatin1String("USM"), Qt::CaseInsensitive) == 0; }
 
-// The users go whole, through the program's own reads and writes of them: on a server the
-// desks' account neither reads their passwords nor writes the table but through the
-// owner's functions.
+bool isMenuTests(const TableDef& t) { return t.name.compare(QLatin1String("TNMK"), Qt::CaseInsensitive) == 0; }
+
+// Whether a stored value is the one a first start writes (nothing: an empty column): texts
+// exactly as written, numbers as numbers, so a row a user changed is no first start's row.
+bool sameValue(const QVariant& stored, const QVariant& written, ColumnDef::Type type)
+{
+    if (!written.isValid() || written.isNull())
+        return stored.isNull();
+    if (stored.isNull())
+        return false;
+    if (type == ColumnDef::Type::Text)
+        return stored.toString() == written.toString();
+    bool a = false, b = false;
+    const double x = stored.toDouble(&a), y = written.toDouble(&b);
+    return a && b ? x == y : stored.toString() == written.toString();
+}
+
+// Whether the test-name master holds a row that no first start wrote (the menu rows a new
+// database starts with are compared by every column with what the start writes). Nothing
+// when it cannot be read: the reason is given.
+std::optional<bool> holdsOwnTests(QSqlDatabase d, const TableDef& t, QString* why)
+{
+    const QList<QVariantMap> written = newFileMenuTestRows();
+    QStringList names;
+    for (const ColumnDef& c : t.columns)
+        names << QStringLiteral("\"%1\"").arg(c.name);
+    QSqlQuery q = exec(d, QStringLiteral("SELECT %1 FROM \"%2\"").arg(names.join(QLatin1Char(',')), t.name), {}, why);
+    if (!q.isActive())
+        return std::nullopt;
+    while (q.next()) {
+        const bool firstStart = std::any_of(written.begin(), written.end(), [&](const QVariantMap& row) {
+            for (int i = 0; i < t.columns.size(); ++i)
+                if (!sameValue(q.value(i), row.value(t.columns.at(i).name), t.columns.at(i).type))
+                    return false;
+            return true;
+        });
+        if (!firstStart)
+            return true;
+    }
+    return false;
+}
+
+// Whether the account of this server connection owns every table of its schema and may make
+// new ones there: only such an account writes the users' table, and builds the indexes anew.
+bool ownsServerTables(const QSqlDatabase& d)
+{
+    QSqlQuery q(d);
+    return q.exec(QStringLiteral("SELECT has_schema_privilege(current_schema(), 'CREATE') AND NOT EXISTS (SELECT 1 "
+                                 "FROM pg_tables WHERE schemaname = current_schema() AND NOT pg_has_role(tableowner, "
+                                 "'USAGE'))"))
+        && q.next() && q.value(0).toBool();
+}
+
+// The users go whole, through the program's own reads and writes of them: read from a server
+// through the login's function (the desks' account reads no password column), and written
+// into one by the account that owns it, the only one that may.
 bool copyUsers(QSqlDatabase from, QSqlDatabase to, CopyProgress& progress, const CopyProgressFn& tell, QString* why)
 {
     const auto rows = users::all(from, why);
@@ -598,8 +654,11 @@ bool mayDropIndexes(const QSqlDatabase& d)
 qint64 otherConnections(QSqlDatabase d, QString* why)
 {
     QSqlQuery q = exec(d,
+                       // Another account's sessions show no kind to an account without the right to
+                       // read others' statistics: a session of an account is a client's then.
                        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
-                                      "pg_backend_pid() AND backend_type = 'client backend'"),
+                                      "pg_backend_pid() AND (backend_type = 'client backend' OR (backend_type IS NULL "
+                                      "AND usesysid IS NOT NULL))"),
                        {}, why);
     return q.next() ? q.value(0).toLongLong() : -1;
 }
@@ -637,23 +696,41 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
         progress.rows += counts.last();
     }
 
+    // The users go with their types: on a server only the account that owns the database may
+    // put them in place. Anyone holding the desks' password could otherwise give a user any
+    // type, by setting the lab's rows aside inside a transaction of their own for a moment.
+    const bool server = engineOf(to) == Engine::Postgres;
+    if (server && !ownsServerTables(to))
+        return fail(error, QStringLiteral("the account %1 does not own the server database %2, and only its owner puts "
+                                          "the users and their types in place: copy with the owner's account, "
+                                          "--copy-to-server --owner OWNER (the owner's password is read from standard "
+                                          "input). Nothing was copied.")
+                               .arg(to.userName(), to.databaseName()));
     Transaction tx(to, Transaction::Mode::Write);
     if (!tx.ok())
         return fail(error, tx.failure(QStringLiteral("cannot write the target database")));
-    // A server database prepared by its owner has every table already: the desks' account
-    // may not create any.
     if (!schema::missing(to, edition).isEmpty() && !schema::createMissing(to, edition, &why))
         return fail(error, why);
-    for (const TableDef& t : all)
-        if (!t.working && !firstStartTable(t.name) && holdsRows(to, t))
+    // The desks log in and change users through the owner's functions: a database the copy
+    // made is as ready for them as one a start made.
+    if (server && !users::serverFunctionsPresent(to) && !users::installServerFunctions(to, &why))
+        return fail(error, why);
+    for (const TableDef& t : all) {
+        if (t.working || firstStartTable(t.name))
+            continue;
+        const std::optional<bool> work = isMenuTests(t) ? holdsOwnTests(to, t, &why) : std::optional<bool>(holdsRows(to, t));
+        if (!work)
+            return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
+        if (*work)
             return fail(error, QStringLiteral("the target database already holds the lab's work (table %1 holds rows); "
                                               "nothing was copied. The copy goes into a new database, or one that "
                                               "desks have only been started on: make a new empty database "
                                               "(createdb), name it in kesta.ini and copy again")
                                    .arg(t.name));
-    // What a first start wrote gives way to the copied settings, titles and users.
+    }
+    // What a first start wrote gives way to the copied settings, titles, menu rows and users.
     for (const TableDef& t : tables)
-        if (firstStartTable(t.name) && !isUsers(t)
+        if ((firstStartTable(t.name) || isMenuTests(t)) && !isUsers(t)
             && !exec(to, QStringLiteral("DELETE FROM \"%1\"").arg(t.name), {}, &why).isActive())
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
 
@@ -727,7 +804,8 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     return tx.commit(error);
 }
 
-bool copyProgramDatabase(bool toServer, Edition edition, QString* error, const CopyProgressFn& progress)
+bool copyProgramDatabase(bool toServer, Edition edition, QString* error, const CopyProgressFn& progress,
+                         const ServerAccount& owner)
 {
     const ServerSettings server = serverSettings();
     if (const QString fault = server.fault(); !fault.isEmpty())
@@ -737,9 +815,21 @@ bool copyProgramDatabase(bool toServer, Edition edition, QString* error, const C
         return fail(error, toServer ? QStringLiteral("%1 does not exist").arg(file)
                                     : QStringLiteral("%1 exists already: move it away first").arg(file));
     QString why;
-    QSqlDatabase serverDb = serverConnection(&why);
+    ServerSettings account = server;
+    if (!owner.user.trimmed().isEmpty()) {
+        account.user = owner.user.trimmed();
+        account.password = owner.password;
+    }
+    QSqlDatabase serverDb = account.user == server.user ? serverConnection(&why) : openServer(account, &why);
     if (!serverDb.isOpen())
-        return fail(error, QStringLiteral("cannot open the server database %1: %2").arg(server.name, why));
+        return fail(error, QStringLiteral("cannot open the server database %1 as %2: %3").arg(server.name, account.user, why));
+    // The owner copies into a database whose desks work with an account of their own only once
+    // it is prepared for them: their rights and the users' functions come with the preparing.
+    if (toServer && account.user != server.user
+        && (!schema::missing(serverDb, edition).isEmpty() || !users::serverFunctionsPresent(serverDb)))
+        return fail(error, QStringLiteral("the server database %1 is not prepared for the desks' account %2: prepare it "
+                                          "first (--prepare-server --owner %3), then copy. Nothing was copied.")
+                               .arg(server.name, server.user, account.user));
     QSqlDatabase fileDb = fileConnection(file);
     if (!fileDb.isOpen())
         return fail(error, QStringLiteral("cannot open %1").arg(file));

@@ -18,8 +18,22 @@ const QStringList kServerFunctions{
     QStringLiteral("kesta_add_first_user(text, text, text)"),
     QStringLiteral("kesta_add_user(text, text)"),
     QStringLiteral("kesta_change_user(bigint, text, text, text)"),
-    QStringLiteral("kesta_copy_users(text[], text[], text[])"),
 };
+
+// The copy's user step of earlier versions, which the desks' account could run: gone from a
+// database at its next preparing, and a database that still has it is not ready for desks.
+const QString kRetiredCopyFunction = QStringLiteral("kesta_copy_users(text[], text[], text[])");
+
+QString currentSchemaName(const QSqlDatabase& database, QString* error)
+{
+    QSqlQuery q(database);
+    if (!q.exec(QStringLiteral("SELECT current_schema()")) || !q.next()) {
+        if (error)
+            *error = db::messageOf(q.lastError());
+        return {};
+    }
+    return QLatin1Char('"') + q.value(0).toString().replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
 
 }  // namespace
 
@@ -147,26 +161,8 @@ std::optional<QList<UserRow>> all(const QSqlDatabase& database, QString* error)
 
 bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QString* error)
 {
-    if (onServer(database)) {
-        // Arrays in the server's text form: each element quoted, backslash and quote escaped.
-        auto array = [&](QString UserRow::*field) {
-            QStringList items;
-            for (const UserRow& r : rows) {
-                const QString& v = r.*field;
-                if (v.isNull()) {
-                    items << QStringLiteral("NULL");
-                    continue;
-                }
-                QString e = v;
-                e.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-                items << QLatin1Char('"') + e + QLatin1Char('"');
-            }
-            return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
-        };
-        return db::exec(database, QStringLiteral("SELECT kesta_copy_users(?::text[], ?::text[], ?::text[])"),
-                        {array(&UserRow::name), array(&UserRow::passHash), array(&UserRow::type)}, error)
-            .isActive();
-    }
+    // Plain statements on both engines: on a server only the account that owns the table may
+    // write it, so the desks' account is refused here whatever the database holds.
     if (!db::exec(database, QStringLiteral("DELETE FROM USM"), {}, error).isActive())
         return false;
     for (const UserRow& r : rows)
@@ -186,6 +182,9 @@ QStringList serverFunctionStatements(const QString& schema)
         return head.arg(schema, signature, schema) + body;
     };
     return {
+        // Whoever could run it could put users of any type in place: the copy writes the
+        // users with the owner's own account instead.
+        QStringLiteral("DROP FUNCTION IF EXISTS %1.%2").arg(schema, kRetiredCopyFunction),
         // One named user's rows (letter case ignored, as the table compares names): what the
         // login and the user master check a typed password against.
         function(QStringLiteral("kesta_user_rows(p_name text) RETURNS TABLE (row_id bigint, user_name text, pass text, "
@@ -220,18 +219,6 @@ QStringList serverFunctionStatements(const QString& schema)
                                 "UPDATE usm SET user_name = p_name, pass = p_pass WHERE rowid = p_row "
                                 "AND pass COLLATE \"C\" = p_old_pass; IF NOT FOUND THEN RAISE EXCEPTION 'the user was "
                                 "changed or removed meanwhile: nothing was changed'; END IF; END $$")),
-        // The copy of a database: the copied users in the place of a first start's, only
-        // while the database holds nothing but what a first start writes.
-        function(QStringLiteral("kesta_copy_users(p_names text[], p_passes text[], p_types text[]) RETURNS void "
-                                "LANGUAGE plpgsql"),
-                 QStringLiteral("$$ DECLARE t text; held boolean; BEGIN LOCK TABLE usm IN SHARE ROW EXCLUSIVE MODE; "
-                                "FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tablename "
-                                "NOT IN ('usm', 'rpt', 'rptss', 'gn_mast', 'compd', 'kesta_schema_version') LOOP "
-                                "EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I)', t) INTO held; "
-                                "IF held THEN RAISE EXCEPTION 'the database already holds the lab''s work (table % holds "
-                                "rows): its users are not replaced', t; END IF; END LOOP; "
-                                "DELETE FROM usm; INSERT INTO usm (user_name, pass, p_type) SELECT x.n, x.p, x.ty FROM "
-                                "unnest(p_names, p_passes, p_types) WITH ORDINALITY AS x(n, p, ty, i) ORDER BY x.i; END $$")),
     };
 }
 
@@ -252,8 +239,24 @@ bool serverFunctionsPresent(const QSqlDatabase& database)
     QStringList tests;
     for (const QString& f : kServerFunctions)
         tests << QStringLiteral("to_regprocedure('%1') IS NOT NULL").arg(f);
+    tests << QStringLiteral("to_regprocedure('%1') IS NULL").arg(kRetiredCopyFunction);
     QSqlQuery q(database);
     return q.exec(QStringLiteral("SELECT ") + tests.join(QStringLiteral(" AND "))) && q.next() && q.value(0).toBool();
+}
+
+bool installServerFunctions(const QSqlDatabase& database, QString* error)
+{
+    const QString schemaName = currentSchemaName(database, error);
+    if (schemaName.isEmpty())
+        return false;
+    QSqlQuery q(database);
+    for (const QString& sql : serverFunctionStatements(schemaName))
+        if (!q.exec(sql)) {
+            if (error)
+                *error = QStringLiteral("cannot make the users' functions: %1").arg(db::messageOf(q.lastError()));
+            return false;
+        }
+    return true;
 }
 
 }  // namespace kesta::users

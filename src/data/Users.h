@@ -60,7 +60,8 @@ bool changeNameAndPassword(const QSqlDatabase& database, qint64 rowid, const QSt
 // Every user in the stored order, for the copy of a database.
 std::optional<QList<UserRow>> all(const QSqlDatabase& database, QString* error);
 // Puts these users in the place of the ones a first start wrote, for the copy of a database
-// that holds no work yet (on a server the function refuses otherwise).
+// that holds no work yet (the caller checks that). On a server only the account that owns the
+// table may: the desks' account is refused, so it can never put a user of its choosing in place.
 bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QString* error);
 
 // The server's side: the functions the owner makes (SECURITY DEFINER, so they act with the
@@ -68,8 +69,12 @@ bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QStrin
 // passwords, and no write. `schema` and `desk` are quoted names.
 QStringList serverFunctionStatements(const QString& schema);
 QStringList serverRightsStatements(const QString& schema, const QString& desk);
-// Whether the server database has the functions of this version.
+// Whether the server database has the functions of this version (and none that an earlier
+// version gave the desks and this one takes away).
 bool serverFunctionsPresent(const QSqlDatabase& database);
+// Makes (or makes again) the functions in the connection's current schema, with the account
+// that owns the table; false with the reason.
+bool installServerFunctions(const QSqlDatabase& database, QString* error);
 
 // The user types that carry rights; compared exactly.
 inline const QString SUADM = QStringLiteral("SUADM");

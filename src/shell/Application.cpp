@@ -66,8 +66,8 @@ Options parse(const QStringList& args)
                                 "owns it, and give the desks' account of kesta.ini its rights; the owner's password is "
                                 "read from standard input.")});
     p.addOption({QStringLiteral("owner"),
-                 QStringLiteral("The account that owns the server database (--prepare-server, --add-user, "
-                                "--supervisor-password); its password is the first line of standard input."),
+                 QStringLiteral("The account that owns the server database (--prepare-server, --copy-to-server, "
+                                "--add-user, --supervisor-password); its password is the first line of standard input."),
                  QStringLiteral("NAME")});
     Options o;
     if (!p.parse(args)) {
@@ -159,7 +159,14 @@ int runApplication(int argc, char** argv, Edition edition)
                        .arg(p.rows)
                 << Qt::endl;
         };
-        if (!error.isEmpty() || !db::copyProgramDatabase(opt.copyToServer, edition, &error, progress)) {
+        // The owner's account, when named, copies (its password read from standard input).
+        db::ServerAccount owner{opt.owner, {}};
+        if (!owner.user.isEmpty()) {
+            owner.password = QTextStream(stdin).readLine();
+            if (owner.password.endsWith(QLatin1Char('\r')))
+                owner.password.chop(1);
+        }
+        if (!error.isEmpty() || !db::copyProgramDatabase(opt.copyToServer, edition, &error, progress, owner)) {
             err << "copy failed: " << error << Qt::endl;
             db::closeAll();
             return 1;

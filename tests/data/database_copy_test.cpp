@@ -54,6 +54,23 @@ QStringList everyRow(const QSqlDatabase& d)
 
 class DatabaseCopy : public test::DeskTest {};
 
+// The server database with the account that owns it: the copy into a server goes with it.
+QSqlDatabase ownerConnection()
+{
+    QString error;
+    QSqlDatabase owner = db::openServer(*test::serverOwner(), &error);
+    EXPECT_TRUE(owner.isOpen()) << error.toStdString();
+    return owner;
+}
+
+// The owner's account for the copy command, when the desks have one of their own.
+db::ServerAccount ownerAccount()
+{
+    if (test::serverOwner()->user == test::serverUnderTest()->user)
+        return {};
+    return {test::serverOwner()->user, test::serverOwner()->password};
+}
+
 }  // namespace
 
 TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
@@ -88,7 +105,8 @@ TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
     billing::BillDraft work = test::sampleDraft();
     work.name = QStringLiteral("SERVER PATIENT");
     ASSERT_TRUE(billing::saveBill(server, work, {}).ok());
-    EXPECT_FALSE(db::copyDatabase(a, server, Edition::Barcode, &error));
+    QSqlDatabase owner = ownerConnection();
+    EXPECT_FALSE(db::copyDatabase(a, owner, Edition::Barcode, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("holds rows"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("createdb"))) << error.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME FROM SALES")), QStringList{QStringLiteral("SERVER PATIENT")});
@@ -99,10 +117,11 @@ TEST_F(DatabaseCopy, AFileGoesToTheServerAndBackWithEveryRowEqual)
     sql(QStringLiteral("DELETE FROM DSALE"));
     addUser(QStringLiteral("FIRST"), QStringLiteral("pw"), QStringLiteral("SADM"));
     ASSERT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RPT")), QStringList{QStringLiteral("1")});
+    owner = ownerConnection();  // the user was added on a connection of that name, and closed
     QList<db::CopyProgress> told;
     db::CopyOptions watched;
     watched.progress = [&](const db::CopyProgress& p) { told << p; };
-    ASSERT_TRUE(db::copyDatabase(a, server, Edition::Barcode, &error, watched)) << error.toStdString();
+    ASSERT_TRUE(db::copyDatabase(a, owner, Edition::Barcode, &error, watched)) << error.toStdString();
     EXPECT_EQ(everyRow(server), original);
     // The progress told moves forward to every row, and each table ends at its own count.
     ASSERT_FALSE(told.isEmpty());
@@ -155,7 +174,8 @@ TEST_F(DatabaseCopy, ADeskWithADataFileOfItsOwnMovesThatFileWithItsUsersAndSetti
     ASSERT_TRUE(QFile::rename(home.filePath(QStringLiteral("ZORIVA-file.db")), db::programFolderFile()));
     ASSERT_TRUE(test::useServerUnderTest());
 
-    ASSERT_TRUE(db::copyProgramDatabase(true, Edition::Barcode, &error)) << error.toStdString();
+    test::waitForNoOtherSession();
+    ASSERT_TRUE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, ownerAccount())) << error.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT WT_NAME FROM SALES ORDER BY WT_NAME")),
               (QStringList{"DESK PATIENT 0", "DESK PATIENT 1"}));
     EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM")), QStringList{"ADMIN"});
@@ -177,7 +197,8 @@ TEST_F(DatabaseCopy, ADeskWithADataFileOfItsOwnMovesThatFileWithItsUsersAndSetti
     ASSERT_TRUE(db::exec(db::fileConnection(db::programFolderFile()), QStringLiteral("UPDATE RPTSS SET D_DATA_FL = ?"),
                          {home.filePath(QStringLiteral("gone.db"))})
                     .isActive());
-    EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error));
+    test::waitForNoOtherSession();
+    EXPECT_FALSE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, ownerAccount()));
     EXPECT_TRUE(error.contains(QStringLiteral("gone.db"))) << error.toStdString();
 }
 
@@ -210,14 +231,6 @@ QStringList keysAndIndexes(const QSqlDatabase& owner)
                                                       "ORDER BY 1, 2"));
     out += exactRows(owner, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() ORDER BY 1"));
     return out;
-}
-
-QSqlDatabase ownerConnection()
-{
-    QString error;
-    QSqlDatabase owner = db::openServer(*test::serverOwner(), &error);
-    EXPECT_TRUE(owner.isOpen()) << error.toStdString();
-    return owner;
 }
 
 }  // namespace

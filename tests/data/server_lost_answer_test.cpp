@@ -140,7 +140,7 @@ TEST_F(ServerRestart, AReceiptWhoseAnswerWasLostInACrashIsToldAsTheServerHoldsIt
         }
         Prompter::install(&prompts);
         ASSERT_EQ(recorded.shown.size(), 1) << recorded.shown.join(u'|').toStdString();
-        EXPECT_TRUE(recorded.shown[0].startsWith(QStringLiteral("THE COLLECTION COULD NOT BE SAVED: ")))
+        EXPECT_TRUE(recorded.shown[0].startsWith(QStringLiteral("COULD NOT SAVE: ")))
             << recorded.shown[0].toStdString();
 
         ASSERT_TRUE(control(QStringLiteral("start")));

@@ -39,28 +39,43 @@ inline bool serverTakesConnections()
 
 inline bool control(const QString& what)
 {
-    // After a stop at once the server replays its log before it takes connections, which on
-    // a server that has done much work may outlast the start's own wait: the start is asked
-    // again until the server takes connections, for at most five minutes.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
+    auto run = [&what](QString* said) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("/bin/sh"), {serverControl(), what});
         const bool done = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        const QString said = QString::fromLocal8Bit(p.readAll());
-        if (what != QLatin1String("start")) {
-            EXPECT_TRUE(done) << what.toStdString() << ": " << said.toStdString();
-            return done;
-        }
-        if (done && serverTakesConnections())
+        *said = QString::fromLocal8Bit(p.readAll());
+        return done;
+    };
+    QString said;
+    if (what != QLatin1String("start")) {
+        const bool done = run(&said);
+        EXPECT_TRUE(done) << what.toStdString() << ": " << said.toStdString();
+        return done;
+    }
+    // A server that takes connections is started. Otherwise it is started, and then the server
+    // itself is waited on, not the command: after a stop at once it replays its log before it
+    // takes connections, which may outlast the command's own wait, and a start asked again
+    // meanwhile fails (its lock file is there) though the server is on its way. The command is
+    // asked again only once a minute has gone by without a connection, for at most five minutes.
+    if (serverTakesConnections())
+        return true;
+    QElapsedTimer waited, asked;
+    waited.start();
+    run(&said);
+    asked.start();
+    for (;;) {
+        if (serverTakesConnections())
             return true;
         if (waited.elapsed() > 300000) {
-            ADD_FAILURE() << "start: " << said.toStdString();
+            ADD_FAILURE() << "start: the server takes no connection; the command said: " << said.toStdString();
             return false;
         }
-        QThread::msleep(500);
+        if (asked.elapsed() > 60000) {
+            run(&said);
+            asked.restart();
+        }
+        QThread::msleep(200);
     }
 }
 

@@ -2,6 +2,8 @@
 // with its next action; a save cut off by the stop is wholly absent and is told as failed,
 // with the bill still on the screen to be saved again. Runs when the test environment names
 // a server and a way to stop and start it (scripts/test gives both).
+#include "billing/FRMDUECOL.h"
+#include "billing/SampleDraft.h"
 #include "data/server_restart.h"
 #include "data/server_sessions.h"
 #include "support/RecordingPrompter.h"
@@ -122,4 +124,40 @@ TEST_F(ServerRestart, ABillWhoseAnswerWasLostWhileTheServerStoppedIsFoundStoredA
     prompts.verifyDone();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM DSALE")), QStringList{"1"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SALES WHERE BILL_NO = ?"), {billNo.toInt()}), QStringList{"2"});
+}
+
+// With the server down when its save begins, a dues receipt says so in the frame of every
+// failed save, and is saved once the server is back.
+TEST_F(ServerRestart, AReceiptWithTheServerDownSaysTheServerCannotBeReached)
+{
+    const billing::SaveResult bill = billing::saveBill(programDb(), sampleDraft(), billing::SaveOptions{});
+    ASSERT_TRUE(bill.ok()) << bill.error.toStdString();
+    auto* f = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    f->TXTRDT->setFocus();
+    f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+    pressKey(Qt::Key_Return);
+    typeKeys(QStringLiteral("17"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->txtkot->text(), QStringLiteral("57"));
+    f->TXTRDT1->setText(QStringLiteral("09/03/2024"));
+    f->txtpay->setText(QStringLiteral("10"));
+    f->SUNCAL();
+
+    ASSERT_TRUE(control(QStringLiteral("stop")));
+    RecordingPrompter recorded;
+    Prompter::install(&recorded);
+    EXPECT_FALSE(f->SAVE());
+    Prompter::install(&prompts);
+    ASSERT_EQ(recorded.shown.size(), 1) << recorded.shown.join(u'|').toStdString();
+    EXPECT_TRUE(recorded.shown[0].startsWith(QStringLiteral("COULD NOT SAVE: the database server cannot be reached: ")))
+        << recorded.shown[0].toStdString();
+
+    ASSERT_TRUE(control(QStringLiteral("start")));
+    recorded.shown.clear();
+    Prompter::install(&recorded);
+    EXPECT_TRUE(f->SAVE());
+    Prompter::install(&prompts);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) || '/' || SUM(DUES_RECE) FROM RECEIVE")), QStringList{"1/10"});
 }

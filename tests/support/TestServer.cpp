@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace kesta::test {
 
@@ -150,6 +151,23 @@ QString planOf(const QSqlDatabase& database, const QString& query, const QVarian
 }  // namespace kesta::test
 
 namespace kesta::test {
+
+void waitForNoOtherSession()
+{
+    QString error;
+    QSqlDatabase d = db::openServer(*serverOwner(), &error);
+    ASSERT_TRUE(d.isOpen()) << error.toStdString();
+    for (int i = 0; i < 200; ++i) {
+        QSqlQuery q(d);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                                  "pg_backend_pid() AND (backend_type = 'client backend' OR (backend_type IS NULL AND "
+                                  "usesysid IS NOT NULL))"))
+            && q.next() && q.value(0).toInt() == 0)
+            break;
+        QThread::msleep(50);
+    }
+    d.close();
+}
 
 QSqlDatabase anotherDesk()
 {

@@ -37,6 +37,10 @@ bool runAsOwner(const QString& statement, QString* error = nullptr);
 // closed with the program's own connections at the end of the test.
 QSqlDatabase anotherDesk();
 
+// Waits (a few seconds at most) until no session but the waiting one's is connected to the
+// database under test: the server ends a closed session's process a moment after it closed.
+void waitForNoOtherSession();
+
 // Makes the database refuse a row change with this message, as a full disk or a broken
 // file would: before every INSERT or DELETE (event) on the table, when the condition on
 // NEW (or OLD) holds (empty: always). The trigger is written in the engine's own dialect.
