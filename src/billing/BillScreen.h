@@ -142,6 +142,8 @@ struct BillScreenOptions {
     bool backspaceForgetsDoctor = true;
     // Enter in the doctor list leads to the first line's test name, not to the first free line.
     bool doctorListLeadsToFirstLine = false;
+    // Enter in the profile list leads to the first line's test name, not to the first free line.
+    bool profileListLeadsToFirstLine = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the
