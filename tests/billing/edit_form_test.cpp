@@ -307,7 +307,10 @@ TEST_F(StoredBillScreenTest, TheEditFormsProfileListNarrowsThePickList)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
     ASSERT_EQ(focus(), f->MF2);
-    const int row = f->MF2->Row();
+    // The profile leads to the first line; the free line below the end mark takes the test.
+    EXPECT_EQ(f->MF2->Row(), 1);
+    const int row = 4;
+    f->MF2->setCell(row, 1);
     pressKey(Qt::Key_Return);  // the pick list opens on its first entry
     EXPECT_TRUE(f->List1->isVisible());
     pressKey(Qt::Key_Return);  // and Enter takes it
