@@ -9,12 +9,14 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
 #include "reports/ReportLoadState.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace kesta {
 
@@ -77,6 +79,15 @@ FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
     setTwipsGeometry(LBLSAMPF3, 16350, 165, 1600, 300);
     setTwipsGeometry(SAMPLIST.get(), 16350, 465, 1600, 1850);
     setTwipsGeometry(LBL_CANCELLED, 10500, 165, 3400, 300);
+
+    // Tab walks the form in its own order: the date, the reference and the bill number, the
+    // centre, the patient from the UHID on, the doctor, the grid, the totals from the total
+    // box, the buttons, and the profile list last.
+    const QList<QWidget*> chain{TXTRDT, TXTREF,  txtkot,  TXTSAMP,  TXTUHID,  txtmr,    txtname,      txtage,
+                                List2,  txtyfm,  TXTINV,  MF2,      TEXT2,    LBLTOT,   txtdisp,      txtpay,
+                                Command6, Command3, Command2, List5.get(), TXTPASS};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
 
     // The first Enter in the empty centre box only opens the centre list on its blank entry,
     // the focus staying in the box; the next Enter takes the list's entry.

@@ -734,3 +734,32 @@ TEST_F(FRMBILLEKeyTable, EscOnALineCellTypesNothingIntoIt)
         EXPECT_FALSE(row->mends.isEmpty());
     }
 }
+
+// Tab walks the form in its own order: from the centre through the patient (the UHID first),
+// the doctor and the grid to the total box, the discount, the payment, the buttons and the
+// profile list.
+TEST_F(FRMBILLEKeyTable, TabWalksTheFormInItsOwnOrder)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    ASSERT_EQ(focus(), f->TXTSAMP);
+    QList<QWidget*> expected;
+    for (QWidget* w : std::initializer_list<QWidget*>{f->TXTUHID, f->txtmr, f->txtname, f->txtage, f->List2, f->txtyfm,
+                                                      f->TXTINV, f->MF2, f->LBLTOT, f->txtdisp, f->txtpay, f->Command6,
+                                                      f->Command3, f->Command2, f->List5.ifMade()})
+        if (w && w->isVisible() && w->isEnabled())
+            expected << w;
+    QList<QWidget*> walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        walked << focus();
+    }
+    prompts.verifyDone();
+    QStringList names, wanted;
+    for (QWidget* w : walked)
+        names << (w ? w->objectName() : QStringLiteral("(none)"));
+    for (QWidget* w : expected)
+        wanted << w->objectName();
+    EXPECT_EQ(names, wanted);
+}
