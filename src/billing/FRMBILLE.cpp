@@ -88,6 +88,10 @@ FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
                                 Command6, Command3, Command2, List5.get(), TXTPASS};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
+    // Leaving the total box by any way leads into the discount, so Shift+Tab from the discount
+    // would land in the total box and bounce straight back: the box is reached by Enter on
+    // the end mark below the lines, or by the mouse, and Tab passes it by.
+    LBLTOT->setFocusPolicy(Qt::ClickFocus);
 
     // The first Enter in the empty centre box only opens the centre list on its blank entry,
     // the focus staying in the box; the next Enter takes the list's entry.

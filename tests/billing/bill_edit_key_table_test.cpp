@@ -736,8 +736,9 @@ TEST_F(FRMBILLEKeyTable, EscOnALineCellTypesNothingIntoIt)
 }
 
 // Tab walks the form in its own order: from the centre through the patient (the UHID first),
-// the doctor and the grid to the total box, the discount, the payment, the buttons and the
-// profile list.
+// the doctor and the grid to the discount, the payment, the buttons and the profile list. The
+// total box, which hands the focus to the discount whenever it is left, is passed by (Enter on
+// the end mark reaches it): Shift+Tab from the discount goes back to the grid.
 TEST_F(FRMBILLEKeyTable, TabWalksTheFormInItsOwnOrder)
 {
     storeBill();
@@ -745,7 +746,7 @@ TEST_F(FRMBILLEKeyTable, TabWalksTheFormInItsOwnOrder)
     ASSERT_EQ(focus(), f->TXTSAMP);
     QList<QWidget*> expected;
     for (QWidget* w : std::initializer_list<QWidget*>{f->TXTUHID, f->txtmr, f->txtname, f->txtage, f->List2, f->txtyfm,
-                                                      f->TXTINV, f->MF2, f->LBLTOT, f->txtdisp, f->txtpay, f->Command6,
+                                                      f->TXTINV, f->MF2, f->txtdisp, f->txtpay, f->Command6,
                                                       f->Command3, f->Command2, f->List5.ifMade()})
         if (w && w->isVisible() && w->isEnabled())
             expected << w;
@@ -762,4 +763,8 @@ TEST_F(FRMBILLEKeyTable, TabWalksTheFormInItsOwnOrder)
     for (QWidget* w : expected)
         wanted << w->objectName();
     EXPECT_EQ(names, wanted);
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), f->MF2);
 }
