@@ -81,8 +81,8 @@ FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
     setTwipsGeometry(LBL_CANCELLED, 10500, 165, 3400, 300);
 
     // Tab walks the form in its own order: the date, the reference and the bill number, the
-    // centre, the patient from the UHID on, the doctor, the grid, the totals from the total
-    // box, the buttons, and the profile list last.
+    // centre, the patient from the UHID on, the doctor, the grid, the totals, the buttons, and
+    // the profile list last.
     const QList<QWidget*> chain{TXTRDT, TXTREF,  txtkot,  TXTSAMP,  TXTUHID,  txtmr,    txtname,      txtage,
                                 List2,  txtyfm,  TXTINV,  MF2,      TEXT2,    LBLTOT,   txtdisp,      txtpay,
                                 Command6, Command3, Command2, List5.get(), TXTPASS};
