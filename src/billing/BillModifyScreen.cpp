@@ -405,16 +405,22 @@ void StoredBillScreen::loadByRef()
 {
     if (!mode_.offersNextNumbers)
         setBackColor(TXTREF, QColor(255, 255, 255));
-    if (changedSinceLoad() && !AskYesNoDefaultNo(kDiscardChanges, Prompter::Icon::Question)) {
-        TXTREF->setFocus();
-        return;
-    }
     const QString ref = TXTREF->text();
     FindOptions o;
     o.refDaily = mode_.refOnBillDate || on(S().G_D_REF_DT);
     o.billDate = readBillDate(TXTRDT->displayText()).value_or(QDate());
     const LoadResult r = loadStoredBill(data(), ref, o);
     db_.release();
+    if (mode_.unknownRefKeepsBill && billLoaded() && r.status == LoadResult::Status::Unknown) {
+        // The number typed may be the loaded bill's new one: the bill stays as it is.
+        MsgBox(loadRefusalText(r, ref));
+        TXTREF->setFocus();
+        return;
+    }
+    if (changedSinceLoad() && !AskYesNoDefaultNo(kDiscardChanges, Prompter::Icon::Question)) {
+        TXTREF->setFocus();
+        return;
+    }
     if (r.ok()) {
         showLoaded(r.bill);
         return;

@@ -63,6 +63,9 @@ struct StoredBillScreenOptions {
     bool printsBillAlone = false;
     // The reference is looked up on the bill date typed, whatever D_REF_DT says.
     bool refOnBillDate = false;
+    // Enter on a reference no bill of the date has, with a bill loaded, tells so and keeps
+    // that bill: leaving the box then gives it the new reference (when no other bill has it).
+    bool unknownRefKeepsBill = false;
 };
 
 class StoredBillScreen : public BillScreen {

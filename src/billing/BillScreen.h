@@ -150,6 +150,8 @@ struct BillScreenOptions {
     // an amount (after a loaded bill's lines, normally the row after the last), not on the row
     // after the line it was written on.
     bool editorTestLeadsPastLines = false;
+    // Enter in the profile list leads to the first line's test name, not to the first free line.
+    bool profileListLeadsToFirstLine = false;
 };
 
 // How much higher than first drawn the bands below the item grid lie (twips), the grid and the

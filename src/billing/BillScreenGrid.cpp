@@ -693,7 +693,7 @@ void BillScreen::List5_KeyPress(int& k)
     const QString code = QString::number(q.value(0).toLongLong());
     refillTestList(QStringLiteral("SELECT TEST_NAME FROM BNMK WHERE TRIM(TS_CODE) = ? ORDER BY TEST_NAME"), code);
     TEXT2->hide();
-    gotoLine(firstFreeLine());
+    gotoLine(opt_.profileListLeadsToFirstLine ? 1 : firstFreeLine());
     MF2->setCellBackColor(MF2->Row(), ColName, kFocusRed);
     placeEditor();
     MF2->setFocus();

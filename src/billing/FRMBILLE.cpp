@@ -1,16 +1,22 @@
 #include "billing/FRMBILLE.h"
 
 #include "billing/BillTotals.h"
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/Settings.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/VbEvents.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/ReportLoadState.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace kesta {
 
@@ -27,6 +33,8 @@ static BillScreenOptions editFormOptions()
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
     o.plainDoctorBox = true;
+    o.doctorListLeadsToFirstLine = true;
+    o.profileListLeadsToFirstLine = true;
     o.takenTestStaysOnLine = true;
     o.totalsShowZeros = true;
     // The discount is an amount; under D_DIS_PER it reads as a percentage of the total, as on
@@ -50,6 +58,7 @@ static StoredBillScreenOptions editMode()
     m.printNamesBillNo = true;
     m.printsBillAlone = true;
     m.refOnBillDate = true;
+    m.unknownRefKeepsBill = true;
     return m;
 }
 
@@ -57,16 +66,71 @@ FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
 {
     // The frame "Previous Ref" at the end of the second header row.
     if (!lblrefpp) {
-        const PreviousRefFrame made = addPreviousRefFrame(14550, 520, 1900, 700);
+        const PreviousRefFrame made = addPreviousRefFrame(14550, 520, 1700, 700);
         Frame2 = made.frame;
         lblrefpp = made.label;
     }
+    // The collection centres stand open at the right of the header, under their own "F3 TO
+    // ADD", clear of the doctor's caption and box below the centre box. The mark of a
+    // cancelled bill takes the place the mobile number has on the other screens.
+    LBLSAMPF3 = new QLabel(QStringLiteral("F3 TO ADD"), this);
+    LBLSAMPF3->setObjectName(QStringLiteral("LBLSAMPF3"));
+    LBLSAMPF3->setFont(Label20->font());
+    setTwipsGeometry(LBLSAMPF3, 16350, 165, 1600, 300);
+    setTwipsGeometry(SAMPLIST.get(), 16350, 465, 1600, 1850);
+    setTwipsGeometry(LBL_CANCELLED, 10500, 165, 3400, 300);
+
+    // Tab walks the form in its own order: the date, the reference and the bill number, the
+    // centre, the patient from the UHID on, the doctor, the grid, the totals, the buttons, and
+    // the profile list last.
+    const QList<QWidget*> chain{TXTRDT, TXTREF,  txtkot,  TXTSAMP,  TXTUHID,  txtmr,    txtname,      txtage,
+                                List2,  txtyfm,  TXTINV,  MF2,      TEXT2,    LBLTOT,   txtdisp,      txtpay,
+                                Command6, Command3, Command2, List5.get(), TXTPASS};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
+    // Leaving the total box by any way leads into the discount, so Shift+Tab from the discount
+    // would land in the total box and bounce straight back: the box is reached by Enter on
+    // the end mark below the lines, or by the mouse, and Tab passes it by.
+    LBLTOT->setFocusPolicy(Qt::ClickFocus);
+
+    // The first Enter in the empty centre box only opens the centre list on its blank entry,
+    // the focus staying in the box; the next Enter takes the list's entry.
+    VbEvents& samp = VbEvents::on(TXTSAMP);
+    samp.KeyPress = [this, inner = samp.KeyPress](int& k) {
+        if (k == 13 && TXTSAMP->text().isEmpty() && centreListOffered_ == 0) {
+            k = 0;
+            setBackColor(TXTSAMP, kWhite);
+            SAMPLIST->show();
+            SAMPLIST->raise();
+            selectEntry(SAMPLIST, 0);
+            centreListOffered_ = -1;
+            return;
+        }
+        if (inner)
+            inner(k);
+    };
+}
+
+void FRMBILLE::Form_Activate()
+{
+    StoredBillScreen::Form_Activate();
+    // The discount is an amount here; under D_DIS_PER it reads as a percentage, and says so.
+    if (!on(S().G_D_DIS_PER))
+        LBLDIS_C->setText(QStringLiteral("Disc."));
 }
 
 void FRMBILLE::loadBill()
 {
     StoredBillScreen::loadBill();
-    // The collection centres stand open under their box, and the UHID box is always there.
+    // The form's own captions; the mobile number, the medical date and the amount paid so far
+    // are not shown (the save keeps the stored ones), nor the new-bill screen's key hints.
+    LBL_DT->setText(QStringLiteral("DATE"));
+    Label17->setText(QStringLiteral("Ref. No."));
+    Label4->setText(QStringLiteral("BILL NO."));
+    for (QWidget* w : std::initializer_list<QWidget*>{LBL_MED_DT, TXTMDT, LBL_MOB, txtmob, LBL_TOT_AMT_PAID, Label23,
+                                                      Label24})
+        w->hide();
+    // The collection centres stand open under their caption, and the UHID box is always there.
     SAMPLIST->show();
     SAMPLIST->raise();
     LBL_EXFL->setText(QStringLiteral("UHID"));
@@ -94,9 +158,21 @@ void FRMBILLE::doKeyRow(const KeyRow& row)
     // and the main screen shows.
     if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
         return;
+    // Reached from the report list, the form takes the list and the menu under it along.
+    if (RP().FROM_RPT_LIST == -1) {
+        Forms().unload(forms::FRMRPL);
+        Forms().unload(forms::FRMUT);
+    }
+    RP().FROM_RPT_LIST = 0;
     db_.release();
     Unload();
-    Forms().show(QStringLiteral("FRMI"));
+    Forms().show(forms::FRMI);
+}
+
+void FRMBILLE::afterClear()
+{
+    StoredBillScreen::afterClear();
+    centreListOffered_ = 0;
 }
 
 }  // namespace kesta

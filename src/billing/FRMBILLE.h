@@ -1,8 +1,9 @@
 #pragma once
 // The bill edit form ("BILL EDIT/ MODIFY"): a stored bill corrected and saved over itself.
 // It shows less than the modification screen (the first nine columns of a line, no
-// investigation text, collection charge, sales person or test group, no cancellation); what
-// it does not show is kept from the stored bill when it is saved.
+// investigation text, collection charge, sales person, test group, mobile number, medical
+// date or amount paid so far, no cancellation); what it does not show is kept from the stored
+// bill when it is saved.
 #include "billing/BillModifyScreen.h"
 
 namespace kesta {
@@ -13,10 +14,20 @@ public:
     static inline const QString Name = QStringLiteral("FRMBILLE");
     FRMBILLE();
 
+    void Form_Activate() override;
+
+    QLabel* LBLSAMPF3 = nullptr;  // "F3 TO ADD" over the collection-centre list
+
 protected:
     void loadBill() override;
     bool beforeSave(billing::BillDraft& bill) override;
     void doKeyRow(const KeyRow& row) override;
+    void afterClear() override;
+
+private:
+    // -1 once Enter in the empty collection-centre box has shown the centre list; a clearing
+    // of the form sets it back to 0.
+    int16_t centreListOffered_ = 0;
 };
 
 }  // namespace kesta

@@ -6,10 +6,13 @@
 #include "billing/BillPrint.h"
 #include "billing/FRMDUECOL.h"
 #include "common/AppPaths.h"
+#include "common/Globals.h"
+#include "common/Vb.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/widgets/TypeAhead.h"
+#include "reports/ReportLoadState.h"
 #include "support/BillKeyTable.h"
 
 #include <QApplication>
@@ -107,6 +110,8 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
                    || row.place == QLatin1String("List2")) {
             QListWidget* list = row.place == QLatin1String("SAMPLIST") ? f->SAMPLIST.get()
                                 : row.place == QLatin1String("DLIST") ? f->DLIST.get() : f->List2;
+            // Where Enter leads away from the line the cursor was on, it is not on the first.
+            f->MF2->setCell(3, ColName);
             list->show();
             list->setCurrentRow(0);
             list->setFocus();
@@ -114,6 +119,15 @@ TEST_F(FRMBILLEKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->MF2->setCell(1, ColQty);
         } else if (row.place == QLatin1String("MF2:1") && row.key == Qt::Key_Escape) {
             f->MF2->setCell(4, ColName);
+        } else if (row.place == QLatin1String("TXTSAMP") && row.key == Qt::Key_Return) {
+            // The centre box emptied.
+            f->TXTSAMP->clear();
+            G().SAMPLE_TXT.clear();
+        } else if (row.place == QLatin1String("List5")) {
+            // A profile with tests, the cursor away from the first line.
+            f->MF2->setCell(3, ColName);
+            f->List5->setFocus();
+            f->List5->setCurrentRow(f->List5->count() - 1);
         }
         QApplication::processEvents();
     };
@@ -484,4 +498,270 @@ TEST_F(FRMBILLEKeyTable, ThePrintsCarryTheBillWithoutTheLetterheadOrTheSettings)
     EXPECT_EQ(printedText(atOnce.pages.first(), "lbldrm"), "110.00");
     EXPECT_EQ(printedText(shown.pages.first(), "lbldrm"), "210.00");
     EXPECT_EQ(printedText(shown.pages.first(), "lblpay"), "0.00");
+}
+
+// The form shows what it works with under its own captions: no mobile number, medical date or
+// amount paid so far (the save keeps the stored ones), and the open centre list covers no
+// caption or box of the header.
+TEST_F(FRMBILLEKeyTable, TheFormShowsItsOwnBoxesAndCaptionsAndTheCentreListCoversNone)
+{
+    storeBill();
+    setSetting(QStringLiteral("D_MED_DT"), 1);
+    setSetting(QStringLiteral("D_LIC_MOD"), 1);
+    setSetting(QStringLiteral("D_DIS_PER"), 0);
+    StoredBillScreen* f = openEdit();
+    ASSERT_NE(f, nullptr);
+    auto hidden = [f] {
+        for (QWidget* w : std::initializer_list<QWidget*>{f->LBL_MED_DT, f->TXTMDT, f->LBL_MOB, f->txtmob,
+                                                          f->LBL_TOT_AMT_PAID, f->Label23, f->Label24})
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString() << " " << w->property("text").toString().toStdString();
+    };
+    hidden();
+    EXPECT_EQ(f->LBL_DT->text(), "DATE");
+    EXPECT_EQ(f->Label17->text(), "Ref. No.");
+    EXPECT_EQ(f->Label4->text(), "BILL NO.");
+    EXPECT_EQ(f->Label16->text(), "Sample From");
+    EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
+    EXPECT_EQ(f->Label7->text(), "Doctor Name");
+
+    // The centre list stands open under its own "F3 TO ADD" and over nothing else shown.
+    ASSERT_TRUE(f->SAMPLIST->isVisible());
+    auto* hint = f->findChild<QLabel*>(QStringLiteral("LBLSAMPF3"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "F3 TO ADD");
+    EXPECT_LE(hint->geometry().bottom(), f->SAMPLIST->geometry().top());
+    const QRect list = f->SAMPLIST->geometry();
+    EXPECT_LE(list.right(), f->rect().right());
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == f->SAMPLIST.ifMade() || !w->isVisible())
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(list)) << w->objectName().toStdString() << " "
+                                                     << w->property("text").toString().toStdString();
+    }
+
+    // A loaded bill shows none of them either, and a save keeps what the bill had there.
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    hidden();
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT DMBN FROM SALES WHERE BILL_NO = 57"), QStringList{"9876543210"});
+    EXPECT_EQ(column("SELECT DISTINCT M_DT FROM SALES WHERE BILL_NO = 57").size(), 1);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 57 AND M_DT IS NULL"), QStringList{"0"});
+}
+
+// Enter on a reference that no bill of the date has tells so and keeps the bill loaded: the
+// number typed is the bill's new one, which leaving the box accepts and the save stores. With
+// no bill loaded there is nothing to keep.
+TEST_F(FRMBILLEKeyTable, EnterOnAnUnknownReferenceKeepsTheLoadedBillForItsNewNumber)
+{
+    storeBill();
+    storeBill(QStringLiteral("59"), QStringLiteral("21"));
+    StoredBillScreen* f = openLoaded();
+    ASSERT_EQ(f->txtkot->text(), "57");
+    // A change typed first is kept too: nothing is asked, since nothing would replace it.
+    f->txtname->setFocus();
+    f->txtname->end(false);
+    typeKeys(QStringLiteral("X"));
+    f->TXTREF->setFocus();
+    f->TXTREF->selectAll();
+    typeKeys(QStringLiteral("99"));
+    prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTREF);
+    EXPECT_EQ(f->TXTREF->text(), "99");
+    EXPECT_EQ(f->txtkot->text(), "57");
+    EXPECT_EQ(f->txtname->text(), "RAVIX");
+    EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+    EXPECT_TRUE(f->billLoaded());
+    // Leaving the box accepts the free number and goes on to the centre.
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->TXTSAMP);
+    f->Command3->click();
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT DREF || '|' || WT_NAME FROM SALES WHERE BILL_NO = 57"), QStringList{"99|RAVIX"});
+    EXPECT_EQ(column("SELECT DISTINCT DREF FROM SALES WHERE BILL_NO = 59"), QStringList{"21"});
+
+    // Another bill's reference is still taken up by Enter (asking first for the changes).
+    f->txtname->setFocus();
+    f->txtname->end(false);
+    typeKeys(QStringLiteral("Y"));
+    prompts.answer(QStringLiteral("THE CHANGES TO THE BILL ON THE SCREEN ARE NOT SAVED: LEAVE THEM AND LOAD ANOTHER BILL?"),
+                   true);
+    loadByKeys(f, QStringLiteral("21"));
+    prompts.verifyDone();
+    EXPECT_EQ(f->txtkot->text(), "59");
+    Forms().unload(FRMBILLE::Name);
+    flushDeletes();
+
+    // No bill loaded: told, and nothing of an earlier try stays.
+    f = openEdit();
+    prompts.expect(QStringLiteral("REF NO NOT FOUND"));
+    loadByKeys(f, QStringLiteral("98"));
+    prompts.verifyDone();
+    EXPECT_FALSE(f->billLoaded());
+    EXPECT_TRUE(f->MF2->TextMatrix(1, ColName).isEmpty());
+}
+
+// Esc in the name box of a form reached from the report list takes the list and the menu
+// under it along, and the main screen shows.
+TEST_F(FRMBILLEKeyTable, EscInTheNameBoxClosesTheReportListItWasReachedFrom)
+{
+    for (const char* n : {"FRMRPL", "FRMUT"})
+        Forms().add(QString::fromLatin1(n), [n] { return new ProbeForm(QString::fromLatin1(n)); });
+    Forms().show(QStringLiteral("FRMRPL"));
+    Forms().show(QStringLiteral("FRMUT"));
+    RP().FROM_RPT_LIST = -1;
+    StoredBillScreen* f = openEdit();
+    ASSERT_NE(f, nullptr);
+    QPointer<StoredBillScreen> alive = f;
+    f->txtname->setFocus();
+    pressKey(Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMRPL")));
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMUT")));
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMI")));
+    EXPECT_EQ(RP().FROM_RPT_LIST, 0);
+}
+
+// The doctor taken from the list and a profile chosen lead to the first line's test name,
+// shown red with the editor hidden over it, whatever line is free.
+TEST_F(FRMBILLEKeyTable, TheDoctorListAndTheProfileListLeadToTheFirstLine)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+    };
+    const QList<Case> cases = {
+        {"doctor",
+         [this, f] {
+             f->TXTINV->setFocus();
+             f->TXTINV->end(false);
+             pressKey(Qt::Key_Backspace);
+             pressKey(Qt::Key_Return);
+             ASSERT_EQ(focus(), f->DLIST.ifMade());
+             pressKey(Qt::Key_Return);
+         }},
+        {"profile",
+         [this, f] {
+             f->List5->setFocus();
+             pressKey(Qt::Key_End);
+             pressKey(Qt::Key_Return);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f->MF2->setCell(3, ColQty);
+        c.choose();
+        ASSERT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        EXPECT_EQ(f->MF2->CellBackColor(1, ColName), kFocusRed);
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(f->TEXT2->geometry().topLeft(), f->MF2->cellRectInParent(1, ColName).topLeft());
+    }
+}
+
+// The first Enter in the empty centre box only opens the centre list on its blank entry; the
+// next one takes the list's entry and goes on to the title. Each clearing of the form starts
+// this again.
+TEST_F(FRMBILLEKeyTable, TheFirstEnterInTheEmptyCentreBoxOpensTheCentreList)
+{
+    sql("INSERT INTO SAMPS (UN_NO, UN_NAME) VALUES (1, 'CITY CENTRE')");
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    f->TXTSAMP->setFocus();
+    f->TXTSAMP->clear();
+    G().SAMPLE_TXT.clear();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->TXTSAMP);
+    ASSERT_TRUE(f->SAMPLIST->isVisible());
+    EXPECT_EQ(currentEntry(f->SAMPLIST), " ");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtmr);
+    EXPECT_FALSE(f->SAMPLIST->isVisible());
+    EXPECT_TRUE(Trim(f->TXTSAMP->text()).isEmpty());
+    // Once offered, the list is not offered again until the form is cleared: Enter goes on.
+    f->TXTSAMP->setFocus();
+    f->TXTSAMP->clear();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtmr);
+    // A typed centre is taken by the first Enter (a save empties the centre typed last).
+    f->CLEAR_FIELDS();
+    G().SAMPLE_TXT.clear();
+    f->TXTSAMP->setFocus();
+    typeKeys(QStringLiteral("ci"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->txtmr);
+    EXPECT_EQ(f->TXTSAMP->text(), "CITY CENTRE");
+    // Cleared, the empty box offers the list again.
+    f->CLEAR_FIELDS();
+    G().SAMPLE_TXT.clear();
+    f->TXTSAMP->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(focus(), f->TXTSAMP);
+    EXPECT_TRUE(f->SAMPLIST->isVisible());
+}
+
+// Esc on a cell of a line past its test name types nothing into it: no editor, the cell as it
+// was. The key table says which fault this mends.
+TEST_F(FRMBILLEKeyTable, EscOnALineCellTypesNothingIntoIt)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    for (int col : {ColQty, ColRate, ColAmount}) {
+        SCOPED_TRACE(col);
+        f->MF2->setFocus();
+        f->MF2->setCell(1, col);
+        const QString before = f->MF2->TextMatrix(1, col);
+        pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(f->TEXT2->isVisible());
+        EXPECT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->TextMatrix(1, col), before);
+        const KeyRow* row = billEditKeys().find(QStringLiteral("MF2:%1").arg(col), Qt::Key_Escape);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->does, KeyDoes::Nothing);
+        EXPECT_FALSE(row->mends.isEmpty());
+    }
+}
+
+// Tab walks the form in its own order: from the centre through the patient (the UHID first),
+// the doctor and the grid to the discount, the payment, the buttons and the profile list. The
+// total box, which hands the focus to the discount whenever it is left, is passed by (Enter on
+// the end mark reaches it): Shift+Tab from the discount goes back to the grid.
+TEST_F(FRMBILLEKeyTable, TabWalksTheFormInItsOwnOrder)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    ASSERT_EQ(focus(), f->TXTSAMP);
+    QList<QWidget*> expected;
+    for (QWidget* w : std::initializer_list<QWidget*>{f->TXTUHID, f->txtmr, f->txtname, f->txtage, f->List2, f->txtyfm,
+                                                      f->TXTINV, f->MF2, f->txtdisp, f->txtpay, f->Command6,
+                                                      f->Command3, f->Command2, f->List5.ifMade()})
+        if (w && w->isVisible() && w->isEnabled())
+            expected << w;
+    QList<QWidget*> walked;
+    for (int i = 0; i < expected.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        walked << focus();
+    }
+    prompts.verifyDone();
+    QStringList names, wanted;
+    for (QWidget* w : walked)
+        names << (w ? w->objectName() : QStringLiteral("(none)"));
+    for (QWidget* w : expected)
+        wanted << w->objectName();
+    EXPECT_EQ(names, wanted);
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(focus(), f->MF2);
 }

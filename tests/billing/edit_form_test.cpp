@@ -307,8 +307,12 @@ TEST_F(StoredBillScreenTest, TheEditFormsProfileListNarrowsThePickList)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(entries(f->List1), (QStringList{"CHOLESTEROL", "TRIGLYCERIDES"}));
     ASSERT_EQ(focus(), f->MF2);
-    const int row = f->MF2->Row();
-    typeKeys(QStringLiteral("t"));  // the profile's line, not TSH
+    // The profile leads to the first line; the free line below the end mark takes the test,
+    // typed for: the profile's line, not TSH.
+    EXPECT_EQ(f->MF2->Row(), 1);
+    const int row = 4;
+    f->MF2->setCell(row, 1);
+    typeKeys(QStringLiteral("t"));
     EXPECT_TRUE(f->List1->isVisible());
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF2->TextMatrix(row, 1), QStringLiteral("TRIGLYCERIDES"));

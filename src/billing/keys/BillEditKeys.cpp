@@ -14,9 +14,12 @@ BillScreenKeys billEditKeys()
 {
     BillScreenKeys t;
     // Esc
-    for (const char* place : {"TXTRDT", "TXTREF", "TXTUHID", "txtage", "TXTINV", "MF2", "LBLTOT",
-                              "txtdisp", "txtpay", "Command6", "Command3"})
+    for (const char* place : {"TXTRDT", "TXTREF", "TXTUHID", "txtage", "TXTINV", "LBLTOT", "txtdisp", "txtpay",
+                              "Command6", "Command3"})
         t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
+    // On a cell of a line past its test name Esc types nothing.
+    t.add({.place = QStringLiteral("MF2"), .key = Qt::Key_Escape, .does = KeyDoes::Nothing,
+           .mends = QStringLiteral("the cell editor would open over the cell holding the Esc character")});
     // In an open pick list Esc is no key of the list's: the list stays open with the focus.
     for (const char* place : {"SAMPLIST", "List2", "DLIST"})
         t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::Nothing});
@@ -44,6 +47,11 @@ BillScreenKeys billEditKeys()
     // bill of the date has, leads on to the collection centre whichever way it is left.
     t.add({.place = QStringLiteral("TXTREF"), .key = Qt::Key_Backtab, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTSAMP"),
            .byHandler = true});
+    // Enter on the loaded bill's reference changed to one no bill of the date has says "REF NO
+    // NOT FOUND" and keeps the bill, the focus in the box (a test of its own shows it).
+    // The first Enter in the empty centre box opens the centre list and stays in the box.
+    t.add({.place = QStringLiteral("TXTSAMP"), .key = Qt::Key_Return, .does = KeyDoes::ShowsList,
+           .to = QStringLiteral("SAMPLIST"), .byHandler = true});
     // The age unit and sex lead to the doctor, past the UHID box (which leads to the title).
     t.add({.place = QStringLiteral("txtyfm"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("TXTINV")});
     t.add({.place = QStringLiteral("TXTUHID"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtmr")});
@@ -83,6 +91,11 @@ BillScreenKeys billEditKeys()
     // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
            .byHandler = true});
+    // The doctor taken from the list, and a profile chosen, lead to the first line's test name.
+    t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true, .toRow = 1});
+    t.add({.place = QStringLiteral("List5"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
+           .byHandler = true, .toRow = 1});
 
     // The title box
     // Esc, too, opens the title list, as every key but Enter does there.
