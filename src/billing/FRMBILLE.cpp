@@ -36,6 +36,8 @@ static BillScreenOptions editFormOptions()
     o.doctorListLeadsToFirstLine = true;
     o.profileListLeadsToFirstLine = true;
     o.takenTestStaysOnLine = true;
+    // A stored bill is changed line by line: a test goes where it is typed, without a question.
+    o.asksTestOnBill = false;
     o.totalsShowZeros = true;
     // The discount is an amount; under D_DIS_PER it reads as a percentage of the total, as on
     // every other bill screen, so one setting gives one meaning to the discount box.

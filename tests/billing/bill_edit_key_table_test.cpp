@@ -247,6 +247,32 @@ TEST_F(FRMBILLEKeyTable, ATestTakenStaysOnItsLine)
     EXPECT_EQ(focus(), f->MF2);
 }
 
+// A stored bill is changed line by line: a test already on it goes on the line it is typed on,
+// with no question, as any other test does.
+TEST_F(FRMBILLEKeyTable, ATestAlreadyOnTheBillIsTakenWithoutAQuestion)
+{
+    storeBill();
+    StoredBillScreen* f = openLoaded();
+    ASSERT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+    for (bool fromList : {false, true}) {
+        SCOPED_TRACE(fromList ? "list" : "editor");
+        f->MF2->setFocus();
+        f->MF2->setCell(4, ColName);
+        QApplication::processEvents();
+        typeKeys(QStringLiteral("alk"));
+        if (fromList) {
+            pressKey(Qt::Key_Down);
+            ASSERT_EQ(focus(), f->List1.ifMade());
+        }
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_TRUE(prompts.askedDefaultNo.isEmpty());
+        EXPECT_EQ(f->MF2->TextMatrix(4, ColName), "ALKALINE PHOSPHATASE");
+        EXPECT_EQ(f->MF2->TextMatrix(1, ColName), "ALKALINE PHOSPHATASE");
+        EXPECT_EQ(focus(), f->MF2);
+    }
+}
+
 TEST_F(FRMBILLEKeyTable, EscInTheNameBoxClosesTheFormAskingOnlyWhenTheBillWasChanged)
 {
     storeBill();
