@@ -1,6 +1,7 @@
 #include "billing/BillScreen.h"
 
 #include "billing/BillLine.h"
+#include "common/FormNames.h"
 #include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
+#include "reports/ReportLoadState.h"
 
 #include <QApplication>
 #include "platform/forms/FormStyle.h"
@@ -661,6 +663,18 @@ void BillScreen::ES_CALL2()
     db_.release();
     Unload();
     Forms().show(QStringLiteral("FRMI"));
+}
+
+void BillScreen::leaveForMainScreen()
+{
+    if (RP().FROM_RPT_LIST == -1) {
+        Forms().unload(forms::FRMRPL);
+        Forms().unload(forms::FRMUT);
+    }
+    RP().FROM_RPT_LIST = 0;
+    db_.release();
+    Unload();
+    Forms().show(forms::FRMI);
 }
 
 }  // namespace kesta

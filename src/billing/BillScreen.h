@@ -390,6 +390,9 @@ public:
 protected:
     // The sales person taken: on to the discount, or under D_P_P to PRINT PREVIEW.
     void salesPersonHandOff();
+    // The screen closes for the main screen; reached from the report list, it takes the list
+    // and the utility menu under it along.
+    void leaveForMainScreen();
     // Hooks of the screens built on this one. loadBill runs at the end of the load (a screen
     // that takes up a stored bill reads it and shows it here); beforeSave gets the bill about
     // to be stored and may change it or refuse the save (false: nothing stored, the screen as

@@ -160,15 +160,7 @@ void FRMBILLE::doKeyRow(const KeyRow& row)
     // and the main screen shows.
     if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
         return;
-    // Reached from the report list, the form takes the list and the menu under it along.
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(forms::FRMRPL);
-        Forms().unload(forms::FRMUT);
-    }
-    RP().FROM_RPT_LIST = 0;
-    db_.release();
-    Unload();
-    Forms().show(forms::FRMI);
+    leaveForMainScreen();
 }
 
 void FRMBILLE::afterClear()

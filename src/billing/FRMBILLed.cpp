@@ -67,14 +67,7 @@ void FRMBILLed::doKeyRow(const KeyRow& row)
     // under it closed too when the screen was reached from there.
     if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
         return;
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(forms::FRMRPL);
-        Forms().unload(forms::FRMUT);
-    }
-    RP().FROM_RPT_LIST = 0;
-    db_.release();
-    Unload();
-    Forms().show(forms::FRMI);
+    leaveForMainScreen();
 }
 
 }  // namespace kesta

@@ -177,14 +177,7 @@ void FRMDUECOL::doKeyRow(const KeyRow& row)
     // list, with the menu under it, when the screen was reached from there).
     if (!Form_QueryUnload())
         return;
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(forms::FRMRPL);
-        Forms().unload(forms::FRMUT);
-    }
-    RP().FROM_RPT_LIST = 0;
-    db_.release();
-    Unload();
-    Forms().show(forms::FRMI);
+    leaveForMainScreen();
 }
 
 // The end of the screen's load. No bill is taken up here (a reference entered does that):
