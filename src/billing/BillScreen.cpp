@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace kesta {
@@ -485,7 +486,23 @@ void BillScreen::fillLists()
     }
     giveEntries(List6, readEntries(QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true));
     giveEntries(List1, readEntries(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false));
-    giveEntries(List5, readEntries(QStringLiteral("SELECT TEST_NAME FROM TNMK ORDER BY T_CODE"), false));
+    giveEntries(List5, profileEntries());
+}
+
+// A profile narrows the test list to the priced lines that carry its code, so only a test of
+// the test master with such lines is one: the rows that merely lead the utility menu to a form
+// (DUES LIST, STOCK, ...) have none and are left out.
+QStringList BillScreen::profileEntries()
+{
+    QSet<QString> priced;
+    for (const QString& code : readEntries(QStringLiteral("SELECT DISTINCT TRIM(TS_CODE) FROM BNMK"), false))
+        priced.insert(code);
+    QStringList profiles;
+    QSqlQuery tests = db_.exec(QStringLiteral("SELECT TEST_NAME, T_CODE FROM TNMK ORDER BY T_CODE"));
+    while (tests.isActive() && tests.next())
+        if (!tests.value(1).isNull() && priced.contains(QString::number(tests.value(1).toLongLong())))
+            profiles << tests.value(0).toString();
+    return profiles;
 }
 
 void BillScreen::Form_Load()

@@ -472,6 +472,7 @@ private:
     void wireEvents();
     void fillLists();
     QStringList readEntries(const QString& sql, bool rtrim);
+    QStringList profileEntries();
     // The entries read for a pick list: into the list when it is made already, else kept
     // for it until it is.
     void giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries);

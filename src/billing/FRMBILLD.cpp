@@ -19,7 +19,6 @@
 #include "reports/OpensOnBill.h"
 
 #include <QFocusEvent>
-#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,7 +117,6 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
 void FRMBILLD::Form_Load()
 {
     BillScreen::Form_Load();
-    showProfiles();
     // The reference box is the key of the look-up, also where bills are numbered at saving.
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(true);
@@ -134,24 +132,6 @@ void FRMBILLD::Form_Load()
     // The desk names the bill by its reference number first; the date box (today's date) is
     // one Up arrow away.
     TXTREF->setFocus();
-}
-
-// A profile narrows the test list to the priced lines that carry its code, so only a test
-// with such lines is one: the test master's rows that merely lead the utility menu to a form
-// (DUES LIST, STOCK, ...) have none and are left out.
-void FRMBILLD::showProfiles()
-{
-    QSet<QString> priced;
-    QSqlQuery lines = db::exec(data(), QStringLiteral("SELECT DISTINCT TRIM(TS_CODE) FROM BNMK"));
-    while (lines.isActive() && lines.next())
-        priced.insert(lines.value(0).toString());
-    QStringList profiles;
-    QSqlQuery tests = db::exec(data(), QStringLiteral("SELECT TEST_NAME, T_CODE FROM TNMK ORDER BY T_CODE"));
-    while (tests.isActive() && tests.next())
-        if (!tests.value(1).isNull() && priced.contains(QString::number(tests.value(1).toLongLong())))
-            profiles << tests.value(0).toString();
-    List5->clear();
-    List5->addItems(profiles);
 }
 
 void FRMBILLD::forget()

@@ -33,8 +33,6 @@ protected:
     double paidSinceBilling() const override { return loaded_.billNo != 0 ? loaded_.received : 0; }
 
 private:
-    // Fills the profile list with the tests that have priced lines.
-    void showProfiles();
     // Finds the bill of the reference number and date in the boxes and shows it.
     void lookUp();
     // Finds the bill of the number typed in the unlocked bill-number box and shows it.

@@ -1,27 +1,39 @@
-// The delete screen's profile list offers the tests that have priced lines to narrow the
+// The profile list of the bill screens that show one (the delete screen, the bill edit form)
+// offers the tests that have priced lines to narrow the
 // test list to; rows of the test master that only lead to a menu form are no profiles.
 #include "billing/BillFormFixture.h"
 
 #include "billing/FRMBILLD.h"
+#include "billing/FRMBILLE.h"
 #include "common/FormNames.h"
 
 using namespace kesta;
 using namespace kesta::billing;
 using namespace kesta::test;
 
-TEST_F(BillFormTest, TheDeleteScreensProfilesAreTheTestsWithPricedLines)
+TEST_F(BillFormTest, TheProfilesAreTheTestsWithPricedLines)
 {
     // Rows a new folder gives the test master so that the utility menu lists its forms.
     int code = 90;
     for (const char* menuRow : {"DUES LIST", "STOCK", "FORMULATION", "BILL DELETE"})
         sql(QStringLiteral("INSERT INTO TNMK (TEST_NAME, T_CODE, TS_TYPE) VALUES (?, ?, 'Single')"),
             {QString::fromLatin1(menuRow), ++code});
+    const QStringList profiles{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "PHOSPHORUS", "HAEMOGLOBIN", "TSH",
+                               "LIPID PROFILE"};
+    {
+        auto* edit = qobject_cast<BillScreen*>(Forms().show(FRMBILLE::Name));
+        ASSERT_NE(edit, nullptr);
+        showActive(edit);
+        ASSERT_TRUE(edit->List5->isVisible());
+        EXPECT_EQ(entries(edit->List5), profiles);
+        Forms().unload(FRMBILLE::Name);
+        flushDeletes();
+    }
     auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
     ASSERT_NE(f, nullptr);
     showActive(f);
     ASSERT_TRUE(f->List5->isVisible());
-    EXPECT_EQ(entries(f->List5), (QStringList{"ALKALINE PHOSPHATASE", "BLOOD SUGAR", "PHOSPHORUS", "HAEMOGLOBIN",
-                                              "TSH", "LIPID PROFILE"}));
+    EXPECT_EQ(entries(f->List5), profiles);
     // The last profile narrows the test list to its priced lines.
     f->List5->setFocus();
     pressKey(Qt::Key_End);
