@@ -1157,7 +1157,7 @@ int main(int argc, char** argv)
 
     // The first start of a version that adds indexes, while a second desk saves bills.
     {
-        const QStringList added{QStringLiteral("SALES_NAME_DAY"),       QStringLiteral("SALES_MOBILE"),
+        const QStringList added{QStringLiteral("SALES_NAME_LINES"),       QStringLiteral("SALES_MOBILE"),
                                 QStringLiteral("PER_DT_NAME_TEST"),     QStringLiteral("SALES_REF"),
                                 QStringLiteral("SALES_DAY_REF_NUMBER"), QStringLiteral("DSALE_DAY_REF_NUMBER")};
         QStringList statements;
