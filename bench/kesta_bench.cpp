@@ -614,16 +614,18 @@ int formAction(const Options& o, QSqlDatabase& db)
                 rawRun(raw, reports::list::reportLinesExistQuery(SearchKey::Name), {nameOf(i)});
         });
     } else if (action == QLatin1String("bill-screen")) {
-        // Opened from the menu again in a desk that has had it open before.
+        // Opened from the menu again in a desk that has had it open before, 200 times at the
+        // least: a desk opens it all day, and a few openings say little of its p95.
+        const int openings = std::max(o.rounds, 200);
         desk = timeIt(
-            o.rounds,
+            openings,
             [&](int) {
                 Forms().show(forms::FRMBILL);
                 QApplication::processEvents();
             },
             [] { closeForms(); });
         memory = deskMemory();
-        sql = timeIt(o.rounds, [&](int) { rawBillScreenReads(raw); });
+        sql = timeIt(openings, [&](int) { rawBillScreenReads(raw); });
     } else if (action == QLatin1String("save-results")) {
         // A bill of the busy day found by its day and reference with the keys, then PRINT from
         // the results: its print rows and its results saved and the print choice shown; the
@@ -782,7 +784,7 @@ bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
         {"dues-month", "dues list of a month (FRMDULIST, SLRCAL)"},
         {"report-list-full", "report list, a full name (FRMRPL, RPL2)"},
         {"report-list-none", "report list, a name with no line (RPL2)"},
-        {"bill-screen", "bill screen opened again in a running desk"},
+        {"bill-screen", "bill screen opened again, 200 times"},
         {"save-results", "save a bill's results with its print rows"},
     };
     for (const auto& [action, label] : actions) {
@@ -1073,7 +1075,7 @@ int main(int argc, char** argv)
         }));
 
     // The report list: a patient looked up by name, as registered (a first name alone, or
-    // first name and surname); every name has some 1800 bills over ten years. The grid's 999
+    // first name and surname); every name has some 1800 bills (6300 lines) over ten years. The grid's 999
     // rows hold a heading and 998 lines: the lines it shows and one more that tells some are
     // left.
     using reports::list::SearchKey;
@@ -1157,7 +1159,7 @@ int main(int argc, char** argv)
 
     // The first start of a version that adds indexes, while a second desk saves bills.
     {
-        const QStringList added{QStringLiteral("SALES_NAME_DAY"),       QStringLiteral("SALES_MOBILE"),
+        const QStringList added{QStringLiteral("SALES_NAME_LINES"),       QStringLiteral("SALES_MOBILE"),
                                 QStringLiteral("PER_DT_NAME_TEST"),     QStringLiteral("SALES_REF"),
                                 QStringLiteral("SALES_DAY_REF_NUMBER"), QStringLiteral("DSALE_DAY_REF_NUMBER")};
         QStringList statements;

@@ -55,7 +55,8 @@ namespace schema {
 // 4: the save tokens (SAVE_TOKEN).
 // 5: the receipts keep their paise (RECEIVE.DUES_RECE and DUES_BAL real numbers).
 // 6: a receipt keeps its bill's gross and net with their paise (RECEIVE.BL_GROSS, BL_NET).
-constexpr int kVersion = 6;
+// 7: the bill lines' name index carries the columns the report list shows (SALES_NAME_LINES).
+constexpr int kVersion = 7;
 
 QList<TableDef> tables(Edition edition);
 const TableDef* find(const QList<TableDef>& tables, const QString& name);

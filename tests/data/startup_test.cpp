@@ -389,7 +389,7 @@ TEST_F(FolderStart, ADeskSavesBetweenTheIndexesANewVersionAddsToAFileOfManyBills
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
             "INSERT INTO SALES (BILL_NO, SL, WT_NAME, DREF, DMBN) SELECT i, 1, 'PATIENT ' || (i % 600), i, i FROM n")))
             << fill.lastError().text().toStdString();
-        for (const char* index : {"SALES_NAME_DAY", "SALES_MOBILE", "SALES_REF"})
+        for (const char* index : {"SALES_NAME_LINES", "SALES_MOBILE", "SALES_REF"})
             ASSERT_TRUE(fill.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
     }
     db::closeAll();
@@ -414,9 +414,9 @@ TEST_F(FolderStart, ADeskSavesBetweenTheIndexesANewVersionAddsToAFileOfManyBills
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     EXPECT_TRUE(refused.isEmpty()) << refused.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM DSALE WHERE NAME = 'OTHER DESK'")), QStringList{"4"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('SALES_NAME_DAY', 'SALES_MOBILE', "
+    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('SALES_NAME_LINES', 'SALES_MOBILE', "
                                   "'SALES_REF') ORDER BY name")),
-              (QStringList{"SALES_MOBILE", "SALES_NAME_DAY", "SALES_REF"}));
+              (QStringList{"SALES_MOBILE", "SALES_NAME_LINES", "SALES_REF"}));
     // A file that has them all starts without a step.
     steps.clear();
     setStartProgress([&](int step, int total) { steps.append({step, total}); });

@@ -267,4 +267,17 @@ TEST_F(ReportListSearch, EveryLookUpIsAnsweredFromAnIndex)
     }
 }
 
+// A common name has thousands of bill lines over the years and the grid shows the first of
+// them: those come from the name index alone and in its order, neither sorted nor looked up
+// line by line in the table.
+TEST_F(ReportListSearch, ANamesBillLinesAreReadFromTheNameIndexAloneInItsOrder)
+{
+    if (db::engineOf(data()) == db::Engine::Postgres)
+        GTEST_SKIP() << "the file's planner names the covering index; the server's depends on its statistics";
+    const QString steps = test::planOf(data(), reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"),
+                                       reports::list::boundValues(SearchKey::Name, QStringLiteral("RAVI KUMAR")));
+    EXPECT_TRUE(steps.contains(QLatin1String("USING COVERING INDEX SALES_NAME_LINES"))) << steps.toStdString();
+    EXPECT_FALSE(steps.contains(QLatin1String("TEMP B-TREE"))) << steps.toStdString();
+}
+
 }  // namespace

@@ -32,8 +32,11 @@ QList<TableDef> billTables(Edition)
                 // The report list finds a patient's bills by reference, name and mobile number.
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF ON SALES (DREF)")
                 // By name in the list's order, so a name with years of bills gives the grid's
-                // first lines without sorting them all.
-                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME_DAY ON SALES (WT_NAME, BILL_DT, BILL_NO, SL)")
+                // first lines without sorting them all; it carries every column the list shows,
+                // so those lines are read from the index alone, not from a thousand scattered
+                // table pages.
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_NAME_LINES ON SALES (WT_NAME, BILL_DT, BILL_NO, SL, "
+                                  "DREF, ITEM, AMOUNT, USER_NAME, TIME)")
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_MOBILE ON SALES (DMBN)")
                 // The next reference number is the largest leading number of a reference plus one.
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS SALES_REF_NUMBER ON SALES ((DREF*1.0))")

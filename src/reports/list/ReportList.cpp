@@ -86,9 +86,12 @@ QString reportCondition(SearchKey key)
 
 QString billLinesQuery(SearchKey key)
 {
+    // The order names every column of the name index after the name, so that a name's lines
+    // come from that index in its own order, never sorted; lines of one bill that share a line
+    // number (no save writes such) keep a fixed order all the same.
     static const QString select = QStringLiteral(
         "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO FROM SALES WHERE %1 "
-        "ORDER BY BILL_DT, BILL_NO, SL, rowid");
+        "ORDER BY BILL_DT, BILL_NO, SL, DREF, ITEM, AMOUNT, USER_NAME, TIME, rowid");
     return select.arg(billCondition(key));
 }
 
