@@ -642,5 +642,39 @@ TEST_F(GeneralForm, AnEndLineMarksTheCodedLinesOfThePrintBold)
         EXPECT_EQ(rows.value(r, QStringLiteral("D_BL_YN")).toInt(), 0) << r;
 }
 
+// NEXT clears the patient and the lines for the next report; the boxes that usually hold the
+// same for the next patient (title, age unit, collection date, dates, specimen, investigation,
+// findings heading) and the template's own columns stay as they were.
+TEST_F(GeneralForm, NextClearsThePatientAndKeepsTheReportBoxes)
+{
+    FRMGN* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill(QStringLiteral("5"), QDate(2024, 3, 5)));
+    f->txtcdt->setText(QStringLiteral("04/03/2024"));
+    f->TXTSPECI->setText(QStringLiteral("Blood"));
+    f->Text1->setText(QStringLiteral("IMPRESSION:"));
+    typeValue(f, 2, QStringLiteral("6.1"));
+    const QString investigation = f->TXTINV->text(), reportDate = f->TXTRDT->text();
+
+    f->Command3->click();
+
+    for (QLineEdit* cleared : {f->TXTREF, f->txtname, f->txtage, f->TXTDR})
+        EXPECT_TRUE(cleared->text().isEmpty()) << cleared->objectName().toStdString();
+    EXPECT_TRUE(RP().SEL_REF_NO.isEmpty());
+    EXPECT_TRUE(RP().SEL_NAME.isEmpty());
+    EXPECT_TRUE(f->MF3->TextMatrix(2, 2).isEmpty());
+    EXPECT_EQ(row(f, 2).mid(2), (QStringList{"4 - 6", "N", "%", "GHP"}));
+
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    EXPECT_EQ(f->txtcdt->text(), QStringLiteral("04/03/2024"));
+    EXPECT_EQ(f->TXTSPECI->text(), QStringLiteral("Blood"));
+    EXPECT_EQ(f->TXTINV->text(), investigation);
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("IMPRESSION:"));
+    EXPECT_EQ(f->TXTRDT->text(), reportDate);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+    EXPECT_EQ(f->TXTREF->cursorPosition(), 0);
+}
+
 }  // namespace
 }  // namespace kesta::test

@@ -8,6 +8,7 @@
 #include "reports/general/FRMGN.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 namespace kesta::test {
 namespace {
@@ -230,6 +231,64 @@ TEST_F(GeneralFormWalk, TheCellEditorTakesEveryEditingKey)
     f->Command2_Click();
     prompts.verifyDone();
     EXPECT_EQ(saved("TEST_V").value(0), QStringLiteral("Left breast"));
+}
+
+// The header in its usual order of entry: a key in the title box opens the title list, Enter
+// takes the title and sets the sex from it; Enter in the age box opens the unit list, whose
+// Enter puts the unit before the sex; Enter in the unit-and-sex box goes on to the specimen.
+// A unit chosen again replaces the first, and every title of the list that names a sex sets
+// it, "Master " and "Mohd. " too.
+TEST_F(GeneralFormWalk, TheTitleAndUnitListsFillTheUnitAndSexBox)
+{
+    FRMGN* f = openOnBill();
+    ASSERT_NE(f, nullptr);
+    // Esc opens a list and adds nothing to the box (a typed character would stay in it).
+    auto pick = [&](QLineEdit* box, QListWidget* list, int downs) {
+        box->setFocus();
+        pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(list->currentRow(), 0);
+        for (int i = 0; i < downs; ++i)
+            pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+    };
+
+    pick(f->txtmr, f->List1, 2);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mrs. "));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("/F"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtage);
+    f->txtage->selectAll();
+    typeKeys(QStringLiteral("30"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->List2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->List2);
+    EXPECT_EQ(f->List2->currentRow(), 0);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtyfm);
+
+    pick(f->txtyfm, f->List2, 1);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/F"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtyfm);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTSPECI);
+
+    struct Title {
+        int downs;
+        const char* title;
+        const char* unitSex;
+    };
+    for (const Title& t : {Title{6, "Master ", "/M"}, Title{3, "Miss ", "/F"}, Title{4, "Mohd. ", "/M"},
+                           Title{7, "Sister ", "/M"}, Title{0, " ", "/M"}}) {
+        SCOPED_TRACE(t.title);
+        pick(f->txtmr, f->List1, t.downs);
+        EXPECT_EQ(f->txtmr->text(), QLatin1String(t.title));
+        EXPECT_EQ(f->txtyfm->text(), QLatin1String(t.unitSex));
+    }
 }
 
 }  // namespace

@@ -69,5 +69,45 @@ TEST_F(GeneralPrintRules, TheTopRuleAlwaysPrintsAndNoRuleStandsOverTheFooter)
     }
 }
 
+// The logo follows its switch alone: with logo printing on, the logo box shows at its place
+// even before a file is named (it keeps the picture it holds); off, it is hidden whatever the
+// file. The letterhead lines are centred on the switch and otherwise keep the layout's
+// alignment.
+TEST_F(GeneralPrintRules, LogoFollowsItsSwitchAndAnUncentredHeadingKeepsTheLayoutsAlignment)
+{
+    struct Case {
+        int logoPrint;
+        const char* logoFile;
+        bool logoShown;
+    };
+    const Case cases[] = {{1, "", true}, {0, "LOGO.BMP", false}, {0, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("logo ") + std::to_string(c.logoPrint) + " file '" + c.logoFile + "'");
+        setSetting(QStringLiteral("D_LOGO_PRINT"), c.logoPrint);
+        setSetting(QStringLiteral("D_LOGO_FL"), QLatin1String(c.logoFile));
+        auto rpt = reports::openPrintLayout(QStringLiteral("RPTGN"), QString());
+        ASSERT_NE(rpt, nullptr);
+        const ReportControl* designed = rpt->sections(reports::kPageHeader).controls(QStringLiteral("IMG3")).get();
+        ASSERT_NE(designed, nullptr);
+        const QRect place(designed->left, designed->top, designed->width, designed->height);
+        fillGeneralReport(*rpt, GeneralPrintJob{}, generalPrintSettings(reports::ReportPrintSettings::fromSettings(S())));
+        const ReportControl* logo = rpt->sections(reports::kPageHeader).controls(QStringLiteral("IMG3")).get();
+        EXPECT_EQ(logo->visible, c.logoShown);
+        EXPECT_EQ(QRect(logo->left, logo->top, logo->width, logo->height), place);
+    }
+
+    for (const int centred : {0, 1}) {
+        SCOPED_TRACE(centred ? "centred" : "not centred");
+        setSetting(QStringLiteral("D_HD_ALIN"), centred);
+        auto rpt = reports::openPrintLayout(QStringLiteral("RPTGN"), QString());
+        ASSERT_NE(rpt, nullptr);
+        auto head = rpt->sections(reports::kPageHeader);
+        head.controls(QStringLiteral("LBLHD2")).setAlignment(AlignLeft);  // as a lab's layout may have it
+        fillGeneralReport(*rpt, GeneralPrintJob{}, generalPrintSettings(reports::ReportPrintSettings::fromSettings(S())));
+        EXPECT_EQ(head.controls(QStringLiteral("LBLHD1")).get()->alignment, AlignCentre);
+        EXPECT_EQ(head.controls(QStringLiteral("LBLHD2")).get()->alignment, centred ? AlignCentre : AlignLeft);
+    }
+}
+
 }  // namespace
 }  // namespace kesta::test

@@ -1005,8 +1005,11 @@ void FRMGN::Command3_Click()
     NE();
     RP().SEL_NAME.clear();
     RP().SEL_REF_NO.clear();
-    for (QLineEdit* b : {TXTREF, txtname, txtage, TXTDR, txtmr, txtyfm, txtcdt})
+    // The title, age unit and collection date often hold the same for the next patient: they
+    // stay, and loading the next bill puts its own title and age unit in.
+    for (QLineEdit* b : {TXTREF, txtname, txtage, TXTDR})
         b->clear();
+    TXTREF->setCursorPosition(0);
     doctorName_.clear();
     dlistFlag_ = 0;
     loaded_ = {};

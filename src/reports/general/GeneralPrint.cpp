@@ -2,6 +2,8 @@
 
 #include "common/Vb.h"
 
+#include <array>
+
 namespace kesta::reports::general {
 
 QString reportTitle(const QString& testName, const QString& printName)
@@ -22,7 +24,11 @@ ReportPrintSettings generalPrintSettings(const ReportPrintSettings& all)
 void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrintSettings& settings)
 {
     const Header& h = job.header;
-    fillLogoAndRules(rpt, settings, DesignerTraits{});
+    // The logo box follows logo printing alone: with no file named it shows the picture it
+    // already holds.
+    DesignerTraits traits;
+    traits.logoShownWithoutFile = true;
+    fillLogoAndRules(rpt, settings, traits);
     // The general report keeps its own rules whatever the value reports' line settings say:
     // the rule over the patient block always, the rules around the column headings as the
     // layout draws them, and never a rule over the footer statements.
@@ -30,7 +36,15 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
     for (const char* line : {"LINE1", "LINE2", "LINE3"})
         rules.controls(QLatin1String(line)).setVisible(true);
     rpt.sections(kReportFooter).controls(QStringLiteral("LINE4")).setVisible(false);
+    // An uncentred heading keeps the alignment the layout gives it.
+    std::array<int, 4> designed{};
+    for (int i = 0; i < 4; ++i)
+        if (const ReportControl* c = rules.controls(QStringLiteral("LBLHD%1").arg(i + 1)).get())
+            designed[i] = c->alignment;
     fillHeading(rpt, settings);
+    if (!on(settings.headingCentred))
+        for (int i = 0; i < 4; ++i)
+            rules.controls(QStringLiteral("LBLHD%1").arg(i + 1)).setAlignment(designed[i]);
 
     ReportHeader ph;
     ph.refNo = h.ref;
