@@ -613,8 +613,12 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
         r.error = QStringLiteral("the bill layout %1 could not be loaded").arg(billLayoutName(BillLayout::Letterhead, edition()));
         return r;
     }
-    if (mode_.logoNeedsLogoPrint && S().G_D_LOGO_PRINT < 1)
-        leaveOutPictures(*rpt, true, false);
+    const bool logoOff = mode_.logoNeedsLogoPrint && S().G_D_LOGO_PRINT < 1;
+    const bool bareReprint = mode_.reprintsWithoutSignatureOrBarcode;
+    if (logoOff || bareReprint)
+        leaveOutPictures(*rpt, logoOff, bareReprint);
+    if (bareReprint)
+        rpt->sections(2).controls(QStringLiteral("LBL_BARCODE")).setVisible(false);
     const QString billNo = QString::number(bill->billNo);
     auto ref = rpt->sections(2).controls(QStringLiteral("lblref"));
     if (!preview) {
@@ -628,7 +632,7 @@ BillPrintResult StoredBillScreen::letterheadBill(bool preview)
             leaveOutLetterhead(*rpt);
     }
     r = deliverBillPrint(*rpt, preview);
-    if (edition() == Edition::Barcode && !uhidPrintsAsBarcode(bill->uhid))
+    if (edition() == Edition::Barcode && !bareReprint && !uhidPrintsAsBarcode(bill->uhid))
         r.warning = QStringLiteral("THE UHID \"%1\" CANNOT BE PRINTED AS A BAR CODE: IT HOLDS A CHARACTER "
                                    "A BAR CODE CANNOT CARRY")
                         .arg(Trim(bill->uhid));

@@ -41,6 +41,9 @@ struct StoredBillScreenOptions {
     bool offersNextNumbers = false;
     // The bill prints its logo only with D_LOGO_PRINT 1 or more.
     bool logoNeedsLogoPrint = false;
+    // The bill shown again from this screen carries neither the second picture (the
+    // signature) nor the bar code; the logo and the letterhead stay.
+    bool reprintsWithoutSignatureOrBarcode = false;
     // Leaving the bill date box by Tab, Shift+Tab or the mouse leads on as Enter does.
     bool billDateLeaveMovesOn = false;
     // Leaving the sales-person box by Tab, Shift+Tab or the mouse leads on as Enter does (to

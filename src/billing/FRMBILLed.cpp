@@ -23,6 +23,7 @@ static StoredBillScreenOptions modifyMode(Edition edition)
     }
     m.offersNextNumbers = true;
     m.logoNeedsLogoPrint = true;
+    m.reprintsWithoutSignatureOrBarcode = true;
     m.billDateLeaveMovesOn = true;
     m.salesPersonLeaveMovesOn = true;
     m.cancelledText = QStringLiteral("BILL IS CAMNCELLED SUCCESSFULLY");

@@ -223,15 +223,22 @@ TEST_F(FRMBILLedKeyTable, CancellingSaysSoInTheScreensOwnWords)
     prompts.verifyDone();
 }
 
-TEST_F(FRMBILLedKeyTable, TheBillReprintedShowsItsLogoOnlyWhenTheSettingSaysSo)
+// The preview of a bill shown again carries the logo by D_LOGO_PRINT, and never the signature
+// picture or the bar code, whatever the settings and the bill's UHID hold.
+TEST_F(FRMBILLedKeyTable, TheBillReprintedShowsItsLogoOnlyWhenTheSettingSaysSoAndNoSignatureOrBarCode)
 {
     storeBill();
     QImage logo(60, 40, QImage::Format_RGB32);
     logo.fill(Qt::red);
     ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("logo.png"))));
+    ASSERT_TRUE(logo.save(AppPaths::file(QStringLiteral("sign.png"))));
     setSetting(QStringLiteral("D_LOGO_FL"), QStringLiteral("logo.png"));
     setSetting(QStringLiteral("D_LOGO_WD"), 1000);
     setSetting(QStringLiteral("D_LOGO_HT"), 600);
+    setSetting(QStringLiteral("D_DIGIT_SIG_FL"), QStringLiteral("sign.png"));
+    setSetting(QStringLiteral("D_DG_LEFT"), 6900);
+    setSetting(QStringLiteral("D_DG_WD"), 1100);
+    setSetting(QStringLiteral("D_DG_HT"), 700);
     for (const int logoPrint : {0, 1}) {
         SCOPED_TRACE(logoPrint);
         setSetting(QStringLiteral("D_LOGO_PRINT"), logoPrint);
@@ -243,6 +250,9 @@ TEST_F(FRMBILLedKeyTable, TheBillReprintedShowsItsLogoOnlyWhenTheSettingSaysSo)
         ASSERT_EQ(previews().size(), 1);
         const Page& page = previews().first()->model().pages.first();
         EXPECT_EQ(page.item("IMG1") != nullptr, logoPrint == 1);
+        EXPECT_FALSE(page.item("IMG2"));
+        EXPECT_FALSE(page.item("LBL_BARCODE"));
+        EXPECT_FALSE(page.item("lbln") == nullptr);
         for (ReportPreview* p : previews())
             p->close();
         Forms().unload(FRMBILLed::Name);

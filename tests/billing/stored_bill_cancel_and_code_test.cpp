@@ -4,6 +4,7 @@
 #include "billing/StoredBillFixture.h"
 #include "support/BoxKeys.h"
 
+#include "billing/BillPrint.h"
 #include "billing/FRMBILLE.h"
 #include "billing/FRMBILLed.h"
 
@@ -183,19 +184,26 @@ TEST_F(CancelAndCode, ABillGivenAnotherDateOrReferenceIsStoredAndReprintedWithTh
         Forms().unload(c.form);
         flushDeletes();
 
-        // Reprinted on the modification screen, the bill carries the code stored.
+        // Taken up again on the modification screen, the bill shows the code stored and keeps
+        // it when saved again (that screen shows its bill again without a bar code).
         const QString date = c.date.isEmpty() ? QStringLiteral("27/12/2026") : QStringLiteral("26/12/2026");
         auto* m = openModify(FRMBILLed::Name);
         loadByKeys(m, c.ref.isEmpty() ? QStringLiteral("7") : c.ref, date);
         ASSERT_EQ(m->txtkot->text(), "7");
         EXPECT_EQ(m->TXTUHID->text(), c.expected);
-        prompts.answer(QStringLiteral("PRINT BILL"), true);
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
         m->Command6->click();
         prompts.verifyDone();
-        EXPECT_EQ(printedCode(), c.expected);
         EXPECT_EQ(column("SELECT DISTINCT DUHID FROM SALES"), QStringList{c.expected});
-        closePreviews();
         Forms().unload(FRMBILLed::Name);
         flushDeletes();
+
+        // The bill printed from the store carries the code stored as its bar code.
+        setSetting(QStringLiteral("D_BILL_PP"), 1);
+        const BillPrintResult printed = printBill(programDb(), 7, edition());
+        ASSERT_EQ(printed.outcome, BillPrintResult::Outcome::Previewed);
+        EXPECT_EQ(printedCode(), c.expected);
+        closePreviews();
+        setSetting(QStringLiteral("D_BILL_PP"), 0);
     }
 }
