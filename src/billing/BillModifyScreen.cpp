@@ -726,4 +726,13 @@ void StoredBillScreen::billDateLeft()
     });
 }
 
+void StoredBillScreen::doKeyRow(const KeyRow& row)
+{
+    if (row.does != KeyDoes::ClosesScreen)
+        return BillScreen::doKeyRow(row);
+    if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return;
+    leaveForMainScreen();
+}
+
 }  // namespace kesta

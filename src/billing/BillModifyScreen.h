@@ -105,6 +105,10 @@ public:
     void BILLGEON() override;
 
 protected:
+    // Esc in the name box: the screen closes, asking first only when the bill on it was
+    // changed, and the desk is back on the main screen (the report list and the utility menu
+    // under it closed too when the screen was reached from there).
+    void doKeyRow(const KeyRow& row) override;
     void loadBill() override;
     void afterSave(const billing::SaveResult& result) override;
     bool beforeSave(billing::BillDraft& bill) override;

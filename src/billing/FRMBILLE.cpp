@@ -152,17 +152,6 @@ bool FRMBILLE::beforeSave(billing::BillDraft& bill)
     return StoredBillScreen::beforeSave(bill);
 }
 
-void FRMBILLE::doKeyRow(const KeyRow& row)
-{
-    if (row.does != KeyDoes::ClosesScreen)
-        return StoredBillScreen::doKeyRow(row);
-    // Esc in the name box: the form closes (asking first only when the bill on it was changed)
-    // and the main screen shows.
-    if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
-        return;
-    leaveForMainScreen();
-}
-
 void FRMBILLE::afterClear()
 {
     StoredBillScreen::afterClear();

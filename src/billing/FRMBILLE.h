@@ -21,7 +21,6 @@ public:
 protected:
     void loadBill() override;
     bool beforeSave(billing::BillDraft& bill) override;
-    void doKeyRow(const KeyRow& row) override;
     void afterClear() override;
 
 private:

@@ -59,16 +59,4 @@ void FRMBILLed::loadBill()
     lbl_ts_gp->show();
 }
 
-void FRMBILLed::doKeyRow(const KeyRow& row)
-{
-    if (row.does != KeyDoes::ClosesScreen)
-        return StoredBillScreen::doKeyRow(row);
-    // Esc in the name box: the screen closes (asking first only when the bill on it was
-    // changed) and the desk is back on the main screen, the report list and the utility menu
-    // under it closed too when the screen was reached from there.
-    if (changedSinceLoad() && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
-        return;
-    leaveForMainScreen();
-}
-
 }  // namespace kesta

@@ -15,7 +15,6 @@ public:
 
 protected:
     void loadBill() override;
-    void doKeyRow(const KeyRow& row) override;
 };
 
 }  // namespace kesta
