@@ -148,6 +148,10 @@ const QStringList kSurnames{
     QStringLiteral("SEN"),   QStringLiteral("BOSE"),   QStringLiteral("REDDY")};
 constexpr int kPatientNames = 600;
 
+// How many lines of a name the report list's grid holds, counted as the list counts them.
+const QString kNameLinesCounted =
+    QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM SALES WHERE WT_NAME = ? LIMIT 999) found");
+
 QString patientName(int i)
 {
     const int first = i % 30, rest = i / 30;
@@ -607,9 +611,12 @@ int formAction(const Options& o, QSqlDatabase& db)
             });
         memory = deskMemory();
         using reports::list::SearchKey;
-        function = timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999); });
+        // As the form reads it: the lines of its first two screens, the rest counted.
+        function = timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999, 40); });
         sql = timeIt(o.rounds, [&](int i) {
-            rawRun(raw, reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"), {nameOf(i)});
+            rawRun(raw, reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 41"), {nameOf(i)});
+            if (full)
+                rawRun(raw, kNameLinesCounted, {nameOf(i)});
             if (!full)
                 rawRun(raw, reports::list::reportLinesExistQuery(SearchKey::Name), {nameOf(i)});
         });
@@ -1076,16 +1083,17 @@ int main(int argc, char** argv)
 
     // The report list: a patient looked up by name, as registered (a first name alone, or
     // first name and surname); every name has some 1800 bills (6300 lines) over ten years. The grid's 999
-    // rows hold a heading and 998 lines: the lines it shows and one more that tells some are
-    // left.
+    // rows hold a heading and 998 lines; the list reads the lines of its first two screens and
+    // counts the rest as far as the rows reach.
     using reports::list::SearchKey;
     for (const auto& [label, first] : {std::pair{"report list: name search, first name", 0},
                                        std::pair{"report list: name search, full name", 30}}) {
         auto nameOf = [first](int i) { return patientName(first + (i + 1) * 7 % 30 + (first ? 30 * (i % 19) : 0)); };
         row(label,
-            timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999); }),
+            timeIt(o.rounds, [&](int i) { reports::list::find(db, SearchKey::Name, nameOf(i), 999, 40); }),
             timeIt(o.rounds, [&](int i) {
-                rawExec(reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 999"), {nameOf(i)});
+                rawExec(reports::list::billLinesQuery(SearchKey::Name) + QStringLiteral(" LIMIT 41"), {nameOf(i)});
+                rawExec(kNameLinesCounted, {nameOf(i)});
             }));
     }
 

@@ -130,6 +130,7 @@ FRMRPL::FRMRPL() : VbForm(Name, Kind::MdiChild)
     onEnter(TXTMOB, [this] { RPL3(); });
 
     reports::markCurrentCell(MF3);
+    MF3->RowsInView = [this](int lastRow) { readThrough(lastRow); };
     VbEvents::on(MF3).GotFocus = [this] { MF3_GotFocus(); };
     VbEvents::on(MF3).KeyPress = [this](int& k) { MF3_KeyPress(k); };
     VbEvents::on(MF3).KeyDown = [this](int& k, int s) { MF3_KeyDown(k, s); };
@@ -157,10 +158,9 @@ void FRMRPL::Form_Activate() { setFormGeometry(1, 1, 16000, 11000); }
 
 void FRMRPL::CLEAR_FIELDS()
 {
-    for (int r = 1; r < MF3->Rows(); ++r)
-        for (int c = 1; c <= kLastCol; ++c)
-            MF3->setTextMatrix(r, c, QString());
+    MF3->clearTexts();
     lines_.assign(size_t(MF3->Rows()), std::nullopt);
+    unread_.reset();
 }
 
 void FRMRPL::RPL() { search(SearchKey::Reference, TXTREF->text()); }
@@ -176,7 +176,9 @@ void FRMRPL::search(SearchKey key, const QString& typed)
     CLEAR_FIELDS();
     lastSearch_ = std::make_pair(key, typed);
     db_.reconnect();
-    const Listing listing = reports::list::find(db_.database(), key, typed, kDataRows);
+    // The lines in view and a screen more are read now, the rest as the grid shows them.
+    const Listing listing = reports::list::find(db_.database(), key, typed, kDataRows,
+                                                std::max(MF3->LastRowInView(), rowsOnScreen()) + rowsOnScreen());
     db_.release(FormDb::Release::Always);
     if (listing.failed) {
         MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
@@ -194,16 +196,78 @@ void FRMRPL::showListing(const Listing& listing)
 {
     // The look-up kept only the lines the grid's rows hold, headings included.
     int row = 1;
-    if (!listing.bills.isEmpty()) {
+    unread_.reset();
+    if (listing.billLines > 0) {
         MF3->setTextMatrix(row++, 3, QStringLiteral("BILL DETAILS"));
         for (const ListedLine& l : listing.bills)
             writeLine(row++, l);
+        if (listing.billsInPart())
+            unread_ = Unread{2, listing.billLines, int(listing.bills.size()), listing.billLinesCut, listing.bills.last()};
+        row = 2 + listing.billLines;
     }
     if (!listing.reports.isEmpty()) {
         MF3->setTextMatrix(row++, 3, QStringLiteral("REPORT DETAILS"));
         for (const ListedLine& l : listing.reports)
             writeLine(row++, l);
     }
+    // The grid may stand scrolled down from an earlier listing.
+    readThrough(MF3->LastRowInView());
+}
+
+int FRMRPL::rowsOnScreen() const
+{
+    const int height = std::max(MF3->viewport()->height(), MF3->height());
+    return height / std::max(1, MF3->rowHeight(0)) + 1;
+}
+
+void FRMRPL::readThrough(int row)
+{
+    if (!unread_ || reading_ || !lastSearch_)
+        return;
+    const int wanted = std::min(row - unread_->firstRow + 1 + rowsOnScreen(), unread_->lines);
+    if (wanted <= unread_->read)
+        return;
+    reading_ = true;
+    const auto [key, typed] = *lastSearch_;
+    db_.reconnect();
+    const reports::list::BillLinesPage page = reports::list::readBillLines(
+        db_.database(), key, typed, unread_->read, wanted - unread_->read, unread_->last);
+    using Status = reports::list::BillLinesPage::Status;
+    // A line found after the block's last is one the block had no row for when it was made,
+    // unless the look-up found more than the rows hold then.
+    const bool changed = page.status == Status::Changed ||
+                         (page.status == Status::Read && wanted == unread_->lines && page.follows && !unread_->cut);
+    if (page.status == Status::Failed) {
+        db_.release(FormDb::Release::Always);
+        unread_.reset();
+        reading_ = false;
+        MsgBox(QStringLiteral("could not read the bills: %1").arg(page.error));
+        return;
+    }
+    if (changed) {
+        // Another desk saved or deleted a line of this listing since it was made: it is made
+        // again, whole, so that no line shows twice and none is passed over.
+        const Listing listing = reports::list::find(db_.database(), key, typed, kDataRows);
+        db_.release(FormDb::Release::Always);
+        reading_ = false;
+        if (listing.failed) {
+            unread_.reset();
+            MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
+            return;
+        }
+        CLEAR_FIELDS();
+        showListing(listing);
+        return;
+    }
+    db_.release(FormDb::Release::Always);
+    int at = unread_->firstRow + unread_->read;
+    for (const ListedLine& l : page.lines)
+        writeLine(at++, l);
+    unread_->read += int(page.lines.size());
+    unread_->last = page.lines.last();
+    if (unread_->read >= unread_->lines)
+        unread_.reset();
+    reading_ = false;
 }
 
 void FRMRPL::writeLine(int row, const ListedLine& l)
@@ -222,8 +286,9 @@ void FRMRPL::writeLine(int row, const ListedLine& l)
     lines_[size_t(row)] = l;
 }
 
-std::optional<ListedLine> FRMRPL::lineAt(int row) const
+std::optional<ListedLine> FRMRPL::lineAt(int row)
 {
+    readThrough(row);
     if (row < 0 || size_t(row) >= lines_.size())
         return std::nullopt;
     return lines_[size_t(row)];
@@ -336,7 +401,8 @@ void FRMRPL::Command2_Click()
         return;
     }
     // The bill is the one of the chosen line, or the only bill listed: never a number typed
-    // after the listing was made.
+    // after the listing was made. Every line listed counts, also those not looked at yet.
+    readThrough(MF3->Rows() - 1);
     std::optional<ListedLine> chosen = lineAt(MF3->Row());
     if (!chosen) {
         for (const auto& l : lines_) {

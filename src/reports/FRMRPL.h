@@ -54,7 +54,7 @@ public:
     void ROWDEL();
 
     // The line a grid row shows; nothing for a heading or an empty row.
-    std::optional<reports::list::ListedLine> lineAt(int row) const;
+    std::optional<reports::list::ListedLine> lineAt(int row);
     // The form that opens a line of this test (FRMRP, FRMGN or FRMHIST).
     QString formFor(const QString& test);
 
@@ -70,11 +70,25 @@ private:
     void showListing(const reports::list::Listing& listing);
     void writeLine(int row, const reports::list::ListedLine& line);
     void openLine(int row);
+    // Reads and writes the listing's bill lines not read yet as far as `row` and a screen on.
+    void readThrough(int row);
+    int rowsOnScreen() const;
 
     FormDb db_{DbRole::Data};
     std::vector<std::optional<reports::list::ListedLine>> lines_;
     // The last look-up, repeated after a deletion so the list shows what is left.
     std::optional<std::pair<reports::list::SearchKey, QString>> lastSearch_;
+    // A listing whose bill lines are read as the grid shows them: a name of years of bills
+    // holds hundreds of lines, of which the desk looks at the first screen or two.
+    struct Unread {
+        int firstRow = 0;  // the grid row of the block's first line
+        int lines = 0;     // the lines the block holds
+        int read = 0;      // of which this many are written
+        bool cut = false;  // the look-up found more bill lines than the block holds
+        reports::list::ListedLine last;
+    };
+    std::optional<Unread> unread_;
+    bool reading_ = false;
 };
 
 }  // namespace kesta

@@ -8,6 +8,8 @@
 #include "platform/forms/VbEvents.h"
 #include "support/TestServer.h"
 
+#include <QSet>
+
 using namespace kesta;
 using namespace kesta::test;
 
@@ -47,6 +49,17 @@ protected:
         box->selectAll();
         typeKeys(text);
         pressKey(Qt::Key_Return);
+    }
+
+    // Bills 1001 .. 1000 + n of one day, one line each, of one name.
+    void addOneLineBills(int n, const QString& name)
+    {
+        sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF, USER_NAME, TIME) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "SELECT 1000 + i, '2024-04-01', ?, 1, 'HB', 100, CAST(1000 + i AS TEXT), 'DESK', "
+                           "'10:00:00' FROM n")
+                .arg(n),
+            {name});
     }
 
     // Into the grid, down to the row, Enter in the first column.
@@ -130,16 +143,92 @@ TEST_F(ReportListForm, AListingLongerThanTheGridShowsWhatFitsAndSaysSo)
     EXPECT_EQ(f->MF3->Rows(), 1000);
     EXPECT_EQ(f->MF3->TextMatrix(1, 3), QStringLiteral("BILL DETAILS"));
     EXPECT_EQ(f->MF3->TextMatrix(2, 8), QStringLiteral("1001"));
-    EXPECT_EQ(f->MF3->TextMatrix(999, 8), QStringLiteral("1998"));
     EXPECT_EQ(f->MF3->TextMatrix(999, 0), QStringLiteral("999"));
+    prompts.verifyDone();
+    // Ctrl+End in the grid goes to the last row, and every row on the way shows its line.
+    f->MF3->setFocus();
+    pressKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f->MF3->Row(), 999);
+    EXPECT_EQ(f->MF3->TextMatrix(999, 8), QStringLiteral("1998"));
     ASSERT_TRUE(f->lineAt(999).has_value());
     EXPECT_EQ(f->lineAt(999)->billNo, 1998);
-    prompts.verifyDone();
+    for (int r = 2; r <= 999; ++r)
+        ASSERT_EQ(f->MF3->TextMatrix(r, 8), QString::number(999 + r)) << r;
 
     // A listing that fits says nothing more.
     search(f->TXTKOT, QStringLiteral("1001"));
     EXPECT_EQ(col(f, 4), (QStringList{"", "HB", "", "HB"}));
     prompts.verifyDone();
+}
+
+TEST_F(ReportListForm, PageDownShowsEveryLineOnceAndInOrder)
+{
+    addOneLineBills(300, QStringLiteral("MEENA JOSHI"));
+    addResult({.ref = 1001, .date = {2024, 4, 1}, .billNo = 1001, .name = QStringLiteral("MEENA JOSHI"),
+               .test = QStringLiteral("HB"), .tsCode = QStringLiteral("41")});
+    FRMRPL* f = openList();
+    ASSERT_NE(f, nullptr);
+    search(f->TXTN, QStringLiteral("meena joshi"));
+    f->MF3->setFocus();
+    QSet<int> rowsSeen;
+    for (int i = 0; i < 400 && f->MF3->Row() < 303; ++i) {
+        pressKey(Qt::Key_PageDown);
+        rowsSeen.insert(f->MF3->Row());
+    }
+    EXPECT_GT(rowsSeen.size(), 5);  // it went down screen by screen
+    QStringList bills;
+    for (int r = 2; r <= 301; ++r)
+        bills << f->MF3->TextMatrix(r, 8);
+    QStringList expected;
+    for (int b = 1001; b <= 1300; ++b)
+        expected << QString::number(b);
+    EXPECT_EQ(bills, expected);
+    // The saved test's block follows the bills' last line.
+    EXPECT_EQ(f->MF3->TextMatrix(302, 3), QStringLiteral("REPORT DETAILS"));
+    EXPECT_EQ(f->MF3->TextMatrix(303, 4), QStringLiteral("HB"));
+    EXPECT_EQ(f->MF3->TextMatrix(304, 4), QString());
+}
+
+TEST_F(ReportListForm, ALineSavedOrDeletedAtAnotherDeskWhileTheListIsLookedAtShowsNoLineTwiceAndPassesNoneOver)
+{
+    struct Case {
+        const char* what;
+        QString change;
+        QStringList firstBills;  // rows 2.. once scrolled to the end
+        int lines;
+    };
+    const QList<Case> cases{
+        {"a bill deleted above the lines not yet seen", "DELETE FROM SALES WHERE BILL_NO = 1003",
+         {"1001", "1002", "1004", "1005"}, 299},
+        {"a bill of an earlier day saved", "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF) "
+                                           "VALUES (2000, '2024-03-01', 'MEENA JOSHI', 1, 'ESR', 50, '2000')",
+         {"2000", "1001", "1002", "1003"}, 301},
+        {"a bill saved after the last one", "INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DREF) "
+                                            "VALUES (2000, '2024-05-01', 'MEENA JOSHI', 1, 'ESR', 50, '2000')",
+         {"1001", "1002", "1003", "1004"}, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM SALES WHERE WT_NAME = 'MEENA JOSHI'"));
+        addOneLineBills(300, QStringLiteral("MEENA JOSHI"));
+        FRMRPL* f = openList();
+        ASSERT_NE(f, nullptr);
+        search(f->TXTN, QStringLiteral("meena joshi"));
+        ASSERT_EQ(f->MF3->TextMatrix(4, 8), QStringLiteral("1003"));
+        sql(c.change);
+        f->MF3->setFocus();
+        pressKey(Qt::Key_End, Qt::ControlModifier);
+        QStringList shown;
+        QSet<QString> once;
+        for (int r = 2; r < f->MF3->Rows() && !f->MF3->TextMatrix(r, 8).isEmpty(); ++r) {
+            shown << f->MF3->TextMatrix(r, 8);
+            EXPECT_FALSE(once.contains(shown.last())) << "bill " << shown.last().toStdString() << " twice";
+            once.insert(shown.last());
+        }
+        EXPECT_EQ(shown.mid(0, 4), c.firstBills);
+        EXPECT_EQ(shown.size(), c.lines);
+        Forms().unload(FRMRPL::Name);
+    }
 }
 
 TEST_F(ReportListForm, EnterOnALineOpensTheFittingFormOnThatLinesBill)

@@ -228,6 +228,50 @@ TEST_F(ReportListSearch, ALongListingKeepsEachLinesOwnAmountAndDayAndSaysMoreWer
     EXPECT_TRUE(cut.more);
 }
 
+TEST_F(ReportListSearch, ALookUpReadInPartCountsWhatItHoldsAndGoesOnWhereItStopped)
+{
+    // Asha Rao's four bill lines and three saved tests; the first two lines read.
+    const auto part = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 999, 2);
+    ASSERT_FALSE(part.failed) << part.error.toStdString();
+    EXPECT_EQ(lineKeys(part.bills), (QStringList{"1:HB", "1:CBC"}));
+    EXPECT_EQ(part.billLines, 4);
+    EXPECT_TRUE(part.billsInPart());
+    EXPECT_EQ(lineKeys(part.reports), (QStringList{"1:HB", "1:CBC", "3:HB"}));
+    EXPECT_FALSE(part.more);
+    // Rows for three lines: the count says what the block holds and that the rest is left out.
+    const auto cut = reports::list::find(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 4, 1);
+    EXPECT_EQ(cut.billLines, 3);
+    EXPECT_TRUE(cut.billLinesCut);
+    EXPECT_TRUE(cut.more);
+    EXPECT_EQ(reports::list::notListedText(cut),
+              QStringLiteral("THE LIST SHOWS THE FIRST 3 LINES FOUND: SEARCH BY REF NO. OR BILL NO TO SEE THE REST"));
+
+    using Status = reports::list::BillLinesPage::Status;
+    const auto rest = reports::list::readBillLines(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 2, 2,
+                                                   part.bills.last());
+    ASSERT_EQ(rest.status, Status::Read) << rest.error.toStdString();
+    EXPECT_EQ(lineKeys(rest.lines), (QStringList{"2:TSH", "3:LFT"}));
+    EXPECT_FALSE(rest.follows);
+    // A line read goes on heading its bill only when the bill changes from the line before.
+    ASSERT_EQ(rest.lines.size(), 2);
+    EXPECT_TRUE(rest.lines[0].firstOfBill);
+    const auto sameBill = reports::list::readBillLines(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 1, 1,
+                                                       part.bills.first());
+    ASSERT_EQ(sameBill.lines.size(), 1);
+    EXPECT_FALSE(sameBill.lines[0].firstOfBill);
+    EXPECT_TRUE(sameBill.follows);
+
+    // A line saved before the ones to read, or fewer lines than asked: the listing changed.
+    addBill(9, QStringLiteral("30"), {2024, 3, 1}, QStringLiteral("ASHA RAO"), QString(), {QStringLiteral("ESR")});
+    EXPECT_EQ(reports::list::readBillLines(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 2, 2, part.bills.last())
+                  .status,
+              Status::Changed);
+    sql(QStringLiteral("DELETE FROM SALES WHERE BILL_NO IN (9, 3)"));
+    EXPECT_EQ(reports::list::readBillLines(data(), SearchKey::Name, QStringLiteral("Asha Rao"), 2, 2, part.bills.last())
+                  .status,
+              Status::Changed);
+}
+
 TEST_F(ReportListSearch, NothingTypedOrNoNumberMakesNoLookUp)
 {
     for (const auto& [key, typed] : QList<std::pair<SearchKey, QString>>{{SearchKey::Reference, "0"},

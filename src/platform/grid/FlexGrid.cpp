@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -331,8 +332,9 @@ public:
         emit headerDataChanged(which, 0, n - 1);
     }
 
-    // Every written data cell emptied of its text (its look stays), and every row number.
-    void clearTexts()
+    // Every written data cell emptied of its text (its look stays), and every row number
+    // unless they are kept.
+    void clearTexts(bool keepNumbers = false)
     {
         for (int r = 0; r < rows_; ++r) {
             Row& row = texts_[size_t(r)];
@@ -342,6 +344,8 @@ public:
                     changed(r, int(c));
                 }
         }
+        if (keepNumbers)
+            return;
         bool numbers = false;
         for (QString& n : rowHeads_)
             if (!n.isEmpty()) {
@@ -468,6 +472,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new GridCells(t
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellRowsInView(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 onCurrentChanged(current.row(), current.column(), previous.row(), previous.column());
@@ -673,6 +678,27 @@ void FlexGrid::focusInEvent(QFocusEvent* e)
     QTableView::focusInEvent(e);
 }
 
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    tellRowsInView();
+}
+
+int FlexGrid::LastRowInView() const
+{
+    const int rows = cells_->rowCount();
+    if (rows == 0)
+        return 0;
+    const int r = rowAt(std::max(0, viewport()->height() - 1));
+    return (r < 0 ? rows - 1 : r) + 1;
+}
+
+void FlexGrid::tellRowsInView()
+{
+    if (RowsInView)
+        RowsInView(LastRowInView());
+}
+
 void FlexGrid::moveRow(int from, int to, int firstCol, int lastCol)
 {
     for (int c = firstCol; c <= lastCol; ++c)
@@ -705,6 +731,8 @@ void FlexGrid::clearData()
     cells_->clearTexts();
     rowData_.clear();
 }
+
+void FlexGrid::clearTexts() { cells_->clearTexts(true); }
 
 void FlexGrid::clearCells() { cells_->clearAll(); }
 

@@ -83,6 +83,8 @@ public:
     void shiftDown(int fromRow, int firstCol, int lastCol);
     // Empties every data cell and row number.
     void clearData();
+    // Empties every data cell of its text; looks, row numbers and RowData stay.
+    void clearTexts();
     // Takes every data cell back to how a new grid has it: no text, colour, weight or
     // alignment of its own. Headings, row numbers and RowData stay.
     void clearCells();
@@ -90,13 +92,22 @@ public:
     std::function<void()> EnterCell;
     std::function<void()> LeaveCell;
 
+    // The last data row in view (the last row when the rows end above the bottom).
+    int LastRowInView() const;
+    // Told the last data row in view whenever more rows may have come into view (the grid
+    // scrolled or grew), before they are drawn: a form that writes a long listing as it is
+    // looked at writes those rows then.
+    std::function<void(int lastRow)> RowsInView;
+
 protected:
     void keyboardSearch(const QString&) override {}
     void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void onCurrentChanged(int row, int col, int prevRow, int prevCol);
     void moveRow(int from, int to, int firstCol, int lastCol);
+    void tellRowsInView();
 
     GridCells* cells_;
     int row_ = 1;

@@ -90,7 +90,7 @@ QString billLinesQuery(SearchKey key)
     // come from that index in its own order, never sorted; lines of one bill that share a line
     // number (no save writes such) keep a fixed order all the same.
     static const QString select = QStringLiteral(
-        "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO FROM SALES WHERE %1 "
+        "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO, rowid FROM SALES WHERE %1 "
         "ORDER BY BILL_DT, BILL_NO, SL, DREF, ITEM, AMOUNT, USER_NAME, TIME, rowid");
     return select.arg(billCondition(key));
 }
@@ -139,7 +139,75 @@ std::optional<QHash<qint64, QString>> billDays(const QSqlDatabase& db, const QLi
 
 }  // namespace
 
-Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows)
+namespace {
+
+// The condition of a look-up's bill lines for the typed text. Lines saved without a mobile
+// number hold a blank (as the bill save writes an empty box), an empty text or nothing at all.
+QString billWhere(SearchKey key, const QString& typed)
+{
+    if (key == SearchKey::Mobile && Trim(typed).isEmpty())
+        return QStringLiteral("(DMBN = ? OR DMBN = ' ' OR DMBN IS NULL)");
+    return billCondition(key);
+}
+
+QString billLinesStatement(SearchKey key, const QString& typed)
+{
+    QString statement = billLinesQuery(key);
+    if (key == SearchKey::Mobile && Trim(typed).isEmpty())
+        statement.replace(billCondition(key), billWhere(key, typed));
+    return statement;
+}
+
+// A look-up's bill lines turned into listed lines. Lines of a bill, and bills of a day, repeat
+// their amounts and dates: each is read once.
+class BillLineReader {
+public:
+    explicit BillLineReader(qint64 previousBill = -1) : previousBill_(previousBill) {}
+
+    ListedLine read(const QSqlQuery& q)
+    {
+        ListedLine l;
+        l.kind = ListedLine::Kind::Bill;
+        l.ref = Trim(text(q, 0));
+        l.date = dayOf(text(q, 1));
+        l.billDate = l.date;
+        l.name = text(q, 2);
+        l.test = text(q, 3);
+        if (!q.value(4).isNull()) {
+            const double amount = q.value(4).toDouble();
+            auto known = amounts_.constFind(amount);
+            if (known == amounts_.constEnd())
+                known = amounts_.insert(amount, plainNumber(amount));
+            l.description = *known;
+        }
+        l.user = text(q, 5);
+        l.time = text(q, 6);
+        l.billNo = q.value(7).toLongLong();
+        l.lineId = q.value(8).toLongLong();
+        l.firstOfBill = l.billNo != previousBill_;
+        previousBill_ = l.billNo;
+        return l;
+    }
+
+    QDate dayOf(const QString& stored)
+    {
+        if (stored != lastDayText_) {
+            lastDayText_ = stored;
+            lastDay_ = readStoredDate(stored).value_or(QDate());
+        }
+        return lastDay_;
+    }
+
+private:
+    qint64 previousBill_;
+    QHash<double, QString> amounts_;
+    QString lastDayText_;
+    QDate lastDay_;
+};
+
+}  // namespace
+
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows, int firstBills)
 {
     Listing out;
     if (!searchable(key, typed))
@@ -154,66 +222,54 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // counting years of a name's lines and saved tests cost more than reading what the grid
     // shows, and the desk narrows the search the same way whatever the count.
     const int billRoom = std::max(0, roomFor(0));
-    QString linesQuery = billLinesQuery(key);
-    // Lines saved without a mobile number hold a blank (as the bill save writes an empty
-    // box), an empty text or nothing at all.
-    if (key == SearchKey::Mobile && Trim(typed).isEmpty())
-        linesQuery.replace(QStringLiteral("DMBN = ?"), QStringLiteral("(DMBN = ? OR DMBN = ' ' OR DMBN IS NULL)"));
-    if (billRoom != INT_MAX)
-        linesQuery += QStringLiteral(" LIMIT %1").arg(billRoom + 1);
+    // Asked for the first lines only, the lines the rows hold are counted instead of read.
+    const bool inPart = firstBills >= 0 && firstBills < billRoom;
+    const int keep = inPart ? firstBills : billRoom;
+    QString linesQuery = billLinesStatement(key, typed);
+    if (keep != INT_MAX)
+        linesQuery += QStringLiteral(" LIMIT %1").arg(keep + 1);
     QSqlQuery q = db::exec(db, linesQuery, values, &out.error);
     if (!q.isActive()) {
         out.failed = true;
         return out;
     }
-    if (billRoom != INT_MAX)
-        out.bills.reserve(billRoom);
-    // Lines of a bill, and bills of a day, repeat their amounts and dates: each is read once.
-    QHash<double, QString> amounts;
-    QString lastDayText;
-    QDate lastDay;
-    auto dayOf = [&lastDayText, &lastDay](const QString& stored) {
-        if (stored != lastDayText) {
-            lastDayText = stored;
-            lastDay = readStoredDate(stored).value_or(QDate());
-        }
-        return lastDay;
-    };
-    qint64 previousBill = -1;
-    bool more = false;
+    if (keep != INT_MAX)
+        out.bills.reserve(keep);
+    BillLineReader reader;
+    bool beyond = false;
     while (q.next()) {
-        if (out.bills.size() >= billRoom) {
-            more = true;
+        if (out.bills.size() >= keep) {
+            beyond = true;
             break;
         }
-        ListedLine l;
-        l.kind = ListedLine::Kind::Bill;
-        l.ref = Trim(text(q, 0));
-        l.date = dayOf(text(q, 1));
-        l.billDate = l.date;
-        l.name = text(q, 2);
-        l.test = text(q, 3);
-        if (!q.value(4).isNull()) {
-            const double amount = q.value(4).toDouble();
-            auto known = amounts.constFind(amount);
-            if (known == amounts.constEnd())
-                known = amounts.insert(amount, plainNumber(amount));
-            l.description = *known;
-        }
-        l.user = text(q, 5);
-        l.time = text(q, 6);
-        l.billNo = q.value(7).toLongLong();
-        l.firstOfBill = l.billNo != previousBill;
-        previousBill = l.billNo;
-        out.bills << l;
+        out.bills << reader.read(q);
     }
     q.finish();
-    out.more = more;
+    out.billLines = int(out.bills.size());
+    if (beyond && inPart) {
+        // Counted as far as the rows reach, from the index alone.
+        QSqlQuery counted = db::exec(
+            db,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM SALES WHERE %1 LIMIT %2) found")
+                .arg(billWhere(key, typed))
+                .arg(qint64(billRoom) + 1),
+            values, &out.error);
+        if (!counted.isActive() || !counted.next()) {
+            out.failed = true;
+            return out;
+        }
+        const qint64 found = counted.value(0).toLongLong();
+        out.billLines = int(std::min<qint64>(found, billRoom));
+        out.billLinesCut = found > billRoom;
+    } else {
+        out.billLinesCut = beyond;
+    }
+    out.more = out.billLinesCut;
 
     if (key == SearchKey::Mobile)
         return out;
     const QVariantList reportValues = key == SearchKey::Reference ? QVariantList{typedNumber(typed)} : values;
-    const int reportRoom = roomFor(out.bills.isEmpty() ? 0 : int(out.bills.size()) + 1);
+    const int reportRoom = roomFor(out.billLines == 0 ? 0 : out.billLines + 1);
     if (reportRoom <= 0) {
         // The bills fill the grid: whether any saved test is left out is all the desk tells.
         if (out.more)
@@ -266,7 +322,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     });
     // One line per test of a bill: its further result lines are not listed.
     std::set<std::tuple<qint64, QString, QString>> seen;
-    previousBill = -1;
+    qint64 previousBill = -1;
     QList<qint64> listedBills;
     for (const Row& row : found) {
         if (!seen.emplace(row.billNo, row.ref, row.code.isEmpty() ? row.test : row.code).second)
@@ -278,7 +334,7 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
         ListedLine l;
         l.kind = ListedLine::Kind::Report;
         l.ref = row.ref.isEmpty() ? QStringLiteral("0") : Trim(row.ref);
-        l.date = dayOf(row.recDt);
+        l.date = reader.dayOf(row.recDt);
         l.name = row.name;
         l.test = row.test;
         l.description = row.description;
@@ -312,9 +368,43 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     return out;
 }
 
+BillLinesPage readBillLines(const QSqlDatabase& db, SearchKey key, const QString& typed, int from, int count,
+                            const ListedLine& previous)
+{
+    BillLinesPage out;
+    if (from < 1 || count < 1 || !searchable(key, typed)) {
+        out.status = BillLinesPage::Status::Read;
+        return out;
+    }
+    // From the line read last, so that a line saved or deleted before it since shows: the
+    // lines after it are then not the ones the listing goes on with.
+    const QString statement = billLinesStatement(key, typed) +
+                              QStringLiteral(" LIMIT %1 OFFSET %2").arg(qint64(count) + 2).arg(from - 1);
+    QSqlQuery q = db::exec(db, statement, boundValues(key, typed), &out.error);
+    if (!q.isActive())
+        return out;
+    if (!q.next() || q.value(8).toLongLong() != previous.lineId) {
+        out.status = BillLinesPage::Status::Changed;
+        return out;
+    }
+    BillLineReader reader(previous.billNo);
+    out.lines.reserve(count);
+    while (q.next()) {
+        if (out.lines.size() >= count) {
+            out.follows = true;
+            break;
+        }
+        out.lines << reader.read(q);
+    }
+    q.finish();
+    out.status = out.lines.size() < count ? BillLinesPage::Status::Changed : BillLinesPage::Status::Read;
+    return out;
+}
+
 QString notListedText(const Listing& listing)
 {
-    const int shown = int(listing.bills.size() + listing.reports.size());
+    // The bill lines the grid holds, read yet or not.
+    const int shown = listing.billLines + int(listing.reports.size());
     return QStringLiteral("THE LIST SHOWS THE FIRST %1 LINES FOUND: SEARCH BY REF NO. OR BILL NO TO SEE THE REST")
         .arg(shown);
 }

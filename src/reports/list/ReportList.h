@@ -34,11 +34,18 @@ struct ListedLine {
     qint64 billNo = 0;
     QDate billDate;       // the day of the bill the line belongs to (what a report form loads)
     bool firstOfBill = false;  // the first line of its bill in its block
+    qint64 lineId = 0;    // bill line: its row of the bill lines (the row key); report line: 0
 };
 
 struct Listing {
     QList<ListedLine> bills;
     QList<ListedLine> reports;
+    // The bill lines the listing holds: all are in `bills`, or only the first of them when the
+    // look-up was asked for its first lines (readBillLines reads on from there).
+    int billLines = 0;
+    bool billsInPart() const { return bills.size() < billLines; }
+    // Bill lines were found that the rows could not hold.
+    bool billLinesCut = false;
     // Lines were found that the rows given to the look-up could not hold (the last ones of
     // their block, reports after bills); listed nowhere, so the desk must say so.
     bool more = false;
@@ -59,7 +66,25 @@ bool searchable(SearchKey key, const QString& typed);
 // of exactly that name, letter case ignored (blanks around the typed text do not count). The
 // mobile number lists bill lines only. `rows` is the number of grid rows the listing may
 // fill, headings included (0: no limit); lines beyond them are not kept, and `more` says there were some.
-Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows = 0);
+// `firstBills` (0 or more) reads only that many of the bill lines the rows hold, the rest being
+// counted; a name of years of lines then costs the lines a grid shows, not the lines it holds.
+Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int rows = 0, int firstBills = -1);
+
+// Bill lines of a look-up read on from a listing read in part.
+struct BillLinesPage {
+    // Changed: the look-up's lines are not as the listing read them (another desk saved or
+    // deleted a line of it since); nothing is read, and the listing is to be made again.
+    enum class Status { Read, Changed, Failed };
+    Status status = Status::Failed;
+    QList<ListedLine> lines;
+    bool follows = false;  // a line of the look-up comes after the last one read
+    QString error;
+};
+// Reads `count` bill lines of the look-up from line `from` (0-based, 1 or more, in the order
+// find lists them), `previous` being line from - 1 as it was read before. Fewer lines than
+// asked, or another line before them, is Changed.
+BillLinesPage readBillLines(const QSqlDatabase& db, SearchKey key, const QString& typed, int from, int count,
+                            const ListedLine& previous);
 
 // What the desk tells when a listing found more lines than the grid shows.
 QString notListedText(const Listing& listing);
