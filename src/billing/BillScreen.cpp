@@ -439,11 +439,16 @@ QStringList BillScreen::readEntries(const QString& sql, bool rtrim)
 
 void BillScreen::giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries)
 {
+    giveEntries(list, [entries] { return entries; });
+}
+
+void BillScreen::giveEntries(MadeOnUse<QListWidget>& list, std::function<QStringList()> read)
+{
     // The masters hold hundreds of names: one insertion is far cheaper than one per name.
     if (QListWidget* made = list.ifMade())
-        made->addItems(entries);
+        made->addItems(read());
     else
-        pendingEntries_[&list] += entries;
+        pendingEntries_[&list] << std::move(read);
 }
 
 void BillScreen::makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName, int l, int t, int w, int h,
@@ -460,7 +465,8 @@ void BillScreen::makeOnUse(MadeOnUse<QListWidget>& slot, const char* objectName,
             lw->setPalette(p);
         }
         wire(lw);
-        lw->addItems(pendingEntries_.take(&slot));
+        for (const std::function<QStringList()>& read : pendingEntries_.take(&slot))
+            lw->addItems(read());
         return lw;
     });
 }
@@ -486,7 +492,9 @@ void BillScreen::fillLists()
     }
     giveEntries(List6, readEntries(QStringLiteral("SELECT TEST_GROUP FROM TMGP ORDER BY TEST_GROUP"), true));
     giveEntries(List1, readEntries(QStringLiteral("SELECT TEST_NAME FROM BNMK ORDER BY TEST_NAME"), false));
-    giveEntries(List5, profileEntries());
+    // A screen that shows no profile list reads it only should anything ask for it: it is the
+    // costliest of the lists to read, and such a screen never shows it.
+    giveEntries(List5, [this] { return profileEntries(); });
 }
 
 // A profile narrows the test list to the priced lines that carry its code, so only a test of
@@ -494,6 +502,11 @@ void BillScreen::fillLists()
 // (DUES LIST, STOCK, ...) have none and are left out.
 QStringList BillScreen::profileEntries()
 {
+    // Read when the list is made, which may be long after the opening: the screen's connection
+    // is opened for it when it is not open then, and left as it was.
+    const bool wasOpen = db_.isOpen();
+    if (!wasOpen)
+        db_.connect();
     QSet<QString> priced;
     for (const QString& code : readEntries(QStringLiteral("SELECT DISTINCT TRIM(TS_CODE) FROM BNMK"), false))
         priced.insert(code);
@@ -502,6 +515,9 @@ QStringList BillScreen::profileEntries()
     while (tests.isActive() && tests.next())
         if (!tests.value(1).isNull() && priced.contains(QString::number(tests.value(1).toLongLong())))
             profiles << tests.value(0).toString();
+    tests.finish();
+    if (!wasOpen)
+        db_.close();
     return profiles;
 }
 

@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QHash>
 #include <QListWidget>
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -473,9 +474,12 @@ private:
     void fillLists();
     QStringList readEntries(const QString& sql, bool rtrim);
     QStringList profileEntries();
-    // The entries read for a pick list: into the list when it is made already, else kept
-    // for it until it is.
+    // The entries of a pick list: into the list when it is made already, else kept for it
+    // until it is.
     void giveEntries(MadeOnUse<QListWidget>& list, const QStringList& entries);
+    // Entries read from the masters for a pick list: read now when the list is made already,
+    // else when it is made.
+    void giveEntries(MadeOnUse<QListWidget>& list, std::function<QStringList()> read);
     // A list, made when first used: placed, typed, coloured, given its focus and wired as it
     // would have been from the start, and filled with what was read for it. Every list is
     // raised as it is shown, so where it stands among the controls when made does not show.
@@ -558,7 +562,7 @@ private:
     void rebuildNotice();
 
     CellEditor* editor_ = nullptr;
-    QHash<const MadeOnUse<QListWidget>*, QStringList> pendingEntries_;
+    QHash<const MadeOnUse<QListWidget>*, QList<std::function<QStringList()>>> pendingEntries_;
     QString supervisorHash_;      // RPT.DPASS, the supervisor password's stored hash
     QString MSG_IT;               // short description of the test last written
     QString SEL_GROUP;            // the group box's text
