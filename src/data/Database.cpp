@@ -870,23 +870,29 @@ bool beginWrite(QSqlDatabase& database, QString* error, UnconfirmedCommit* id)
     return ok;
 }
 
-QSqlDatabase connectionForRole(DbRole role, const QString& printPath)
-{
-    if ((role == DbRole::ProgramFolder || role == DbRole::Data) && serverSettings().isServer())
-        return serverConnection();
-    return connectionFor(pathFor(role, printPath));
-}
-
-QString pathFor(DbRole role, const QString& printPath)
+namespace {
+QString pathFor(DbRole role, const QString& printPath, bool server)
 {
     switch (role) {
     case DbRole::ProgramFolder: return programFolderFile();
-    case DbRole::Data: return serverSettings().isServer() ? S().G_D_DATA_FL : dataFileOf(S().G_D_DATA_FL);
+    case DbRole::Data: return server ? S().G_D_DATA_FL : dataFileOf(S().G_D_DATA_FL);
     case DbRole::OlderData: return olderDataFile();
     case DbRole::Print: return printPath;
     }
     return {};
 }
+}  // namespace
+
+QSqlDatabase connectionForRole(DbRole role, const QString& printPath)
+{
+    // Every form connects before its statements: the settings are read once a connection.
+    const bool server = serverSettings().isServer();
+    if ((role == DbRole::ProgramFolder || role == DbRole::Data) && server)
+        return serverConnection();
+    return connectionFor(pathFor(role, printPath, server));
+}
+
+QString pathFor(DbRole role, const QString& printPath) { return pathFor(role, printPath, serverSettings().isServer()); }
 
 QString dataFileOf(const QString& setting)
 {

@@ -457,10 +457,12 @@ private:
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), cells_(new GridCells(this))
 {
-    setModel(cells_);
-    setItemDelegate(new CellDrawing(this));
+    // The headings first: each is then given the cells once, where replacing the view's own
+    // headings after the cells were given would give them to four headings, not two.
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setModel(cells_);
+    setItemDelegate(new CellDrawing(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The current cell shows by its back colour; a selection highlight would hide it.
     setSelectionMode(QAbstractItemView::NoSelection);
