@@ -29,6 +29,18 @@ TEST_F(BillFormTest, TheProfilesAreTheTestsWithPricedLines)
         Forms().unload(FRMBILLE::Name);
         flushDeletes();
     }
+    {
+        // The new bill screen shows no profile list; one made after the opening, with the
+        // screen's connection put away, has the same profiles.
+        auto* bill = qobject_cast<BillScreen*>(Forms().show(FRMBILL::Name));
+        ASSERT_NE(bill, nullptr);
+        showActive(bill);
+        ASSERT_EQ(bill->List5.ifMade(), nullptr);
+        EXPECT_EQ(entries(bill->List5), profiles);
+        EXPECT_FALSE(bill->List5->isVisible());
+        Forms().unload(FRMBILL::Name);
+        flushDeletes();
+    }
     auto* f = qobject_cast<FRMBILLD*>(Forms().show(forms::FRMBILLD));
     ASSERT_NE(f, nullptr);
     showActive(f);
