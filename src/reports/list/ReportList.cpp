@@ -218,11 +218,11 @@ Listing find(const QSqlDatabase& db, SearchKey key, const QString& typed, int ro
     // only noted.
     const auto roomFor = [rows](int used) { return rows <= 0 ? INT_MAX : rows - used - 1; };
     // A name common in the town has thousands of lines over the years: only those the grid
-    // shows are read, with one more that tells whether any are left. They are not counted:
-    // counting years of a name's lines and saved tests cost more than reading what the grid
-    // shows, and the desk narrows the search the same way whatever the count.
+    // holds are read, with one more that tells whether any are left. Years of lines are never
+    // counted whole: the desk narrows the search the same way whatever the count.
     const int billRoom = std::max(0, roomFor(0));
-    // Asked for the first lines only, the lines the rows hold are counted instead of read.
+    // Asked for the first lines only, the lines the rows hold are counted (as far as the rows
+    // reach) instead of read.
     const bool inPart = firstBills >= 0 && firstBills < billRoom;
     const int keep = inPart ? firstBills : billRoom;
     QString linesQuery = billLinesStatement(key, typed);
