@@ -35,6 +35,8 @@ constexpr int kDataRows = reports::list::kListRows;
 constexpr int kLastCol = 8;
 const QString kNotFound = QStringLiteral("Bill No Not Found");
 
+void readFailed(const QString& error) { MsgBox(QStringLiteral("could not read the bills: %1").arg(error)); }
+
 QLineEdit* searchBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
@@ -181,7 +183,7 @@ void FRMRPL::search(SearchKey key, const QString& typed)
                                                 std::max(MF3->LastRowInView(), rowsOnScreen()) + rowsOnScreen());
     db_.release(FormDb::Release::Always);
     if (listing.failed) {
-        MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
+        readFailed(listing.error);
         return;
     }
     if (listing.bills.isEmpty())
@@ -241,7 +243,7 @@ void FRMRPL::readThrough(int row)
         db_.release(FormDb::Release::Always);
         unread_.reset();
         reading_ = false;
-        MsgBox(QStringLiteral("could not read the bills: %1").arg(page.error));
+        readFailed(page.error);
         return;
     }
     if (changed) {
@@ -252,7 +254,7 @@ void FRMRPL::readThrough(int row)
         reading_ = false;
         if (listing.failed) {
             unread_.reset();
-            MsgBox(QStringLiteral("could not read the bills: %1").arg(listing.error));
+            readFailed(listing.error);
             return;
         }
         CLEAR_FIELDS();

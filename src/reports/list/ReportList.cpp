@@ -84,7 +84,9 @@ QString reportCondition(SearchKey key)
 
 }  // namespace
 
-QString billLinesQuery(SearchKey key)
+namespace {
+
+QString billLinesWhere(const QString& condition)
 {
     // The order names every column of the name index after the name, so that a name's lines
     // come from that index in its own order, never sorted; lines of one bill that share a line
@@ -92,8 +94,12 @@ QString billLinesQuery(SearchKey key)
     static const QString select = QStringLiteral(
         "SELECT DREF, BILL_DT, WT_NAME, ITEM, AMOUNT, USER_NAME, TIME, BILL_NO, rowid FROM SALES WHERE %1 "
         "ORDER BY BILL_DT, BILL_NO, SL, DREF, ITEM, AMOUNT, USER_NAME, TIME, rowid");
-    return select.arg(billCondition(key));
+    return select.arg(condition);
 }
+
+}  // namespace
+
+QString billLinesQuery(SearchKey key) { return billLinesWhere(billCondition(key)); }
 
 QString reportLinesQuery(SearchKey key)
 {
@@ -150,13 +156,7 @@ QString billWhere(SearchKey key, const QString& typed)
     return billCondition(key);
 }
 
-QString billLinesStatement(SearchKey key, const QString& typed)
-{
-    QString statement = billLinesQuery(key);
-    if (key == SearchKey::Mobile && Trim(typed).isEmpty())
-        statement.replace(billCondition(key), billWhere(key, typed));
-    return statement;
-}
+QString billLinesStatement(SearchKey key, const QString& typed) { return billLinesWhere(billWhere(key, typed)); }
 
 // A look-up's bill lines turned into listed lines. Lines of a bill, and bills of a day, repeat
 // their amounts and dates: each is read once.
