@@ -448,22 +448,26 @@ void LineGrid::List1_KeyPress(int& key)
     MF2->setFocus();
 }
 
-// The typed text is a raw material's code, or its name; failing both, the name it begins:
-// the entry the list highlights when that begins with it (the one its type-ahead found),
-// else the first that does. A text that begins no name is told and fills nothing: the
-// highlight then stands for no part of it, and taking it would put another raw material
-// on the line. The search starts afresh, so that the next code scanned is not added to
-// this one, and the cursor stays on the name.
+// Enter on a text typed into the name cell. The list shows the raw material the typing
+// found: that entry is taken when its name begins with the text, else the first entry that
+// does. Only when no name begins with it (a code, typed or scanned) is the text looked up as
+// a code, then as a whole name. A text that is neither is told and fills nothing: the
+// highlight then stands for no part of it, and taking it would put another raw material on
+// the line. The search starts afresh, so that the next code scanned is not added to this
+// one, and the cursor stays on the name.
 void LineGrid::takeTypedName(int row, QString typed)
 {
-    std::optional<RawMaterial> m = lookUp ? lookUp(typed, FindBy::CodeThenName) : std::nullopt;
-    if (!m) {
-        QString entry = currentEntry(List1);
-        if (entry.isEmpty() || findEntry({entry}, typed, MatchMode::Prefix) != 0) {
-            const int i = findEntry(listEntries(List1), typed, MatchMode::Prefix);
-            entry = i >= 0 ? List1->item(i)->text() : QString();
-        }
-        if (entry.isEmpty()) {
+    QString entry = currentEntry(List1);
+    if (entry.isEmpty() || findEntry({entry}, typed, MatchMode::Prefix) != 0) {
+        const int i = findEntry(listEntries(List1), typed, MatchMode::Prefix);
+        entry = i >= 0 ? List1->item(i)->text() : QString();
+    }
+    std::optional<RawMaterial> m;
+    if (!entry.isEmpty()) {
+        m = lookUp ? lookUp(entry, FindBy::Name) : std::nullopt;
+    } else {
+        m = lookUp ? lookUp(typed, FindBy::CodeThenName) : std::nullopt;
+        if (!m) {
             List1->hide();
             search_ = {};
             MsgBox(QStringLiteral("NO RAW MATERIAL HAS THE CODE OR NAME \"%1\"").arg(typed));
@@ -474,7 +478,6 @@ void LineGrid::takeTypedName(int row, QString typed)
             MF2->setFocus();
             return;
         }
-        m = lookUp ? lookUp(entry, FindBy::Name) : std::nullopt;
     }
     List1->hide();
     if (m)

@@ -1,9 +1,9 @@
 #pragma once
 // The 104-line grid of raw materials that the purchase and formulation screens share: a
-// description column chosen from the raw-material list by type-ahead (or by a raw
-// material's code, typed or scanned), then quantity, rate, amount and unit typed in a
-// floating editor. Lines are filled from the top (a name cannot
-// be typed below an empty line), F7 deletes the current line and closes the gap, and the
+// description column chosen from the raw-material list by type-ahead (or, where no name
+// begins with it, by a raw material's code, typed or scanned), then quantity, rate, amount
+// and unit typed in a floating editor. Lines are filled from the top (a name cannot be
+// typed below an empty line), F7 deletes the current line and closes the gap, and the
 // total adds the positive amount of every line in use.
 #include "purchase/Money.h"
 #include "purchase/PurchaseStore.h"

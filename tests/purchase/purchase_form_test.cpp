@@ -555,8 +555,9 @@ TEST_F(PurchaseForm, AReloadedBillIsNotSavedOverWhatAnotherDeskDidToIt)
     prompts.verifyDone();
 }
 
-// A code typed or scanned on a line finds its raw material before any name does, whatever
-// the list highlighted on the way; a text that is no code and begins no name fills nothing.
+// A code typed or scanned on a line, which no name begins with, finds its raw material,
+// whatever the list highlighted on the way; a text that is no code and begins no name fills
+// nothing.
 TEST_F(PurchaseForm, ACodeTypedOnALineFindsItsRawMaterialOrIsTold)
 {
     FRMPUR* f = open();
