@@ -60,7 +60,8 @@ void FRMTEJE::Command1_Click()
         MsgBox(QStringLiteral("TEST NOT FOUND"));
         return;
     }
-    if (!AskYesNo(QStringLiteral("ARE YOU SURE TO DELETE ")))
+    // The question removes the test: an Enter struck in passing keeps it.
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE ")))
         return;
     connect();
     QString error;
