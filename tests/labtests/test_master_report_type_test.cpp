@@ -1,13 +1,13 @@
-// The older test master's report type is one of its list's two types, and the rate boxes
-// show the focus colour only while they hold the keys.
+// The test master's report type is one of its list's two types, and the rate boxes show the
+// focus colour only while they hold the keys: the same in both editions.
 #include "labtests/TestMasterFixture.h"
 
 using namespace kesta;
 using namespace kesta::test;
 
-class TestMasterReportType : public TestMasterFixture {
+class TestMasterReportType : public TestMasterFixture, public ::testing::WithParamInterface<Edition> {
 protected:
-    Edition edition() const override { return Edition::Sms; }
+    Edition edition() const override { return GetParam(); }
     FRMTEJE* openFilled()
     {
         addHead(QStringLiteral("CBC"), 12, QStringLiteral("C"));
@@ -18,13 +18,16 @@ protected:
         f->TXTTY->setText(QStringLiteral("Single"));
         f->TXTPR->setText(QStringLiteral("80"));
         f->txt_test_place->setText(QStringLiteral("IN SIDE"));
+        // Only the newer edition has a report name, and it is needed to save.
+        if (edition() == Edition::Barcode)
+            f->TXT_RPT_NM->setText(QStringLiteral("CBC"));
         typeCell(f, 1, 2, QStringLiteral("HB"));
         typeCell(f, 2, 2, QStringLiteral("END"));
         return f;
     }
 };
 
-TEST_F(TestMasterReportType, EnterTakesOnlyAListedTypeAndSpellsItAsListed)
+TEST_P(TestMasterReportType, EnterTakesOnlyAListedTypeAndSpellsItAsListed)
 {
     FRMTEJE* f = openFilled();
     ASSERT_NE(f, nullptr);
@@ -58,7 +61,7 @@ TEST_F(TestMasterReportType, EnterTakesOnlyAListedTypeAndSpellsItAsListed)
     }
 }
 
-TEST_F(TestMasterReportType, ASaveRefusesAnUnlistedTypeAndStoresNone)
+TEST_P(TestMasterReportType, ASaveRefusesAnUnlistedTypeAndStoresNone)
 {
     FRMTEJE* f = openFilled();
     ASSERT_NE(f, nullptr);
@@ -75,7 +78,7 @@ TEST_F(TestMasterReportType, ASaveRefusesAnUnlistedTypeAndStoresNone)
     prompts.verifyDone();
 }
 
-TEST_F(TestMasterReportType, TheRatesAreRedOnlyWhileTheyHoldTheKeys)
+TEST_P(TestMasterReportType, TheRatesAreRedOnlyWhileTheyHoldTheKeys)
 {
     FRMTEJE* f = openFilled();
     ASSERT_NE(f, nullptr);
@@ -95,3 +98,8 @@ TEST_F(TestMasterReportType, TheRatesAreRedOnlyWhileTheyHoldTheKeys)
     pressKey(Qt::Key_Tab);
     EXPECT_EQ(backColor(f->TXTPR_CG), kWhite);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, TestMasterReportType, ::testing::Values(Edition::Barcode, Edition::Sms),
+                         [](const auto& info) {
+                             return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
+                         });
