@@ -232,3 +232,32 @@ TEST_F(HistoTypedReport, QuitTakingTheFocusLeavesAskingOverATypedReport)
         }
     }
 }
+
+// NEXT starts the next patient over the report on screen. A refused SAVE leaves the focus on
+// NEXT, so the next Enter there asks before the typed report goes, with No as the default.
+TEST_F(HistoTypedReport, NextOverATypedReportAsksFirst)
+{
+    FRMHIST* f = openOn("17");
+    ASSERT_NE(f, nullptr);
+    typeResult(f, QStringLiteral("Benign"));
+    prompts.expect(reports::hist::kNoSpecimen);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    ASSERT_EQ(QApplication::focusWidget(), f->Command3);
+
+    prompts.answer(kDropTyped, false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{kDropTyped});
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("Benign"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. RAVI"));
+    EXPECT_EQ(f->billNo(), 1);
+
+    prompts.answer(kDropTyped, true);
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
+    EXPECT_EQ(f->txtname->text(), QString());
+    EXPECT_EQ(f->billNo(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+}

@@ -1039,6 +1039,9 @@ void FRMHIST::buttonKeyPress(QPushButton* button, int& keyAscii)
 
 void FRMHIST::Command3_Click()
 {
+    // A refused save leaves the focus here: the next Enter must not throw the report away.
+    if (!mayDropTyped())
+        return;
     resetPatient();
     RP().SEL_NAME.clear();
     txtname->setCursorPosition(0);
