@@ -463,6 +463,9 @@ bool FRMRP::connect() { return db_.connect(); }
 
 void FRMRP::Command3_Click()
 {
+    // The next patient replaces the results on screen: typed ones go only when the user says so.
+    if (!mayDropTypedResults())
+        return;
     NE();
     // A new patient has no bill yet: nothing of the bill shown before (its number, lines,
     // dues, mobile or notice) may stay for a save, print or notice to attach to.
@@ -484,8 +487,13 @@ void FRMRP::Command3_Click()
 void FRMRP::Command5_Click() { TXTREF->setFocus(); }
 
 // QUIT closes only when pressed (click, Space, Enter or Alt+Q): tabbing across it on the
-// way to the print list or the notices must not throw away the results on screen.
-void FRMRP::Command4_Click() { QUIT(); }
+// way to the print list or the notices must not throw away the results on screen. Results
+// typed since the load or the last save are asked about first, as Esc asks.
+void FRMRP::Command4_Click()
+{
+    if (mayDropTypedResults())
+        QUIT();
+}
 
 void FRMRP::QUIT()
 {

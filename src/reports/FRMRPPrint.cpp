@@ -205,7 +205,7 @@ void FRMRP::saveAndChoose(bool preview)
     Frame1->show();
     Frame1->raise();
     // The choice is worked from the keys: the list takes the focus on its first test, Space
-    // ticks or unticks the test under the cursor, Enter prints what is ticked.
+    // ticks or unticks the test under the cursor, and Tab leads on to OK.
     RLIST->setFocus();
     if (RLIST->count() > 0 && RLIST->currentRow() < 0)
         RLIST->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -243,12 +243,10 @@ void FRMRP::XMD_SEL_Click()
 
 void FRMRP::RLIST_KeyPress(int& keyAscii)
 {
+    // Only Esc: printing is OK's, so that no stray key sends a report to the printer.
     if (keyAscii == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
-    } else if (keyAscii == vbKey::Return) {
-        keyAscii = 0;
-        CMDOK_Click();
     }
 }
 

@@ -647,7 +647,9 @@ TEST_F(ReportPrintChoice, AfterNextNoSaveOrPrintReachesTheEarlierBill)
 }
 
 // The choice is worked from the keys: the list takes the focus on its first test, Space ticks
-// and unticks the test under the cursor, Enter prints what is ticked.
+// and unticks the test under the cursor, Tab leads on to OK, where Enter prints what is ticked.
+// Enter in the list itself prints nothing: a key meant for the next field must not send a
+// report to the printer and mark it printed.
 TEST_F(ReportPrintChoice, TheChoiceIsWorkedWithTheKeys)
 {
     FRMRP* f = openBill();
@@ -671,6 +673,16 @@ TEST_F(ReportPrintChoice, TheChoiceIsWorkedWithTheKeys)
 
     RecordingPrompter log(true);
     Prompter::install(&log);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(log.shown.isEmpty()) << log.shown.join('/').toStdString();
+    EXPECT_EQ(marks(4), (QStringList{" ", " "}));
+    EXPECT_TRUE(f->Frame1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->RLIST);
+    EXPECT_TRUE(f->RLIST->item(0)->isSelected());
+    EXPECT_FALSE(f->RLIST->item(1)->isSelected());
+
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->CMDOK);
     pressKey(Qt::Key_Return);
     Prompter::install(&prompts);
     ASSERT_EQ(log.shown.size(), 1) << log.shown.join('/').toStdString();

@@ -464,11 +464,6 @@ TEST_F(HistoForm, ButtonKeysAndLeaving)
     f->Command1->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->Command2);
-    // Tab from CHANGE lands on QUIT without throwing the report away.
-    f->Command5->setFocus();
-    pressKey(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f->Command4);
-    EXPECT_TRUE(Forms().isLoaded(forms::FRMHIST));
     // NEXT starts the next patient: nothing of this one stays.
     f->Command3->click();
     EXPECT_EQ(f->txtname->text(), "");
@@ -748,22 +743,82 @@ TEST_F(HistoForm, TabLeavesNoEditorOpen)
     EXPECT_EQ(f->TXTRDT->text(), "05/03/2024");
     EXPECT_EQ(f->txtname->text(), "Mr. RAVI");
     EXPECT_EQ(QApplication::focusWidget(), f->txtname);
-    // Shift+Tab takes the date too and goes back to the reference, whose keys then work.
+    // Shift+Tab takes the date too, loads that day's bill and goes back to the reference,
+    // whose keys then work.
     f->TXTRDT->setFocus();
     typeKeys("06/03/2024");
     pressKey(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_FALSE(f->TXTRDTW->isVisible());
     EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+    EXPECT_EQ(f->txtname->text(), "Mr. SITA");
     EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
     // A click elsewhere puts the editor away too.
-    typeKeys("07");
+    typeKeys("05/03/2024");
     ASSERT_TRUE(f->TXTRDTW->isVisible());
     QTest::mouseClick(f->TXTSPECI, Qt::LeftButton);
     f->TXTSPECI->setFocus();
     EXPECT_FALSE(f->TXTRDTW->isVisible());
     EXPECT_TRUE(f->TXTRDT->isVisible());
+}
+
+// However the date editor is left, its date is checked and the bill of the reference and that
+// day is loaded, as Enter loads it: the box never shows a day beside a patient of another day.
+TEST_F(HistoForm, ADateLeftByAClickLoadsThatDaysBill)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    ASSERT_EQ(f->txtname->text(), "Mr. RAVI");
+    const auto leaveByClick = [f] {
+        ASSERT_TRUE(f->TXTRDTW->isVisible());
+        f->TXTSPECI->setFocus(Qt::MouseFocusReason);
+    };
+
+    f->TXTRDT->setFocus();
+    typeKeys("06/03/2024");
+    leaveByClick();
+    EXPECT_FALSE(f->TXTRDTW->isVisible());
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+    EXPECT_EQ(f->txtname->text(), "Mr. SITA");
+    EXPECT_EQ(f->billNo(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTSPECI);
+    // The report is that day's, and saves under it.
+    f->TXTSPECI->setText("SKIN");
+    typeValue(f, 2, "3 mm");
+    EXPECT_TRUE(f->savep());
+    EXPECT_EQ(saved("2024-03-06"), (QStringList{"GROSS", "3 mm", "greyish"}));
+
+    // A text that is no date is refused as on Enter: the editor keeps it and the focus.
+    f->TXTRDT->setFocus();
+    typeKeys("31/02/2024");
+    prompts.expect(reports::hist::kDateNotCorrect);
+    leaveByClick();
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTRDTW);
+    EXPECT_EQ(f->TXTRDTW->text(), "31/02/2024");
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+
+    // The day shown typed again: the bill shown stays, with what is typed, and nothing is asked.
+    typeValue(f, 2, ", firm");
+    f->TXTRDT->setFocus();
+    typeKeys("06/03/2024");
+    leaveByClick();
+    EXPECT_EQ(cell(f, 2, 2), "3 mm, firm");
+    // Another day over a typed report asks first; No keeps the report with its own day.
+    f->TXTRDT->setFocus();
+    typeKeys("05/03/2024");
+    prompts.answer("DO WANT TO QUIT ", false);
+    leaveByClick();
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{"DO WANT TO QUIT "});
+    EXPECT_EQ(f->TXTRDT->text(), "06/03/2024");
+    EXPECT_EQ(f->txtname->text(), "Mr. SITA");
+    EXPECT_EQ(cell(f, 2, 2), "3 mm, firm");
+    EXPECT_TRUE(f->savep());
+    EXPECT_EQ(saved("2024-03-06"), (QStringList{"GROSS", "3 mm, firm", "greyish"}));
 }
 
 TEST_F(HistoForm, TheCellEditorNeverStaysOpenUnseen)

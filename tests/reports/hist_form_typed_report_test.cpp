@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace kesta;
 using namespace kesta::test;
 
@@ -142,4 +144,120 @@ TEST_F(HistoTypedReport, WhatIsTypedAfterNextIsKeptWhenABillIsLoaded)
     loadByKeys(f, "18");
     prompts.verifyDone();
     EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("Benign"));
+}
+
+// Whatever puts the focus on QUIT leaves the form: Tab and Shift+Tab onto it, Q on SAVE or
+// PRINT, a click, Enter or Space on it, Alt+Q. Over a report typed since its load or save it
+// asks first, once, with No as the default; No keeps the report and the form open.
+TEST_F(HistoTypedReport, QuitTakingTheFocusLeavesAskingOverATypedReport)
+{
+    const struct {
+        const char* how;
+        std::function<void(FRMHIST*)> press;
+    } ways[] = {
+        {"Tab from CHANGE",
+         [](FRMHIST* f) {
+             f->Command5->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+        {"Shift+Tab from the first heading",
+         [](FRMHIST* f) {
+             f->Text1->setFocus();
+             pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"Q on SAVE",
+         [](FRMHIST* f) {
+             f->Command2->setFocus();
+             typeKeys(QStringLiteral("q"));
+         }},
+        {"Q on PRINT",
+         [](FRMHIST* f) {
+             f->Command1->setFocus();
+             typeKeys(QStringLiteral("Q"));
+         }},
+        {"clicked", [](FRMHIST* f) { QTest::mouseClick(f->Command4, Qt::LeftButton); }},
+        {"Alt+Q",
+         [](FRMHIST* f) {
+             f->MF3->setFocus();
+             pressKey(Qt::Key_Q, Qt::AltModifier);
+             QTest::qWait(250);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        prompts.askedDefaultNo.clear();
+        FRMHIST* f = openOn("17");
+        ASSERT_NE(f, nullptr);
+        typeResult(f, QStringLiteral("Benign"));
+        const QString typed = f->MF3->TextMatrix(3, 2);
+
+        prompts.answer(kDropTyped, false);
+        way.press(f);
+        prompts.verifyDone();
+        flushDeletes();
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{kDropTyped});
+        ASSERT_TRUE(Forms().isLoaded(forms::FRMHIST));
+        EXPECT_EQ(f->MF3->TextMatrix(3, 2), typed);
+        EXPECT_EQ(f->billNo(), 1);
+        // Standing on QUIT after No, a stray Enter asks again and keeps the report.
+        if (QApplication::focusWidget() == f->Command4) {
+            prompts.answer(kDropTyped, false);
+            pressKey(Qt::Key_Return);
+            prompts.verifyDone();
+            flushDeletes();
+            ASSERT_TRUE(Forms().isLoaded(forms::FRMHIST));
+        }
+
+        prompts.answer(kDropTyped, true);
+        way.press(f);
+        prompts.verifyDone();
+        flushDeletes();
+        EXPECT_FALSE(Forms().isLoaded(forms::FRMHIST));
+        EXPECT_TRUE(Forms().isLoaded("FRMI"));
+
+        // Nothing typed since the load, or since the save: it leaves without a question.
+        for (const bool typedAndSaved : {false, true}) {
+            f = openOn("17");
+            ASSERT_NE(f, nullptr);
+            if (typedAndSaved) {
+                typeResult(f, QStringLiteral("Benign"));
+                f->TXTSPECI->setText(QStringLiteral("Skin"));
+                ASSERT_TRUE(f->savep());
+            }
+            const qsizetype asked = prompts.shown.size();
+            way.press(f);
+            flushDeletes();
+            EXPECT_EQ(prompts.shown.size(), asked);
+            EXPECT_FALSE(Forms().isLoaded(forms::FRMHIST)) << typedAndSaved;
+        }
+    }
+}
+
+// NEXT starts the next patient over the report on screen. A refused SAVE leaves the focus on
+// NEXT, so the next Enter there asks before the typed report goes, with No as the default.
+TEST_F(HistoTypedReport, NextOverATypedReportAsksFirst)
+{
+    FRMHIST* f = openOn("17");
+    ASSERT_NE(f, nullptr);
+    typeResult(f, QStringLiteral("Benign"));
+    prompts.expect(reports::hist::kNoSpecimen);
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    prompts.verifyDone();
+    ASSERT_EQ(QApplication::focusWidget(), f->Command3);
+
+    prompts.answer(kDropTyped, false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{kDropTyped});
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QStringLiteral("Benign"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("Mr. RAVI"));
+    EXPECT_EQ(f->billNo(), 1);
+
+    prompts.answer(kDropTyped, true);
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
+    EXPECT_EQ(f->txtname->text(), QString());
+    EXPECT_EQ(f->billNo(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/forms/VbEvents.h"
 
+#include <QGroupBox>
+
 using namespace kesta;
 using namespace kesta::test;
 
@@ -148,4 +150,124 @@ TEST_F(ReportClosing, LoadingOverTypedResultsAsksFirst)
     // Freshly loaded: nothing typed, so the next CHANGE and Enter asks nothing.
     changeTo(f, QStringLiteral("18"));
     EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+}
+
+// QUIT and NEXT let the bill on screen go. Over results typed since the load or the last save
+// they ask first, with the closing question and No as its default: No keeps the results on
+// screen with their bill; Yes leaves (QUIT) or starts the next patient (NEXT). Pressed by a
+// click or from the keyboard alike; with nothing typed they ask nothing.
+TEST_F(ReportClosing, QuitAndNextAskOverTypedResults)
+{
+    addHaemoglobin();
+    addHaemoglobinBill(7, QStringLiteral("17"), QStringLiteral("ASHA RAO"));
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    const struct {
+        const char* how;
+        std::function<void(FRMRP*)> press;
+        bool leaves;
+    } ways[] = {
+        {"QUIT clicked", [](FRMRP* f) { QTest::mouseClick(f->Command4, Qt::LeftButton); }, true},
+        {"Space on QUIT",
+         [](FRMRP* f) {
+             f->Command4->setFocus(Qt::TabFocusReason);
+             pressKey(Qt::Key_Space);
+         },
+         true},
+        {"Enter on QUIT",
+         [](FRMRP* f) {
+             f->Command4->setFocus(Qt::TabFocusReason);
+             pressKey(Qt::Key_Return);
+         },
+         true},
+        {"Alt+Q",
+         [](FRMRP* f) {
+             f->MF3->setFocus();
+             pressKey(Qt::Key_Q, Qt::AltModifier);
+             QTest::qWait(250);
+         },
+         true},
+        {"NEXT clicked", [](FRMRP* f) { QTest::mouseClick(f->Command3, Qt::LeftButton); }, false},
+        {"Enter on NEXT",
+         [](FRMRP* f) {
+             f->Command3->setFocus(Qt::TabFocusReason);
+             pressKey(Qt::Key_Return);
+         },
+         false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        prompts.askedDefaultNo.clear();
+        FRMRP* f = openLoaded();
+        ASSERT_NE(f, nullptr);
+        const int row = haemoglobinRow(f);
+        ASSERT_GT(row, 0);
+        f->MF3->setFocus();
+        f->MF3->setCell(row, 3);
+        typeKeys(QStringLiteral("13"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
+
+        prompts.answer(quit, false);
+        way.press(f);
+        prompts.verifyDone();
+        flushDeletes();
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{quit});
+        ASSERT_TRUE(Forms().isLoaded(FRMRP::Name));
+        EXPECT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
+        EXPECT_TRUE(f->billLoaded());
+        EXPECT_EQ(f->txtname->text(), QStringLiteral("ASHA RAO"));
+
+        prompts.answer(quit, true);
+        way.press(f);
+        prompts.verifyDone();
+        flushDeletes();
+        if (way.leaves) {
+            EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+            // Loaded again and nothing typed: it leaves without a question.
+            f = openLoaded();
+            ASSERT_NE(f, nullptr);
+        } else {
+            ASSERT_TRUE(Forms().isLoaded(FRMRP::Name));
+            EXPECT_FALSE(f->billLoaded());
+            EXPECT_EQ(f->txtname->text(), QString());
+            // The bill loaded again: nothing typed, so NEXT asks nothing.
+            changeTo(f, QStringLiteral("17"));
+            ASSERT_TRUE(f->billLoaded());
+        }
+        const qsizetype asked = prompts.shown.size();
+        way.press(f);
+        flushDeletes();
+        EXPECT_EQ(prompts.shown.size(), asked);
+        if (way.leaves) {
+            EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+        } else {
+            EXPECT_FALSE(f->billLoaded());
+            Forms().unload(FRMRP::Name);
+            flushDeletes();
+        }
+    }
+}
+
+// Results saved by PRINT are at rest: QUIT then leaves without a question.
+TEST_F(ReportClosing, QuitAfterTheSaveAsksNothing)
+{
+    addHaemoglobin();
+    addHaemoglobinBill(7, QStringLiteral("17"), QStringLiteral("ASHA RAO"));
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    const int row = haemoglobinRow(f);
+    ASSERT_GT(row, 0);
+    f->MF3->setFocus();
+    f->MF3->setCell(row, 3);
+    typeKeys(QStringLiteral("13"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(f->Frame1->isVisible());
+    ASSERT_EQ(column(QStringLiteral("SELECT TEST_V FROM PER_DT")), QStringList{"13"});
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    flushDeletes();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join('/').toStdString();
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
 }

@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 
 namespace kesta {
@@ -45,6 +46,22 @@ QString currentEntry(const QListWidget* l)
     const QListWidgetItem* it = l->currentItem();
     return it ? it->text() : QString();
 }
+
+// How the focus last came to a control: by Tab, by a click, by its access key...
+class FocusArrival : public QObject {
+public:
+    explicit FocusArrival(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+    Qt::FocusReason reason() const { return reason_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            reason_ = static_cast<QFocusEvent*>(e)->reason();
+        return false;
+    }
+
+private:
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
 
 }  // namespace
 
@@ -158,16 +175,7 @@ void FRMHIST::wireEvents()
     VbEvents::on(TXTRDT).KeyPress = [this](int& k) { TXTRDT_KeyPress(k); };
     VbEvents::on(TXTRDTW).KeyPress = [this](int& k) { TXTRDTW_KeyPress(k); };
     VbEvents::on(TXTRDTW).KeyDown = [this](int& c, int s) { TXTRDTW_KeyDown(c, s); };
-    // A click elsewhere never leaves the editor open over a hidden date box: a date is
-    // taken, anything else is put away and the box shows what it held.
-    VbEvents::on(TXTRDTW).LostFocus = [this] {
-        if (TXTRDTW->isHidden())
-            return;
-        if (const auto d = readTypedDate(TXTRDTW->text(), QDate::currentDate()))
-            TXTRDT->setText(dmySlash(*d));
-        TXTRDTW->hide();
-        TXTRDT->show();
-    };
+    VbEvents::on(TXTRDTW).LostFocus = [this] { TXTRDTW_LostFocus(); };
     for (QLineEdit* e : {txtname, txtage, TXTSPECI, TXTINV}) {
         VbEvents::on(e).KeyDown = [this, e](int& c, int) { headerKeyDown(e, c); };
         VbEvents::on(e).KeyPress = [this, e](int& k) { headerKeyPress(e, k); };
@@ -208,9 +216,20 @@ void FRMHIST::wireEvents()
     };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
-    // QUIT closes when pressed (click, Space, Enter, Alt+Q or Q on SAVE and PRINT); tabbing
-    // across it must not throw away a report being written.
-    VbEvents::on(Command4).Click = [this] { QUIT(); };
+    // QUIT leaves the form when it is pressed (click, Space, Enter, Alt+Q) and whenever the
+    // keys move the focus onto it (Tab, Shift+Tab, Q on SAVE and PRINT). A report typed since
+    // its load or save goes only when the user says so. A click gives the focus and then
+    // presses the button: the press leaves, so that it is asked once.
+    VbEvents::on(Command4).Click = [this] { leaveAsking(); };
+    auto* arrival = new FocusArrival(Command4);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this, arrival](QWidget* from, QWidget* to) {
+        // Tabbed onto from a box still shown: a box being hidden hands its focus on by the
+        // tab order as well, and that is no user moving to QUIT.
+        const Qt::FocusReason how = arrival->reason();
+        if (to == Command4 && from && from->isVisible()
+            && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason))
+            leaveAsking();
+    });
     for (QPushButton* b : {Command1, Command2}) {
         VbEvents::on(b).enterClicksButton = false;
         VbEvents::on(b).KeyPress = [this, b](int& k) { buttonKeyPress(b, k); };
@@ -534,7 +553,7 @@ void FRMHIST::TXTRDTW_KeyDown(int& keyCode, int shift)
         return;
     keyCode = 0;
     if ((shift & vbShiftMask) != 0) {
-        if (takeTypedDate())
+        if (takeTypedDate() && loadForDate())
             TXTREF->setFocus();
         return;
     }
@@ -542,7 +561,7 @@ void FRMHIST::TXTRDTW_KeyDown(int& keyCode, int shift)
     TXTRDTW_KeyPress(k);
 }
 
-bool FRMHIST::takeTypedDate()
+bool FRMHIST::takeTypedDate(bool focusDateBox)
 {
     const auto d = readTypedDate(TXTRDTW->text(), QDate::currentDate());
     if (!d) {
@@ -550,11 +569,33 @@ bool FRMHIST::takeTypedDate()
         TXTRDTW->setFocus();
         return false;
     }
+    // The editor gives up the focus here because the date is taken: no leaving to act on.
+    const QScopedValueRollback taking(takingDate_, true);
     TXTRDT->setText(dmySlash(*d));
     TXTRDT->show();
-    TXTRDT->setFocus();
+    if (focusDateBox)
+        TXTRDT->setFocus();
     TXTRDTW->hide();
     return true;
+}
+
+void FRMHIST::TXTRDTW_LostFocus()
+{
+    if (takingDate_ || TXTRDTW->isHidden() || quitting_ || isUnloading())
+        return;
+    // Left by a click: the date is checked and its bill loaded as on Enter, so that the box
+    // never shows a day beside a patient of another; the focus stays where the user put it.
+    if (takeTypedDate(false))
+        loadForDate();
+}
+
+bool FRMHIST::loadForDate()
+{
+    // Nothing to load: the report shown is the boxes' bill already, or, with nothing loaded,
+    // there is no reference yet to find a bill by.
+    if (loaded_.isSet() ? !loadedBillRefusal() : Trim(TXTREF->text()).isEmpty())
+        return true;
+    return loadReport();
 }
 
 // ---- name, age, specimen, investigation ---------------------------------------------------------
@@ -985,7 +1026,8 @@ void FRMHIST::buttonKeyPress(QPushButton* button, int& keyAscii)
     const int k = keyAscii;
     if (k == 'q' || k == 'Q') {
         keyAscii = 0;
-        QUIT();
+        Command4->setFocus();
+        leaveAsking();
     } else if (k == vbKey::Return) {
         keyAscii = 0;
         if (button == Command1)
@@ -997,10 +1039,21 @@ void FRMHIST::buttonKeyPress(QPushButton* button, int& keyAscii)
 
 void FRMHIST::Command3_Click()
 {
+    // A refused save leaves the focus here: the next Enter must not throw the report away.
+    if (!mayDropTyped())
+        return;
     resetPatient();
     RP().SEL_NAME.clear();
     txtname->setCursorPosition(0);
     txtname->setFocus();
+}
+
+void FRMHIST::leaveAsking()
+{
+    if (isUnloading() || quitting_)
+        return;
+    if (mayDropTyped())
+        QUIT();
 }
 
 std::optional<QDate> FRMHIST::dayInDateBox() const { return readBillDate(TXTRDT->text()); }

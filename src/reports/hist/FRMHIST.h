@@ -96,9 +96,17 @@ private:
     void TXTRDT_KeyPress(int& keyAscii);
     void TXTRDTW_KeyPress(int& keyAscii);
     void TXTRDTW_KeyDown(int& keyCode, int shift);
-    // Reads the date editor's text into the date box and puts the editor away; false (the
-    // user told, the editor keeps the focus) when it is no date.
-    bool takeTypedDate();
+    // Reads the date editor's text into the date box and puts the editor away, the focus
+    // into the date box when asked; false (the user told, the editor keeps the focus) when
+    // it is no date.
+    bool takeTypedDate(bool focusDateBox = true);
+    // The editor left by a click: its date taken and its bill loaded as on Enter.
+    void TXTRDTW_LostFocus();
+    // Loads the bill of the reference and the date box unless the report shown is that
+    // bill's (or no reference is typed yet); false when the load was refused or kept back.
+    bool loadForDate();
+    // QUIT: leaves the form, asking first when typed work would be lost.
+    void leaveAsking();
     // The reference box is left with another reference than the bill shown: the form lets
     // that patient go (asking first when typed work would go) and, when a reference alone
     // finds a bill, loads the new one. False when the user kept the bill shown (the box then
@@ -136,6 +144,7 @@ private:
     int editRow_ = -1;  // the row the cell editor was opened on
     QPointer<QWidget> lastPreview_;
     QStringList atRest_;  // typedState() right after the last load, save or NEXT
+    bool takingDate_ = false;  // the date editor is being put away with its date taken
 };
 
 }  // namespace kesta
