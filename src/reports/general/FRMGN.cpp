@@ -305,9 +305,11 @@ void FRMGN::wireEvents()
         k = 0;
         if (List1->currentItem())
             txtmr->setText(List1->currentItem()->text());
+        // The name box takes the focus before the list hides, so the focus does not pass on
+        // to the first box of the form (which would list the day's bills again).
+        txtname->setFocus();
         List1->hide();
         titleRule();
-        txtname->setFocus();
     };
     VbEvents::on(txtname).KeyPress = [this](int& k) {
         if (k == 13) {
@@ -343,8 +345,9 @@ void FRMGN::wireEvents()
         if (k != 13)
             return;
         k = 0;
-        takeUnit();
+        // As the title list: the unit-and-sex box has the focus before the list hides.
         txtyfm->setFocus();
+        takeUnit();
     };
     VbEvents::on(txtyfm).KeyPress = [this](int& k) {
         if (k == 13) {
