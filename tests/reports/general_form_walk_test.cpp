@@ -81,6 +81,7 @@ TEST_F(GeneralFormWalk, TabAfterTheButtonsGoesToQuitThenTheLinesFindingsAndColle
 {
     FRMGN* f = open();
     ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_Return);  // out of the date box to the day's list
     f->Command5->setFocus();
     pressKey(Qt::Key_Tab);
     flushDeletes();
