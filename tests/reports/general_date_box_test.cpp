@@ -158,5 +158,50 @@ TEST_F(GeneralDateBox, TabOrUpLoadsTheReferenceOnTheWay)
     }
 }
 
+// A report typed for the loaded bill is not given up on the way through the reference box:
+// with the date changed, Tab asks first, and No keeps the report with its bill and its date.
+// With the date as loaded nothing is asked and nothing reloads: the focus goes to the list,
+// whose Enter on the bill's own row leads back to the reference box with the report kept.
+TEST_F(GeneralDateBox, AReportTypedIsKeptWhenTheDateBoxIsLeft)
+{
+    setSetting(QStringLiteral("D_REF_DT"), 1);
+    auto* f = qobject_cast<FRMGN*>(Forms().show(forms::FRMGN));
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    retypeBox(f->TXTRDT, QStringLiteral("05032024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    ASSERT_EQ(QApplication::focusWidget(), f->MF3);
+    f->MF3->setCell(1, 2);
+    typeKeys(QStringLiteral("Straw"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("Straw"));
+
+    retypeBox(f->TXTRDT, QStringLiteral("06032024"));
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Tab);
+    prompts.verifyDone();
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("Straw"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(f->TXTRDT->text(), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(f->TXTREF->text(), QStringLiteral("5"));
+    EXPECT_FALSE(f->MF2->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+
+    f->TXTRDT->setFocus(Qt::MouseFocusReason);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("Straw"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
+    EXPECT_EQ(prompts.shown.size(), 1) << prompts.shown.join('|').toStdString();
+}
+
 }  // namespace
 }  // namespace kesta::test
