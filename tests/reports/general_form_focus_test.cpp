@@ -87,6 +87,10 @@ TEST_F(GeneralFormKeys, AReferenceThatFindsNothingIsToldOnceAndLetsTheFocusGo)
     ways.append({"click on the grid", [f] { f->MF3->setFocus(Qt::MouseFocusReason); }});
     for (const WayBack& w : ways) {
         SCOPED_TRACE(w.how);
+        // A click from the date box ends on the day's list; from there a click reaches the
+        // reference box.
+        if (QApplication::focusWidget() == f->TXTRDT)
+            f->TXTREF->setFocus(Qt::MouseFocusReason);
         if (QApplication::focusWidget() != f->TXTREF)
             f->TXTREF->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
@@ -156,6 +160,7 @@ TEST_F(GeneralFormKeys, BoxesTurnWhiteWhenTypedIn)
     ASSERT_EQ(backColor(f->TXTRDT), kFocusRed);
     pressKey(Qt::Key_F7);  // the date emptied
     EXPECT_EQ(backColor(f->TXTRDT), kWhite);
+    pressKey(Qt::Key_Return);  // on to the day's list, from where the boxes are clicked
     // The reference box last: leaving it loads what it holds.
     for (QLineEdit* b : {f->txtname, f->txtage, f->TXTSPECI, f->TXTINV, f->TXTREF}) {
         SCOPED_TRACE(b->objectName().toStdString());
@@ -180,6 +185,7 @@ TEST_F(GeneralFormKeys, UnitListUpAndSpecimenEnter)
 {
     FRMGN* f = open();
     ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_Return);  // out of the date box to the day's list
     f->txtage->setFocus();
     pressKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), f->List2);

@@ -85,6 +85,9 @@ protected:
     static QStringList row(FRMGN* f, int r) { return cellsOf(f->MF3, r).mid(1, kCols); }
     static void at(FRMGN* f, int r, int c)
     {
+        // Out of the date box the focus goes to the day's list first, as Enter sends it.
+        if (QApplication::focusWidget() == f->TXTRDT)
+            pressKey(Qt::Key_Return);
         f->MF3->setFocus();
         f->MF3->setCell(r, c);
     }
@@ -376,6 +379,7 @@ TEST_F(GeneralForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
 
     // A reference that names no bill: nothing typed is saved under it either.
     retypeBox(f->TXTRDT, QStringLiteral("05032024"));
+    pressKey(Qt::Key_Return);  // out of the date box to the day's list
     prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     prompts.expect(kTestNotFound);
     retypeBox(f->TXTREF, QStringLiteral("99"));
@@ -534,8 +538,11 @@ TEST_F(GeneralForm, F7EmptiesTheDateForTheReportFormsAndTheDateBoxStaysWithinRea
     EXPECT_EQ(G().RDT_FLAG, 0);
 
     // A reference typed before the date: the date box can be reached to type the date in.
-    f->TXTREF->setFocus();
-    f->TXTREF->selectAll();
+    // (Enter leads to the day's list, empty without a date; Enter there to the reference.)
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTREF);
     typeKeys(QStringLiteral("5"));
     pressKey(Qt::Key_Down);
     prompts.verifyDone();

@@ -49,18 +49,21 @@ protected:
             showActive(f);
         return f;
     }
-    // The bill of 05/03/2024 loaded by the keys: the date typed, the reference, Enter.
+    // The bill of 05/03/2024 loaded by the keys: the date typed, Enter to the day's list,
+    // Enter on its bill, Enter in the reference box.
     FRMGN* openOnBill()
     {
         FRMGN* f = open();
         if (!f)
             return nullptr;
-        f->TXTRDT->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), f->TXTRDT);
         pressKey(Qt::Key_Home);
         typeKeys(QStringLiteral("05032024"));
-        f->TXTREF->setFocus();
-        f->TXTREF->selectAll();
-        typeKeys(QStringLiteral("5"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->MF2);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+        EXPECT_EQ(f->TXTREF->text(), QStringLiteral("5"));
         pressKey(Qt::Key_Return);
         EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI KUMAR"));
         return f;
@@ -78,6 +81,7 @@ TEST_F(GeneralFormWalk, TabAfterTheButtonsGoesToQuitThenTheLinesFindingsAndColle
 {
     FRMGN* f = open();
     ASSERT_NE(f, nullptr);
+    pressKey(Qt::Key_Return);  // out of the date box to the day's list
     f->Command5->setFocus();
     pressKey(Qt::Key_Tab);
     flushDeletes();
@@ -289,6 +293,51 @@ TEST_F(GeneralFormWalk, TheTitleAndUnitListsFillTheUnitAndSexBox)
         EXPECT_EQ(f->txtmr->text(), QLatin1String(t.title));
         EXPECT_EQ(f->txtyfm->text(), QLatin1String(t.unitSex));
     }
+}
+
+// A title taken from the title list or a unit from the unit list hands the focus straight to
+// the box the header goes on with: it never passes through the date box, so the day's list
+// does not open over the collection date and the doctor hint.
+TEST_F(GeneralFormWalk, TakingATitleOrAUnitLeavesTheDayListClosed)
+{
+    FRMGN* f = openOnBill();
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(f->MF2->isVisible());
+
+    // In the age box: Enter, Down, Enter.
+    f->txtage->setFocus(Qt::MouseFocusReason);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->List2);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Months/M"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtyfm);
+    EXPECT_FALSE(f->List2->isVisible());
+    EXPECT_FALSE(f->MF2->isVisible());
+
+    // A key in the unit-and-sex box opens the unit list again; Enter there, the same.
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), f->List2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtyfm);
+    EXPECT_FALSE(f->MF2->isVisible());
+
+    // A key in the title box, Down, Enter: "Mr. " taken, on to the name.
+    f->txtmr->setFocus(Qt::MouseFocusReason);
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), f->List1);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Mr. "));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtname);
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_FALSE(f->MF2->isVisible());
+
+    // The header walk goes on from there as usual, with the list still closed.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtage);
+    EXPECT_FALSE(f->MF2->isVisible());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "reports/general/GeneralPrint.h"
 #include "reports/printlayout/LayoutPrint.h"
+#include "support/ReportOverlap.h"
 
 namespace kesta::test {
 namespace {
@@ -106,6 +107,72 @@ TEST_F(GeneralPrintRules, LogoFollowsItsSwitchAndAnUncentredHeadingKeepsTheLayou
         fillGeneralReport(*rpt, GeneralPrintJob{}, generalPrintSettings(reports::ReportPrintSettings::fromSettings(S())));
         EXPECT_EQ(head.controls(QStringLiteral("LBLHD1")).get()->alignment, AlignCentre);
         EXPECT_EQ(head.controls(QStringLiteral("LBLHD2")).get()->alignment, centred ? AlignCentre : AlignLeft);
+    }
+}
+
+// The page header carries the fixed caption "LABORATORY INVESTIGATION REPORT" over the rule
+// and the report's title by its test on a label of its own under the patient block: both
+// print, apart from each other and from every other text, on the designer and on the named
+// layouts built on it. A test without a print name prints the caption alone.
+TEST_F(GeneralPrintRules, TheFixedCaptionAndTheTitleByTestBothPrint)
+{
+    struct Case {
+        const char* layout;
+        const char* test;
+        const char* printName;
+        const char* title;
+    };
+    const Case cases[] = {{"RPTGN", "GENERAL", "GENERAL", "REPORT ON PATHOLOGICAL EXAMINATION"},
+                          {"RPTGN", "SEMEN ANALYSIS", "SEMEN EXAMINATION REPORT", "SEMEN EXAMINATION REPORT"},
+                          {"RPTGN", "PAP SMEAR", " ", ""},
+                          {"REPORT15_G", "GENERAL", "GENERAL", "REPORT ON PATHOLOGICAL EXAMINATION"},
+                          {"REPORT6_G_BG", "GENERAL", "GENERAL", "REPORT ON PATHOLOGICAL EXAMINATION"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.test);
+        auto rpt = reports::openPrintLayout(QLatin1String(c.layout), QString());
+        ASSERT_NE(rpt, nullptr);
+        GeneralPrintJob job;
+        job.header.name = QStringLiteral("RAVI KUMAR");
+        job.header.investigation = QStringLiteral("GENERAL EXAMINATION");
+        job.title = reportTitle(QLatin1String(c.test), QLatin1String(c.printName));
+        Lines lines = blankLines();
+        lines[0].c[Description] = QStringLiteral("Colour");
+        lines[0].c[Value] = QStringLiteral("Pale yellow");
+        ReportRows rows = printRows(job.header, lines, PrintRowSettings{});
+        rows.addRow({});
+        rpt->setDataSource(rows);
+        fillGeneralReport(*rpt, job, generalPrintSettings(reports::ReportPrintSettings::fromSettings(S())));
+        const PageModel m = rpt->pages();
+        ASSERT_FALSE(m.pages.isEmpty());
+        const Page& first = m.pages.first();
+
+        const PageItem* caption = first.item(QStringLiteral("Label11"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, QStringLiteral("LABORATORY INVESTIGATION REPORT"));
+        EXPECT_EQ(caption->alignment, AlignCentre);
+        // Over the rule that heads the patient block.
+        const PageItem* rule = first.item(QStringLiteral("LINE1"));
+        ASSERT_NE(rule, nullptr);
+        EXPECT_LE(caption->rect.bottom(), rule->rect.top());
+
+        const PageItem* title = first.item(QStringLiteral("lblrp"));
+        if (*c.title == 0) {
+            EXPECT_TRUE(title == nullptr || title->text.isEmpty());
+        } else {
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->text, QLatin1String(c.title));
+            EXPECT_EQ(title->alignment, AlignCentre);
+            EXPECT_TRUE(title->font.bold());
+            EXPECT_FALSE(title->rect.intersects(caption->rect));
+            // Under the investigation and over the column headings.
+            const PageItem* inv = first.item(QStringLiteral("lblinv"));
+            const PageItem* headings = first.item(QStringLiteral("Label2"));
+            ASSERT_NE(inv, nullptr);
+            ASSERT_NE(headings, nullptr);
+            EXPECT_GE(title->rect.top(), inv->rect.bottom());
+            EXPECT_LE(title->rect.bottom(), headings->rect.top());
+        }
+        EXPECT_EQ(textFaults(m, {QStringLiteral("IMGBG")}).join(QLatin1Char('\n')).toStdString(), "");
     }
 }
 

@@ -20,7 +20,7 @@
 #include "reports/general/GeneralPrint.h"
 #include "reports/printlayout/PrintChoice.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,11 +200,9 @@ void FRMGN::wireEvents()
             ES_CALL2();
         } else if (k == 13) {
             k = 0;
-            datamf2();
-            if (MF2->isVisible())
-                MF2->setFocus();
-            else
-                TXTREF->setFocus();
+            // On to the day's list, also while a load keeps it hidden; leaving the box builds it.
+            MF2->show();
+            MF2->setFocus();
         }
     };
     VbEvents::on(TXTRDT).KeyDown = [this](int& c, int) {
@@ -220,8 +218,20 @@ void FRMGN::wireEvents()
     };
     VbEvents::on(TXTRDT).LostFocus = [this] {
         setBackColor(TXTRDT, kWhite);
-        if (!quitting_)
-            datamf2();
+        if (quitting_ || openingOnBill_ || isUnloading())
+            return;
+        datamf2();
+        // However the box is left, the day's list takes the focus. A box of another window
+        // keeps the focus it was given: the list never pulls the user back into this form.
+        QWidget* went = QApplication::focusWidget();
+        if (!went || went == MF2 || !isAncestorOf(went))
+            return;
+        // The reference box is passed on the way: leaving it loads the bill it names for the
+        // date just typed, and that load closes the list again and leaves the focus there.
+        if (went == TXTREF)
+            TXTREF_LostFocus();
+        if (MF2->isVisible())
+            MF2->setFocus();
     };
     VbEvents::on(MF2).KeyPress = [this](int& k) {
         if (k == 27) {
@@ -261,31 +271,7 @@ void FRMGN::wireEvents()
             TXTRDT->setFocus();
         }
     };
-    VbEvents::on(TXTREF).LostFocus = [this] {
-        setBackColor(TXTREF, kWhite);
-        // Leaving the box loads a reference that is not the one shown; an empty box loads
-        // nothing and keeps what was typed.
-        if (quitting_ || isUnloading() || Trim(TXTREF->text()).isEmpty())
-            return;
-        // The reference and date that just failed to load are not tried again on the way
-        // out: the user has been told, and may go on to change the date or the reference.
-        if (failedLoad_ == std::pair{TXTREF->text(), TXTRDT->text()})
-            return;
-        if (!loadedBillRefusal())
-            return;
-        // Without a report date there is nothing to load yet: the focus goes on, so the date
-        // box can always be reached to type the date in.
-        if (!dayInDateBox())
-            return;
-        // Typing since the load is given up only when the user says so.
-        if (!mayDropTyped()) {
-            keepLoadedBill();
-            return;
-        }
-        // A reference that finds nothing is told; the focus goes on where the user sent it
-        // (to the date box, say, to correct the date).
-        loadReference();
-    };
+    VbEvents::on(TXTREF).LostFocus = [this] { TXTREF_LostFocus(); };
 
     // Header boxes.
     VbEvents::on(txtmr).KeyPress = [this](int& k) {
@@ -305,9 +291,11 @@ void FRMGN::wireEvents()
         k = 0;
         if (List1->currentItem())
             txtmr->setText(List1->currentItem()->text());
+        // The name box takes the focus before the list hides, so the focus does not pass on
+        // to the first box of the form (which would list the day's bills again).
+        txtname->setFocus();
         List1->hide();
         titleRule();
-        txtname->setFocus();
     };
     VbEvents::on(txtname).KeyPress = [this](int& k) {
         if (k == 13) {
@@ -343,8 +331,9 @@ void FRMGN::wireEvents()
         if (k != 13)
             return;
         k = 0;
-        takeUnit();
+        // As the title list: the unit-and-sex box has the focus before the list hides.
         txtyfm->setFocus();
+        takeUnit();
     };
     VbEvents::on(txtyfm).KeyPress = [this](int& k) {
         if (k == 13) {
@@ -472,6 +461,33 @@ void FRMGN::wireEvents()
     };
 }
 
+void FRMGN::TXTREF_LostFocus()
+{
+    setBackColor(TXTREF, kWhite);
+    // Leaving the box loads a reference that is not the one shown; an empty box loads
+    // nothing and keeps what was typed.
+    if (quitting_ || isUnloading() || Trim(TXTREF->text()).isEmpty())
+        return;
+    // The reference and date that just failed to load are not tried again on the way
+    // out: the user has been told, and may go on to change the date or the reference.
+    if (failedLoad_ == std::pair{TXTREF->text(), TXTRDT->text()})
+        return;
+    if (!loadedBillRefusal())
+        return;
+    // Without a report date there is nothing to load yet: the focus goes on, so the date
+    // box can always be reached to type the date in.
+    if (!dayInDateBox())
+        return;
+    // Typing since the load is given up only when the user says so.
+    if (!mayDropTyped()) {
+        keepLoadedBill();
+        return;
+    }
+    // A reference that finds nothing is told; the focus goes on where the user sent it
+    // (to the date box, say, to correct the date).
+    loadReference();
+}
+
 void FRMGN::Form_Load()
 {
     quitting_ = false;
@@ -512,9 +528,12 @@ bool FRMGN::openOnBill(const QString& ref, const QDate& billDate)
     setAll(TXTREF, ref);
     if (!loadReference())
         return false;
+    // The bill is already chosen: the focus leaves the date box for the grid without the
+    // day's list.
+    openingOnBill_ = true;
     MF3->setCell(1, 1);
     MF3->setFocus();
-    // Leaving the date box for the grid lists the day's bills; the bill is already chosen.
+    openingOnBill_ = false;
     MF2->hide();
     return true;
 }
@@ -559,19 +578,20 @@ Header FRMGN::header() const
 
 void FRMGN::datamf2()
 {
+    MF2->show();
+    MF2->raise();
     MF2->clearData();
     MF2->setRows(2);
+    for (int c = 1; c <= 3; ++c)
+        MF2->setTextMatrix(0, c, QString());
+    // A day without bills, and a date that names no day (emptied by F7, or typed out of
+    // range), show the list empty, without headings: nothing to take.
     const auto day = reportDay(TXTRDT->text());
-    if (!day) {
-        MF2->hide();
+    if (!day)
         return;
-    }
     db_.reconnect();
     const QList<reports::DayBill> bills = reports::dayBills(db_.database(), *day);
     db_.release(FormDb::Release::Always);
-    // A day without bills shows the list empty, without headings: nothing to take.
-    MF2->show();
-    MF2->raise();
     if (bills.isEmpty())
         return;
     MF2->setRows(int(bills.size()) + 1);

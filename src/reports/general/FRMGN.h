@@ -71,6 +71,8 @@ private:
     void MF3_KeyPress(int& keyAscii);
     void MF3_KeyDown(int& keyCode, int shift);
     void TEXT2_KeyPress(int& keyAscii);
+    // Leaving the reference box: loads the bill it names when that is not the one shown.
+    void TXTREF_LostFocus();
     void moveAfterEnter(int row, int col);
     void openEditor(QChar typed);
     void showBill(const reports::general::BillOfReport& bill);
@@ -107,6 +109,7 @@ private:
     // takes the doctor the dialog added (or the one shown, when it added none).
     int dlistFlag_ = 0;
     QString newDoctorShown_, newDoctorName_;
+    bool openingOnBill_ = false;  // the bill is being opened for the report list
     bool shiftEnter_ = false;  // the Enter going down in the cell editor is Shift+Enter
     QStringList atRest_;  // the report as loaded or last saved
     // The reference and date texts of the last load that found nothing (none after a load).

@@ -69,8 +69,9 @@ void fillGeneralReport(Report& rpt, const GeneralPrintJob& job, const ReportPrin
         head.controls(QStringLiteral("lblref")).setCaption(h.ref);
     }
     head.controls(QStringLiteral("lbltC")).setCaption(QString());
-    if (!job.title.isEmpty())
-        rpt.sections(kPageHeader).controls(QStringLiteral("Label11")).setCaption(job.title);
+    // The fixed caption keeps its place over the rule; the title by test has its own label
+    // under the patient block, written on every print (empty for a test without a title).
+    head.controls(QStringLiteral("lblrp")).setCaption(job.title);
     fillPathologistBlock(rpt, job.pathologists, settings);
 }
 

@@ -14,7 +14,7 @@ struct GeneralPrintJob {
     Lines lines;
     qint64 billNo = 0;
     Pathologists pathologists;
-    QString title;      // the report's title line; empty keeps the layout's own
+    QString title;      // the report's title by its test, under the fixed caption; empty: none
     QString layout;     // layoutFor(...) or "RPTGN"
     QString labFolder;  // D_PRINT_FL: the lab's own layouts
     QString printer;    // D_KOT_PRINTER
@@ -23,7 +23,7 @@ struct GeneralPrintJob {
 };
 
 // The title of a report of this test: the general report's own for "GENERAL", otherwise the
-// test's print name, or none (the layout's title) when the test has no print name.
+// test's print name, or none (the fixed caption alone) when the test has no print name.
 QString reportTitle(const QString& testName, const QString& printName);
 
 // The settings of the fill steps; the general report's letterhead has four lines.
