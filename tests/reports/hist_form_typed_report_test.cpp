@@ -147,7 +147,7 @@ TEST_F(HistoTypedReport, WhatIsTypedAfterNextIsKeptWhenABillIsLoaded)
 }
 
 // Whatever puts the focus on QUIT leaves the form: Tab and Shift+Tab onto it, Q on SAVE or
-// PRINT, a click, Enter or Space on it, Alt+Q. Over a report typed since its load or save it
+// PRINT, a click, Enter or Space on it, Alt+Q; Esc in Ref No. leaves the same way. Over a report typed since its load or save it
 // asks first, once, with No as the default; No keeps the report and the form open.
 TEST_F(HistoTypedReport, QuitTakingTheFocusLeavesAskingOverATypedReport)
 {
@@ -176,6 +176,11 @@ TEST_F(HistoTypedReport, QuitTakingTheFocusLeavesAskingOverATypedReport)
              typeKeys(QStringLiteral("Q"));
          }},
         {"clicked", [](FRMHIST* f) { QTest::mouseClick(f->Command4, Qt::LeftButton); }},
+        {"Esc in Ref No.",
+         [](FRMHIST* f) {
+             f->TXTREF->setFocus();
+             pressKey(Qt::Key_Escape);
+         }},
         {"Alt+Q",
          [](FRMHIST* f) {
              f->MF3->setFocus();

@@ -458,8 +458,9 @@ bool FRMHIST::loadReport()
 void FRMHIST::TXTREF_KeyDown(int& keyCode, int)
 {
     if (keyCode == vbKey::Escape) {
+        // Esc leaves at once, but never over a report typed since its load or save unasked.
         keyCode = 0;
-        QUIT();
+        leaveAsking();
     } else if (keyCode == vbKey::Down) {
         keyCode = 0;
         if (!TXTREF->text().isEmpty() && leaveRef())
