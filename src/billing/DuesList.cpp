@@ -22,7 +22,8 @@ namespace kesta::billing {
 QStringList duesListHeadings()
 {
     return {QStringLiteral("Ref No."),      QStringLiteral("Date"),     QStringLiteral("Patient Name"),
-            QStringLiteral("Gross_Amount"), QStringLiteral("Discount"), QStringLiteral("Net Amount"),
+            QStringLiteral("Gross_Amount"), QStringLiteral("Discount"), QStringLiteral("COLL. CHARGE"),
+            QStringLiteral("Net Amount"),
             QStringLiteral("Payment"),      QStringLiteral("Dues"),     QStringLiteral("SALE AMOUNT"),
             QStringLiteral("DUES REC"),     QStringLiteral("Amount(Refund)")};
 }
@@ -179,11 +180,13 @@ BillFigures figuresOf(const BillFacts& b, bool discountIsPercent)
     return billing::figuresOf(old, discountIsPercent);
 }
 
-// Columns 1 to 8 of a row: what is left to pay and what was paid (a bill paid beyond its net
-// owes nothing; its refund stands apart). A cancelled bill shows its mark and no amount of
-// the bill, as those add to no total: every amount column then adds up to the total under it.
+// Columns 1 to 9 of a row: what the bill came to, what is left to pay and what was paid (a
+// bill paid beyond its net owes nothing; its refund stands apart). A cancelled bill shows its
+// mark and no amount of the bill, as those add to no total: every amount column then adds up
+// to the total under it. The charge is left empty where it is not known (a receipt of a bill
+// that is gone recorded none).
 QStringList rowCells(const QString& ref, const QString& date, const QString& name, bool cancelled, Paise gross,
-                     Paise discount, Paise net, Paise paid, Paise due, SharedTexts& texts)
+                     Paise discount, std::optional<Paise> charge, Paise net, Paise paid, Paise due, SharedTexts& texts)
 {
     QStringList c(DlColumns);
     c[DlRef - 1] = shown(ref);
@@ -195,6 +198,8 @@ QStringList rowCells(const QString& ref, const QString& date, const QString& nam
     }
     c[DlGross - 1] = texts.amount(gross);
     c[DlDiscount - 1] = texts.amount(discount);
+    if (charge)
+        c[DlCharge - 1] = texts.amount(*charge);
     c[DlNet - 1] = texts.amount(net);
     c[DlPaid - 1] = texts.amount(paid);
     c[DlDue - 1] = texts.amount(due);
@@ -203,7 +208,7 @@ QStringList rowCells(const QString& ref, const QString& date, const QString& nam
 
 QStringList billCells(const BillFacts& b, const BillFigures& f, const QString& date, SharedTexts& texts)
 {
-    return rowCells(b.ref, date, b.name, f.cancelled, f.gross, f.discount, f.net, f.paid(), f.due(), texts);
+    return rowCells(b.ref, date, b.name, f.cancelled, f.gross, f.discount, f.charge, f.net, f.paid(), f.due(), texts);
 }
 
 DuesListRow blankRow() { return {DuesListRow::Kind::Blank, 0, false, QStringList(DlColumns)}; }
@@ -219,7 +224,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     const QVariantList range{isoDate(from), isoDate(to)};
     ShownDates dates;
     SharedTexts texts;
-    Paise sale = 0, dues = 0, refunds = 0, received = 0;
+    Paise sale = 0, charges = 0, dues = 0, refunds = 0, received = 0;
 
     // The bills of the range, each once (one summary row per bill), by number.
     BillFactsList bills;
@@ -240,8 +245,10 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
             row.cells[DlGrand - 1] = texts.amount(f.refund());
         sale += f.keptAtBilling();
         refunds += f.refund();
-        if (!f.cancelled)
+        if (!f.cancelled) {
+            charges += f.charge;
             dues += f.due();
+        }
         out.rows << std::move(row);
     }
     out.billCount = int(bills.size());
@@ -253,8 +260,10 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     DuesListRow billsTotal = blankRow();
     billsTotal.kind = DuesListRow::Kind::BillsTotal;
     billsTotal.cells[DlNet - 1] = QStringLiteral("TOTAL");
-    if (!bills.empty())
+    if (!bills.empty()) {
+        billsTotal.cells[DlCharge - 1] = amountText(charges);
         billsTotal.cells[DlSale - 1] = amountText(sale);
+    }
     if (refunds > 0)
         billsTotal.cells[DlGrand - 1] = amountText(refunds);
     out.rows << billsTotal;
@@ -307,8 +316,8 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
             row.cells = billCells(*factsAt.value(r.billNo), *it, day, texts);
         } else {
             // The bill is gone (deleted or purged): the receipt recorded it as it stood then.
-            row.cells = rowCells(receipt.ref, day, receipt.name, false, r.gross, r.discount, r.net, r.paidSoFar(),
-                                 r.due(), texts);
+            row.cells = rowCells(receipt.ref, day, receipt.name, false, r.gross, r.discount, std::nullopt, r.net,
+                                 r.paidSoFar(), r.due(), texts);
         }
         row.cells[DlSale - 1] = QStringLiteral("0");
         row.cells[DlReceived - 1] = texts.amount(r.received);
@@ -321,6 +330,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
         out.rows << blankRow();
     }
     out.saleTotal = toRupees(sale);
+    out.chargeTotal = toRupees(charges);
     out.duesTotal = toRupees(dues);
     out.refundTotal = toRupees(refunds);
     out.receivedTotal = toRupees(received);

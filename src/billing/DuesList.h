@@ -32,13 +32,14 @@ class Report;
 
 namespace kesta::billing {
 
-// Columns of a listing row, 1 to 11, as the grid numbers them.
+// Columns of a listing row, 1 to 12, as the grid numbers them. A bill's row reads gross -
+// discount + collection charge = net, as the sales registers show it.
 enum DuesListColumn {
-    DlRef = 1, DlDate, DlName, DlGross, DlDiscount, DlNet, DlPaid, DlDue, DlSale, DlReceived, DlGrand,
+    DlRef = 1, DlDate, DlName, DlGross, DlDiscount, DlCharge, DlNet, DlPaid, DlDue, DlSale, DlReceived, DlGrand,
     DlColumns = DlGrand
 };
 
-// The headings of columns 1 to 11.
+// The headings of columns 1 to 12.
 QStringList duesListHeadings();
 
 struct DuesListRow {
@@ -55,6 +56,7 @@ struct DuesListing {
     QList<DuesListRow> rows;
     // Rupees with the paise of the payments and receipts they add.
     double saleTotal = 0;      // kept of the payments at billing on the bills of the range, cancelled too
+    double chargeTotal = 0;    // the collection charges of the live bills of the range
     double duesTotal = 0;      // still owed on the live bills of the range
     double refundTotal = 0;    // paid beyond their nets on those bills, and given back
     double receivedTotal = 0;  // dues collected in the range, on cancelled bills too

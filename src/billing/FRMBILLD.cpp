@@ -61,13 +61,19 @@ const QString kEndMarker = QStringLiteral("NO");
 
 }  // namespace
 
-FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
+FRMBILLD::FRMBILLD() : ViewedBillScreen(forms::FRMBILLD, deleteScreenOptions())
 {
     setWindowTitle(QStringLiteral("BILL DELETE"));
     Command6->setText(QStringLiteral("DELETE"));
     Command3->hide();
     // The frame "Previous Ref" at the top right; nothing here writes a number in it.
     addPreviousRefFrame(14550, 520, 1900, 700);
+    // F3 in the collection-centre box adds a centre, as the caption beside its own says.
+    Label19 = new QLabel(Label20->text(), this);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->setFont(Label20->font());
+    Label19->setPalette(Label20->palette());
+    setTwipsGeometry(Label19, 1850, 620, 1250, 300);
     for (QWidget* w : std::initializer_list<QWidget*>{TXT_MSG, cmd_clear, SEND, Label23, Label24})
         w->hide();
     for (QLineEdit* e : {TXTRDT, TXTREF}) {
@@ -116,7 +122,7 @@ FRMBILLD::FRMBILLD() : BillScreen(forms::FRMBILLD, deleteScreenOptions())
 
 void FRMBILLD::Form_Load()
 {
-    BillScreen::Form_Load();
+    ViewedBillScreen::Form_Load();
     // The reference box is the key of the look-up, also where bills are numbered at saving.
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4, TXTREF, Label17})
         w->setVisible(true);
@@ -262,10 +268,8 @@ void FRMBILLD::showFound(const billing::BillDraft& bill, qint64 billNo)
     const int after = static_cast<int>(bill.rows.size()) + 1;
     if (after < MF2->Rows())
         MF2->setTextMatrix(after, billing::ColName, kEndMarker);
-    loaded_ = Loaded{billNo, TXTREF->text(), TXTRDT->text(), Trim(bill.name), 0};
-    if (const auto received = billing::receivedFor(data(), billNo))
-        loaded_.received = *received;
-    db_.release(FormDb::Release::Always);
+    loaded_ = Loaded{billNo, TXTREF->text(), TXTRDT->text(), Trim(bill.name)};
+    showReceivedLater(billNo);
     // The look-up leaves the bill number locked again.
     txtkot->setReadOnly(true);
     txtkot->setFocusPolicy(Qt::ClickFocus);

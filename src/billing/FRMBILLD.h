@@ -5,16 +5,19 @@
 // lists take their keys as on the other bill screens, but what is typed changes only the
 // screen: nothing typed on it is saved, and the deletion acts on the bill a look-up found,
 // never on a number typed or left in a box.
-#include "billing/BillScreen.h"
+#include "billing/ViewedBillScreen.h"
 
 namespace kesta {
 
-class FRMBILLD : public BillScreen {
+class FRMBILLD : public ViewedBillScreen {
     Q_OBJECT
 public:
     FRMBILLD();
 
     void Form_Load() override;
+
+    // "F3 TO ADD" beside the collection centre's caption: F3 there adds a centre.
+    QLabel* Label19;
 
     // The bill the last look-up found (0: none, DELETE is off).
     qint64 loadedBillNo() const { return loaded_.billNo; }
@@ -26,11 +29,6 @@ public:
     void TXTSAMP_KeyPress(int& k);
     void MF2_KeyPress(int& k);
     void Command6_Click();  // DELETE
-
-protected:
-    // What was collected on the bill shown since billing counts as paid when the totals are
-    // reckoned again on the screen.
-    double paidSinceBilling() const override { return loaded_.billNo != 0 ? loaded_.received : 0; }
 
 private:
     // Finds the bill of the reference number and date in the boxes and shows it.
@@ -47,7 +45,6 @@ private:
         QString ref;
         QString date;
         QString name;
-        double received = 0;  // the receipts collected on the bill since billing
     } loaded_;
     // The collection-centre list was opened by Enter in the empty box: the next Enter takes
     // the centre it shows.

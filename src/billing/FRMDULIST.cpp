@@ -106,7 +106,9 @@ void FRMDULIST::Form_Load()
     const QStringList headings = billing::duesListHeadings();
     for (int c = 1; c <= billing::DlColumns; ++c)
         MF3->setTextMatrix(0, c, headings[c - 1]);
-    const int widths[] = {1000, 1500, 3000, 1900, 1000, 1000, 1000, 1000, 1800, 1500, 1500};
+    // The collection charge's column takes room the other columns did not need for their
+    // headings and figures, so every column still shows without scrolling sideways.
+    const int widths[] = {1000, 1500, 3000, 1300, 1000, 1400, 1000, 1000, 1000, 1300, 1100, 1400};
     for (int c = 1; c <= billing::DlColumns; ++c)
         MF3->setColWidth(c, widths[c - 1]);
     SLRCAL();

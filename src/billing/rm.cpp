@@ -58,7 +58,7 @@ BillScreenOptions cancellationOptions()
 
 }  // namespace
 
-rm::rm() : BillScreen(forms::rm, cancellationOptions())
+rm::rm() : ViewedBillScreen(forms::rm, cancellationOptions())
 {
     setWindowTitle(QStringLiteral("CANCELL"));
     Command6->setText(QStringLiteral("PRINT PREVIEW"));
@@ -80,6 +80,9 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
     };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
+    // The supervisor password at the top right, beside the header.
+    setTwipsGeometry(Frame1, 14550, 120, 3000, 620);
+    setTwipsGeometry(TXTPASS, 1450, 120, 1450, 375);
     // A wrong supervisor password is told and stays in the box, to be put right.
     VbEvents::on(TXTPASS).KeyPress = [this](int& k) {
         const QString typed = TXTPASS->text();
@@ -120,7 +123,7 @@ rm::rm() : BillScreen(forms::rm, cancellationOptions())
 
 void rm::Form_Load()
 {
-    BillScreen::Form_Load();
+    ViewedBillScreen::Form_Load();
     for (QWidget* w : std::initializer_list<QWidget*>{txtkot, Label4})
         w->setVisible(true);
     List2->hide();
@@ -217,10 +220,8 @@ bool rm::lookUp()
     showBill(bill);
     // The payment in the form of the totals beside it.
     txtpay->setText(Format(Val(bill.payment), QStringLiteral("######.00")));
-    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name), 0};
-    if (const auto received = billing::receivedFor(data(), billNo))
-        loaded_.received = *received;
-    db_.release(FormDb::Release::Always);
+    loaded_ = Loaded{billNo, Trim(bill.ref), bill.billDate, Trim(bill.name)};
+    showReceivedLater(billNo);
     showRemark(rows->lines.value(0, QStringLiteral("RPT_REM")).toString());
     Command3->setEnabled(true);
     Command6->setEnabled(true);

@@ -7,7 +7,7 @@
 // CANCEL acts on the bill shown, never on a number left in the box after a look-up that found
 // nothing.
 #include "billing/BillPrint.h"
-#include "billing/BillScreen.h"
+#include "billing/ViewedBillScreen.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ namespace kesta {
 
 class Report;
 
-class rm : public BillScreen {
+class rm : public ViewedBillScreen {
     Q_OBJECT
 public:
     rm();
@@ -37,11 +37,6 @@ public:
     void Command6_Click();  // PRINT PREVIEW
     void Command3_Click();  // CANCEL
 
-protected:
-    // What was collected on the bill shown since billing counts as paid when the totals are
-    // reckoned again on the screen.
-    double paidSinceBilling() const override { return loaded_.billNo != 0 ? loaded_.received : 0; }
-
 private:
     // Shows the bill of the number in the bill-number box; false (the user told) when there
     // is none.
@@ -54,7 +49,6 @@ private:
         QString ref;
         QString date;
         QString name;
-        double received = 0;  // the receipts collected on the bill since billing
     } loaded_;
     QString tried_;  // the number last looked up in vain
 };

@@ -18,6 +18,7 @@ struct DuesBill {
     double discount = 0;  // an amount
     double payment = 0;   // paid at billing
     QString name;         // empty: "PATIENT <no>"
+    double charge = 0;    // the collection charge
 };
 
 // Saves the bill through the bill save, with one test line of the gross amount.
@@ -31,10 +32,10 @@ inline void storeDuesBill(const QSqlDatabase& db, const DuesBill& b)
     d.gross = QString::number(b.gross);
     d.discountTyped = QString::number(b.discount);
     d.discountAmount = b.discount;
-    d.collection = QString();
-    d.net = QString::number(b.gross - b.discount);
+    d.collection = b.charge > 0 ? QString::number(b.charge) : QString();
+    d.net = QString::number(b.gross - b.discount + b.charge);
     d.payment = QString::number(b.payment);
-    d.due = QString::number(b.gross - b.discount - b.payment);
+    d.due = QString::number(b.gross - b.discount + b.charge - b.payment);
     d.outsideAmount = 0;
     d.rows = {line(QStringLiteral("TEST"), QString::number(b.gross))};
     while (d.rows.size() < 104)

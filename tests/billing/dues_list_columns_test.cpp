@@ -63,8 +63,8 @@ TEST_F(DuesListColumns, ACancelledBillShowsItsMarkAndNoAmountSoEveryColumnAddsUp
         const bool receipt = r.kind == K::Collection;
         EXPECT_EQ(r.cells.mid(0, 3),
                   (QStringList{"20", receipt ? "11/03/2024" : "10/03/2024", "PATIENT 2"}));
-        EXPECT_EQ(r.cells.mid(DlGross - 1), receipt ? (QStringList{"", "", "", "", "CANCELLED", "0", "70", ""})
-                                                    : (QStringList{"", "", "", "", "CANCELLED", "180", "", ""}));
+        EXPECT_EQ(r.cells.mid(DlGross - 1), receipt ? (QStringList{"", "", "", "", "", "CANCELLED", "0", "70", ""})
+                                                    : (QStringList{"", "", "", "", "", "CANCELLED", "180", "", ""}));
     }
 
     // Each total is the sum of the cells of its column in its section.

@@ -7,6 +7,7 @@
 #include "support/RecordingPrompter.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -53,23 +54,23 @@ TEST_F(DuesListForm, OpensOnTodayAndEnterListsTheSameRowsAndTotals)
     const QString t = dmySlash(today);
     EXPECT_EQ(f->TXTDT1->text(), t);
     EXPECT_EQ(f->txtdt2->text(), t);
-    EXPECT_EQ(f->MF3->TextMatrix(0, 8), "Dues");
+    EXPECT_EQ(f->MF3->TextMatrix(0, DlDue), "Dues");
     EXPECT_EQ(f->MF3->TextMatrix(17, 0), " 17");
 
     const QStringList atOpen[] = {
-        {"10", t, "PATIENT 1", "1000", "0", "1000", "900", "100", "600", "", ""},
-        {"20", t, "PATIENT 2", "400", "0", "400", "0", "400", "0", "", ""},
-        {"", "", "", "", "", "", "", "", "", "", ""},
-        {"", "", "", "", "", "", "", "", "", "", ""},
-        {"", "", "", "", "", "TOTAL", "", "", "600", "", ""},
-        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
-        {"", "", "", "", "", "TOTAL", "", "500", "", "0", "600"},
-        {"", "", "", "", "", "", "", "", "", "", ""},
+        {"10", t, "PATIENT 1", "1000", "0", "0", "1000", "900", "100", "600", "", ""},
+        {"20", t, "PATIENT 2", "400", "0", "0", "400", "0", "400", "0", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "0", "TOTAL", "", "", "600", "", ""},
+        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
+        {"", "", "", "", "", "", "TOTAL", "", "500", "", "0", "600"},
+        {"", "", "", "", "", "", "", "", "", "", "", ""},
     };
     for (int r = 1; r <= 8; ++r)
         EXPECT_EQ(gridRow(f->MF3, r), atOpen[r - 1]) << "row " << r;
     // The grand total, the last figure written, is the current cell and the only red one.
-    EXPECT_EQ(f->MF3->CellBackColor(7, 11), QColor(255, 100, 100));
+    EXPECT_EQ(f->MF3->CellBackColor(7, DlGrand), QColor(255, 100, 100));
     EXPECT_EQ(f->MF3->CellBackColor(1, 1), QColor(Qt::white));
 
     f->txtdt2->setFocus();
@@ -77,6 +78,50 @@ TEST_F(DuesListForm, OpensOnTodayAndEnterListsTheSameRowsAndTotals)
     for (int r = 1; r <= 8; ++r)
         EXPECT_EQ(gridRow(f->MF3, r), atOpen[r - 1]) << "row " << r << " after Enter";
     EXPECT_EQ(QApplication::focusWidget(), f->txtdt2);
+}
+
+// A bill's collection charge stands in its own column, between the discount and the net, so
+// each bill's row reads gross - discount + charge = net; the bills' TOTAL row adds the charges.
+TEST_F(DuesListForm, ABillsChargeHasItsColumnAndEveryRowAddsUp)
+{
+    QSqlDatabase db = programDb();
+    storeDuesBill(db, {1, today, 550, 55, 100, {}, 20});
+    storeDuesBill(db, {2, today, 300, 0, 0, {}, 30.5});
+    storeDuesBill(db, {3, today, 400, 40, 360});  // no charge
+
+    FRMDULIST* f = open();
+    ASSERT_TRUE(f);
+    int chargeColumn = 0;
+    QHash<QString, int> at;
+    for (int c = 1; c < f->MF3->Cols(); ++c)
+        at.insert(f->MF3->TextMatrix(0, c), c);
+    ASSERT_TRUE(at.contains("COLL. CHARGE")) << "the grid has no charge column";
+    chargeColumn = at.value("COLL. CHARGE");
+    EXPECT_EQ(chargeColumn, at.value("Discount") + 1);
+    EXPECT_EQ(at.value("Net Amount"), chargeColumn + 1);
+    const int gross = at.value("Gross_Amount"), discount = at.value("Discount"), net = at.value("Net Amount");
+    const int paid = at.value("Payment"), dues = at.value("Dues");
+
+    const auto amount = [f](int r, int c) { return f->MF3->TextMatrix(r, c).toDouble(); };
+    for (const bool listedAgain : {false, true}) {
+        SCOPED_TRACE(listedAgain ? "after Enter in the second date" : "at opening");
+        if (listedAgain) {
+            f->txtdt2->setFocus();
+            pressKey(Qt::Key_Return);
+        }
+        const QStringList charges{f->MF3->TextMatrix(1, chargeColumn), f->MF3->TextMatrix(2, chargeColumn),
+                                  f->MF3->TextMatrix(3, chargeColumn)};
+        EXPECT_EQ(charges, (QStringList{"20", "30.5", "0"}));
+        EXPECT_EQ(f->MF3->TextMatrix(1, net), "515");
+        for (int r = 1; r <= 3; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_DOUBLE_EQ(amount(r, gross) - amount(r, discount) + amount(r, chargeColumn), amount(r, net));
+            EXPECT_DOUBLE_EQ(amount(r, net) - amount(r, paid), amount(r, dues));
+        }
+        // The bills' TOTAL row (two free rows under the bills) adds the charges.
+        ASSERT_EQ(f->MF3->TextMatrix(6, net), "TOTAL");
+        EXPECT_EQ(f->MF3->TextMatrix(6, chargeColumn), "50.5");
+    }
 }
 
 TEST_F(DuesListForm, DatesAreTypedThroughTheEditorAndOnlyEnterInTheSecondDateLists)
@@ -120,8 +165,8 @@ TEST_F(DuesListForm, DatesAreTypedThroughTheEditorAndOnlyEnterInTheSecondDateLis
     pressKey(Qt::Key_Return);  // lists 6 to 11 March
     for (int r = 1; r <= 6; ++r)
         EXPECT_EQ(f->MF3->TextMatrix(r, 1), QString::number(r * 10)) << "row " << r;
-    EXPECT_EQ(f->MF3->TextMatrix(9, 9), "0");
-    EXPECT_EQ(f->MF3->TextMatrix(11, 8), "2100");
+    EXPECT_EQ(f->MF3->TextMatrix(9, DlSale), "0");
+    EXPECT_EQ(f->MF3->TextMatrix(11, DlDue), "2100");
 
     // A shorter range after a longer one leaves nothing of the longer one behind.
     f->TXTDT1->setFocus();
@@ -132,7 +177,7 @@ TEST_F(DuesListForm, DatesAreTypedThroughTheEditorAndOnlyEnterInTheSecondDateLis
     f->txtdt2->setFocus();
     pressKey(Qt::Key_Return);
     EXPECT_EQ(gridRow(f->MF3, 1).mid(0, 3), (QStringList{"60", "11/03/2024", "PATIENT 6"}));
-    EXPECT_EQ(f->MF3->TextMatrix(6, 8), "600");  // final TOTAL of one bill: row 6
+    EXPECT_EQ(f->MF3->TextMatrix(6, DlDue), "600");  // final TOTAL of one bill: row 6
     for (int r : {2, 7, 8, 9, 10, 11})
         EXPECT_EQ(gridRow(f->MF3, r).join(""), "") << "row " << r;
 }

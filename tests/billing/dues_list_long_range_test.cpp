@@ -82,9 +82,9 @@ TEST_F(DuesListLongRange, AListLongerThanTheGridThenAShortOneLeavesNothingOfTheF
     EXPECT_EQ(f->MF3->TextMatrix(6100, 0), QStringLiteral(" 6100"));
     EXPECT_EQ(f->MF3->TextMatrix(6100, 1), QStringLiteral("6100"));
     EXPECT_EQ(f->MF3->TextMatrix(6100, 3), QStringLiteral("PATIENT 20"));
-    EXPECT_EQ(f->MF3->TextMatrix(6103, 6), QStringLiteral("TOTAL"));
-    EXPECT_EQ(f->MF3->TextMatrix(6103, 9), QString::number(6100 * 100));
-    EXPECT_EQ(f->MF3->TextMatrix(rows, 6), QStringLiteral("TOTAL"));
+    EXPECT_EQ(f->MF3->TextMatrix(6103, DlNet), QStringLiteral("TOTAL"));
+    EXPECT_EQ(f->MF3->TextMatrix(6103, DlSale), QString::number(6100 * 100));
+    EXPECT_EQ(f->MF3->TextMatrix(rows, DlNet), QStringLiteral("TOTAL"));
     EXPECT_EQ(f->MF3->Row(), rows);
     EXPECT_EQ(f->MF3->Col(), int(DlGrand));
     EXPECT_EQ(f->MF3->CellBackColor(rows, DlGrand), QColor(255, 100, 100));
@@ -94,15 +94,15 @@ TEST_F(DuesListLongRange, AListLongerThanTheGridThenAShortOneLeavesNothingOfTheF
     EXPECT_EQ(f->listing()->from, short_);
     EXPECT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("7001"));
     EXPECT_EQ(f->MF3->TextMatrix(3, 1), QStringLiteral("7003"));
-    EXPECT_EQ(f->MF3->TextMatrix(6, 6), QStringLiteral("TOTAL"));
-    EXPECT_EQ(f->MF3->TextMatrix(6, 9), QStringLiteral("300"));
+    EXPECT_EQ(f->MF3->TextMatrix(6, DlNet), QStringLiteral("TOTAL"));
+    EXPECT_EQ(f->MF3->TextMatrix(6, DlSale), QStringLiteral("300"));
     EXPECT_EQ(f->MF3->TextMatrix(7, 3), QStringLiteral("DUES COLLECTION"));
-    EXPECT_EQ(f->MF3->TextMatrix(8, 6), QStringLiteral("TOTAL"));
+    EXPECT_EQ(f->MF3->TextMatrix(8, DlNet), QStringLiteral("TOTAL"));
     for (int r = 9; r < f->MF3->Rows(); r += 97)
         for (int c = 1; c <= DlColumns; ++c)
             ASSERT_EQ(f->MF3->TextMatrix(r, c), QString()) << "row " << r << " column " << c;
     EXPECT_EQ(f->MF3->TextMatrix(6100, 1), QString());
-    EXPECT_EQ(f->MF3->TextMatrix(rows, 6), QString());
+    EXPECT_EQ(f->MF3->TextMatrix(rows, DlNet), QString());
     EXPECT_EQ(f->MF3->TextMatrix(6100, 0), QStringLiteral(" 6100"));
     EXPECT_EQ(f->MF3->Row(), 8);
     EXPECT_EQ(f->MF3->CellBackColor(8, DlGrand), QColor(255, 100, 100));

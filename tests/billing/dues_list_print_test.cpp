@@ -16,15 +16,15 @@ using namespace kesta::reporttest;
 
 class DuesListPrint : public DeskTest {
 protected:
-    // Enough bills over three days for three pages, some of them with dues collected,
-    // one cancelled, and a long patient name.
+    // Enough bills over three days for three pages, some of them with dues collected, some
+    // with a collection charge, one cancelled, and a long patient name.
     DuesListing longListing()
     {
         QSqlDatabase db = programDb();
         for (int i = 1; i <= 70; ++i) {
             const QString name = i == 7 ? QStringLiteral("SRI VENKATA LAKSHMI NARASIMHA SATYANARAYANA PRASAD RAO")
                                         : QString();
-            storeDuesBill(db, {i, QDate(2024, 3, 10 + i % 3), 100.0 * i, 0, 50.0 * (i % 2), name});
+            storeDuesBill(db, {i, QDate(2024, 3, 10 + i % 3), 100.0 * i, 0, 50.0 * (i % 2), name, i % 10 == 5 ? 25.0 : 0});
         }
         for (int i = 2; i <= 70; i += 4)
             storeReceipt(db, i, QDate(2024, 3, 12), 10.0 * i);
@@ -82,7 +82,8 @@ TEST_F(DuesListPrint, PaginatesWithHeadingsOnEveryPageEachFigureUnderItsHeadingA
     EXPECT_EQ(printedRows, all);
     // The closing TOTAL is the last line of the last page.
     const Page& last = m.pages.last();
-    const PageItem* grand = last.itemsOf("TXTC11").isEmpty() ? nullptr : last.itemsOf("TXTC11").last();
+    const QString grandColumn = QStringLiteral("TXTC%1").arg(int(DlGrand));
+    const PageItem* grand = last.itemsOf(grandColumn).isEmpty() ? nullptr : last.itemsOf(grandColumn).last();
     ASSERT_TRUE(grand);
     EXPECT_EQ(grand->row, listing.rows.size() - 1);
     EXPECT_EQ(grand->text, QString::number(listing.grandTotal));
@@ -106,12 +107,14 @@ TEST_F(DuesListPrint, ThePdfReadsBackAsTheListOverThreePages)
     ASSERT_EQ(pages.size(), out.pages);
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains("DUES LIST FROM 10/03/2024 TO 12/03/2024"));
-        EXPECT_TRUE(page.simplified().contains("Ref No. Date Patient Name Gross_Amount Discount Net Amount Payment "
-                                               "Dues SALE AMOUNT DUES REC Amount(Refund)"))
+        EXPECT_TRUE(page.simplified().contains("Ref No. Date Patient Name Gross_Amount Discount COLL. CHARGE Net Amount "
+                                               "Payment Dues SALE AMOUNT DUES REC Amount(Refund)"))
             << page.left(1200).toStdString();
     }
     // Bill 2: gross 200, paid 0 at billing, 20 collected on the 12th; due 180.
-    EXPECT_TRUE(pages.first().simplified().contains("20 12/03/2024 PATIENT 2 200 0 200 20 180 0"));
+    EXPECT_TRUE(pages.first().simplified().contains("20 12/03/2024 PATIENT 2 200 0 0 200 20 180 0"));
+    // Bill 5 with its charge: 500 - 0 + 25 = 525, 50 paid, 475 due.
+    EXPECT_TRUE(pages.first().simplified().contains("50 12/03/2024 PATIENT 5 500 0 25 525 50 475 50"));
     // The cancelled bill shows its mark and none of its figures, only the 50 taken at billing;
     // the long name prints its first words, not nothing.
     EXPECT_TRUE(text.simplified().contains("30 10/03/2024 PATIENT 3 CANCELLED 50 40 11/03/2024"));

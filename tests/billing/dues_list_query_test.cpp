@@ -58,31 +58,31 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
         QStringList cells;  // from column 1
     };
     const Expect expected[] = {
-        {1, K::Bill, {"10", "10/03/2024", "PATIENT 1", "1000", "0", "1000", "1000", "0", "1000", "", ""}},
-        {2, K::Bill, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "400", "", ""}},
-        {3, K::Bill, {"30", "11/03/2024", "PATIENT 3", "500", "0", "500", "0", "500", "0", "", ""}},
-        {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "200", "", ""}},
+        {1, K::Bill, {"10", "10/03/2024", "PATIENT 1", "1000", "0", "0", "1000", "1000", "0", "1000", "", ""}},
+        {2, K::Bill, {"20", "10/03/2024", "PATIENT 2", "1000", "100", "0", "900", "800", "100", "400", "", ""}},
+        {3, K::Bill, {"30", "11/03/2024", "PATIENT 3", "500", "0", "0", "500", "0", "500", "0", "", ""}},
+        {4, K::Bill, {"40", "12/03/2024", "PATIENT 4", "700", "0", "0", "700", "700", "0", "200", "", ""}},
         // Cancelled: its mark and no figure of the bill, as those count in no total; the 100
         // paid at billing was taken all the same.
-        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "CANCELLED", "100", "", ""}},
+        {5, K::Bill, {"50", "12/03/2024", "PATIENT 5", "", "", "", "", "", "CANCELLED", "100", "", ""}},
         // Collected beyond its net: owes nothing, 200 given back out of the 300 paid at billing.
-        {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "0", "100", "", "200"}},
-        {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
-        {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        {6, K::Bill, {"80", "12/03/2024", "PATIENT 8", "300", "0", "0", "300", "500", "0", "100", "", "200"}},
+        {7, K::Blank, {"", "", "", "", "", "", "", "", "", "", "", ""}},
+        {8, K::Blank, {"", "", "", "", "", "", "", "", "", "", "", ""}},
         // Sale total: the cash kept of the payments at billing, the cancelled bill's
         // included; the refunds given back.
-        {9, K::BillsTotal, {"", "", "", "", "", "TOTAL", "", "", "1800", "", "200"}},
-        {10, K::Caption, {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""}},
+        {9, K::BillsTotal, {"", "", "", "", "", "0", "TOTAL", "", "", "1800", "", "200"}},
+        {10, K::Caption, {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""}},
         // One row per receipt of the range, on the day it was received; paid and due as of now.
-        {11, K::Collection, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
-        {12, K::Collection, {"40", "12/03/2024", "PATIENT 4", "700", "0", "700", "700", "0", "0", "500", ""}},
-        {13, K::Collection, {"60", "11/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
-        {14, K::Collection, {"60", "12/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "100", ""}},
-        {15, K::Collection, {"80", "12/03/2024", "PATIENT 8", "300", "0", "300", "500", "0", "0", "200", ""}},
-        {16, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
-        {17, K::Blank, {"", "", "", "", "", "", "", "", "", "", ""}},
+        {11, K::Collection, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "0", "900", "800", "100", "0", "300", ""}},
+        {12, K::Collection, {"40", "12/03/2024", "PATIENT 4", "700", "0", "0", "700", "700", "0", "0", "500", ""}},
+        {13, K::Collection, {"60", "11/03/2024", "PATIENT 6", "800", "0", "0", "800", "600", "200", "0", "200", ""}},
+        {14, K::Collection, {"60", "12/03/2024", "PATIENT 6", "800", "0", "0", "800", "600", "200", "0", "100", ""}},
+        {15, K::Collection, {"80", "12/03/2024", "PATIENT 8", "300", "0", "0", "300", "500", "0", "0", "200", ""}},
+        {16, K::Blank, {"", "", "", "", "", "", "", "", "", "", "", ""}},
+        {17, K::Blank, {"", "", "", "", "", "", "", "", "", "", "", ""}},
         // Still owed on the range's bills; collected in the range; all money kept in the range.
-        {18, K::Total, {"", "", "", "", "", "TOTAL", "", "600", "", "1300", "3100"}},
+        {18, K::Total, {"", "", "", "", "", "", "TOTAL", "", "600", "", "1300", "3100"}},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.gridRow);
@@ -150,12 +150,12 @@ TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLi
         QStringList cells;
     };
     const Expect expected[] = {
-        {K::Bill, 3, {"30", "11/03/2024", "PATIENT 3", "500", "50", "450", "20", "430", "20", "", ""}},
-        {K::Bill, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "100", "", ""}},
-        {K::Collection, 2, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "900", "800", "100", "0", "300", ""}},
-        {K::Collection, 6, {"60", "11/03/2024", "PATIENT 6", "800", "0", "800", "600", "200", "0", "200", ""}},
-        {K::Collection, 7, {"70", "11/03/2024", "PATIENT 7", "400", "0", "400", "40", "360", "0", "40", ""}},
-        {K::Collection, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "950", "250", "700", "0", "150", ""}},
+        {K::Bill, 3, {"30", "11/03/2024", "PATIENT 3", "500", "50", "0", "450", "20", "430", "20", "", ""}},
+        {K::Bill, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "50", "950", "250", "700", "100", "", ""}},
+        {K::Collection, 2, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "0", "900", "800", "100", "0", "300", ""}},
+        {K::Collection, 6, {"60", "11/03/2024", "PATIENT 6", "800", "0", "0", "800", "600", "200", "0", "200", ""}},
+        {K::Collection, 7, {"70", "11/03/2024", "PATIENT 7", "400", "0", "", "400", "40", "360", "0", "40", ""}},
+        {K::Collection, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "50", "950", "250", "700", "0", "150", ""}},
     };
     QList<DuesListRow> listed;
     for (const DuesListRow& r : listing->rows)
@@ -183,7 +183,7 @@ TEST_F(DuesListQuery, ARangeWithoutBillsOrReceiptsGivesTheBareTotals)
     EXPECT_EQ(listing->rows[1].cell(DlNet), "TOTAL");
     EXPECT_EQ(listing->rows[1].cell(DlSale), "");
     EXPECT_EQ(listing->rows[2].cell(DlName), "DUES COLLECTION");
-    EXPECT_EQ(listing->rows[3].cells, (QStringList{"", "", "", "", "", "TOTAL", "", "0", "", "0", "0"}));
+    EXPECT_EQ(listing->rows[3].cells, (QStringList{"", "", "", "", "", "", "TOTAL", "", "0", "", "0", "0"}));
 }
 
 TEST_F(DuesListQuery, AnUnreadableDataFileIsAFailureNotAnEmptyList)

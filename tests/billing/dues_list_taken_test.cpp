@@ -114,17 +114,17 @@ TEST_F(DuesListTaken, ABillCancelledAfterMoneyWasTakenCountsItsPaymentAtBillingA
     // Before, the two cancelled rows had no sale amount: 100 sale, 130 taken in all, where
     // 50 + 200 + 100 + 30 was taken.
     expectListed(f, {
-                        {"10", "04/03/2024", "FARAH", "", "", "", "", "CANCELLED", "50", "", ""},
-                        {"20", "05/03/2024", "PATIENT 2", "", "", "", "", "CANCELLED", "200", "", "50"},
-                        {"30", "06/03/2024", "PATIENT 3", "500", "0", "500", "100", "400", "100", "", ""},
+                        {"10", "04/03/2024", "FARAH", "", "", "", "", "", "CANCELLED", "50", "", ""},
+                        {"20", "05/03/2024", "PATIENT 2", "", "", "", "", "", "CANCELLED", "200", "", "50"},
+                        {"30", "06/03/2024", "PATIENT 3", "500", "0", "0", "500", "100", "400", "100", "", ""},
                         kFree,
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "", "350", "", "50"},
-                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
-                        {"10", "15/03/2024", "FARAH", "", "", "", "", "CANCELLED", "0", "30", ""},
+                        {"", "", "", "", "", "0", "TOTAL", "", "", "350", "", "50"},
+                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
+                        {"10", "15/03/2024", "FARAH", "", "", "", "", "", "CANCELLED", "0", "30", ""},
                         kFree,
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "400", "", "30", "380"},
+                        {"", "", "", "", "", "", "TOTAL", "", "400", "", "30", "380"},
                     });
     const DuesListing& l = *f->listing();
     EXPECT_EQ(l.saleTotal, 350);
@@ -157,14 +157,14 @@ TEST_F(DuesListTaken, AReceiptWhoseBillIsGoneShowsTheBillAsTheReceiptRecordedIt)
     // the receipts alone taken for all that was paid; the purged bill's rows likewise.
     expectListed(f, {
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "", "", "", ""},
-                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
-                        {"50", "09/03/2024", "ELLA", "400", "0", "400", "400", "0", "0", "100", ""},
-                        {"60", "05/03/2024", "PATIENT 6", "400", "0", "400", "300", "100", "0", "200", ""},
-                        {"60", "12/03/2024", "PATIENT 6", "400", "0", "400", "400", "0", "0", "100", ""},
+                        {"", "", "", "", "", "", "TOTAL", "", "", "", "", ""},
+                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
+                        {"50", "09/03/2024", "ELLA", "400", "0", "", "400", "400", "0", "0", "100", ""},
+                        {"60", "05/03/2024", "PATIENT 6", "400", "0", "", "400", "300", "100", "0", "200", ""},
+                        {"60", "12/03/2024", "PATIENT 6", "400", "0", "", "400", "400", "0", "0", "100", ""},
                         kFree,
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "0", "", "400", "400"},
+                        {"", "", "", "", "", "", "TOTAL", "", "0", "", "400", "400"},
                     });
 }
 
@@ -185,12 +185,12 @@ TEST_F(DuesListTaken, AReceiptKeepsTheNetOfItsBillWithItsPaise)
     // Before, the receipt kept the net as 351 beside a due of 200.50: 150.50 paid, not 150.
     expectListed(f, {
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "", "", "", ""},
-                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
-                        {"70", "09/03/2024", "PATIENT 7", "300", "0", "350.5", "150", "200.5", "0", "50", ""},
+                        {"", "", "", "", "", "", "TOTAL", "", "", "", "", ""},
+                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
+                        {"70", "09/03/2024", "PATIENT 7", "300", "0", "", "350.5", "150", "200.5", "0", "50", ""},
                         kFree,
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "0", "", "50", "50"},
+                        {"", "", "", "", "", "", "TOTAL", "", "0", "", "50", "50"},
                     });
 }
 
@@ -217,13 +217,13 @@ TEST_F(DuesListTaken, EachBillShowsTheFiguresOfItsStoredLines)
     ASSERT_TRUE(f);
     // Before: 98 | 0 | 98 | 50 | 48 on the first; a net of 1538 and 1 owed on the second.
     expectListed(f, {
-                        {"10", "04/03/2024", "PATIENT 1", "99", "0", "99", "50", "49", "50", "", ""},
-                        {"20", "05/03/2024", "PATIENT 2", "1550", "12.5", "1537.5", "1537", "0.5", "1537", "", ""},
+                        {"10", "04/03/2024", "PATIENT 1", "99", "0", "0", "99", "50", "49", "50", "", ""},
+                        {"20", "05/03/2024", "PATIENT 2", "1550", "12.5", "0", "1537.5", "1537", "0.5", "1537", "", ""},
                         kFree,
                         kFree,
-                        {"", "", "", "", "", "TOTAL", "", "", "1587", "", ""},
-                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", ""},
-                        {"", "", "", "", "", "TOTAL", "", "49.5", "", "0", "1587"},
+                        {"", "", "", "", "", "0", "TOTAL", "", "", "1587", "", ""},
+                        {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
+                        {"", "", "", "", "", "", "TOTAL", "", "49.5", "", "0", "1587"},
                     });
 }
 
@@ -267,8 +267,8 @@ TEST_F(DuesListTaken, ABillIsCancelledByTheMarkOnAnyOfItsLinesAndByNothingElse)
         ASSERT_TRUE(figures);
         EXPECT_EQ(figures->cancelled, c.cancelled);
         EXPECT_EQ(row->cancelled, c.cancelled);
-        EXPECT_EQ(row->cells.mid(DlGross - 1, 6),
-                  c.cancelled ? (QStringList{"", "", "", "", "CANCELLED", "100"})
-                              : (QStringList{"350", "0", "350", "100", "250", "100"}));
+        EXPECT_EQ(row->cells.mid(DlGross - 1, 7),
+                  c.cancelled ? (QStringList{"", "", "", "", "", "CANCELLED", "100"})
+                              : (QStringList{"350", "0", "0", "350", "100", "250", "100"}));
     }
 }
