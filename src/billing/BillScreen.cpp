@@ -12,7 +12,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
-#include "reports/ReportLoadState.h"
+#include "platform/forms/BackToIndex.h"
 
 #include <QApplication>
 #include "platform/forms/FormStyle.h"
@@ -700,14 +700,8 @@ void BillScreen::ES_CALL2()
 
 void BillScreen::leaveForMainScreen()
 {
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(forms::FRMRPL);
-        Forms().unload(forms::FRMUT);
-    }
-    RP().FROM_RPT_LIST = 0;
     db_.release();
-    Unload();
-    Forms().show(forms::FRMI);
+    backToIndex(*this);
 }
 
 }  // namespace kesta

@@ -16,7 +16,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/widgets/TypeAhead.h"
-#include "reports/OpensOnBill.h"
+#include "platform/forms/BackToIndex.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -181,7 +181,7 @@ void FRMBILLD::txtname_KeyPress(int& k)
     // Esc leaves at once: nothing typed on this screen waits to be saved.
     if (k == 27) {
         k = 0;
-        leaveReportForm(*this);
+        backToIndex(*this);
         return;
     }
     BillScreen::txtname_KeyPress(k);

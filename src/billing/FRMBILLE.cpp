@@ -10,7 +10,6 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
-#include "reports/ReportLoadState.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
-#include "reports/ReportLoadState.h"
 
 #include <QLabel>
 

@@ -15,7 +15,6 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
-#include "reports/ReportLoadState.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
-#include "reports/OpensOnBill.h"
+#include "platform/forms/BackToIndex.h"
 #include "platform/report/Report.h"
 
 #include <algorithm>
@@ -253,7 +253,7 @@ void rm::txtname_KeyPress(int& k)
     // Esc leaves at once: nothing typed on this screen waits to be saved.
     if (k == 27) {
         k = 0;
-        leaveReportForm(*this);
+        backToIndex(*this);
     } else if (k == 13) {
         k = 0;
         TXTSAMP->setFocus();

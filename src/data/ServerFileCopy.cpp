@@ -637,18 +637,6 @@ bool copyRows(QSqlDatabase from, QSqlDatabase to, const TableDef& t, CopyProgres
     return true;
 }
 
-// Whether this connection may drop and make the target's indexes: always on a file; on a
-// server when its account owns (or acts for the owner of) every table.
-bool mayDropIndexes(const QSqlDatabase& d)
-{
-    if (db::engineOf(d) != db::Engine::Postgres)
-        return true;
-    QSqlQuery q(d);
-    return q.exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM pg_tables WHERE schemaname = current_schema() "
-                                 "AND NOT pg_has_role(tableowner, 'USAGE'))"))
-        && q.next() && q.value(0).toBool();
-}
-
 // The sessions on this server database but this one's, of any account; -1 when the server
 // does not tell.
 qint64 otherConnections(QSqlDatabase d, QString* why)
@@ -735,13 +723,11 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
             return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
 
     // The indexes are built once over all the rows rather than kept up row by row: dropped
-    // here and made again below, inside the same transaction.
-    // A server database prepared by its owner keeps its indexes: the desks' account may not
-    // drop them, and the rows go in with the indexes kept up.
+    // here and made again below, inside the same transaction (on a server the account owns
+    // every table, as asked above).
     QStringList indexes;
-    const bool ownsTables = mayDropIndexes(to);
     for (const TableDef& t : tables)
-        for (const QString& extra : ownsTables ? t.extra : QStringList())
+        for (const QString& extra : t.extra)
             if (const QString index = indexOf(extra); !index.isEmpty()) {
                 if (!exec(to, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index), {}, &why).isActive())
                     return fail(error, QStringLiteral("%1: %2").arg(t.name, why));
@@ -751,7 +737,7 @@ bool copyDatabase(QSqlDatabase from, QSqlDatabase to, Edition edition, QString* 
     // a third of the server's work on them. Dropped with the others and made again over all
     // the rows, under the name it had.
     QList<std::pair<QString, QString>> keys;
-    if (ownsTables && engineOf(to) == Engine::Postgres)
+    if (server)
         for (const TableDef& t : tables) {
             QSqlQuery key = exec(to,
                                  QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint "

@@ -65,9 +65,7 @@ bool add(const QSqlDatabase& database, const QString& name, const QString& passw
             *error = QStringLiteral("the password could not be hashed");
         return false;
     }
-    return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
-                    {name, hash, type}, error)
-        .isActive();
+    return addWithType(database, name, hash, type, error);
 }
 
 std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QString& name, QString* error)
@@ -85,22 +83,68 @@ std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QSt
     return rows;
 }
 
-bool addFirst(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
-              QString* error)
-{
-    return db::exec(database,
-                    onServer(database) ? QStringLiteral("SELECT kesta_add_first_user(?, ?, ?)")
-                                       : QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
-                    {name, passHash, type}, error)
-        .isActive();
-}
-
 bool addWithType(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
                  QString* error)
 {
     return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
                     {name, passHash, type}, error)
         .isActive();
+}
+
+bool writePasswordHash(QSqlDatabase database, const QString& password, const HashWrite& write, QString* error)
+{
+    QString why;
+    if (const QString hash = makePasswordHash(Trim(password)); hash.isEmpty()) {
+        why = QStringLiteral("the password could not be hashed");
+    } else {
+        Transaction tx(database, Transaction::Mode::Write);
+        if (!tx.ok())
+            why = tx.failure(QStringLiteral("the database cannot be written"));
+        else if (write(hash, &why) && tx.commit(&why))
+            return true;
+    }
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool addInItsOwnWrite(QSqlDatabase database, const QString& name, const QString& password, const QString& type,
+                      Adding adding, QString* error)
+{
+    return writePasswordHash(
+        database, password,
+        [&](const QString& hash, QString* why) {
+            auto refuse = [why](const QString& text) {
+                *why = text;
+                return false;
+            };
+            QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, why);
+            if (!q.next())
+                return false;
+            const bool hasUsers = q.value(0).toLongLong() > 0;
+            q.finish();
+            // Who may add users once there are any is the user master's to check, after a login.
+            if (adding == Adding::FirstUserOnly && hasUsers)
+                return refuse(QStringLiteral("this database already has users. A user is added here only to a "
+                                             "database without users; add users in the user master after logging in "
+                                             "as an administrator."));
+            if (adding == Adding::AnyUser) {
+                const std::optional<bool> inUse = nameInUse(database, name, why);
+                if (!inUse)
+                    return false;
+                if (*inUse)
+                    return refuse(QStringLiteral("the user name %1 is in use: nothing was added").arg(Trim(name)));
+            }
+            if (!hasUsers && !hasRights(type))
+                return refuse(
+                    QStringLiteral("the first user of a database is of type SUADM, SADM or ADM: nothing was added"));
+            // The desks' account of a server writes the first user through the owner's function only.
+            if (adding == Adding::FirstUserOnly && onServer(database))
+                return db::exec(database, QStringLiteral("SELECT kesta_add_first_user(?, ?, ?)"), {name, hash, type}, why)
+                    .isActive();
+            return addWithType(database, name, hash, type, why);
+        },
+        error);
 }
 
 std::optional<bool> nameInUse(const QSqlDatabase& database, const QString& name, QString* error, qint64 renamed)
@@ -123,9 +167,7 @@ bool addWithoutRights(const QSqlDatabase& database, const QString& name, const Q
 {
     if (onServer(database))
         return db::exec(database, QStringLiteral("SELECT kesta_add_user(?, ?)"), {name, passHash}, error).isActive();
-    return db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
-                    {name, passHash, NO_RIGHTS}, error)
-        .isActive();
+    return addWithType(database, name, passHash, NO_RIGHTS, error);
 }
 
 bool changeNameAndPassword(const QSqlDatabase& database, qint64 rowid, const QString& oldHash, const QString& newName,
@@ -166,9 +208,7 @@ bool replaceAll(const QSqlDatabase& database, const QList<UserRow>& rows, QStrin
     if (!db::exec(database, QStringLiteral("DELETE FROM USM"), {}, error).isActive())
         return false;
     for (const UserRow& r : rows)
-        if (!db::exec(database, QStringLiteral("INSERT INTO USM (USER_NAME, PASS, P_TYPE) VALUES (?, ?, ?)"),
-                      {r.name, r.passHash, r.type}, error)
-                 .isActive())
+        if (!addWithType(database, r.name, r.passHash, r.type, error))
             return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kesta {
@@ -19,8 +20,8 @@ namespace users {
 // The first row of that name (letter case ignored, as the database compares names).
 std::optional<UserRow> find(const QSqlDatabase& database, const QString& name);
 bool any(const QSqlDatabase& database);
-// Inserts a user with the hash of the password, as a plain row write (a file, or an account
-// with rights on the table); false with the reason.
+// Inserts a user with the hash of the password, as a plain row write (addWithType); false with
+// the reason.
 bool add(const QSqlDatabase& database, const QString& name, const QString& password,
          const QString& type, QString* error);
 
@@ -36,14 +37,35 @@ struct NamedRow {
     QString type;
 };
 std::optional<QList<NamedRow>> rowsNamed(const QSqlDatabase& database, const QString& name, QString* error);
-// The first user of a database without users (checked by the caller inside its write; on a
-// server the function checks again and refuses when there are users or the type has no rights).
-bool addFirst(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
-              QString* error);
 // A user of any type, as a plain row write: only for a file, or the account that owns the
-// server's table (the desks' account may not write it).
+// server's table (the desks' account may not write it). Every plain row write of the table
+// goes in here.
 bool addWithType(const QSqlDatabase& database, const QString& name, const QString& passHash, const QString& type,
                  QString* error);
+
+// Who adds a typed user: the user master adds users of no rights only (addWithoutRights).
+enum class Adding {
+    // The first-user window, and the command line with the desks' account of a server: the
+    // first user of a database without users only; on a server through the function the
+    // owner made for it, which checks again and refuses when there are users or the type has
+    // no rights.
+    FirstUserOnly,
+    // The command line on a file, or with the owner's account of a server: a user of any
+    // type, under a name the login finds no user by, as a plain row write.
+    AnyUser,
+};
+// Writes the hash of a password in a write transaction of its own: the password is hashed as
+// the login compares it (without its outer blanks) before the write begins, as the hash takes
+// a while and the desks' saves would wait for it; then `write` runs with the hash, and what it
+// wrote is committed. False with the reason (`write` gives its own in `why`).
+using HashWrite = std::function<bool(const QString& hash, QString* why)>;
+bool writePasswordHash(QSqlDatabase database, const QString& password, const HashWrite& write, QString* error);
+// Adds a user so (writePasswordHash). Whether there are users yet, and whether the name is in
+// use, are asked inside the write, so that two adds at once add one first user and never one
+// name twice, and a neighbour's save is waited for instead of failing the insert. The first
+// user of a database is of a type with rights. False with the reason.
+bool addInItsOwnWrite(QSqlDatabase database, const QString& name, const QString& password, const QString& type,
+                      Adding adding, QString* error);
 // Whether the login, given this name, would find a user already: the name without its outer
 // blanks, letter case ignored as the table compares names. A second user of such a name could
 // never log in, so every way of adding a user or renaming one asks this first, inside its write.
@@ -82,6 +104,7 @@ inline const QString SADM = QStringLiteral("SADM");
 inline const QString ADM = QStringLiteral("ADM");
 // The type the user master gives every user it creates: four blanks, no rights.
 inline const QString NO_RIGHTS = QStringLiteral("    ");
+inline bool hasRights(const QString& type) { return type == SUADM || type == SADM || type == ADM; }
 
 // The refusal texts, exactly as the desk shows them.
 inline const QString NOT_AUTHORISED = QStringLiteral("YOU ARE NOT AUTHORISED");

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/forms/BackToIndex.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
@@ -501,7 +502,7 @@ void FRMRP::QUIT()
         return;
     quitting_ = true;
     db_.release();
-    leaveReportForm(*this);
+    backToIndex(*this);
 }
 
 void FRMRP::ES_CALL2()

@@ -5,6 +5,7 @@
 #include "common/HandOver.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/forms/BackToIndex.h"
 #include "platform/forms/VbEvents.h"
 #include "reports/ReportLoad.h"
 #include "reports/printlayout/PrintChoice.h"
@@ -93,7 +94,7 @@ void NarrativeReportForm::QUIT()
         return;
     quitting_ = true;
     db_.release();
-    leaveReportForm(*this);
+    backToIndex(*this);
 }
 
 }  // namespace kesta

@@ -28,17 +28,4 @@ inline bool showFormOnBill(const QString& formName, const QString& ref, const QD
     return target != nullptr && target->openOnBill(ref, billDate);
 }
 
-// Closes a report form and goes back to the index. A form opened from the report list takes
-// the list, and the utility menu under it, with it.
-inline void leaveReportForm(VbForm& form)
-{
-    if (RP().FROM_RPT_LIST == -1) {
-        Forms().unload(forms::FRMRPL);
-        Forms().unload(forms::FRMUT);
-    }
-    RP().FROM_RPT_LIST = 0;
-    form.Unload();
-    Forms().show(forms::FRMI);
-}
-
 }  // namespace kesta

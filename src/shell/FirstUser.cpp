@@ -2,7 +2,6 @@
 
 #include "common/Vb.h"
 #include "data/Database.h"
-#include "data/Passwords.h"
 #include "data/Users.h"
 
 #include <QComboBox>
@@ -23,53 +22,20 @@ QString checkNewUser(const QString& name, const QString& password, const QString
         return QStringLiteral("PASSWORD is NOT mentioned");
     if (password != confirm)
         return QStringLiteral("CHANGE PASSWORD AND CONFIRMED PASSWORD NOT MATCHING PLEASE CORRECT IT");
-    if (type != users::SUADM && type != users::SADM && type != users::ADM)
+    if (!users::hasRights(type))
         return QStringLiteral("USER TYPE must be SUADM, SADM or ADM");
     return {};
 }
 
 bool addFirstUser(const QString& name, const QString& password, const QString& type, QString* error)
 {
-    // Hashed as the login compares it (without outer blanks), before the write starts: the
-    // hash takes a while, and the other desks wait for the write lock meanwhile.
-    const QString hash = makePasswordHash(Trim(password));
-    if (hash.isEmpty()) {
-        if (error)
-            *error = QStringLiteral(": the password could not be hashed");
-        return false;
-    }
-    QSqlDatabase d = db::connectionFor(db::programFolderFile());
-    // Who may add users once there are any is the user master's to check, after a login.
-    // Whether there are any is asked inside the write, so that two first starts at once add
-    // one first user, and a neighbour's save is waited for instead of failing the insert.
-    Transaction tx(d, Transaction::Mode::Write);
-    if (!tx.ok()) {
-        if (error)
-            *error = QStringLiteral(": ") + tx.failure(QStringLiteral("the database cannot be written"));
-        return false;
-    }
     QString why;
-    QSqlQuery q = db::exec(d, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, &why);
-    if (!q.next()) {
-        if (error)
-            *error = QStringLiteral(": ") + why;
-        return false;
-    }
-    const bool hasUsers = q.value(0).toInt() > 0;
-    q.finish();
-    if (hasUsers) {
-        if (error)
-            *error = QStringLiteral(": this database already has users. A user is added here only to a database "
-                                    "without users; add users in the user master after logging in as an "
-                                    "administrator.");
-        return false;
-    }
-    if (!users::addFirst(d, name, hash, type, &why) || !tx.commit(&why)) {
-        if (error)
-            *error = QStringLiteral(": ") + why;
-        return false;
-    }
-    return true;
+    if (users::addInItsOwnWrite(db::connectionFor(db::programFolderFile()), name, password, type,
+                                users::Adding::FirstUserOnly, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral(": ") + why;
+    return false;
 }
 
 FirstUserDialog::FirstUserDialog()

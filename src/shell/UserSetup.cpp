@@ -3,7 +3,6 @@
 #include "common/Vb.h"
 #include "data/Bootstrap.h"
 #include "data/Database.h"
-#include "data/Passwords.h"
 #include "data/Users.h"
 #include "shell/FirstUser.h"
 
@@ -30,8 +29,6 @@ QString readLine(QTextStream& in)
     return line;
 }
 
-bool hasRights(const QString& type) { return type == users::SUADM || type == users::SADM || type == users::ADM; }
-
 // The file the desks' forms read the RPT row from: the data file of the settings row.
 QSqlDatabase dataFileConnection(const QSqlDatabase& programFolder, QString* error)
 {
@@ -52,78 +49,32 @@ QSqlDatabase dataFileConnection(const QSqlDatabase& programFolder, QString* erro
 
 std::optional<QString> userTypeOf(const QString& typed)
 {
-    if (hasRights(typed))
+    if (users::hasRights(typed))
         return typed;
     if (Trim(typed).isEmpty() || typed.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
         return users::NO_RIGHTS;
     return std::nullopt;
 }
 
-bool addUserWithType(QSqlDatabase database, const QString& name, const QString& password, const QString& type,
-                     QString* error)
-{
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    // Hashed before the write begins: the hash takes a while, and the desks' saves would
-    // wait for it.
-    const QString hash = makePasswordHash(Trim(password));
-    if (hash.isEmpty())
-        return fail(QStringLiteral("the password could not be hashed"));
-    // Whether the name is free is asked inside the write, so two commands at once cannot both
-    // add one name.
-    Transaction tx(database, Transaction::Mode::Write);
-    if (!tx.ok())
-        return fail(tx.failure(QStringLiteral("the database cannot be written")));
-    QString why;
-    QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM USM"), {}, &why);
-    if (!q.next())
-        return fail(why);
-    const bool hasUsers = q.value(0).toLongLong() > 0;
-    q.finish();
-    const std::optional<bool> inUse = users::nameInUse(database, name, &why);
-    if (!inUse)
-        return fail(why);
-    if (*inUse)
-        return fail(QStringLiteral("the user name %1 is in use: nothing was added").arg(Trim(name)));
-    if (!hasUsers && !hasRights(type))
-        return fail(QStringLiteral("the first user of a database is of type SUADM, SADM or ADM: nothing was added"));
-    if (!users::addWithType(database, name, hash, type, &why) || !tx.commit(&why))
-        return fail(why);
-    return true;
-}
-
 bool setSupervisorPassword(QSqlDatabase database, const QString& password, QString* error)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QString hash = makePasswordHash(Trim(password));
-    if (hash.isEmpty())
-        return fail(QStringLiteral("the password could not be hashed"));
-    Transaction tx(database, Transaction::Mode::Write);
-    if (!tx.ok())
-        return fail(tx.failure(QStringLiteral("the database cannot be written")));
-    QString why;
-    QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM RPT"), {}, &why);
-    if (!q.next())
-        return fail(why);
-    const bool hasRow = q.value(0).toLongLong() > 0;
-    q.finish();
-    // A data file without its RPT row (one made by hand) gets the row a new file starts with,
-    // so the password set is the one every check reads.
-    const bool written =
-        hasRow ? db::exec(database, QStringLiteral("UPDATE RPT SET DPASS = ?"), {hash}, &why).isActive()
-               : db::exec(database, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES (?, '', 0, 100)"),
-                          {hash}, &why)
-                     .isActive();
-    if (!written || !tx.commit(&why))
-        return fail(why);
-    return true;
+    return users::writePasswordHash(
+        database, password,
+        [&](const QString& hash, QString* why) {
+            QSqlQuery q = db::exec(database, QStringLiteral("SELECT COUNT(*) FROM RPT"), {}, why);
+            if (!q.next())
+                return false;
+            const bool hasRow = q.value(0).toLongLong() > 0;
+            q.finish();
+            // A data file without its RPT row (one made by hand) gets the row a new file starts
+            // with, so the password set is the one every check reads.
+            return hasRow ? db::exec(database, QStringLiteral("UPDATE RPT SET DPASS = ?"), {hash}, why).isActive()
+                          : db::exec(database,
+                                     QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES (?, '', 0, 100)"),
+                                     {hash}, why)
+                                .isActive();
+        },
+        error);
 }
 
 int runUserSetup(const UserSetupCommand& c, Edition edition, QTextStream& in, QTextStream& out, QTextStream& err)
@@ -180,7 +131,7 @@ int runUserSetup(const UserSetupCommand& c, Edition edition, QTextStream& in, QT
                 << ownerHowTo() << "); the user master adds users of no rights" << Qt::endl;
             return 1;
         }
-        if (!hasRights(type)) {
+        if (!users::hasRights(type)) {
             err << "the first user of a database is of type SUADM, SADM or ADM: nothing was added" << Qt::endl;
             return 1;
         }
@@ -214,12 +165,12 @@ int runUserSetup(const UserSetupCommand& c, Edition edition, QTextStream& in, QT
         out << "the supervisor password is set" << Qt::endl;
         return 0;
     }
-    if (!addUserWithType(usersDb, name, password, type, &error)) {
+    if (!users::addInItsOwnWrite(usersDb, name, password, type, users::Adding::AnyUser, &error)) {
         err << "ERROR: " << error << Qt::endl;
         return 1;
     }
-    out << "user " << name << " added" << (hasRights(type) ? QStringLiteral(" as ") + type : QStringLiteral(" without rights"))
-        << Qt::endl;
+    out << "user " << name << " added"
+        << (users::hasRights(type) ? QStringLiteral(" as ") + type : QStringLiteral(" without rights")) << Qt::endl;
     return 0;
 }
 

@@ -32,11 +32,9 @@ std::optional<QString> userTypeOf(const QString& typed);
 int runUserSetup(const UserSetupCommand& command, Edition edition, QTextStream& in, QTextStream& out,
                  QTextStream& err);
 
-// The two writes, on a file or with the owner's connection to a server. A name in use is
-// refused (letter case ignored, as the login finds names), and so is a first user without
-// rights; the password is stored without its outer blanks. False with the reason.
-bool addUserWithType(QSqlDatabase database, const QString& name, const QString& password, const QString& type,
-                     QString* error);
+// The supervisor password, on a file or with the owner's connection to a server (a typed user
+// goes in through users::addInItsOwnWrite); stored without its outer blanks. False with the
+// reason.
 bool setSupervisorPassword(QSqlDatabase database, const QString& password, QString* error);
 
 }  // namespace kesta

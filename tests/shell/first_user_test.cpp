@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTextStream>
 
+#include <memory>
+
 using namespace kesta;
 using namespace kesta::test;
 
@@ -81,4 +83,33 @@ TEST_F(FirstUser, APasswordTypedWithOuterBlanksLogsIn)
     ASSERT_TRUE(d.store());
     logIn(QStringLiteral("LABHEAD"), QStringLiteral(" Lab#1 "));
     EXPECT_EQ(G().CUR_USER_NAME, QStringLiteral("LABHEAD"));
+}
+
+// The window adds the first user only: once the database has one, a second is refused with
+// the reason, under a name in use (in other letters) as under a new one, and nothing is stored.
+TEST_F(FirstUser, TheWindowAddsNoUserToADatabaseThatHasOne)
+{
+    auto enter = [](const QString& name, const QString& password) {
+        auto d = std::make_unique<FirstUserDialog>();
+        showActive(d.get());
+        typeInto(d->name, name);
+        typeInto(d->password, password);
+        typeInto(d->confirm, password);
+        d->type->setCurrentText(users::SUADM);
+        pressEnter(d->confirm);
+        return d;
+    };
+    const auto first = enter(QStringLiteral("LABHEAD"), QStringLiteral("Lab#1"));
+    EXPECT_EQ(first->result(), QDialog::Accepted) << first->message->text().toStdString();
+    for (const char* name : {"labhead", "NURSE"}) {
+        SCOPED_TRACE(name);
+        const auto again = enter(QString::fromLatin1(name), QStringLiteral("Other#2"));
+        EXPECT_TRUE(again->isVisible());
+        EXPECT_EQ(again->message->text(),
+                  QStringLiteral("ERROR: this database already has users. A user is added here only to a database "
+                                 "without users; add users in the user master after logging in as an administrator."));
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME || '|' || P_TYPE FROM USM")), QStringList{"LABHEAD|SUADM"});
+    logIn(QStringLiteral("LABHEAD"), QStringLiteral("Lab#1"));
+    EXPECT_EQ(G().LOGIN_USER_TYPE, users::SUADM);
 }

@@ -234,7 +234,8 @@ TEST_F(ServerUserSetup, TheDesksAccountCannotGiveATypeOrTheSupervisorPassword)
     EXPECT_TRUE(said.err.contains(QStringLiteral("--owner NAME"))) << said.err.toStdString();
     // The write itself, tried with the desks' connection, is the server's to refuse.
     QString error;
-    EXPECT_FALSE(addUserWithType(programDb(), QStringLiteral("INTRUDER"), QStringLiteral("pw"), users::SUADM, &error));
+    EXPECT_FALSE(users::addInItsOwnWrite(programDb(), QStringLiteral("INTRUDER"), QStringLiteral("pw"), users::SUADM,
+                                         users::Adding::AnyUser, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("permission denied"))) << error.toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT USER_NAME FROM USM")), QStringList{"FIRST"});
     EXPECT_EQ(storedSupervisorHash(programDb()), hashBefore);
