@@ -4,7 +4,6 @@
 #include "billing/BillDelete.h"
 #include "billing/BillRead.h"
 #include "billing/BillTotals.h"
-#include "billing/Dues.h"
 #include "billing/StoredBill.h"
 #include "common/Dates.h"
 #include "common/FormNames.h"

@@ -4,7 +4,6 @@
 #include "billing/BillFigures.h"
 #include "billing/BillRead.h"
 #include "billing/BillTotals.h"
-#include "billing/Dues.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
