@@ -1,7 +1,8 @@
 // The general report form keeps a report being written: every way out of it (QUIT however it is
 // reached, Esc in Ref No., Q on SAVE, Esc in the date box or the day's list) and NEXT ask first
 // over a report typed since its load or save, once, with No as the default; No keeps the report,
-// its bill and the form.
+// its bill and the form. A reference number typed on the day's list goes to Ref No., so Enter
+// loads the bill typed and not the one highlighted.
 #include "load_fixture.h"
 
 #include "common/FormNames.h"
@@ -239,6 +240,54 @@ TEST_F(GeneralTypedReport, EveryWayOutAsksOverATypedReportAndNoKeepsIt)
                 EXPECT_EQ(f->loadedBill(), 0);
             }
         }
+        Forms().unload(forms::FRMGN);
+        flushDeletes();
+    }
+}
+
+// Out of the date box the day's list has the focus; a reference number typed there is the bill
+// wanted: its first digit replaces what Ref No. held, the rest follows there, and Enter loads
+// that bill, not the one highlighted in the list.
+TEST_F(GeneralTypedReport, AReferenceTypedOnTheDaysListLoadsThatBill)
+{
+    const struct {
+        const char* how;
+        QString handedOver;  // Ref No. as the form opened
+        std::function<void(FRMGN*)> leave;
+        QString typed;
+        QString name;
+        qint64 billNo;
+    } cases[] = {
+        {"Tab", QString(), [](FRMGN*) { pressKey(Qt::Key_Tab); }, "5", "RAVI KUMAR", 11},
+        {"Enter over a reference handed over", QStringLiteral("6"), [](FRMGN*) { pressKey(Qt::Key_Return); }, "5",
+         "RAVI KUMAR", 11},
+        {"Up", QString(), [](FRMGN*) { pressKey(Qt::Key_Up); }, "12", "GOPAL DAS", 13},
+        {"Down", QString(), [](FRMGN*) { pressKey(Qt::Key_Down); }, "5", "RAVI KUMAR", 11},
+        {"click", QString(), [](FRMGN* f) { f->txtmr->setFocus(Qt::MouseFocusReason); }, "12", "GOPAL DAS", 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        RP().SEL_REF_NO = c.handedOver;
+        FRMGN* f = open();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), f->TXTRDT);
+        pressKey(Qt::Key_Home);
+        typeKeys(QStringLiteral("05032024"));
+        c.leave(f);
+        ASSERT_EQ(QApplication::focusWidget(), f->MF2);
+        ASSERT_EQ(f->MF2->TextMatrix(f->MF2->Row(), 1), QStringLiteral("6"));
+
+        typeKeys(c.typed);
+        EXPECT_EQ(QApplication::focusWidget(), f->TXTREF);
+        EXPECT_EQ(f->TXTREF->text(), c.typed);
+        EXPECT_EQ(RP().SEL_REF_NO, c.typed);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->txtname->text(), c.name);
+        EXPECT_EQ(f->loadedBill(), c.billNo);
+        EXPECT_EQ(f->TXTREF->text(), c.typed);
+        EXPECT_FALSE(f->MF2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join('|').toStdString();
         Forms().unload(forms::FRMGN);
         flushDeletes();
     }
