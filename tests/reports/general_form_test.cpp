@@ -663,7 +663,10 @@ TEST_F(GeneralForm, NextClearsThePatientAndKeepsTheReportBoxes)
     typeValue(f, 2, QStringLiteral("6.1"));
     const QString investigation = f->TXTINV->text(), reportDate = f->TXTRDT->text();
 
+    // The typed report is given up for the next patient.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     f->Command3->click();
+    prompts.verifyDone();
 
     for (QLineEdit* cleared : {f->TXTREF, f->txtname, f->txtage, f->TXTDR})
         EXPECT_TRUE(cleared->text().isEmpty()) << cleared->objectName().toStdString();

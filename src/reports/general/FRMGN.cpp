@@ -21,6 +21,7 @@
 #include "reports/printlayout/PrintChoice.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +36,7 @@ namespace {
 const QString kNoDate = QStringLiteral("ENTER THE REPORT DATE AS DD/MM/YYYY");
 const QString kNoRoom = QStringLiteral("THE REPORT HAS NO ROOM FOR ANOTHER LINE: DELETE THE LAST LINE FIRST");
 const QString kSaved = QStringLiteral("REPORT SAVED");
+const QString kQuitQuestion = QStringLiteral("DO WANT TO QUIT ");
 constexpr int kKeyF2 = 113, kKeyF4 = 115, kKeyF6 = 117, kKeyF7 = 118, kKeyF9 = 120, kKeyF10 = 121, kKeyF12 = 123;
 constexpr int kKeyUp = 38, kKeyDown = 40;
 constexpr int kDayListHeight = 2100;
@@ -44,6 +46,22 @@ void setAll(QLineEdit* box, const QString& text)
     box->setText(text);
     box->setCursorPosition(0);
 }
+
+// How the focus last came to a control: by Tab, by a click, by its access key...
+class FocusArrival : public QObject {
+public:
+    explicit FocusArrival(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+    Qt::FocusReason reason() const { return reason_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            reason_ = static_cast<QFocusEvent*>(e)->reason();
+        return false;
+    }
+
+private:
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
 }  // namespace
 
 FRMGN::FRMGN() : NarrativeReportForm(Name)
@@ -234,7 +252,17 @@ void FRMGN::wireEvents()
             MF2->setFocus();
     };
     VbEvents::on(MF2).KeyPress = [this](int& k) {
-        if (k == 27) {
+        if (k >= '0' && k <= '9') {
+            // A reference number typed on the list is the bill wanted: its first digit
+            // replaces what the reference box held, the rest follows there, and Enter there
+            // loads that bill and not the one that happened to be highlighted.
+            const QChar digit(k);
+            k = 0;
+            TXTREF->setFocus();
+            TXTREF->setText(digit);
+            TXTREF->setCursorPosition(1);
+            MF2->hide();
+        } else if (k == 27) {
             k = 0;
             ES_CALL2();
         } else if (k == 13) {
@@ -265,8 +293,9 @@ void FRMGN::wireEvents()
     };
     VbEvents::on(TXTREF).KeyDown = [this](int& c, int) {
         if (c == 27) {
+            // Esc leaves at once, but never over a report typed since its load or save unasked.
             c = 0;
-            QUIT();
+            leaveAsking();
         } else if (c == kKeyDown) {
             TXTRDT->setFocus();
         }
@@ -443,22 +472,31 @@ void FRMGN::wireEvents()
 
     VbEvents::on(Command1).Click = [this] { Command1_Click(); };
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
+    // Q on SAVE moves to QUIT, and so leaves the form the way QUIT does.
     VbEvents::on(Command2).KeyPress = [this](int& k) {
         if (k == 'Q' || k == 'q') {
             k = 0;
-            QUIT();
+            Command4->setFocus();
+            leaveAsking();
         }
     };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
-    VbEvents::on(Command4).Click = [this] { QUIT(); };
-    // Whatever moves the focus onto QUIT leaves the form (a click leaves it by the click); a
-    // report typed since its load is given up by a key only when the user says so.
-    VbEvents::on(Command4).GotFocus = [this] {
-        if (QGuiApplication::mouseButtons() == Qt::NoButton && mayDropTyped())
-            QUIT();
-    };
+    // QUIT leaves the form when it is pressed (click, Space, Enter, Alt+Q) and whenever the
+    // keys move the focus onto it (Tab, Shift+Tab, Q on SAVE). A report typed since its load
+    // or save goes only when the user says so. A click or Alt+Q gives the focus and then
+    // presses the button: the press leaves, so that it is asked once.
+    VbEvents::on(Command4).Click = [this] { leaveAsking(); };
+    auto* arrival = new FocusArrival(Command4);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this, arrival](QWidget* from, QWidget* to) {
+        // Tabbed onto from a box still shown: a box being hidden hands its focus on by the
+        // tab order as well, and that is no user moving to QUIT.
+        const Qt::FocusReason how = arrival->reason();
+        if (to == Command4 && from && from->isVisible()
+            && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason))
+            leaveAsking();
+    });
 }
 
 void FRMGN::TXTREF_LostFocus()
@@ -1022,6 +1060,9 @@ void FRMGN::NE()
 
 void FRMGN::Command3_Click()
 {
+    // The next patient is started over the report on screen only when the user says so.
+    if (!mayDropTyped())
+        return;
     NE();
     RP().SEL_NAME.clear();
     RP().SEL_REF_NO.clear();
@@ -1038,10 +1079,20 @@ void FRMGN::Command3_Click()
 
 void FRMGN::ES_CALL2()
 {
-    if (!AskYesNo(QStringLiteral("DO WANT TO QUIT ")))
+    // Asked whether or not anything was typed; Yes leaves over a typed report too, so a
+    // stray Enter must keep the form. Answered once: Yes leaves without asking again.
+    if (!AskYesNoDefaultNo(kQuitQuestion))
         return;
     setBackColor(Command4, kFocusRed);
     QUIT();
+}
+
+void FRMGN::leaveAsking()
+{
+    if (isUnloading() || quitting_)
+        return;
+    if (mayDropTyped())
+        QUIT();
 }
 
 std::optional<QDate> FRMGN::dayInDateBox() const { return reportDay(TXTRDT->text()); }
@@ -1068,7 +1119,7 @@ bool FRMGN::mayDropTyped()
     if (!loaded_.isSet() || typedState() == atRest_)
         return true;
     // Yes throws the typed report away: a stray Enter must keep it.
-    return AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "));
+    return AskYesNoDefaultNo(kQuitQuestion);
 }
 
 void FRMGN::keepLoadedBill()
