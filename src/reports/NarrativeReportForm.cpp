@@ -10,6 +10,8 @@
 #include "reports/ReportLoad.h"
 #include "reports/printlayout/PrintChoice.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -87,6 +89,49 @@ void NarrativeReportForm::addDoctor(std::function<void(const NewDoctor&)> taken)
 }
 
 void NarrativeReportForm::Command5_Click() { TXTREF->setFocus(); }
+
+void NarrativeReportForm::leaveAsking()
+{
+    if (isUnloading() || quitting_)
+        return;
+    if (mayDropTyped())
+        QUIT();
+}
+
+namespace {
+
+// How the focus last came to a control: by Tab, by a click, by its access key...
+class FocusArrival : public QObject {
+public:
+    explicit FocusArrival(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+    Qt::FocusReason reason() const { return reason_; }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            reason_ = static_cast<QFocusEvent*>(e)->reason();
+        return false;
+    }
+
+private:
+    Qt::FocusReason reason_ = Qt::OtherFocusReason;
+};
+
+}  // namespace
+
+void NarrativeReportForm::leaveByQuit(QPushButton* quit)
+{
+    // A click or Alt+Q gives the focus and then presses the button: the press leaves, so that
+    // it is asked once.
+    VbEvents::on(quit).Click = [this] { leaveAsking(); };
+    auto* arrival = new FocusArrival(quit);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this, quit, arrival](QWidget* from, QWidget* to) {
+        // Tabbed onto from a box still shown: a box being hidden hands its focus on by the
+        // tab order as well, and that is no user moving to QUIT.
+        const Qt::FocusReason how = arrival->reason();
+        if (to == quit && from && from->isVisible() && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason))
+            leaveAsking();
+    });
+}
 
 void NarrativeReportForm::QUIT()
 {

@@ -113,6 +113,14 @@ protected:
     void Command5_Click();
     // Leaves the form for the main screen (once).
     void QUIT();
+    // Whether the report on screen may go: true when nothing was typed since its load or
+    // save, else the user's answer to the quit question (No the default).
+    virtual bool mayDropTyped() = 0;
+    // Leaves the form (once), asking first over a report typed since its load or save.
+    void leaveAsking();
+    // QUIT leaves the form when it is pressed (click, Space, Enter, Alt+Q) and whenever the
+    // keys move the focus onto it (Tab, Shift+Tab), asking over a typed report.
+    void leaveByQuit(QPushButton* quit);
 
     FormDb db_{DbRole::Data};
     QString testName_;

@@ -47,21 +47,6 @@ void setAll(QLineEdit* box, const QString& text)
     box->setCursorPosition(0);
 }
 
-// How the focus last came to a control: by Tab, by a click, by its access key...
-class FocusArrival : public QObject {
-public:
-    explicit FocusArrival(QWidget* control) : QObject(control) { control->installEventFilter(this); }
-    Qt::FocusReason reason() const { return reason_; }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            reason_ = static_cast<QFocusEvent*>(e)->reason();
-        return false;
-    }
-
-private:
-    Qt::FocusReason reason_ = Qt::OtherFocusReason;
-};
 }  // namespace
 
 FRMGN::FRMGN() : NarrativeReportForm(Name)
@@ -483,20 +468,10 @@ void FRMGN::wireEvents()
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
-    // QUIT leaves the form when it is pressed (click, Space, Enter, Alt+Q) and whenever the
-    // keys move the focus onto it (Tab, Shift+Tab, Q on SAVE). A report typed since its load
-    // or save goes only when the user says so. A click or Alt+Q gives the focus and then
-    // presses the button: the press leaves, so that it is asked once.
-    VbEvents::on(Command4).Click = [this] { leaveAsking(); };
-    auto* arrival = new FocusArrival(Command4);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this, arrival](QWidget* from, QWidget* to) {
-        // Tabbed onto from a box still shown: a box being hidden hands its focus on by the
-        // tab order as well, and that is no user moving to QUIT.
-        const Qt::FocusReason how = arrival->reason();
-        if (to == Command4 && from && from->isVisible()
-            && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason))
-            leaveAsking();
-    });
+    // QUIT leaves the form when it is pressed and whenever the keys move the focus onto it
+    // (Tab, Shift+Tab, Q on SAVE); a report typed since its load or save goes only when the
+    // user says so.
+    leaveByQuit(Command4);
 }
 
 void FRMGN::TXTREF_LostFocus()
@@ -1085,14 +1060,6 @@ void FRMGN::ES_CALL2()
         return;
     setBackColor(Command4, kFocusRed);
     QUIT();
-}
-
-void FRMGN::leaveAsking()
-{
-    if (isUnloading() || quitting_)
-        return;
-    if (mayDropTyped())
-        QUIT();
 }
 
 std::optional<QDate> FRMGN::dayInDateBox() const { return reportDay(TXTRDT->text()); }

@@ -94,9 +94,7 @@ private:
     reports::LoadedBillTexts loadedBillTexts() const override;
     // Whether what was typed since the bill was loaded may be given up (asked when there is
     // any: No keeps it).
-    bool mayDropTyped();
-    // QUIT: leaves the form, asking first when typed work would be lost.
-    void leaveAsking();
+    bool mayDropTyped() override;
     // What the report holds as it stands, to tell typing since the load.
     QStringList typedState() const;
     // Puts the loaded bill's reference and day back in the boxes (a reload the user declined).

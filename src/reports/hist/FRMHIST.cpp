@@ -47,21 +47,6 @@ QString currentEntry(const QListWidget* l)
     return it ? it->text() : QString();
 }
 
-// How the focus last came to a control: by Tab, by a click, by its access key...
-class FocusArrival : public QObject {
-public:
-    explicit FocusArrival(QWidget* control) : QObject(control) { control->installEventFilter(this); }
-    Qt::FocusReason reason() const { return reason_; }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            reason_ = static_cast<QFocusEvent*>(e)->reason();
-        return false;
-    }
-
-private:
-    Qt::FocusReason reason_ = Qt::OtherFocusReason;
-};
 
 }  // namespace
 
@@ -216,20 +201,10 @@ void FRMHIST::wireEvents()
     };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command5).Click = [this] { Command5_Click(); };
-    // QUIT leaves the form when it is pressed (click, Space, Enter, Alt+Q) and whenever the
-    // keys move the focus onto it (Tab, Shift+Tab, Q on SAVE and PRINT). A report typed since
-    // its load or save goes only when the user says so. A click gives the focus and then
-    // presses the button: the press leaves, so that it is asked once.
-    VbEvents::on(Command4).Click = [this] { leaveAsking(); };
-    auto* arrival = new FocusArrival(Command4);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this, arrival](QWidget* from, QWidget* to) {
-        // Tabbed onto from a box still shown: a box being hidden hands its focus on by the
-        // tab order as well, and that is no user moving to QUIT.
-        const Qt::FocusReason how = arrival->reason();
-        if (to == Command4 && from && from->isVisible()
-            && (how == Qt::TabFocusReason || how == Qt::BacktabFocusReason))
-            leaveAsking();
-    });
+    // QUIT leaves the form when it is pressed and whenever the keys move the focus onto it
+    // (Tab, Shift+Tab, Q on SAVE and PRINT); a report typed since its load or save goes only
+    // when the user says so.
+    leaveByQuit(Command4);
     for (QPushButton* b : {Command1, Command2}) {
         VbEvents::on(b).enterClicksButton = false;
         VbEvents::on(b).KeyPress = [this, b](int& k) { buttonKeyPress(b, k); };
@@ -1047,14 +1022,6 @@ void FRMHIST::Command3_Click()
     RP().SEL_NAME.clear();
     txtname->setCursorPosition(0);
     txtname->setFocus();
-}
-
-void FRMHIST::leaveAsking()
-{
-    if (isUnloading() || quitting_)
-        return;
-    if (mayDropTyped())
-        QUIT();
 }
 
 std::optional<QDate> FRMHIST::dayInDateBox() const { return readBillDate(TXTRDT->text()); }

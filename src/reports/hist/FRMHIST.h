@@ -105,8 +105,6 @@ private:
     // Loads the bill of the reference and the date box unless the report shown is that
     // bill's (or no reference is typed yet); false when the load was refused or kept back.
     bool loadForDate();
-    // QUIT: leaves the form, asking first when typed work would be lost.
-    void leaveAsking();
     // The reference box is left with another reference than the bill shown: the form lets
     // that patient go (asking first when typed work would go) and, when a reference alone
     // finds a bill, loads the new one. False when the user kept the bill shown (the box then
@@ -133,7 +131,7 @@ private:
     QStringList typedState() const;
     // True when nothing typed since the last load, save or NEXT would be lost, or the user
     // gives it up.
-    bool mayDropTyped();
+    bool mayDropTyped() override;
 
     QString invDefault_;
     QList<reports::hist::GridLine> template_;
