@@ -11,6 +11,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "reports/DayListKeys.h"
 #include "reports/ReportLoadState.h"
 
 #include <algorithm>
@@ -142,18 +143,9 @@ void FRMRP::MF2_LeaveCell()
 
 void FRMRP::MF2_KeyPress(int& keyAscii)
 {
-    if (keyAscii >= '0' && keyAscii <= '9') {
-        // A reference number typed on the list is the bill wanted: it goes into the
-        // reference box, where the rest of the number follows, and Enter there loads that
-        // bill and not the line that happened to be highlighted.
-        const QChar digit(keyAscii);
-        keyAscii = 0;
-        TXTREF->setFocus();
-        TXTREF->setText(digit);
-        TXTREF->setCursorPosition(1);
-        // The list has done its work: it no longer covers the results.
-        MF2->hide();
-    } else if (keyAscii == vbKey::Escape) {
+    if (reports::digitGoesToReference(keyAscii, TXTREF, MF2))
+        return;
+    if (keyAscii == vbKey::Escape) {
         keyAscii = 0;
         ES_CALL2();
     } else if (keyAscii == vbKey::Return) {

@@ -15,6 +15,7 @@
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "reports/CurrentCell.h"
+#include "reports/DayListKeys.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportLoadState.h"
 #include "reports/general/GeneralPrint.h"
@@ -237,17 +238,9 @@ void FRMGN::wireEvents()
             MF2->setFocus();
     };
     VbEvents::on(MF2).KeyPress = [this](int& k) {
-        if (k >= '0' && k <= '9') {
-            // A reference number typed on the list is the bill wanted: its first digit
-            // replaces what the reference box held, the rest follows there, and Enter there
-            // loads that bill and not the one that happened to be highlighted.
-            const QChar digit(k);
-            k = 0;
-            TXTREF->setFocus();
-            TXTREF->setText(digit);
-            TXTREF->setCursorPosition(1);
-            MF2->hide();
-        } else if (k == 27) {
+        if (reports::digitGoesToReference(k, TXTREF, MF2))
+            return;
+        if (k == 27) {
             k = 0;
             ES_CALL2();
         } else if (k == 13) {
