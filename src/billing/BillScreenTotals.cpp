@@ -137,8 +137,10 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    if (takeTotal())
-        txtdisp->setFocus();
+    // Taken or refused, Enter leads on to the discount: the refusal tells the user to give a
+    // discount, and what is typed next must not land in the total again.
+    takeTotal();
+    txtdisp->setFocus();
 }
 
 void BillScreen::LBLTOT_LostFocus()

@@ -33,18 +33,13 @@ bool isBillableLine(const QString& name, const QString& amount)
 GrossTotals TOTCAL(const QList<TotalsLine>& rows)
 {
     GrossTotals t;
-    int lastNamed = 0;
-    bool ended = false;
     Paise gross = 0, outside = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const TotalsLine& r = rows.at(i);
-        if (isBillEnd(r.name)) {
-            ended = true;
+        if (isBillEnd(r.name))
             break;
-        }
         if (Trim(r.name).isEmpty())
             continue;
-        lastNamed = i + 1;
         if (!isBillableLine(r.name, r.amount)) {
             t.markedRows << i + 1;
             continue;
@@ -56,8 +51,6 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
             outside += amount;
         ++t.lines;
     }
-    if (!ended && lastNamed < rows.size())
-        t.markedRows << lastNamed + 1;
     t.gross = clampedRupees(gross);
     t.outside = toRupees(outside);
     return t;

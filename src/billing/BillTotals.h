@@ -35,7 +35,8 @@ struct GrossTotals {
     QString investigation;      // short description and "," of each counted line
     int lines = 0;              // lines counted
     // Rows (1 = first grid row) whose amount cell is marked: lines that name a test without
-    // an amount above 0, and the row below the last line, where the next test goes.
+    // an amount above 0. The free row below the lines is not marked: the cursor, red, stands
+    // there already, and a second red cell beside it reads as a second cursor.
     QList<int> markedRows;
 };
 

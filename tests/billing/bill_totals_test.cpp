@@ -27,19 +27,20 @@ TEST(BillTotals, GrossCountsEveryLineAndMarksTheUnpricedOnes)
         int lines;
     };
     const QList<Case> cases{
-        // A free line in the middle no longer hides the lines below it.
-        {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2, 4}, 2},
+        // A free line in the middle no longer hides the lines below it. The free row below
+        // the lines is where the cursor goes: it is not marked.
+        {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2}, 2},
         // The plain sum of the lines: no running total is rounded (it gave 200).
-        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 201, {3}, 2},
-        {"empty grid", lines({{"", ""}, {"", ""}}), 0, {1}, 0},
+        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 201, {}, 2},
+        {"empty grid", lines({{"", ""}, {"", ""}}), 0, {}, 0},
         // An end marker ends the bill: nothing below it counts.
         {"end marker", lines({{"A", "50"}, {"END", "0"}, {"C", "70"}}), 50, {}, 1},
         {"lower-case end marker", lines({{"A", "50"}, {"end", ""}, {"C", "70"}}), 50, {}, 1},
         // "End" is a test name, not a marker.
-        {"End is a name", lines({{"A", "50"}, {"End", "5"}, {"", ""}}), 55, {3}, 2},
+        {"End is a name", lines({{"A", "50"}, {"End", "5"}, {"", ""}}), 55, {}, 2},
         // Every row filled: no row to mark below them.
         {"full grid", lines({{"A", "1"}, {"B", "2"}}), 3, {}, 2},
-        {"negative amount", lines({{"A", "-40"}, {"B", "60"}, {"", ""}}), 60, {1, 3}, 1},
+        {"negative amount", lines({{"A", "-40"}, {"B", "60"}, {"", ""}}), 60, {1}, 1},
     };
     for (const Case& c : cases) {
         const GrossTotals t = TOTCAL(c.rows);
