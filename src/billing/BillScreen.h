@@ -492,6 +492,8 @@ private:
     bool takeTotal();
     // The grid's lines as the totals read them.
     QList<billing::TotalsLine> totalsLines() const;
+    // The gross and the amount boxes as SUNCAL reckons from them.
+    billing::TotalsInput totalsInput() const;
     void numberBoxes();
     // After the age unit: the sex list, when the box holds no sex.
     bool asksSex();

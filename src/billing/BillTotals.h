@@ -78,4 +78,8 @@ struct TotalsShown {
 // against the net total with the charge, to the paisa.
 TotalsShown SUNCAL(const TotalsInput& in);
 
+// Whether the discount takes the net total, the collection charge added, below 0: a bill
+// that would store a net below 0 would stand as money owed to the patient, paid or not.
+bool netBelowZero(const TotalsInput& in);
+
 }  // namespace kesta::billing

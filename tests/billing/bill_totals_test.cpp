@@ -81,7 +81,9 @@ TEST(BillTotals, DiscountChargePaymentDueAndRefund)
         {"no payment: whole due", 1000, "100", "50", "", false, "100.00", "950.00", "50.00", "950", "", 950},
         {"paid in full", 500, "", "", "500", false, "", "500.00", "", "", "", 500},
         {"due below one", 1, "", "", "0.5", false, "", "1.00", "", ".50", "", 1},
-        {"discount over gross", 100, "150", "", "", false, "150.00", "-50.00", "", "-50", "", -50},
+        // A net below 0 (the save refuses it) asks for nothing and gives back only what was paid.
+        {"discount over gross", 100, "150", "", "", false, "150.00", "-50.00", "", "0", "", -50},
+        {"discount over gross, paid", 100, "150", "", "20", false, "150.00", "-50.00", "", "", "20.00", -50},
     };
     for (const Case& c : cases) {
         TotalsInput in;
