@@ -10,11 +10,15 @@
 //   charge    the collection charge (D_COL_CH)
 //   net       gross - discount + charge
 //   paid      the payment at billing plus every receipt collected since, whatever its date
-//   due       what is still owed (net - paid, when above 0)
-//   refund    what was paid beyond the net and is given back (paid - net, when above 0)
-//   taken     the money the laboratory kept: the payment at billing less the refund, plus
-//             the receipts. A cancelled bill's money taken is money taken all the same; its
-//             gross, net and due count in no total.
+//   owed      what the bill asks for: the net, or nothing for a net below 0 (no bill can
+//             store one now; an older file may hold one)
+//   due       what is still owed (owed - paid, when above 0)
+//   refund    what was paid beyond what is owed and is given back (paid - owed, when above
+//             0): never more than was paid
+//   taken     the money the laboratory kept: what was paid less the refund. The refund is
+//             given back out of the payment at billing, and only what it does not cover out
+//             of the receipts, so no cash kept is below 0. A cancelled bill's money taken is
+//             money taken all the same; its gross, net and due count in no total.
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -67,13 +71,15 @@ struct BillFigures {
     Paise paidAtBilling = 0;
     Paise receivedLater = 0;
     Paise paid() const { return paidAtBilling + receivedLater; }
-    // net - paid: above 0 owed, below 0 to be given back.
-    Paise balance() const { return net - paid(); }
+    // A net below 0 asks for nothing: it gives back no more than was paid.
+    Paise owed() const { return net > 0 ? net : 0; }
+    // owed - paid: above 0 still owed, below 0 to be given back.
+    Paise balance() const { return owed() - paid(); }
     Paise due() const { return balance() > 0 ? balance() : 0; }
     Paise refund() const { return balance() < 0 ? -balance() : 0; }
-    // Kept of the payment at billing: a refund is given back out of it.
-    Paise keptAtBilling() const { return paidAtBilling - refund(); }
-    Paise taken() const { return keptAtBilling() + receivedLater; }
+    // Kept of the payment at billing: a refund is given back out of it, as far as it goes.
+    Paise keptAtBilling() const { return paidAtBilling > refund() ? paidAtBilling - refund() : 0; }
+    Paise taken() const { return paid() - refund(); }
     // The line amounts less the discount: what the doctor or company brought, the charge
     // being the laboratory's own.
     Paise lineNet() const { return gross - discount; }

@@ -325,6 +325,9 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
         case SaveResult::Status::NotWhole:
             res.discountIsPercent = draft.discountIsPercent;
             return refuse(ModifyResult::Status::NotWhole);
+        case SaveResult::Status::DiscountOverBill:
+            res.discountIsPercent = draft.discountIsPercent;
+            return refuse(ModifyResult::Status::DiscountOverBill);
         default:
             return fail(QStringLiteral("the bill was refused"));
         }
@@ -487,6 +490,8 @@ QString modifyResultText(const ModifyResult& r)
         return notAnAmountText(r.field);
     case S::NotWhole:
         return notWholeText(r.discountIsPercent);
+    case S::DiscountOverBill:
+        return discountOverBillText(r.discountIsPercent);
     case S::BillNoTaken:
         return QStringLiteral("BILL NO ALREADY USED BY ANOTHER BILL: NOTHING IS SAVED");
     case S::RefTaken:

@@ -83,6 +83,7 @@ struct ModifyResult {
         NotAllowed,        // the user's type may not change bills
         NoBillNo, NoRef, NoLines, BadDate, TooLarge, NotAnAmount,
         NotWhole,          // the discount holds a fraction (discountIsPercent says which kind)
+        DiscountOverBill,  // the discount takes the net below 0 (discountIsPercent says which kind)
         BillNoTaken,       // the new bill number is another bill's (rows of any bill-keyed table carry it)
         RefTaken,          // the new reference number is another bill's of that date
         RefNotNumber,      // the new reference is no whole number above 0: nothing could find the bill
@@ -97,8 +98,8 @@ struct ModifyResult {
     double refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
     QString uhid;          // the bar-code (UHID) text stored
-    QString field;         // BadDate, TooLarge, NotAnAmount, NotWhole: as SaveResult names it
-    bool discountIsPercent = false;  // NotWhole: the discount box holds a per cent
+    QString field;         // BadDate, TooLarge, NotAnAmount, NotWhole, DiscountOverBill: as SaveResult names it
+    bool discountIsPercent = false;  // NotWhole, DiscountOverBill: the discount box holds a per cent
     QString error;
     bool ok() const { return status == Status::Saved; }
 };

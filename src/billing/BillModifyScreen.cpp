@@ -504,6 +504,10 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
             if (txtkot->isEnabled())
                 txtkot->setFocus();
             break;
+        case ModifyResult::Status::NotWhole:
+        case ModifyResult::Status::DiscountOverBill:
+            txtdisp->setFocus();
+            break;
         default:
             break;
         }

@@ -134,8 +134,9 @@ TotalsShown shownFigures(const BillFigures& f, bool showsZeros)
         else if (f.due() > 0)
             s.lbldue = Format(toRupees(f.due()), money);
     } else {
-        // Nothing paid: the whole net is due, a whole net written whole.
-        s.lbldue = f.net % 100 == 0 ? QString::number(f.net / 100) : Format(toRupees(f.net), money);
+        // Nothing paid: all that is owed is due, a whole amount written whole.
+        const Paise due = f.due();
+        s.lbldue = due % 100 == 0 ? QString::number(due / 100) : Format(toRupees(due), money);
     }
     return s;
 }

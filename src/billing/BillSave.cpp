@@ -286,6 +286,26 @@ QString notWholeText(bool discountIsPercent)
                              : QStringLiteral("DISCOUNT MUST BE A WHOLE NUMBER");
 }
 
+bool discountOverBill(const BillDraft& draft)
+{
+    // The gross of the lines the save writes, as every reader of the bill reckons it.
+    QList<TotalsLine> lines;
+    for (const QStringList& r : draft.rows)
+        lines << TotalsLine{cell(r, ColName), cell(r, ColAmount), cell(r, ColShortDes), cell(r, ColPlace)};
+    TotalsInput in;
+    in.gross = TOTCAL(lines).gross;
+    in.discount = draft.discountTyped;
+    in.collection = draft.collection;
+    in.discountIsPercent = draft.discountIsPercent;
+    return netBelowZero(in);
+}
+
+QString discountOverBillText(bool discountIsPercent)
+{
+    return discountIsPercent ? QStringLiteral("DISCOUNT % MUST NOT TAKE THE TOTAL BELOW 0")
+                             : QStringLiteral("DISCOUNT MUST NOT TAKE THE TOTAL BELOW 0");
+}
+
 bool isImpossibleDate(const QString& typed)
 {
     bool digits = false;
@@ -393,6 +413,12 @@ std::optional<SaveResult> refuseDraft(const BillDraft& draft)
     if (const QString column = amountTooLarge(draft); !column.isEmpty()) {
         res.status = SaveResult::Status::TooLarge;
         res.field = column;
+        return res;
+    }
+    // A net below 0 would stand as money to be given back, whatever was paid.
+    if (discountOverBill(draft)) {
+        res.status = SaveResult::Status::DiscountOverBill;
+        res.field = QStringLiteral("DISCP");
         return res;
     }
     return std::nullopt;

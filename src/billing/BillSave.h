@@ -102,10 +102,11 @@ struct SaveResult {
     // amount that its whole-number column cannot hold; NotAnAmount: an amount box holds a text
     // that is no amount ("1e9", "Rs.300"). Each names the box in `field`.
     // NotWhole: the discount holds a fraction, which its whole-number columns cannot keep.
+    // DiscountOverBill: the discount takes the net total below 0.
     // BillNoTooLarge: the number typed is above kLastBillNo; BillNosUsedUp: a number had to
     // be drawn and the last one is taken.
     enum class Status { Saved, NoBillNo, NoLines, NoRef, RefTaken, BadDate, TooLarge, NotAnAmount, NotWhole,
-                        BillNoTooLarge, BillNosUsedUp, Failed };
+                        DiscountOverBill, BillNoTooLarge, BillNosUsedUp, Failed };
     Status status = Status::Failed;
     qint64 billNo = 0;       // the number saved under
     QString ref;             // the reference number saved under
@@ -165,13 +166,20 @@ bool isFractionalDiscount(const QString& typed);
 // The message for a discount with a fraction, naming the box as its caption does.
 QString notWholeText(bool discountIsPercent);
 
+// Whether the draft's discount takes the net it would store (the gross of its lines less the
+// discount, the collection charge added) below 0.
+bool discountOverBill(const BillDraft& draft);
+
+// The message for a discount that takes the net total below 0, in the same words.
+QString discountOverBillText(bool discountIsPercent);
+
 // Whether a date box holds a date that is no calendar date: some digits typed, yet not a real
 // day ("31/02/2026"). A box left blank is no such date: it stands for today.
 bool isImpossibleDate(const QString& typed);
 
 // The refusals that need no database: no billable line, a date that is no calendar date, a
-// text in an amount box that is no amount, a discount with a fraction, an amount its column
-// cannot hold. None when the draft may be stored.
+// text in an amount box that is no amount, a discount with a fraction or one that takes the
+// net below 0, an amount its column cannot hold. None when the draft may be stored.
 std::optional<SaveResult> refuseDraft(const BillDraft& draft);
 
 // Inserts a bill's SALES rows and its DSALE row (as salesRows and dsaleRow build them) inside

@@ -135,8 +135,8 @@ struct BillScreenOptions {
     // already on the grid is written again without a question (lines typed on a screen that
     // stores no bill of its own are never saved).
     bool testStaysOnItsLine = false;
-    // The totals paint the amount cell of the first line without an amount (where the next
-    // test goes). A grid whose cursor stays on the line being typed shows only the cursor red.
+    // The totals paint the amount cell of a line that names a test without an amount. A grid
+    // whose cursor stays on the line being typed shows only the cursor red.
     bool totalsMarkNextAmount = true;
     // In a plain doctor box Backspace forgets the doctor taken (the next Enter opens the list);
     // where it does not, Backspace only deletes, and Enter keeps the doctor taken.
@@ -492,6 +492,8 @@ private:
     bool takeTotal();
     // The grid's lines as the totals read them.
     QList<billing::TotalsLine> totalsLines() const;
+    // The gross and the amount boxes as SUNCAL reckons from them.
+    billing::TotalsInput totalsInput() const;
     void numberBoxes();
     // After the age unit: the sex list, when the box holds no sex.
     bool asksSex();

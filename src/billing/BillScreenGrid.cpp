@@ -424,7 +424,6 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     writeLine(row, lineCells(*test, *rate, BILL_DRCP));
     MSG_IT = test->DSHORT_DES;
     TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
-    MF2->setCellBackColor(row, ColPlace, kFocusRed);
     TEXT2->hide();
     TEXT2->clear();
     List1->hide();

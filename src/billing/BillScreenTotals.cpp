@@ -70,7 +70,7 @@ void BillScreen::TOTCAL()
     }
 }
 
-void BillScreen::SUNCAL()
+TotalsInput BillScreen::totalsInput() const
 {
     TotalsInput in;
     in.gross = BILL_GROSS;
@@ -80,7 +80,12 @@ void BillScreen::SUNCAL()
     in.discountIsPercent = on(S().G_D_DIS_PER);
     in.received = paidSinceBilling();
     in.showsZeros = opt_.totalsShowZeros;
-    const TotalsShown s = billing::SUNCAL(in);
+    return in;
+}
+
+void BillScreen::SUNCAL()
+{
+    const TotalsShown s = billing::SUNCAL(totalsInput());
     if (s.discountBox)
         txtdisp->setText(*s.discountBox);
     if (s.collectionBox)
@@ -137,8 +142,10 @@ void BillScreen::LBLTOT_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    if (takeTotal())
-        txtdisp->setFocus();
+    // Taken or refused, Enter leads on to the discount: the refusal tells the user to give a
+    // discount, and what is typed next must not land in the total again.
+    takeTotal();
+    txtdisp->setFocus();
 }
 
 void BillScreen::LBLTOT_LostFocus()
@@ -170,9 +177,15 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
-        // The discount is kept whole: a fraction is told and stays in the box to be mended.
+        // The discount is kept whole, and within the bill: a fraction, or a discount that
+        // takes the net below 0, is told and stays in the box to be mended.
         if (isFractionalDiscount(txtdisp->text())) {
             MsgBox(notWholeText(on(S().G_D_DIS_PER)));
+            txtdisp->setFocus();
+            return;
+        }
+        if (netBelowZero(totalsInput())) {
+            MsgBox(discountOverBillText(on(S().G_D_DIS_PER)));
             txtdisp->setFocus();
             return;
         }
@@ -358,6 +371,10 @@ bool BillScreen::SAVE()
         return false;
     case SaveResult::Status::NotWhole:
         MsgBox(notWholeText(bill.discountIsPercent));
+        txtdisp->setFocus();
+        return false;
+    case SaveResult::Status::DiscountOverBill:
+        MsgBox(discountOverBillText(bill.discountIsPercent));
         txtdisp->setFocus();
         return false;
     case SaveResult::Status::Failed:

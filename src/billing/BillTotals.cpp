@@ -33,18 +33,13 @@ bool isBillableLine(const QString& name, const QString& amount)
 GrossTotals TOTCAL(const QList<TotalsLine>& rows)
 {
     GrossTotals t;
-    int lastNamed = 0;
-    bool ended = false;
     Paise gross = 0, outside = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const TotalsLine& r = rows.at(i);
-        if (isBillEnd(r.name)) {
-            ended = true;
+        if (isBillEnd(r.name))
             break;
-        }
         if (Trim(r.name).isEmpty())
             continue;
-        lastNamed = i + 1;
         if (!isBillableLine(r.name, r.amount)) {
             t.markedRows << i + 1;
             continue;
@@ -56,8 +51,6 @@ GrossTotals TOTCAL(const QList<TotalsLine>& rows)
             outside += amount;
         ++t.lines;
     }
-    if (!ended && lastNamed < rows.size())
-        t.markedRows << lastNamed + 1;
     t.gross = clampedRupees(gross);
     t.outside = toRupees(outside);
     return t;
@@ -107,15 +100,19 @@ TotalsShown SUNCAL(const TotalsInput& in)
     const Paise paid = (typedPaid > 0 ? toPaise(typedPaid) : 0) + toPaise(in.received);
     if (!(typedPaid > 0))
         s.paymentBox = QStringLiteral("0");
+    // A net below 0 asks for nothing, and gives back no more than was paid.
+    const Paise owed = std::max<Paise>(net, 0);
     if (paid > 0 || in.showsZeros) {
-        if (paid > net)
-            s.lblrefund = Format(toRupees(paid - net), kAmountFormat);
-        else if (paid < net)
-            s.lbldue = Format(toRupees(net - paid), kAmountFormat);
+        if (paid > owed)
+            s.lblrefund = Format(toRupees(paid - owed), kAmountFormat);
+        else if (paid < owed)
+            s.lbldue = Format(toRupees(owed - paid), kAmountFormat);
     } else {
-        s.lbldue = net % 100 == 0 ? QString::number(net / 100) : Format(toRupees(net), kAmountFormat);
+        s.lbldue = owed % 100 == 0 ? QString::number(owed / 100) : Format(toRupees(owed), kAmountFormat);
     }
     return s;
 }
+
+bool netBelowZero(const TotalsInput& in) { return SUNCAL(in).net < 0; }
 
 }  // namespace kesta::billing

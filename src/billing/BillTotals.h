@@ -35,7 +35,8 @@ struct GrossTotals {
     QString investigation;      // short description and "," of each counted line
     int lines = 0;              // lines counted
     // Rows (1 = first grid row) whose amount cell is marked: lines that name a test without
-    // an amount above 0, and the row below the last line, where the next test goes.
+    // an amount above 0. The free row below the lines is not marked: the cursor, red, stands
+    // there already, and a second red cell beside it reads as a second cursor.
     QList<int> markedRows;
 };
 
@@ -76,5 +77,9 @@ struct TotalsShown {
 // gross. The collection charge is added after it as it is; the due or refund is reckoned
 // against the net total with the charge, to the paisa.
 TotalsShown SUNCAL(const TotalsInput& in);
+
+// Whether the discount takes the net total, the collection charge added, below 0: a bill
+// that would store a net below 0 would stand as money owed to the patient, paid or not.
+bool netBelowZero(const TotalsInput& in);
 
 }  // namespace kesta::billing

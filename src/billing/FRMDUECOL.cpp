@@ -137,6 +137,9 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
         setBackColor(txtdisp, kFocusRed);
         txtdisp->setFocus();
     };
+    // The total is the sum of the lines and no bill is stored here: the box takes no typing
+    // (Enter in it still leads on to the discount).
+    LBLTOT->setReadOnly(true);
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
     VbEvents::on(Command6).Click = [this] { Command6_Click(); };
     // QUIT acts on a press (a click, Enter or Space), never on the focus alone: Tab from PRINT

@@ -50,7 +50,7 @@ TEST_F(BillFormTest, ATotalTypedOverTheLinesIsRefusedAndThePercentDiscountAddsUp
     twoTests(f);  // 150 + 400
     ASSERT_EQ(f->LBLTOT->text(), QStringLiteral("550.00"));
     // A total other than the lines' sum would give the bill two totals: it is refused by Enter
-    // and by leaving the box, and the sum is shown again.
+    // and by leaving the box, and the sum is shown again; Enter goes on to the discount.
     for (const char* typed : {"1500.50", "800", "abc"}) {
         f->LBLTOT->setFocus();
         f->LBLTOT->setText(QString::fromLatin1(typed));
@@ -59,8 +59,9 @@ TEST_F(BillFormTest, ATotalTypedOverTheLinesIsRefusedAndThePercentDiscountAddsUp
         pressKey(Qt::Key_Return);
         EXPECT_EQ(f->BILL_GROSS, 550) << typed;
         EXPECT_EQ(f->LBLTOT->text(), QStringLiteral("550.00")) << typed;
-        EXPECT_EQ(focus(), f->LBLTOT) << typed;
+        EXPECT_EQ(focus(), f->txtdisp) << typed;
     }
+    f->LBLTOT->setFocus();
     f->LBLTOT->setText(QStringLiteral("1005"));
     prompts.expect(QStringLiteral("THE TOTAL IS THE SUM OF THE TEST AMOUNTS (550.00): CHANGE A TEST'S AMOUNT, OR "
                                   "GIVE A DISCOUNT"));

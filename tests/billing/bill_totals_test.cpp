@@ -27,19 +27,20 @@ TEST(BillTotals, GrossCountsEveryLineAndMarksTheUnpricedOnes)
         int lines;
     };
     const QList<Case> cases{
-        // A free line in the middle no longer hides the lines below it.
-        {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2, 4}, 2},
+        // A free line in the middle no longer hides the lines below it. The free row below
+        // the lines is where the cursor goes: it is not marked.
+        {"free line", lines({{"A", "100"}, {"B", "0"}, {"C", "200"}, {"", ""}}), 300, {2}, 2},
         // The plain sum of the lines: no running total is rounded (it gave 200).
-        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 201, {3}, 2},
-        {"empty grid", lines({{"", ""}, {"", ""}}), 0, {1}, 0},
+        {"halves", lines({{"A", "100.5"}, {"B", "100.5"}, {"", ""}}), 201, {}, 2},
+        {"empty grid", lines({{"", ""}, {"", ""}}), 0, {}, 0},
         // An end marker ends the bill: nothing below it counts.
         {"end marker", lines({{"A", "50"}, {"END", "0"}, {"C", "70"}}), 50, {}, 1},
         {"lower-case end marker", lines({{"A", "50"}, {"end", ""}, {"C", "70"}}), 50, {}, 1},
         // "End" is a test name, not a marker.
-        {"End is a name", lines({{"A", "50"}, {"End", "5"}, {"", ""}}), 55, {3}, 2},
+        {"End is a name", lines({{"A", "50"}, {"End", "5"}, {"", ""}}), 55, {}, 2},
         // Every row filled: no row to mark below them.
         {"full grid", lines({{"A", "1"}, {"B", "2"}}), 3, {}, 2},
-        {"negative amount", lines({{"A", "-40"}, {"B", "60"}, {"", ""}}), 60, {1, 3}, 1},
+        {"negative amount", lines({{"A", "-40"}, {"B", "60"}, {"", ""}}), 60, {1}, 1},
     };
     for (const Case& c : cases) {
         const GrossTotals t = TOTCAL(c.rows);
@@ -80,7 +81,9 @@ TEST(BillTotals, DiscountChargePaymentDueAndRefund)
         {"no payment: whole due", 1000, "100", "50", "", false, "100.00", "950.00", "50.00", "950", "", 950},
         {"paid in full", 500, "", "", "500", false, "", "500.00", "", "", "", 500},
         {"due below one", 1, "", "", "0.5", false, "", "1.00", "", ".50", "", 1},
-        {"discount over gross", 100, "150", "", "", false, "150.00", "-50.00", "", "-50", "", -50},
+        // A net below 0 (the save refuses it) asks for nothing and gives back only what was paid.
+        {"discount over gross", 100, "150", "", "", false, "150.00", "-50.00", "", "0", "", -50},
+        {"discount over gross, paid", 100, "150", "", "20", false, "150.00", "-50.00", "", "", "20.00", -50},
     };
     for (const Case& c : cases) {
         TotalsInput in;

@@ -1,4 +1,4 @@
-// The new-bill screen driven through its key table.
+// The new-bill screen driven through its key table, in both editions.
 #include "billing/BillFormFixture.h"
 
 #include "support/BillKeyTable.h"
@@ -8,11 +8,14 @@ using namespace kesta::test;
 
 namespace {
 
-class FRMBILLKeyTable : public BillFormTest {};
+class FRMBILLKeyTable : public BillFormTest, public ::testing::WithParamInterface<Edition> {
+protected:
+    Edition edition() const override { return GetParam(); }
+};
 
 }  // namespace
 
-TEST_F(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
+TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
 {
     KeyTableScreen screen;
     screen.open = [] {
@@ -27,3 +30,44 @@ TEST_F(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     screen.applies = [noReference](const KeyRow& row) { return !(noReference && row.place == QLatin1String("TXTREF")); };
     driveKeyTable(prompts, newBillKeys(), screen);
 }
+
+// Tab from PRINT brings the focus to QUIT and no further: the bill being typed stays on the
+// screen, and QUIT closes it only when pressed (asking first, as a bill is on it).
+TEST_P(FRMBILLKeyTable, TabFromPrintOntoQuitKeepsTheBillBeingTyped)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    readyForTests(f);
+    typeKeys(QStringLiteral("alk"));
+    pressKey(Qt::Key_Return);
+    f->txtname->setText(QStringLiteral("RAVI"));
+    f->Command3->setFocus();
+    pressKey(Qt::Key_Tab);
+    QApplication::processEvents();
+    flushDeletes();
+    ASSERT_TRUE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(focus(), f->Command2);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
+    EXPECT_EQ(f->txtname->text(), QStringLiteral("RAVI"));
+    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMUT")));
+    prompts.verifyDone();
+    // Pressed, it asks; No keeps the bill, Yes leaves for the utility menu.
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    flushDeletes();
+    ASSERT_TRUE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("ALKALINE PHOSPHATASE|1|150|150|0"));
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMUT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, FRMBILLKeyTable, ::testing::Values(Edition::Barcode, Edition::Sms),
+                         [](const ::testing::TestParamInfo<Edition>& info) {
+                             return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
+                         });

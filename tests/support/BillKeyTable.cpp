@@ -124,6 +124,7 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
         break;
     case KeyDoes::MovesTo:
         ASSERT_TRUE(alive);
+        EXPECT_TRUE(alive->isVisible()) << "the screen closed";
         EXPECT_TRUE(samePlace(focusedPlace(f), row.to)) << "the focus is on " << focusedPlace(f).toStdString();
         if (row.toRow != 0)
             EXPECT_EQ(f->MF2->Row(), row.toRow == KeyRow::SameLine ? rowBefore : row.toRow) << "the line the cursor is on";

@@ -1,7 +1,7 @@
 // The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
 // says what the handler does: Esc asks whether to leave in every box, in the grid and on the
 // print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid;
-// Enter on a line without a test ends the lines.
+// Enter on a line without a test ends the lines; Tab from PRINT only moves onto QUIT.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -15,6 +15,11 @@ BillScreenKeys newBillKeys()
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true});
     t.enterOnEmptyNameEndsLines();
+    // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
+           .to = QStringLiteral("Command2"), .byHandler = true,
+           .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so a Tab from PRINT dropped "
+                                   "the bill being typed: it acts on a press alone")});
     return t;
 }
 
