@@ -55,6 +55,11 @@ BillScreenKeys modificationKeys()
     t.add(enterDoctorList);
     t.add(row("TXTINV", Qt::Key_Down, KeyDoes::Nothing));
     t.add(row("TXTINV", Qt::Key_F3, KeyDoes::Nothing));
+    // A letter in the box of a loaded bill starts a new search in the doctor list: the box is
+    // entered with the bill's doctor selected (the sales-person box with its sales person).
+    t.add(row("TXTINV", Qt::Key_M, KeyDoes::ShowsList, "DLIST", true,
+              "a letter typed in the box was added to the loaded doctor's title and name, which no doctor of the "
+              "list holds, so every key was refused without a sign and Enter kept the old doctor"));
     // The sales person: leaving the box leads on as Enter does, whatever takes the focus,
     // except its own list.
     t.add(row("TXT_SALES_PER", Qt::Key_Tab, KeyDoes::MovesTo, "txtdisp", true));
