@@ -69,6 +69,7 @@ BillScreenOptions BillScreenOptions::changingStoredBill()
     o.partyClearsAmounts = false;
     o.f12MarksCommission = false;
     o.totalsFollowLines = true;
+    o.takenDoctorEnteredSelected = true;
     return o;
 }
 
@@ -372,6 +373,8 @@ void BillScreen::wireEvents()
     VbEvents::on(TXTGP).KeyPress = [this](int& k) { TXTGP_KeyPress(k); };
     for (QLineEdit* e : {TXTSAMP, TXTINV, TXT_SALES_PER, TXTGP})
         keepsCaretAtEndOnTab(e);
+    enteredAgainAfterClick(TXTINV, [this] { TXTINV_GotFocus(); });
+    enteredAgainAfterClick(TXT_SALES_PER, [this] { TXT_SALES_PER_GotFocus(); });
 
     MF2->EnterCell = [this] { MF2_EnterCell(); };
     MF2->LeaveCell = [this] { MF2_LeaveCell(); };

@@ -141,6 +141,12 @@ struct BillScreenOptions {
     // In a plain doctor box Backspace forgets the doctor taken (the next Enter opens the list);
     // where it does not, Backspace only deletes, and Enter keeps the doctor taken.
     bool backspaceForgetsDoctor = true;
+    // The doctor and sales-person boxes are entered with the doctor or sales person taken
+    // (a loaded bill's own, as a rule) selected: the first key typed starts a new choice in
+    // its place, and a key no entry answers leaves it as it was. In a plain doctor box a key
+    // typed over the doctor forgets it as Backspace does: Enter then opens the list on the
+    // first doctor holding what was typed (on the doctor the box stood on when none does).
+    bool takenDoctorEnteredSelected = false;
     // Enter in the doctor list leads to the first line's test name, not to the first free line.
     bool doctorListLeadsToFirstLine = false;
     // Enter and Esc in the doctor box lead to the first line's test name as well.
@@ -504,6 +510,9 @@ private:
     static void showSearchText(QLineEdit* box, const QString& text, bool selectWhole);
     // Tab into the box, too, leaves the caret where the box's got-focus handler put it.
     static void keepsCaretAtEndOnTab(QLineEdit* box);
+    // A click into the box puts the caret where it lands after the got-focus handler ran:
+    // `entered` runs again once the click is done, so what it selected stays selected.
+    static void enteredAgainAfterClick(QLineEdit* box, std::function<void()> entered);
 
     // Doctor and sales person.
     void doctorHandOff(bool offerGroups = true);
@@ -518,6 +527,10 @@ private:
     // Leaving the doctor box, or the sales-person box, with a text typed but not taken.
     void restoreUntakenDoctor();
     void restoreUntakenSalesPerson();
+    // Whether the doctor box shows the doctor taken (or the bill's own), nothing typed since;
+    // the sales-person box likewise.
+    bool doctorShownAsTaken() const;
+    bool salesPersonShownAsTaken() const;
     // Whether the doctor about to be saved is no doctor, SELF, one of the master or the stored
     // bill's own; otherwise the user is told, naming the box, and the focus goes there.
     bool doctorStands(const QString& doctor);

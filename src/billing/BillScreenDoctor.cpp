@@ -13,10 +13,15 @@
 #include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace kesta {
 
@@ -51,6 +56,10 @@ std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name,
 
 bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
 
+// Selects the box's whole text with the caret before it, so Shift+Home (the usual way to
+// select a name typed) keeps it selected.
+void selectWhole(QLineEdit* box) { box->setSelection(int(box->text().size()), -int(box->text().size())); }
+
 
 // The list entry a box's typing reached: the one the list highlights when it holds the text
 // typed, else the first that holds it; none when no entry does (every key was refused and
@@ -62,6 +71,19 @@ QString entryReached(const QListWidget* list, const QString& typed)
         return shown;
     const int i = findEntry(listEntries(list), typed, MatchMode::Substring);
     return i >= 0 ? list->item(i)->text() : QString();
+}
+
+// The list entry of a doctor as the boxes show one (title, blank, name; or the name alone),
+// from the second entry on; -1 when the list holds none.
+int entryOfShown(const QListWidget* list, const QString& shown)
+{
+    const QString t = Trim(shown);
+    for (int i = 1; !t.isEmpty() && i < list->count(); ++i) {
+        const QString e = Trim(list->item(i)->text());
+        if (!e.isEmpty() && (t == e || t.endsWith(QLatin1Char(' ') + e)))
+            return i;
+    }
+    return -1;
 }
 
 // After a refused key the list highlights what the box holds, never an entry another box
@@ -80,7 +102,46 @@ int16_t commissionOf(const DoctorRow& row)
     return static_cast<int16_t>(toInt16(Val(row.commission.toString())).value_or(0));
 }
 
+// The click that gives a box the focus goes on to put the caret where it landed, after the
+// box's got-focus handler has run: the handler runs again once the button is let go.
+class EnteredAgainAfterClick : public QObject {
+public:
+    EnteredAgainAfterClick(QLineEdit* box, std::function<void()> entered) : QObject(box), entered_(std::move(entered))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            clicked_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::FocusOut:
+            clicked_ = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (clicked_) {
+                clicked_ = false;
+                entered_();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> entered_;
+    bool clicked_ = false;
+};
+
 }  // namespace
+
+void BillScreen::enteredAgainAfterClick(QLineEdit* box, std::function<void()> entered)
+{
+    new EnteredAgainAfterClick(box, std::move(entered));
+}
 
 // ---- doctor box ----------------------------------------------------------------------------
 
@@ -90,11 +151,22 @@ void BillScreen::leadToLine(int row)
     MF2->setCellBackColor(row, billing::ColName, kFocusRed);
 }
 
+bool BillScreen::doctorShownAsTaken() const
+{
+    return !doctorTaken_.isEmpty() && SEL_TEXT == doctorTaken_ && TXTINV->text() == doctorTaken_;
+}
+
 void BillScreen::TXTINV_GotFocus()
 {
     // A plain box keeps what it holds: nothing typed there is a search to show again.
     if (!opt_.plainDoctorBox)
         showSearchText(TXTINV, SEL_TEXT, false);
+    // The doctor taken (a loaded bill's own, as a rule) is entered selected where the screen
+    // says so: the first key typed starts a new choice in its place. Added to the title and
+    // name shown, it would name no doctor of the list, so every key would be refused and
+    // Enter keep the old one. Enter with nothing typed keeps the doctor as it stands.
+    if (opt_.takenDoctorEnteredSelected && doctorShownAsTaken())
+        selectWhole(TXTINV);
 }
 
 void BillScreen::plainDoctorKey(int& k)
@@ -109,6 +181,12 @@ void BillScreen::plainDoctorKey(int& k)
         return;
     }
     if (k != 13) {
+        // Where a key typed over the doctor taken starts a new choice, the doctor goes as
+        // with Backspace, and the next Enter opens the list on what was typed.
+        if (k >= 32 && opt_.takenDoctorEnteredSelected) {
+            SEL_TEXT.clear();
+            DLIST_FLAG = 0;
+        }
         // Typed as in any box: typing chooses no doctor. With overtype on, a character
         // replaces the one after the caret.
         if (k > 32 && H().KEY_FLAG != 0 && !TXTINV->hasSelectedText()) {
@@ -122,14 +200,20 @@ void BillScreen::plainDoctorKey(int& k)
     setBackColor(TXTINV, kWhite);
     if (Trim(SEL_TEXT).isEmpty() && DLIST_FLAG == 0) {
         // The list opens on the doctor taken last, else on its first entry; what was typed
-        // stays until a doctor is taken.
+        // stays until a doctor is taken. Where typing replaces the doctor, it opens on the
+        // first doctor holding what was typed, else on the doctor the box stood on.
         SALES_PER_SEL = QStringLiteral("DOCTOR");
-        int at = 0;
-        for (int i = 1; i < DLIST->count(); ++i)
-            if (DLIST->item(i)->text() == SEL_DOCTOR) {
+        int at = -1;
+        if (opt_.takenDoctorEnteredSelected) {
+            if (!Trim(TXTINV->text()).isEmpty())
+                at = findEntry(listEntries(DLIST), TXTINV->text(), MatchMode::Substring);
+            if (at < 0)
+                at = entryOfShown(DLIST, doctorTaken_);
+        }
+        for (int i = 1; at < 0 && i < DLIST->count(); ++i)
+            if (DLIST->item(i)->text() == SEL_DOCTOR)
                 at = i;
-                break;
-            }
+        at = std::max(at, 0);
         DLIST->show();
         DLIST->raise();
         selectEntry(DLIST, at);
@@ -246,11 +330,19 @@ void BillScreen::TXTINV_KeyPress(int& k)
     DLIST->raise();
     // Typing here makes the list serve this box, whatever box it served before.
     SALES_PER_SEL = QStringLiteral("DOCTOR");
+    // A key over the doctor standing selected replaces it; refused, it leaves it as it was.
+    const bool overTaken = doctorShownAsTaken() && TXTINV->selectedText() == TXTINV->text();
+    const int16_t flag = DLIST_FLAG;
     if (k != 8)
         DLIST_FLAG = 0;
-    if (!typeAheadKey(TXTINV, DLIST, MatchMode::Substring, SEL_TEXT, doctorMatched_, k))
+    const bool taken = typeAheadKey(TXTINV, DLIST, MatchMode::Substring, SEL_TEXT, doctorMatched_, k);
+    if (!taken)
         highlightWhatIsTyped(DLIST, SEL_TEXT);
+    if (!taken && overTaken)
+        DLIST_FLAG = flag;
     showSearchText(TXTINV, SEL_TEXT, false);
+    if (!taken && overTaken)
+        selectWhole(TXTINV);
 }
 
 void BillScreen::TXTINV_LostFocus()
@@ -425,7 +517,16 @@ void BillScreen::TXT_SALES_PER_GotFocus()
     if (!salesTyped_)
         salesTaken_ = SALES_PER_TXT;
     setBackColor(TXT_SALES_PER, kFocusRed);
+    // Where the screen enters the doctor taken selected, the sales person taken is too: the
+    // first key typed starts a new search instead of being added to the name shown.
     showSearchText(TXT_SALES_PER, SALES_PER_TXT, false);
+    if (opt_.takenDoctorEnteredSelected && salesPersonShownAsTaken())
+        selectWhole(TXT_SALES_PER);
+}
+
+bool BillScreen::salesPersonShownAsTaken() const
+{
+    return !salesTyped_ && !SALES_PER_TXT.isEmpty() && TXT_SALES_PER->text() == SALES_PER_TXT;
 }
 
 void BillScreen::TXT_SALES_PER_KeyDown(int& code, int)
@@ -467,10 +568,17 @@ void BillScreen::TXT_SALES_PER_KeyPress(int& k)
     }
     DLIST->show();
     DLIST->raise();
-    salesTyped_ = true;
-    if (!typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, SALES_PER_TXT, salesMatched_, k))
+    // A key over the sales person standing selected replaces it; refused, it leaves it as
+    // it was.
+    const bool overTaken = salesPersonShownAsTaken() && TXT_SALES_PER->selectedText() == TXT_SALES_PER->text();
+    const bool taken = typeAheadKey(TXT_SALES_PER, DLIST, MatchMode::Substring, SALES_PER_TXT, salesMatched_, k);
+    if (!taken)
         highlightWhatIsTyped(DLIST, SALES_PER_TXT);
+    if (taken || !overTaken)
+        salesTyped_ = true;
     showSearchText(TXT_SALES_PER, SALES_PER_TXT, false);
+    if (!taken && overTaken)
+        selectWhole(TXT_SALES_PER);
 }
 
 void BillScreen::TXT_SALES_PER_LostFocus()

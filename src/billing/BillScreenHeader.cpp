@@ -317,20 +317,20 @@ void BillScreen::keepsCaretAtEndOnTab(QLineEdit* box) { new EnteredWithCaretAtEn
 bool BillScreen::typeAheadKey(QLineEdit* box, QListWidget* list, MatchMode mode, QString& text, QString& matched,
                               int& k, const std::function<bool(const QString&)>& alsoAccept)
 {
-    // Entering the box keeps its text: the next key extends it. Only a text the user selected
-    // whole gives way to the key, which then starts a new search.
-    if (box && !box->text().isEmpty() && box->selectedText() == box->text()) {
-        text.clear();
-        matched.clear();
-    }
-    TypeAheadText t{text, matched};
+    // Entering the box keeps its text: the next key extends it. Only a text selected whole
+    // gives way to the key, which then starts a new search; a key no entry answers leaves
+    // the text as it was.
+    const bool overWhole = box && !box->text().isEmpty() && box->selectedText() == box->text();
+    TypeAheadText t{overWhole ? QString() : text, overWhole ? QString() : matched};
     bool taken = true;
     if (k == 8)
         typeAheadBackspace(t);
     else
         taken = typeAhead(list, mode, t, QChar(k), &I1, alsoAccept);
-    text = t.text;
-    matched = t.matched;
+    if (taken || !overWhole) {
+        text = t.text;
+        matched = t.matched;
+    }
     k = 0;
     return taken;
 }

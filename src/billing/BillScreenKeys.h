@@ -55,6 +55,9 @@ struct KeyRow {
     // was on.
     int toRow = 0;
     static constexpr int SameLine = -1;
+    // OpensList from a box whose typing has the list showing an entry chosen: the list is
+    // entered on that entry, the one the user saw chosen.
+    bool toShownEntry = false;
 };
 
 class BillScreenKeys {

@@ -95,30 +95,46 @@ TEST_F(BillFormTest, EnterInAFilledSalesPersonBoxMovesOnWithoutADoctorPicked)
 
 // ---- doctor: refused keys and leaving the box --------------------------------------------------
 
+// Keys no doctor answers leave the bill's doctor. Entered by the mouse the doctor stands
+// selected, so the next key would start a new search; a key no doctor holds is refused and
+// leaves it so. With the caret put after the name, what is typed extends it, and no doctor
+// holds "Dr. RAMANan". The edit form's doctor box searches nothing: the keys are typed as in
+// any box, Enter opens the list on the bill's doctor, since they name none, and leaving the
+// list keeps that doctor.
 TEST_F(StoredBillScreenTest, RefusedKeysInTheDoctorBoxLeaveTheBillsDoctor)
 {
     storeBill();
     for (const QString& form : {FRMBILLed::Name, FRMBILLE::Name}) {
         SCOPED_TRACE(form.toStdString());
+        const bool edit = form == FRMBILLE::Name;
         auto* f = openModify(form);
         loadByKeys(f, QStringLiteral("17"));
         ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
-        // A click puts the caret after the name: what is typed extends it, and no doctor
-        // holds "Dr. RAMANan", so both keys are refused.
         clickAtEnd(f->TXTINV);
         ASSERT_EQ(focus(), f->TXTINV);
-        ASSERT_FALSE(f->TXTINV->hasSelectedText());
-        typeKeys(QStringLiteral("an"));
-        if (form == FRMBILLE::Name) {
-            // The edit form's doctor box searches nothing: the keys are typed as in any box,
-            // and Enter shows the doctor taken again.
-            EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANan");
-        } else {
+        ASSERT_EQ(f->TXTINV->selectedText(), "Dr. RAMAN");
+        if (!edit) {
+            typeKeys(QStringLiteral("qz"));
             EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+            EXPECT_EQ(f->TXTINV->selectedText(), "Dr. RAMAN");
             // The list highlights no doctor the box does not hold.
             EXPECT_TRUE(highlightedEntry(f->DLIST).isEmpty()) << highlightedEntry(f->DLIST).toStdString();
         }
-        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_End);
+        ASSERT_FALSE(f->TXTINV->hasSelectedText());
+        typeKeys(QStringLiteral("an"));
+        if (edit) {
+            EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANan");
+            pressKey(Qt::Key_Return);
+            ASSERT_EQ(focus(), f->DLIST.ifMade());
+            EXPECT_EQ(highlightedEntry(f->DLIST), "RAMAN");
+            f->MF2->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        } else {
+            EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+            EXPECT_TRUE(highlightedEntry(f->DLIST).isEmpty()) << highlightedEntry(f->DLIST).toStdString();
+            pressKey(Qt::Key_Return);
+        }
         EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
         EXPECT_EQ(focus(), f->MF2);
         EXPECT_EQ(f->BILL_DRCP, 12);

@@ -4,10 +4,12 @@
 #include "billing/StoredBillFixture.h"
 
 #include "data/Schema.h"
+#include "platform/widgets/TypeAhead.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlRecord>
+#include <QTest>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -338,4 +340,60 @@ TEST_F(StoredBillScreenTest, EnterInTheEditFormsDiscountGoesOnToTheAmountPaid)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(focus(), f->txtpay);
     EXPECT_EQ(f->lbldisamt->text(), QStringLiteral("10.00"));
+}
+
+// The loaded bill's doctor stands chosen when the box is entered, by Enter or Tab from the
+// unit box or by the mouse: the letters typed take its place, Enter opens the doctor list on
+// the first doctor they name, Enter there takes her and the save stores her. Typed over the
+// doctor, the letters are never dropped for the bill's own doctor without a word.
+TEST_F(StoredBillScreenTest, TypingOverTheEditFormsLoadedDoctorChoosesTheDoctorTyped)
+{
+    storeBill();
+    sql("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('MEERA', 'Dr.', 8)");
+    struct Case {
+        const char* what;
+        std::function<void(StoredBillScreen*)> enter;
+    };
+    const Case cases[] = {
+        {"Enter in the unit box",
+         [](StoredBillScreen* f) {
+             f->txtyfm->setFocus();
+             pressKey(Qt::Key_Return);
+         }},
+        {"Tab from the unit box",
+         [](StoredBillScreen* f) {
+             f->txtyfm->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+        {"click",
+         [](StoredBillScreen* f) {
+             QTest::mouseClick(f->TXTINV, Qt::LeftButton, {}, QPoint(4, f->TXTINV->height() / 2));
+             QApplication::processEvents();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* f = openModify(FRMBILLE::Name);
+        loadByKeys(f, QStringLiteral("17"));
+        c.enter(f);
+        ASSERT_EQ(focus(), f->TXTINV);
+        EXPECT_EQ(f->TXTINV->selectedText(), "Dr. RAMAN");
+        typeKeys(QStringLiteral("ME"));
+        EXPECT_EQ(f->TXTINV->text(), "ME");
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->DLIST.ifMade());
+        EXPECT_EQ(highlightedEntry(f->DLIST), "MEERA");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. MEERA");
+        EXPECT_EQ(focus(), f->MF2);
+        f->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(column("SELECT DISTINCT DR_NAME || '|' || CAST(CPER AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
+                  QStringList{"Dr. MEERA|8"});
+        Forms().unload(FRMBILLE::Name);
+        flushDeletes();
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+        storeBill();
+    }
 }

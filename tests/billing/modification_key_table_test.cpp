@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -55,17 +56,20 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     KeyTableScreen screen;
     screen.open = [this]() -> BillScreen* {
         S().G_D_LIC_MOD = 0;
+        // The test-group box stands on the screen.
+        S().G_D_TEST_GP = 1;
         StoredBillScreen* f = openModify();
         if (f)
             loadByKeys(f, QStringLiteral("17"));
         return f;
     };
     screen.before = [](BillScreen* f, const KeyRow& row) {
-        const auto typeOnFreeLine = [f] {
-            // A test name typed on the first free line: the editor and the test list open.
+        const auto typeOnFreeLine = [f, &row] {
+            // A test name typed on the first free line: the editor and the test list open,
+            // for Down on a test the list shows chosen with others below it.
             f->MF2->setFocus();
             f->MF2->setCell(3, 1);
-            typeKeys(QStringLiteral("s"));
+            typeKeys(row.toShownEntry ? QStringLiteral("hae") : QStringLiteral("s"));
         };
         if (endsLinesOnEmptyName(row)) {
             f->MF2->setFocus();
@@ -83,6 +87,13 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->txtmr->setFocus();
             pressKey(Qt::Key_Escape);
             pressKey(Qt::Key_Down);
+        } else if (row.key == Qt::Key_Down && row.toShownEntry
+                   && (row.place == QLatin1String("TXT_SALES_PER") || row.place == QLatin1String("TXTGP"))) {
+            // A name typed: the list shows the entry it reached chosen, one that has another
+            // below it.
+            auto* box = f->findChild<QLineEdit*>(row.place);
+            box->selectAll();
+            typeKeys(QString::fromLatin1(row.place == QLatin1String("TXTGP") ? "b" : "an"));
         } else if (row.place == QLatin1String("SAMPLIST")) {
             f->TXTSAMP->setFocus();
             pressKey(Qt::Key_Down);
@@ -102,6 +113,7 @@ TEST_F(FRMBILLedKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
     screen.close = [](BillScreen*) {
         Forms().unload(FRMBILLed::Name);
         S().G_D_LIC_MOD = 0;
+        S().G_D_TEST_GP = 0;
     };
     driveKeyTable(prompts, modificationKeys(), screen);
 }

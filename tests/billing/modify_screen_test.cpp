@@ -10,11 +10,13 @@
 #include "billing/FRMBILLed.h"
 #include "billing/StoredBill.h"
 #include "platform/report/ReportTestSupport.h"
+#include "platform/widgets/TypeAhead.h"
 #include "reports/FRMRP.h"
 #include "reports/ReportLoad.h"
 
 #include <QFile>
 #include <QPrinterInfo>
+#include <QTest>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -430,4 +432,73 @@ TEST_F(StoredBillScreenTest, AnEmptyChargeAndSalesPersonLoadAsTheBoxesHoldThem)
     EXPECT_EQ(f->TXT_SALES_PER->text(), " ");
     EXPECT_EQ(f->LBLDISTOT->text(), "210.00");
     EXPECT_FALSE(f->changedSinceLoad());
+}
+
+// The loaded bill's doctor and sales person stand chosen when their box is entered, by Enter
+// from the box before, by Tab or by the mouse: the letters typed start a new search in the
+// doctor list instead of being added to the name shown (where no name would hold them), Enter
+// takes the doctor the search shows and the save stores it.
+TEST_F(StoredBillScreenTest, TypingInTheLoadedBillsDoctorOrSalesPersonBoxSearchesAfresh)
+{
+    storeBill();
+    sql("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('MEERA', 'Dr.', 8)");
+    const auto click = [](QLineEdit* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        bool salesPerson;
+        std::function<void(StoredBillScreen*)> enter;
+    };
+    const Case cases[] = {
+        {"doctor, Enter in the unit box", false,
+         [](StoredBillScreen* f) {
+             f->txtyfm->setFocus();
+             pressKey(Qt::Key_Return);
+         }},
+        {"doctor, Tab", false,
+         [](StoredBillScreen* f) {
+             f->TXTINVD->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+        {"doctor, click", false, [click](StoredBillScreen* f) { click(f->TXTINV); }},
+        {"sales person, Tab from the doctor", true,
+         [](StoredBillScreen* f) {
+             f->TXTINV->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+        {"sales person, click", true, [click](StoredBillScreen* f) { click(f->TXT_SALES_PER); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        QLineEdit* box = c.salesPerson ? f->TXT_SALES_PER : f->TXTINV;
+        const QString loaded = c.salesPerson ? QStringLiteral("AGENT ONE") : QStringLiteral("Dr. RAMAN");
+        c.enter(f);
+        ASSERT_EQ(focus(), box);
+        EXPECT_EQ(box->text(), loaded);
+        EXPECT_EQ(box->selectedText(), loaded);
+        typeKeys(QStringLiteral("ME"));
+        EXPECT_EQ(box->text(), "ME");
+        EXPECT_TRUE(f->DLIST->isVisible());
+        EXPECT_EQ(highlightedEntry(f->DLIST), "MEERA");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(box->text(), "Dr. MEERA");
+        EXPECT_NE(focus(), box);
+        prompts.answer(QStringLiteral("PRINT BILL"), false);
+        f->Command6->click();
+        prompts.verifyDone();
+        EXPECT_EQ(column("SELECT DISTINCT DR_NAME || '|' || D_SALES_PER FROM SALES WHERE BILL_NO = 57"),
+                  QStringList{c.salesPerson ? "Dr. RAMAN|Dr. MEERA" : "Dr. MEERA|AGENT ONE"});
+        // The lines carry the commission of the doctor taken.
+        EXPECT_EQ(column("SELECT DISTINCT CAST(CPER AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
+                  QStringList{c.salesPerson ? "12" : "8"});
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+        storeBill();
+    }
 }

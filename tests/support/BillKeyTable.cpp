@@ -1,6 +1,7 @@
 #include "support/BillKeyTable.h"
 
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/TypeAhead.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -79,6 +80,8 @@ std::string describe(const KeyRow& row)
                 + doesName(row.does);
     if (!row.to.isEmpty())
         s += QLatin1Char(' ') + row.to;
+    if (row.toShownEntry)
+        s += QStringLiteral(" on the entry shown chosen");
     return s.toStdString();
 }
 
@@ -104,6 +107,17 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
     const QStringList listsBefore = shownLists(f);
     const qsizetype asked = prompts.shown.size();
     const int rowBefore = f->MF2->Row();
+    // The entry the list shows chosen before a key that is to enter it there.
+    int shownBefore = -1;
+    QString shownEntry;
+    if (row.does == KeyDoes::OpensList && row.toShownEntry) {
+        auto* list = f->findChild<QListWidget*>(row.to);
+        ASSERT_NE(list, nullptr) << "no list " << row.to.toStdString();
+        ASSERT_TRUE(list->isVisible()) << "the typing before the key shows no list";
+        shownEntry = highlightedEntry(list);
+        shownBefore = list->currentRow();
+        ASSERT_FALSE(shownEntry.isEmpty()) << "the list shows no entry chosen before the key";
+    }
     if (row.does == KeyDoes::AsksQuit)
         prompts.answer(kQuit, false);
     pressRowKey(row);
@@ -136,6 +150,11 @@ void driveKeyRow(ScriptedPrompter& prompts, BillScreen* f, const KeyRow& row, co
         ASSERT_NE(list, nullptr) << "the focus is on " << focusedPlace(f).toStdString();
         EXPECT_EQ(list->objectName(), row.to);
         EXPECT_TRUE(list->isVisible());
+        if (row.toShownEntry) {
+            EXPECT_EQ(list->currentRow(), shownBefore) << "entered on " << currentEntry(list).toStdString()
+                                                       << ", not on " << shownEntry.toStdString();
+            EXPECT_EQ(highlightedEntry(list), shownEntry);
+        }
         break;
     }
     case KeyDoes::ClosesScreen:

@@ -75,6 +75,13 @@ BillScreenKeys billEditKeys()
            .byHandler = true});
     t.add({.place = QStringLiteral("List1"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true});
+    // Down in the test name enters the test list on the test the typing found.
+    t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = QStringLiteral("List1"),
+           .byHandler = true,
+           .mends = QStringLiteral("Down entered the test list one entry below the test the typing had found, so "
+                                   "Enter took a test the user never saw chosen: the list is entered on the test it "
+                                   "shows chosen"),
+           .toShownEntry = true});
 
     // The totals
     t.add({.place = QStringLiteral("LBLTOT"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("txtdisp"),

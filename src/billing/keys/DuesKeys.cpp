@@ -67,7 +67,8 @@ BillScreenKeys duesKeys()
     t.add({.place = s("TEXT2:4"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = s("MF2:5"), .byHandler = true});
     t.add({.place = s("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = s("List1"), .byHandler = true,
            .mends = s("Down entered the test list one entry below the test the typing had found, so Enter took a "
-                      "test the user never saw chosen: the list is entered on the test it shows chosen")});
+                      "test the user never saw chosen: the list is entered on the test it shows chosen"),
+           .toShownEntry = true});
 
     // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
     t.add({.place = s("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo, .to = s("Command2"), .byHandler = true,

@@ -55,12 +55,28 @@ BillScreenKeys modificationKeys()
     t.add(enterDoctorList);
     t.add(row("TXTINV", Qt::Key_Down, KeyDoes::Nothing));
     t.add(row("TXTINV", Qt::Key_F3, KeyDoes::Nothing));
+    // A letter in the box of a loaded bill starts a new search in the doctor list: the box is
+    // entered with the bill's doctor selected (the sales-person box with its sales person).
+    t.add(row("TXTINV", Qt::Key_M, KeyDoes::ShowsList, "DLIST", true,
+              "a letter typed in the box was added to the loaded doctor's title and name, which no doctor of the "
+              "list holds, so every key was refused without a sign and Enter kept the old doctor"));
     // The sales person: leaving the box leads on as Enter does, whatever takes the focus,
     // except its own list.
     t.add(row("TXT_SALES_PER", Qt::Key_Tab, KeyDoes::MovesTo, "txtdisp", true));
     t.add(row("TXT_SALES_PER", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp", true));
-    t.add(row("TXT_SALES_PER", Qt::Key_Down, KeyDoes::OpensList, "DLIST", true,
-              "leaving the box for its list would lead on to the discount at once, so the list could never be used"));
+    KeyRow downSales = row("TXT_SALES_PER", Qt::Key_Down, KeyDoes::OpensList, "DLIST", true,
+                           "leaving the box for its list would lead on to the discount at once, so the list could "
+                           "never be used; and Down entered the list one name below the one the typing had found, so "
+                           "Enter took a name the user never saw chosen: the list keeps the focus, entered on the "
+                           "name it shows chosen");
+    downSales.toShownEntry = true;
+    t.add(downSales);
+    // The test group: Down enters the group list where the typing stands.
+    KeyRow downGroup = row("TXTGP", Qt::Key_Down, KeyDoes::OpensList, "List6", true,
+                           "Down entered the group list one entry below the group the typing had found, so Enter "
+                           "took a group the user never saw chosen: the list is entered on the group it shows chosen");
+    downGroup.toShownEntry = true;
+    t.add(downGroup);
 
     // The grid: Esc on a test name opens the search again as it stood, and on any other
     // cell does nothing; F2 goes to the discount whatever the mode; Enter walks right up to
@@ -73,6 +89,12 @@ BillScreenKeys modificationKeys()
         t.add(row("MF2", key, KeyDoes::Nothing, nullptr, true));
     // The cell editor's Esc leaves the cell as it was and gives the grid back its focus.
     t.add(row("TEXT2:1", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
+    // Down in the test name enters the test list on the test the typing found.
+    KeyRow downTest = row("TEXT2:1", Qt::Key_Down, KeyDoes::OpensList, "List1", true,
+                          "Down entered the test list one entry below the test the typing had found, so Enter took a "
+                          "test the user never saw chosen: the list is entered on the test it shows chosen");
+    downTest.toShownEntry = true;
+    t.add(downTest);
     // The pick lists keep their own keys: Esc leaves each one open where it stands.
     for (const char* place : {"List1", "DLIST", "SAMPLIST"})
         t.add(row(place, Qt::Key_Escape, KeyDoes::Nothing));
