@@ -134,3 +134,27 @@ TEST_F(BackupFormKeys, TheFolderListStartsOnTheStoredFolderAndTheKeysTakeTheBack
     prompts.verifyDone();
     EXPECT_EQ(service::checkBackupFile(inner), QString());
 }
+
+// A path typed as soon as the restore form opens goes into its path box (not into the folder
+// list, whose type-ahead would choose a folder by the first letters), and Tab leads from there
+// to START  RESTORATION.
+TEST_F(BackupFormKeys, KeysTypedAtOnceIntoTheRestoreFormLandInItsPathBox)
+{
+    const QString backup = where(QStringLiteral("ZORIVA.db"));
+    ASSERT_TRUE(service::backupDatabase(db::connectionForRole(DbRole::Data), backup).ok);
+    G().LOGIN_USER_TYPE = users::SUADM;
+    auto* f = qobject_cast<FRMRCP*>(Forms().show(forms::FRMRCP));
+    ASSERT_TRUE(f);
+    showActive(f);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTPI);
+    typeKeys(backup);
+    EXPECT_EQ(f->TXTPI->text(), backup);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    prompts.answer(QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                  "A COPY OF IT IS KEPT BESIDE IT.")
+                       .arg(backup),
+                   false);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+}
