@@ -78,8 +78,8 @@ TEST_F(RegisterForm, EnterLeadsFromTheDatesToTheFiltersAndTheBillAndItemRegister
     EXPECT_EQ(s.at(QStringLiteral("C2")).value,
               QVariant(QStringLiteral("SALES REPORT BILL & ITEM WISE FROM 01/04/2024 TO 30/04/2024")));
     // Only the doctor's bills 101 (reference 7) and 104 (reference 9).
-    EXPECT_EQ(s.at(QStringLiteral("B5")).value, QVariant(QStringLiteral("7")));
-    EXPECT_EQ(s.at(QStringLiteral("B9")).value, QVariant(QStringLiteral("9")));
+    EXPECT_EQ(s.at(QStringLiteral("B5")).value, QVariant(7.0));
+    EXPECT_EQ(s.at(QStringLiteral("B9")).value, QVariant(9.0));
     EXPECT_EQ(s.at(QStringLiteral("D12")).value, QVariant(QStringLiteral("GRAND TOTAL")));
     EXPECT_EQ(s.at(QStringLiteral("F12")).value, QVariant(1180.0));
 }
