@@ -28,8 +28,8 @@ namespace kesta {
 namespace {
 
 // Settings of a new installation: plain paper with the heading printed, reports on the
-// layouts at font size 11 with the method column, the report button shown, margins and
-// positions in twips.
+// layouts at font size 11 with the method column and each result followed by its unit, the
+// report button and the register's doctor-wise button shown, margins and positions in twips.
 QVariantMap settingDefaults(const QString& dataFile)
 {
     return {
@@ -55,7 +55,7 @@ QVariantMap settingDefaults(const QString& dataFile)
         {QStringLiteral("D_DG_WD"), 1800}, {QStringLiteral("D_DG_LEFT"), 8000},
         {QStringLiteral("D_RPT_TY"), 0}, {QStringLiteral("D_FT_SZ"), 11},
         {QStringLiteral("D_MTHD_SHOW"), 1}, {QStringLiteral("D_PRINT_MOD"), QStringLiteral("D")},
-        {QStringLiteral("D_VL_UN"), 0}, {QStringLiteral("d_kot_printer"), QString()},
+        {QStringLiteral("D_VL_UN"), 1}, {QStringLiteral("d_kot_printer"), QString()},
         {QStringLiteral("d_bill_printer"), QString()},
         {QStringLiteral("D_DIS_PER"), 0}, {QStringLiteral("D_FRM_CL_SHOW"), QStringLiteral("0")},
         {QStringLiteral("D_CNFG_SHOW"), 1}, {QStringLiteral("D_RPT_BTN"), 1},
@@ -79,6 +79,8 @@ QVariantMap settingDefaults(const QString& dataFile)
         {QStringLiteral("D_BILRU_CAL"), 2}, {QStringLiteral("D_GLALR_CAL"), 2},
         {QStringLiteral("D_LIPID_CAL"), 3}, {QStringLiteral("D_HBA1C"), 2},
         {QStringLiteral("D_EGFR"), 4}, {QStringLiteral("D_BLD_SCH"), 2}, {QStringLiteral("D_HB_P"), 1},
+        // The doctor-wise register, for a lab that keeps referring doctors.
+        {QStringLiteral("D_SLREG_DR"), 1},
         // The bill-wise sale register's usual columns.
         {QStringLiteral("D_AGE_SEX_SALE"), 1}, {QStringLiteral("D_DISCOUNT_RPT"), 1},
         {QStringLiteral("D_CASH_RPT"), 1}, {QStringLiteral("D_SALES_PER_RPT"), 1},
@@ -87,13 +89,15 @@ QVariantMap settingDefaults(const QString& dataFile)
 }
 
 // The titles offered before a patient's name, in list order, each with the sex it gives.
-// They end in a blank as the other title lists of the desk do.
+// They end in a blank as the other title lists of the desk do. A doctor or a baby may be
+// either: those titles give none, so the bill screen asks for the sex (which the report's
+// normal ranges follow) instead of taking every doctor for a man and every baby for a girl.
 struct Title {
     const char* name;
     const char* sex;
 };
 constexpr Title kTitles[] = {
-    {"Mr. ", "M"}, {"Mrs. ", "F"}, {"Miss ", "F"}, {"Master ", "M"}, {"Baby ", "F"}, {"Dr. ", "M"},
+    {"Mr. ", "M"}, {"Mrs. ", "F"}, {"Miss ", "F"}, {"Master ", "M"}, {"Baby ", ""}, {"Dr. ", ""},
 };
 
 // The utility menu opens these forms only through a row of the test-name master bearing the

@@ -6,7 +6,6 @@
 #include "registers/SheetCells.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -153,12 +152,13 @@ RegisterSheet profitAndLossSheet(const ProfitAndLoss& pl, const Range& r, const 
 
 namespace {
 
-// The per cent as typed in the master (7.3, not 7.30000019); the amount with every digit the
-// single-precision per cent carries, neither brought to whole rupees nor to paise.
+// The per cent as typed in the master (7.3, not 7.30000019); the amount as a number that a
+// spreadsheet adds up, the one its plain figure of fifteen digits shows (the last of them
+// carried by the single-precision per cent), neither brought to whole rupees nor to paise.
 QString commissionPercentText(float percent) { return QString::number(percent, 'g', 7) + QStringLiteral(" % "); }
-QString commissionText(float percent, Paise netTotal)
+double commissionAmount(float percent, Paise netTotal)
 {
-    return QString::number(static_cast<double>(percent) / 100.0 * rupees(netTotal), 'g', 15);
+    return QString::number(static_cast<double>(percent) / 100.0 * rupees(netTotal), 'g', 15).toDouble();
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
     for (const RegisterBill& b : reg.bills) {
         ++row;
         w.put(row, 1, ++serial, kData);
-        w.put(row, 2, b.ref, kData);
+        w.put(row, 2, reference(b.ref), kData);
         w.put(row, 3, day(b.billDate), kData);
         w.put(row, 4, b.name, kData);
         w.put(row, 5, b.mobile, kData);
@@ -203,7 +203,7 @@ RegisterSheet doctorWiseSheet(const SalesRegister& reg, const Range& r, const Pa
     if (h.commissionRow) {
         w.put(row + 4, 4, QStringLiteral("CUT @ "), kGrandTotal);
         w.put(row + 4, 5, commissionPercentText(h.commissionPercent), kGrandTotal);
-        w.put(row + 4, 6, commissionText(h.commissionPercent, reg.totals.lineNet), kGrandTotal);
+        w.put(row + 4, 6, commissionAmount(h.commissionPercent, reg.totals.lineNet), kGrandTotal);
     }
     return rs;
 }
@@ -285,7 +285,7 @@ RegisterSheet itemDetailsSheet(const QList<ItemDetailGroup>& groups, const Range
         w.put(row++, 3, g.test, kBillTotal);
         rule(row++);
         for (const ItemDetailLine& l : g.lines) {
-            w.put(row, 1, l.ref, kData);
+            w.put(row, 1, reference(l.ref), kData);
             w.put(row, 2, day(l.billDate), kData);
             w.put(row, 3, l.patient, kData);
             w.put(row, 4, l.doctor, kData);
@@ -314,7 +314,7 @@ RegisterSheet saleLinesSheet(const SaleLines& lines, const QString& doctor)
         w.put(row, 3, doctor, kBillTotal);
         row += 2;
         for (const SaleLine& l : lines.lines) {
-            w.put(row, 1, l.ref, kData);
+            w.put(row, 1, reference(l.ref), kData);
             w.put(row, 2, day(l.billDate), kData);
             w.put(row, 3, l.patient, kData);
             w.put(row, 4, l.sl, kData);
@@ -350,7 +350,8 @@ QString cellText(const QVariant& v)
         return dmySlash(v.toDate());
     if (v.typeId() == QMetaType::QString)
         return v.toString();
-    return QString::number(v.toDouble(), 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    // An amount in rupees and paise, or a commission with all its digits, as its plain figure.
+    return QString::number(v.toDouble(), 'g', 15);
 }
 
 void showInGrid(FlexGrid* grid, const RegisterSheet& rs)

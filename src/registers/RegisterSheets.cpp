@@ -148,7 +148,7 @@ void collections(SheetWriter& w, int h, const SalesRegister& reg, const Register
     int serial = 0;
     for (const Collection& c : reg.collections) {
         w.put(row, 1, ++serial, kData);
-        w.put(row, 2, c.ref, kData);
+        w.put(row, 2, reference(c.ref), kData);
         w.put(row, 3, day(c.date), kData);
         w.put(row, 4, c.name, kData);
         w.put(row, kAmountColumn, money(c.amount), kCollected);
@@ -197,7 +197,7 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     int serial = 0;
     for (const RegisterBill& b : reg.bills) {
         w.put(row, Col::Serial, ++serial, kData);
-        w.put(row, Col::Ref, b.ref, kData);
+        w.put(row, Col::Ref, reference(b.ref), kData);
         w.put(row, Col::Date, day(b.billDate), kData);
         w.put(row, Col::Name, b.name, kData);
         if (b.cancelled)
@@ -259,7 +259,7 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     int serial = 0;
     for (const RegisterBill& b : reg.bills) {
         w.put(row, Col::Serial, ++serial, kData);
-        w.put(row, Col::Ref, b.ref, kData);
+        w.put(row, Col::Ref, reference(b.ref), kData);
         w.put(row, Col::Date, day(b.billDate), kData);
         w.put(row, Col::Name, b.name, kData);
         w.put(row, Col::AgeSex, b.ageSex, kData);

@@ -292,7 +292,9 @@ void FRMRCP::Form_Load()
     const bool suadm = isSuadm();
     for (QWidget* w : std::initializer_list<QWidget*>{TXTPI, Drive1, Command1})
         w->setEnabled(suadm);
-    (suadm ? static_cast<QWidget*>(Command1) : Dir1)->setFocus();
+    // The form opens on its path box, as the backup form does: a path typed at once goes into
+    // the box, and Tab leads on to START  RESTORATION.
+    (suadm ? static_cast<QWidget*>(TXTPI) : Dir1)->setFocus();
 }
 
 void FRMRCP::Command1_Click()

@@ -1,6 +1,6 @@
 #pragma once
 // A bill screen on a small price list: five single tests in three groups, a two-line
-// profile, three doctors and the six titles of a new database. Tests drive the screen with keys.
+// profile, three doctors and six titles, each with its sex. Tests drive the screen with keys.
 #include "support/DeskTest.h"
 #include "support/RecordingPrompter.h"
 
@@ -155,11 +155,15 @@ protected:
             sql(QStringLiteral("INSERT INTO TMGP (TEST_GROUP) VALUES (?)"), {QString::fromLatin1(g)});
         sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('RAMAN', 'Dr.', 12.5), "
                            "('ANIL KUMAR', 'Dr.', 13.5), ('SEEMA', NULL, NULL)"));
-        // The titles a new database is given, with their sex, in place of the seeded ones.
+        // Six titles, each with a sex, in place of the ones a new database is given (which
+        // leave Baby and Dr. without one), unless the fixture keeps those.
+        if (keepsNewFolderTitles())
+            return;
         sql(QStringLiteral("DELETE FROM GN_MAST"));
         sql(QStringLiteral("INSERT INTO GN_MAST (GN_CODE, GN_NAME, GN_SL) VALUES ('F', 'Mrs.', 2), ('M', 'Mr.', 1), "
                            "('F', 'Miss', 3), ('M', 'Master', 4), ('F', 'Baby', 5), ('M', 'Dr.', 6)"));
     }
+    virtual bool keepsNewFolderTitles() const { return false; }
 
     // On a database server the new bill's numbers are drawn by the save whatever the numbering
     // setting: what a test shows of numbers offered when the screen opens holds on a single PC.

@@ -135,6 +135,78 @@ TEST_P(SexList, ThePatientTypeBoxTurnsWhiteAsItIsTypedIn)
     EXPECT_EQ(backColor(f->TXTSAMP), kWhite);
 }
 
+namespace {
+
+// The titles a new folder is given, as they stand in its title master.
+class SexListOnANewFolder : public SexList {
+protected:
+    bool keepsNewFolderTitles() const override { return true; }
+};
+
+}  // namespace
+
+TEST_P(SexListOnANewFolder, ATitleThatTellsNoSexTakenFromTheListAsksForIt)
+{
+    // A doctor or a baby may be a man or a woman, a boy or a girl: the sex list asks, and what
+    // is chosen there is stored. The titles that tell the sex give it without a question.
+    struct Case {
+        int entry;  // of the title list: the blank title first, then the new folder's titles
+        const char *title, *name;
+        int down;  // Down presses in the sex list; -1: the list does not open
+        const char* sex;
+    };
+    for (const Case& c : std::initializer_list<Case>{{6, "Dr. ", "REKHA", 1, "Yrs./F"},
+                                                     {6, "Dr. ", "VIJAY", 0, "Yrs./M"},
+                                                     {5, "Baby ", "ANU", 0, "Yrs./M"},
+                                                     {5, "Baby ", "TARA", 1, "Yrs./F"},
+                                                     {1, "Mr. ", "MOHAN", -1, "Yrs./M"},
+                                                     {2, "Mrs. ", "GITA", -1, "Yrs./F"},
+                                                     {3, "Miss ", "NILA", -1, "Yrs./F"},
+                                                     {4, "Master ", "RAJU", -1, "Yrs./M"}}) {
+        SCOPED_TRACE(c.name);
+        FRMBILL* f = open();
+        ASSERT_TRUE(f);
+        f->TXTSAMP->setFocus();
+        typeKeys(QStringLiteral("g"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtmr);
+        pressKey(Qt::Key_Down);
+        ASSERT_EQ(focus(), f->List4);
+        for (int i = 0; i < c.entry; ++i)
+            pressKey(Qt::Key_Down);
+        ASSERT_EQ(f->List4->currentItem()->text(), QString::fromLatin1(c.title));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->txtname);
+        EXPECT_EQ(f->txtmr->text(), QString::fromLatin1(c.title));
+        typeKeys(QString::fromLatin1(c.name));
+        pressKey(Qt::Key_Return);
+        typeKeys(QStringLiteral("4"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(focus(), f->List2);
+        pressKey(Qt::Key_Return);  // Yrs.
+        if (c.down < 0) {
+            EXPECT_FALSE(f->List3->isVisible());
+            EXPECT_EQ(focus(), f->txtyfm);
+            pressKey(Qt::Key_Return);
+        } else {
+            ASSERT_EQ(focus(), f->List3);
+            EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+            for (int i = 0; i < c.down; ++i)
+                pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return);
+        }
+        EXPECT_EQ(f->txtyfm->text(), QString::fromLatin1(c.sex));
+        finishByKeys(f);
+        EXPECT_EQ(storedSex(QString::fromLatin1(c.name)), QString::fromLatin1(c.sex));
+        Forms().unload(FRMBILL::Name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, SexListOnANewFolder, ::testing::Values(Edition::Barcode, Edition::Sms),
+                         [](const ::testing::TestParamInfo<Edition>& info) {
+                             return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, SexList, ::testing::Values(Edition::Barcode, Edition::Sms),
                          [](const ::testing::TestParamInfo<Edition>& info) {
                              return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");

@@ -323,8 +323,9 @@ TEST_F(FolderStart, AStartRepairsAFileWhoseFirstStartStoppedBeforeItsRowsAndSays
 TEST_F(FolderStart, ANewFolderHasTheTitlesWithTheirSexAndTheCalculationsOn)
 {
     ASSERT_TRUE(start());
+    // A doctor or a baby may be either: those titles give no sex, and the bill screen asks.
     EXPECT_EQ(rows(QStringLiteral("SELECT GN_NAME || '|' || GN_CODE FROM GN_MAST ORDER BY GN_SL")),
-              (QStringList{"Mr. |M", "Mrs. |F", "Miss |F", "Master |M", "Baby |F", "Dr. |M"}));
+              (QStringList{"Mr. |M", "Mrs. |F", "Miss |F", "Master |M", "Baby |", "Dr. |"}));
     // The settings load of the main screen reads every column without a complaint.
     ASSERT_TRUE(loadSettings(database(), S()));
     EXPECT_TRUE(logLines(QStringLiteral("settings:")).isEmpty())
@@ -344,6 +345,16 @@ TEST_F(FolderStart, ANewFolderHasTheTitlesWithTheirSexAndTheCalculationsOn)
         EXPECT_GT(o.value, 0) << o.what;
     EXPECT_EQ(s.G_D_LIPID_CAL, 3);  // total cholesterol, triglycerides, HDL above the LDL row
     EXPECT_EQ(s.G_D_BILRU_CAL, 2);  // total and direct above the indirect row
+    EXPECT_EQ(s.G_D_VL_UN, 1);      // each result printed with its unit
+    EXPECT_EQ(s.G_D_SLREG_DR, 1);   // the register's doctor-wise button shown
+
+    // A folder made before keeps its titles and settings as they are: a start changes none.
+    ASSERT_TRUE(QSqlQuery(database()).exec(QStringLiteral("UPDATE GN_MAST SET GN_CODE = 'M' WHERE GN_NAME = 'Dr. '")));
+    ASSERT_TRUE(QSqlQuery(database()).exec(QStringLiteral("UPDATE RPTSS SET D_VL_UN = 0, D_SLREG_DR = 0")));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(rows(QStringLiteral("SELECT GN_NAME || '|' || GN_CODE FROM GN_MAST ORDER BY GN_SL")),
+              (QStringList{"Mr. |M", "Mrs. |F", "Miss |F", "Master |M", "Baby |", "Dr. |M"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT D_VL_UN || '|' || D_SLREG_DR FROM RPTSS")), QStringList{"0|0"});
 }
 
 TEST_F(FolderStart, TheFolderAndEveryFileInItAreTheUsersOnly)

@@ -121,8 +121,10 @@ TEST_F(OlderReportRoad, BillToDescriptivePrintByKeys)
     const QStringList work = columnsOf(QStringLiteral("TEMP_DT"));
     ASSERT_EQ(work.size(), 37);
     EXPECT_EQ(work.last(), "D_MOBILE");
-    EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT WHERE TEST_V IN ('1.5', '0.4', '1.1', '4.2') ORDER BY SL"),
-              (QStringList{"1.5", "0.4", "1.1", "4.2"}));
+    // Each printed value with its unit, as a new folder prints them; the saved results bare.
+    EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT WHERE TEST_V IN ('1.5 mg/dl', '0.4 mg/dl', '1.1 mg/dl', "
+                     "'4.2 mg/dl') ORDER BY SL"),
+              (QStringList{"1.5 mg/dl", "0.4 mg/dl", "1.1 mg/dl", "4.2 mg/dl"}));
     EXPECT_EQ(column("SELECT TEST_V FROM PER_DT WHERE REF_NO = 17 AND BILL_NO = 57 AND TS_CODE = '12' "
                      "ORDER BY T_CODE"),
               (QStringList{"1.5", "0.4", "1.1", "4.2"}));
@@ -145,8 +147,9 @@ TEST_F(OlderReportRoad, BillToDescriptivePrintByKeys)
 
     // The print rows: the chosen test's rows, then one end row of 37 values.
     EXPECT_EQ(columnsOf(QStringLiteral("TEMP_DT_PRINT")).size(), 37);
-    EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT_PRINT WHERE TEST_V IN ('1.5', '0.4', '1.1', '4.2') ORDER BY SL"),
-              (QStringList{"1.5", "0.4", "1.1", "4.2"}));
+    EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT_PRINT WHERE TEST_V IN ('1.5 mg/dl', '0.4 mg/dl', '1.1 mg/dl', "
+                     "'4.2 mg/dl') ORDER BY SL"),
+              (QStringList{"1.5 mg/dl", "0.4 mg/dl", "1.1 mg/dl", "4.2 mg/dl"}));
     EXPECT_EQ(column("SELECT TEST_V FROM TEMP_DT_PRINT ORDER BY S_CODE DESC LIMIT 1"),
               QStringList{"------End of Report------"});
     EXPECT_EQ(column("SELECT COUNT(*) FROM TEMP_DT_PRINT WHERE TEST_V = '------End of Report------'"),

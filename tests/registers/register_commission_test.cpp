@@ -1,6 +1,6 @@
 // The commission row of the doctor-wise register: the per cent of the doctor or sales person
 // named in the form's boxes (as the doctor master holds it), applied to the grand total of the
-// nets and written as the plain figure it makes.
+// nets and written as the number it makes, shown as its plain figure.
 #include "registers/OtherRegistersFixture.h"
 
 #include "registers/FRMSLR.h"
@@ -96,7 +96,9 @@ TEST_F(Commission, ThePerCentOfTheGrandTotalOfTheNetsAsItsPlainFigure)
         EXPECT_EQ(cells.value({11, 6}).value.toDouble(), 1059.5);
         EXPECT_EQ(cells.value({13, 4}).value, QVariant(QStringLiteral("CUT @ ")));
         EXPECT_EQ(cells.value({13, 5}).value, QVariant(QString::fromLatin1(c.percentText)));
-        EXPECT_EQ(cells.value({13, 6}).value, QVariant(QString::fromLatin1(c.commission)));
+        // A number, shown as its plain figure.
+        EXPECT_EQ(cells.value({13, 6}).value.typeId(), QMetaType::Double);
+        EXPECT_EQ(cellText(cells.value({13, 6}).value), QString::fromLatin1(c.commission));
     }
 }
 
@@ -123,5 +125,6 @@ TEST_F(Commission, TheFormTakesTheDoctorOnTheRegisterNotTheEntryPickedLast)
     // DR. RAO's bills 101 and 104, both marketed by RAVI: 7.3 % of 1059.50, not RAVI's 2 % (21.19).
     EXPECT_EQ(s.at(QStringLiteral("F11")).value, QVariant(1059.5));
     EXPECT_EQ(s.at(QStringLiteral("E13")).value, QVariant(QStringLiteral("7.3 % ")));
-    EXPECT_EQ(s.at(QStringLiteral("F13")).value, QVariant(QStringLiteral("77.3435020208359")));
+    EXPECT_EQ(s.at(QStringLiteral("F13")).value.typeId(), QMetaType::Double);
+    EXPECT_EQ(s.at(QStringLiteral("F13")).value.toDouble(), 77.3435020208359);
 }

@@ -78,8 +78,8 @@ TEST_F(RegisterForm, EnterLeadsFromTheDatesToTheFiltersAndTheBillAndItemRegister
     EXPECT_EQ(s.at(QStringLiteral("C2")).value,
               QVariant(QStringLiteral("SALES REPORT BILL & ITEM WISE FROM 01/04/2024 TO 30/04/2024")));
     // Only the doctor's bills 101 (reference 7) and 104 (reference 9).
-    EXPECT_EQ(s.at(QStringLiteral("B5")).value, QVariant(QStringLiteral("7")));
-    EXPECT_EQ(s.at(QStringLiteral("B9")).value, QVariant(QStringLiteral("9")));
+    EXPECT_EQ(s.at(QStringLiteral("B5")).value, QVariant(7.0));
+    EXPECT_EQ(s.at(QStringLiteral("B9")).value, QVariant(9.0));
     EXPECT_EQ(s.at(QStringLiteral("D12")).value, QVariant(QStringLiteral("GRAND TOTAL")));
     EXPECT_EQ(s.at(QStringLiteral("F12")).value, QVariant(1180.0));
 }
@@ -183,6 +183,32 @@ TEST_F(RegisterForm, SettingsShowTheRegisterButtons)
 namespace {
 class RegisterFormOthers : public OtherRegistersFixture {};
 }  // namespace
+
+// A new folder's register form shows DOCTOr/COMPANY: the doctor-wise register is there for a
+// lab that keeps doctors, reached from the sales-person box by Enter.
+TEST_F(RegisterFormOthers, ANewFolderShowsTheDoctorWiseRegister)
+{
+    // The settings as the main screen loads them from the new folder's row (the data stays
+    // where the test keeps it).
+    const QString dataFile = S().G_D_DATA_FL;
+    ASSERT_TRUE(loadSettings(programDb(), S()));
+    S().G_D_DATA_FL = dataFile;
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Command6->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    typeKeys(QStringLiteral("rao"));
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command6);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+    ASSERT_EQ(opened.size(), 1);
+    QString error;
+    const auto sheets = readXlsx(opened.first(), &error);
+    ASSERT_TRUE(sheets.has_value()) << error.toStdString();
+    EXPECT_EQ(sheets->first().at(QStringLiteral("C4")).value, QVariant(QStringLiteral("DOCTOR NAME DR. RAO")));
+}
 
 TEST_F(RegisterFormOthers, DoctorPickedByTypingGivesItsRegisterInTheGridAndTheWorkbook)
 {

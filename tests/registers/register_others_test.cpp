@@ -33,6 +33,8 @@ void checkSheet(const RegisterSheet& rs, const QList<Cell>& expected)
         ASSERT_TRUE(written.contains(ref));
         const QVariant v = written.take(ref);
         if (e.value.typeId() == QMetaType::QString || e.value.typeId() == QMetaType::QDate) {
+            // A variant compares a number with a text of the same figure as equal.
+            EXPECT_EQ(v.typeId(), e.value.typeId()) << "a " << e.value.typeName() << ", not " << v.typeName();
             EXPECT_EQ(v, e.value);
         } else {
             EXPECT_TRUE(v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
@@ -128,10 +130,10 @@ TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheNamedPerCentOfTheGrandTotalAndL
                 {"C4", s("DOCTOR NAME DR. RAO")},
                 {"A6", s("SL")}, {"B6", s("REF. NO")}, {"C6", s("DATE")}, {"D6", s("PAITENT NAME")},
                 {"E6", s("MOBILE NO")}, {"F6", s("AMOUNT")}, {"G6", s("TEST AMT OUT")}, {"H6", s("REMARK")},
-                {"A8", 1}, {"B8", s("7")}, {"C8", d(5)}, {"D8", s("ASHA")}, {"E8", s("98000101")}, {"F8", 160}, {"G8", 50},
-                {"A9", 2}, {"B9", s("9")}, {"C9", d(7)}, {"D9", s("DEV")}, {"E9", s("98000104")}, {"F9", 899.5}, {"G9", 0},
+                {"A8", 1}, {"B8", 7}, {"C8", d(5)}, {"D8", s("ASHA")}, {"E8", s("98000101")}, {"F8", 160}, {"G8", 50},
+                {"A9", 2}, {"B9", 9}, {"C9", d(7)}, {"D9", s("DEV")}, {"E9", s("98000104")}, {"F9", 899.5}, {"G9", 0},
                 {"D11", s("GRAND TOTAL")}, {"F11", 1059.5}, {"G11", 50},
-                {"D13", s("CUT @ ")}, {"E13", s("10 % ")}, {"F13", s("105.95")}});
+                {"D13", s("CUT @ ")}, {"E13", s("10 % ")}, {"F13", 105.95}});
     // DR. SEN with a sales person: cancelled bill 103 is listed with its mark and no amount;
     // the commission is 10 % of the nets 270 + 200, bill 105's collection charge of 10 left
     // out (the lines' way took 10 % of the gross 300 + 200, giving 50).
@@ -142,11 +144,11 @@ TEST_F(OtherRegisters, DoctorWiseRegisterTakesTheNamedPerCentOfTheGrandTotalAndL
                 {"C4", s("DOCTOR NAME DR. SEN")}, {"G4", s("MARKETED BY MEENA")},
                 {"A6", s("SL")}, {"B6", s("REF. NO")}, {"C6", s("DATE")}, {"D6", s("PAITENT NAME")},
                 {"E6", s("MOBILE NO")}, {"F6", s("AMOUNT")}, {"G6", s("REMARK")},
-                {"A8", 1}, {"B8", s("7")}, {"C8", d(6)}, {"D8", s("BINA")}, {"E8", s("98000102")}, {"F8", 270},
-                {"A9", 2}, {"B9", s("10")}, {"C9", d(6)}, {"D9", s("ZED")}, {"E9", s("98000103")}, {"G9", s("CANCELLED")},
-                {"A10", 3}, {"B10", s("100")}, {"C10", d(8)}, {"D10", s("EVA")}, {"E10", s("98000105")}, {"F10", 200},
+                {"A8", 1}, {"B8", 7}, {"C8", d(6)}, {"D8", s("BINA")}, {"E8", s("98000102")}, {"F8", 270},
+                {"A9", 2}, {"B9", 10}, {"C9", d(6)}, {"D9", s("ZED")}, {"E9", s("98000103")}, {"G9", s("CANCELLED")},
+                {"A10", 3}, {"B10", 100}, {"C10", d(8)}, {"D10", s("EVA")}, {"E10", s("98000105")}, {"F10", 200},
                 {"D12", s("GRAND TOTAL")}, {"F12", 470},
-                {"D14", s("CUT @ ")}, {"E14", s("10 % ")}, {"F14", s("47")}});
+                {"D14", s("CUT @ ")}, {"E14", s("10 % ")}, {"F14", 47}});
 }
 
 TEST_F(OtherRegisters, CompanyWiseRegisterWithAPartyAloneListsThePartysBills)
@@ -192,7 +194,7 @@ TEST_F(OtherRegisters, ItemWiseSummaryLeavesCancelledLinesOutAndTheDetailsListTh
     ASSERT_TRUE(cbc.has_value());
     checkSheet(itemDetailsSheet(*cbc, aprilRange(), QStringLiteral("CITY LAB")),
                detailHeading + QList<Cell>{{"C5", s("CBC")}} + rule(6) +
-                   QList<Cell>{{"A7", s("7")}, {"B7", d(5)}, {"C7", s("ASHA")}, {"D7", s("DR. RAO")}} + rule(8));
+                   QList<Cell>{{"A7", 7}, {"B7", d(5)}, {"C7", s("ASHA")}, {"D7", s("DR. RAO")}} + rule(8));
     // Every test: the cancelled bill's X-RAY is listed like any other line.
     auto all = readItemDetails(programDb(), QDate(2024, 4, 1), QDate(2024, 4, 30), QStringLiteral("  "));
     ASSERT_TRUE(all.has_value());
@@ -216,10 +218,10 @@ TEST_F(OtherRegisters, SaleLinesTakeTheCommissionOfEachLine)
                {{"A1", s("Ref No.")}, {"B1", s("Date")}, {"C1", s("Patient Name")}, {"D1", s("SL.")},
                 {"E1", s("Description")}, {"F1", s("Qty")}, {"G1", s("Rate")}, {"H1", s("Amount")},
                 {"C2", s("DR. SEN")},
-                {"A4", s("7")}, {"B4", d(6)}, {"C4", s("BINA")}, {"D4", 1}, {"E4", s("TSH")}, {"F4", 1}, {"H4", 300},
-                {"A5", s("10")}, {"B5", d(6)}, {"C5", s("ZED")}, {"D5", 1}, {"E5", s("X-RAY")}, {"F5", 1},
+                {"A4", 7}, {"B4", d(6)}, {"C4", s("BINA")}, {"D4", 1}, {"E4", s("TSH")}, {"F4", 1}, {"H4", 300},
+                {"A5", 10}, {"B5", d(6)}, {"C5", s("ZED")}, {"D5", 1}, {"E5", s("X-RAY")}, {"F5", 1},
                 {"I5", s("CANCELLED")},
-                {"A6", s("100")}, {"B6", d(8)}, {"C6", s("EVA")}, {"D6", 1}, {"E6", s("BLOOD SUGAR")}, {"F6", 1},
+                {"A6", 100}, {"B6", d(8)}, {"C6", s("EVA")}, {"D6", 1}, {"E6", s("BLOOD SUGAR")}, {"F6", 1},
                 {"H6", 200},
                 {"G8", s("Sub Total")}, {"H8", 500}, {"G9", s("Cut")}, {"H9", 50},
                 {"G12", s("TOTAL")}, {"H12", 450}, {"A13", s("END")},

@@ -59,6 +59,8 @@ void checkWorkbook(const QString& path, const QList<Expect>& expected)
             EXPECT_EQ(c.numberFormat, QStringLiteral("dd/mm/yyyy"));
             EXPECT_EQ(QDate(1899, 12, 30).addDays(static_cast<qint64>(c.value.toDouble())), e.value.toDate());
         } else if (e.value.typeId() == QMetaType::QString) {
+            // A variant compares a number with a text of the same figure as equal.
+            EXPECT_EQ(c.value.typeId(), QMetaType::QString) << "a text, not a number";
             EXPECT_EQ(c.value, e.value);
         } else {
             ASSERT_EQ(c.value.typeId(), QMetaType::Double) << "a number, not a text";
@@ -101,7 +103,7 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"L4", s("CASH REC."), 'c'}, {"M4", s("DUES"), 'c'}, {"N4", s("REFUND"), 'c'}, {"O4", s("SALES PERSON"), 'c'},
         {"P4", s("REMARK"), 'c'},
         // Bill 101: three lines, the outside one with its own amount under TEST AMT OUT.
-        {"A5", 1.0, 'd'}, {"B5", s("7"), 'd'}, {"C5", d(2024, 4, 5), 'd'}, {"D5", s("ASHA"), 'd'},
+        {"A5", 1.0, 'd'}, {"B5", 7.0, 'd'}, {"C5", d(2024, 4, 5), 'd'}, {"D5", s("ASHA"), 'd'},
         {"E5", s("CBC"), 'd'}, {"F5", 100.0, 'd'},
         {"E6", s("LIPID"), 'd'}, {"F6", 50.0, 'd'}, {"K6", 50.0, 'd'},
         {"E7", s("ESR"), 'd'}, {"F7", 30.0, 'd'},
@@ -109,24 +111,24 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"J8", 160.0, 'T'}, {"K8", 50.0, 'T'}, {"L8", 100.0, 'T'}, {"M8", 20.0, 'T'}, {"N8", 0.0, 'T'},
         {"O8", s("RAVI"), 'T'},
         // Bill 102, the same reference on the next day: a bill of its own; 10 per cent off.
-        {"A9", 2.0, 'd'}, {"B9", s("7"), 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("BINA"), 'd'},
+        {"A9", 2.0, 'd'}, {"B9", 7.0, 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("BINA"), 'd'},
         {"E9", s("TSH"), 'd'}, {"F9", 300.0, 'd'},
         {"E10", s("TOTAL"), 'T'}, {"F10", 300.0, 'T'}, {"G10", s("DR. SEN"), 'T'}, {"H10", 30.0, 'T'},
         {"I10", 0.0, 'T'}, {"J10", 270.0, 'T'}, {"K10", 0.0, 'T'}, {"L10", 200.0, 'T'}, {"M10", 20.0, 'T'},
         {"N10", 0.0, 'T'}, {"O10", s("MEENA"), 'T'},
         // Bill 104 (reference 9 before 10): 1000 less 100.50 is 899.50, less 500 and 100 collected.
-        {"A11", 3.0, 'd'}, {"B11", s("9"), 'd'}, {"C11", d(2024, 4, 7), 'd'}, {"D11", s("DEV"), 'd'},
+        {"A11", 3.0, 'd'}, {"B11", 9.0, 'd'}, {"C11", d(2024, 4, 7), 'd'}, {"D11", s("DEV"), 'd'},
         {"E11", s("MRI"), 'd'}, {"F11", 1000.0, 'd'},
         {"E12", s("TOTAL"), 'T'}, {"F12", 1000.0, 'T'}, {"G12", s("DR. RAO"), 'T'}, {"H12", 100.5, 'T'},
         {"I12", 0.0, 'T'}, {"J12", 899.5, 'T'}, {"K12", 0.0, 'T'}, {"L12", 500.0, 'T'}, {"M12", 299.5, 'T'},
         {"N12", 0.0, 'T'}, {"O12", s("RAVI"), 'T'},
         // Bill 103, cancelled: named with its mark and no sale, the 500 taken at billing kept.
-        {"A13", 4.0, 'd'}, {"B13", s("10"), 'd'}, {"C13", d(2024, 4, 6), 'd'}, {"D13", s("ZED"), 'd'},
+        {"A13", 4.0, 'd'}, {"B13", 10.0, 'd'}, {"C13", d(2024, 4, 6), 'd'}, {"D13", s("ZED"), 'd'},
         {"E13", s("X-RAY"), 'd'}, {"P13", s("CANCELLED"), 'd'},
         {"E14", s("TOTAL"), 'T'}, {"G14", s("DR. SEN"), 'T'}, {"L14", 500.0, 'T'}, {"N14", 0.0, 'T'},
         {"O14", s("MEENA"), 'T'},
         // Bill 105 with a collection charge of 10.
-        {"A15", 5.0, 'd'}, {"B15", s("100"), 'd'}, {"C15", d(2024, 4, 8), 'd'}, {"D15", s("EVA"), 'd'},
+        {"A15", 5.0, 'd'}, {"B15", 100.0, 'd'}, {"C15", d(2024, 4, 8), 'd'}, {"D15", s("EVA"), 'd'},
         {"E15", s("BLOOD SUGAR"), 'd'}, {"F15", 200.0, 'd'},
         {"E16", s("TOTAL"), 'T'}, {"F16", 200.0, 'T'}, {"G16", s("DR. SEN"), 'T'}, {"H16", 0.0, 'T'},
         {"I16", 10.0, 'T'}, {"J16", 210.0, 'T'}, {"K16", 0.0, 'T'}, {"L16", 0.0, 'T'}, {"M16", 210.0, 'T'},
@@ -136,9 +138,9 @@ TEST_F(SalesRegisters, BillAndItemRegisterCellByCell)
         {"J18", 1539.5, 'G'}, {"K18", 50.0, 'G'}, {"L18", 1300.0, 'G'}, {"M18", 549.5, 'G'}, {"N18", 0.0, 'G'},
         // Collections dated in the range, whatever the bill's day; the one of 2 May is not.
         {"C20", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
-        {"A22", 1.0, 'd'}, {"B22", s("3"), 'd'}, {"C22", d(2024, 4, 2), 'd'}, {"D22", s("OLD"), 'd'}, {"I22", 25.0, 'a'},
-        {"A23", 2.0, 'd'}, {"B23", s("9"), 'd'}, {"C23", d(2024, 4, 8), 'd'}, {"D23", s("DEV"), 'd'}, {"I23", 100.0, 'a'},
-        {"A24", 3.0, 'd'}, {"B24", s("7"), 'd'}, {"C24", d(2024, 4, 10), 'd'}, {"D24", s("BINA"), 'd'},
+        {"A22", 1.0, 'd'}, {"B22", 3.0, 'd'}, {"C22", d(2024, 4, 2), 'd'}, {"D22", s("OLD"), 'd'}, {"I22", 25.0, 'a'},
+        {"A23", 2.0, 'd'}, {"B23", 9.0, 'd'}, {"C23", d(2024, 4, 8), 'd'}, {"D23", s("DEV"), 'd'}, {"I23", 100.0, 'a'},
+        {"A24", 3.0, 'd'}, {"B24", 7.0, 'd'}, {"C24", d(2024, 4, 10), 'd'}, {"D24", s("BINA"), 'd'},
         {"I24", 50.0, 'a'},
         {"F26", s("TOTAL DUES COLLECTION"), 'G'}, {"I26", 175.0, 'G'},
         {"F28", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I28", 1475.0, 'G'},
@@ -158,33 +160,33 @@ TEST_F(SalesRegisters, BillWiseRegisterCellByCellWithEverySwitchOn)
         {"I4", s("DR. NAME"), 'c'}, {"J4", s("DISCOUNT"), 'c'}, {"K4", s("COLL. CHARGE"), 'c'},
         {"L4", s("NET AMOUNT"), 'c'}, {"M4", s("CASH REC."), 'c'}, {"N4", s("DUES"), 'c'}, {"O4", s("REFUND"), 'c'},
         {"P4", s("SALES PERSON"), 'c'}, {"Q4", s("MOBILE NO"), 'c'}, {"R4", s("REMARK"), 'c'},
-        {"A6", 1.0, 'd'}, {"B6", s("7"), 'd'}, {"C6", d(2024, 4, 5), 'd'}, {"D6", s("ASHA"), 'd'},
+        {"A6", 1.0, 'd'}, {"B6", 7.0, 'd'}, {"C6", d(2024, 4, 5), 'd'}, {"D6", s("ASHA"), 'd'},
         {"E6", s("30 F"), 'd'}, {"F6", s("U101"), 'd'}, {"G6", 180.0, 'd'}, {"H6", 50.0, 'd'},
         {"I6", s("DR. RAO"), 'd'}, {"J6", 20.0, 'd'}, {"K6", 0.0, 'd'}, {"L6", 160.0, 'd'}, {"M6", 100.0, 'd'},
         {"N6", 20.0, 'd'}, {"O6", 0.0, 'd'}, {"P6", s("RAVI"), 'd'}, {"Q6", s("98000101"), 'd'},
-        {"A7", 2.0, 'd'}, {"B7", s("7"), 'd'}, {"C7", d(2024, 4, 6), 'd'}, {"D7", s("BINA"), 'd'},
+        {"A7", 2.0, 'd'}, {"B7", 7.0, 'd'}, {"C7", d(2024, 4, 6), 'd'}, {"D7", s("BINA"), 'd'},
         {"E7", s("45 F"), 'd'}, {"F7", s("U102"), 'd'}, {"G7", 300.0, 'd'}, {"H7", 0.0, 'd'},
         {"I7", s("DR. SEN"), 'd'}, {"J7", 30.0, 'd'}, {"K7", 0.0, 'd'}, {"L7", 270.0, 'd'}, {"M7", 200.0, 'd'},
         {"N7", 20.0, 'd'}, {"O7", 0.0, 'd'}, {"P7", s("MEENA"), 'd'}, {"Q7", s("98000102"), 'd'},
-        {"A8", 3.0, 'd'}, {"B8", s("9"), 'd'}, {"C8", d(2024, 4, 7), 'd'}, {"D8", s("DEV"), 'd'},
+        {"A8", 3.0, 'd'}, {"B8", 9.0, 'd'}, {"C8", d(2024, 4, 7), 'd'}, {"D8", s("DEV"), 'd'},
         {"E8", s("50 M"), 'd'}, {"F8", s("U104"), 'd'}, {"G8", 1000.0, 'd'}, {"H8", 0.0, 'd'},
         {"I8", s("DR. RAO"), 'd'}, {"J8", 100.5, 'd'}, {"K8", 0.0, 'd'}, {"L8", 899.5, 'd'}, {"M8", 500.0, 'd'},
         {"N8", 299.5, 'd'}, {"O8", 0.0, 'd'}, {"P8", s("RAVI"), 'd'}, {"Q8", s("98000104"), 'd'},
         // The cancelled bill: its mark in the REMARK column, every other cell under its heading,
         // and of its money only what was taken at billing.
-        {"A9", 4.0, 'd'}, {"B9", s("10"), 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("ZED"), 'd'},
+        {"A9", 4.0, 'd'}, {"B9", 10.0, 'd'}, {"C9", d(2024, 4, 6), 'd'}, {"D9", s("ZED"), 'd'},
         {"E9", s("20 M"), 'd'}, {"F9", s("U103"), 'd'}, {"I9", s("DR. SEN"), 'd'}, {"M9", 500.0, 'd'},
         {"O9", 0.0, 'd'}, {"P9", s("MEENA"), 'd'}, {"Q9", s("98000103"), 'd'}, {"R9", s("CANCELLED"), 'd'},
-        {"A10", 5.0, 'd'}, {"B10", s("100"), 'd'}, {"C10", d(2024, 4, 8), 'd'}, {"D10", s("EVA"), 'd'},
+        {"A10", 5.0, 'd'}, {"B10", 100.0, 'd'}, {"C10", d(2024, 4, 8), 'd'}, {"D10", s("EVA"), 'd'},
         {"E10", s("60 F"), 'd'}, {"F10", s("U105"), 'd'}, {"G10", 200.0, 'd'}, {"H10", 0.0, 'd'},
         {"I10", s("DR. SEN"), 'd'}, {"J10", 0.0, 'd'}, {"K10", 10.0, 'd'}, {"L10", 210.0, 'd'}, {"M10", 0.0, 'd'},
         {"N10", 210.0, 'd'}, {"O10", 0.0, 'd'}, {"P10", s("MEENA"), 'd'}, {"Q10", s("98000105"), 'd'},
         {"D12", s("GRAND TOTAL"), 'G'}, {"G12", 1680.0, 'G'}, {"H12", 50.0, 'G'}, {"J12", 150.5, 'G'},
         {"K12", 10.0, 'G'}, {"L12", 1539.5, 'G'}, {"M12", 1300.0, 'G'}, {"N12", 549.5, 'G'}, {"O12", 0.0, 'G'},
         {"C14", s("DUES COLLECTION FROM 01/04/2024 TO 30/04/2024"), 't'},
-        {"A16", 1.0, 'd'}, {"B16", s("3"), 'd'}, {"C16", d(2024, 4, 2), 'd'}, {"D16", s("OLD"), 'd'}, {"I16", 25.0, 'a'},
-        {"A17", 2.0, 'd'}, {"B17", s("9"), 'd'}, {"C17", d(2024, 4, 8), 'd'}, {"D17", s("DEV"), 'd'}, {"I17", 100.0, 'a'},
-        {"A18", 3.0, 'd'}, {"B18", s("7"), 'd'}, {"C18", d(2024, 4, 10), 'd'}, {"D18", s("BINA"), 'd'},
+        {"A16", 1.0, 'd'}, {"B16", 3.0, 'd'}, {"C16", d(2024, 4, 2), 'd'}, {"D16", s("OLD"), 'd'}, {"I16", 25.0, 'a'},
+        {"A17", 2.0, 'd'}, {"B17", 9.0, 'd'}, {"C17", d(2024, 4, 8), 'd'}, {"D17", s("DEV"), 'd'}, {"I17", 100.0, 'a'},
+        {"A18", 3.0, 'd'}, {"B18", 7.0, 'd'}, {"C18", d(2024, 4, 10), 'd'}, {"D18", s("BINA"), 'd'},
         {"I18", 50.0, 'a'},
         {"F20", s("TOTAL DUES COLLECTION"), 'G'}, {"I20", 175.0, 'G'},
         {"F22", s("TOTAL CASH(SALE+DUE COLLECTION)"), 'G'}, {"I22", 1475.0, 'G'},

@@ -1,6 +1,7 @@
 // The backup form as a user meets it: where the focus starts, what the drive and folder lists
 // show, and the line that says where the copy goes, all through the keys.
 #include "support/DeskTest.h"
+#include "support/FocusLook.h"
 #include "support/TestServer.h"
 
 #include "common/FormNames.h"
@@ -133,4 +134,54 @@ TEST_F(BackupFormKeys, TheFolderListStartsOnTheStoredFolderAndTheKeysTakeTheBack
     pressKey(Qt::Key_Space);
     prompts.verifyDone();
     EXPECT_EQ(service::checkBackupFile(inner), QString());
+}
+
+// A path typed as soon as the restore form opens goes into its path box (not into the folder
+// list, whose type-ahead would choose a folder by the first letters), and Tab leads from there
+// to START  RESTORATION.
+TEST_F(BackupFormKeys, KeysTypedAtOnceIntoTheRestoreFormLandInItsPathBox)
+{
+    const QString backup = where(QStringLiteral("ZORIVA.db"));
+    ASSERT_TRUE(service::backupDatabase(db::connectionForRole(DbRole::Data), backup).ok);
+    G().LOGIN_USER_TYPE = users::SUADM;
+    auto* f = qobject_cast<FRMRCP*>(Forms().show(forms::FRMRCP));
+    ASSERT_TRUE(f);
+    showActive(f);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXTPI);
+    typeKeys(backup);
+    EXPECT_EQ(f->TXTPI->text(), backup);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    prompts.answer(QStringLiteral("RESTORE THE DATA FROM\n%1?\n\nTHE PRESENT DATA WILL BE REPLACED; "
+                                  "A COPY OF IT IS KEPT BESIDE IT.")
+                       .arg(backup),
+                   false);
+    pressKey(Qt::Key_Space);
+    prompts.verifyDone();
+}
+
+// START  BACKUP keeps its caption while it holds the focus: inside the focus frame the button
+// looks as it does without the focus, and the frame itself shows plainly.
+TEST_F(BackupFormKeys, StartBackupKeepsItsCaptionWithTheFocus)
+{
+    FRMBCP* f = open(users::SUADM);
+    ASSERT_TRUE(f);
+    ASSERT_NE(QApplication::focusWidget(), f->Command1);
+    const QImage without = lookOf(f->Command1);
+    f->Command1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command1);
+    const QImage with = lookOf(f->Command1);
+    EXPECT_EQ(focusShortfall(without, with, f->Command1), QString());
+    // The caption stands well inside the frame.
+    const QRect inside = f->Command1->rect().adjusted(6, 6, -6, -6);
+    ASSERT_FALSE(inside.isEmpty());
+    EXPECT_EQ(farApartPixels(without.copy(inside), with.copy(inside)), 0);
+    // And there is a caption to keep: dark letters on the button's red.
+    int dark = 0;
+    const QImage face = with.copy(inside).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (qGray(face.pixel(x, y)) < 60)
+                ++dark;
+    EXPECT_GT(dark, 20);
 }

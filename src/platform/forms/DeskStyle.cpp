@@ -161,7 +161,12 @@ private:
 // One frame, the same on every control, is drawn over the control that has the focus: a
 // child of that control, raised above the control's own parts, taking no mouse and no focus.
 // Dark with a light inner line, it stands out on white, red and every colour of the forms.
+// It is a class of its own to the meta-object system: a control's style sheet (a button's
+// colour) reaches the control's children, and a child that is a plain widget gets that
+// background painted over its whole area, which hid the button's caption; a widget class of
+// its own is left unpainted.
 class FocusMark : public QWidget {
+    Q_OBJECT
 public:
     FocusMark()
     {
@@ -272,3 +277,5 @@ void applyDeskStyle()
 }
 
 }  // namespace kesta
+
+#include "DeskStyle.moc"

@@ -3,6 +3,9 @@
 // stands beside it, and the haemoglobin per-cent text carries its one unit.
 #include "reports/load_fixture.h"
 
+#include "common/FormNames.h"
+#include "config/FRM_CONFO.h"
+#include "data/Users.h"
 #include "labtests/FRMNT.h"
 #include "platform/report/ReportOutput.h"
 
@@ -132,6 +135,46 @@ TEST_F(DesignerUnits, TheResultPrintsAsSavedUnderTheValueWithUnitSetting)
         f->close();
         flushDeletes();
     }
+}
+
+// A new folder prints the result with its unit; "VALUE WITH  UNIT" on the configuration form
+// switches that off, and the next report prints the bare value.
+TEST_F(DesignerUnits, ANewFolderPrintsTheUnitAndTheConfigurationFormSwitchesItOff)
+{
+    // The setting as the new folder's settings row holds it, as the main screen loads it.
+    S().G_D_VL_UN = static_cast<int16_t>(column(QStringLiteral("SELECT D_VL_UN FROM RPTSS")).value(0).toInt());
+    const auto printNeutrophils = [this] {
+        sql(QStringLiteral("DELETE FROM PER_DT"));
+        FRMRP* f = openReportDeskOnBill("05/03/2024", "17");
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return QStringList();
+        typeValue(f, kNeutrophils, "60");
+        const QStringList line = printedLine(printAll(f), "NEUTROPHILS");
+        f->close();
+        flushDeletes();
+        return line;
+    };
+    EXPECT_EQ(printNeutrophils(), (QStringList{"60 %", "40 - 75"}));
+
+    G().LOGIN_USER_TYPE = users::SUADM;
+    auto* config = qobject_cast<FRM_CONFO*>(Forms().show(forms::FRM_CONFO));
+    ASSERT_NE(config, nullptr);
+    showActive(config);
+    QLineEdit* box = config->box(QStringLiteral("TXT_UN"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    box->setFocus();
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeKeys(QStringLiteral("0"));
+    pressKey(Qt::Key_Return);
+    config->Command7->setFocus();
+    prompts.expect(QStringLiteral("DATA UPDATED SUCESSFULLY"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    Forms().unload(forms::FRM_CONFO);
+    EXPECT_EQ(column(QStringLiteral("SELECT D_VL_UN FROM RPTSS")), QStringList{"0"});
+    EXPECT_EQ(printNeutrophils(), (QStringList{"60", "40 - 75"}));
 }
 
 }  // namespace
