@@ -112,6 +112,9 @@ void FRMRP::MF3_GotFocus()
 {
     if (isUnloading())
         return;
+    // The results that take the keys are not covered by the day's bill list, nor is their
+    // focus frame: the list steps aside (Enter in the date box shows it again).
+    MF2->hide();
     SPECI_LIST_OPEN = false;
     DOCTOR_KEPT_BY_F2 = false;
     WK_I2 = kValueCol;

@@ -5,7 +5,10 @@
 // or a caret alone, is not enough.
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
@@ -47,6 +50,51 @@ inline QString focusShortfall(const QImage& without, const QImage& with, const Q
         .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
         .arg(apart)
         .arg(least);
+}
+
+// The control as its window shows it: whatever of the form lies over it hides it there too.
+inline QImage windowLookOf(QWidget* w)
+{
+    QApplication::processEvents();
+    QWidget* window = w->window();
+    return window->grab(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).toImage();
+}
+
+// What a walk of the Tab keys met: the controls it stopped on, in turn, and every stop that
+// did not plainly show the focus, or where no control of the screen had the keys.
+struct TabChainWalk {
+    QStringList stops;
+    QStringList shortfalls;
+};
+
+// From where the keys are, Tab (Shift+Tab when `back`) pressed `stops` times on the screen.
+// Each stop is the control the keys go to: it lies in the screen's window, that window is the
+// active one, and the control as the window shows it differs plainly from itself once the
+// focus has moved on. The walk ends early where the keys are lost.
+inline TabChainWalk walkTabChain(QWidget* screen, int stops, bool back = false)
+{
+    TabChainWalk walk;
+    QWidget* window = screen->window();
+    for (int i = 0; i < stops; ++i) {
+        QTest::qWaitFor([window] { return QApplication::activeWindow() == window && QApplication::focusWidget(); }, 500);
+        QWidget* w = QApplication::focusWidget();
+        if (QApplication::activeWindow() != window || !w || w->window() != window) {
+            walk.shortfalls << QStringLiteral("stop %1: the keys are not on the screen (%2 has them)")
+                                   .arg(i)
+                                   .arg(w ? w->objectName() : QStringLiteral("nothing"));
+            return walk;
+        }
+        walk.stops << w->objectName();
+        const QImage with = windowLookOf(w);
+        QPointer<QWidget> alive(w);
+        QTest::keyClick(w, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (!alive || QApplication::focusWidget() == w)
+            continue;  // gone with its screen, or it keeps the keys: nothing to compare
+        const QString shortfall = focusShortfall(windowLookOf(w), with, w);
+        if (!shortfall.isEmpty())
+            walk.shortfalls << shortfall;
+    }
+    return walk;
 }
 
 }  // namespace kesta::test

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace kesta {
 
@@ -50,25 +51,56 @@ protected:
     }
 };
 
+// The window a box is asked over has the keys back when the box closes, on the control it
+// left them on. Not every window system gives them back by itself: without that, the keys
+// typed after an OK went nowhere and no control showed the focus. A box asked before the
+// window had them back (two boxes in a row) is asked over that same window.
+class GivesKeysBack {
+public:
+    GivesKeysBack() : owner_(QApplication::activeWindow())
+    {
+        if (!owner_ && lastOwner() && lastOwner()->isVisible())
+            owner_ = lastOwner();
+    }
+    ~GivesKeysBack()
+    {
+        if (!owner_ || !owner_->isVisible())
+            return;
+        lastOwner() = owner_;
+        owner_->activateWindow();
+    }
+    QWidget* owner() const { return owner_; }
+
+private:
+    static QPointer<QWidget>& lastOwner()
+    {
+        static QPointer<QWidget> last;
+        return last;
+    }
+    QPointer<QWidget> owner_;
+};
+
 class BoxPrompter : public Prompter {
 public:
     void info(const QString& text, Icon icon) override
     {
-        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, QApplication::activeWindow());
+        GivesKeysBack keys;
+        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, keys.owner());
         box.exec();
     }
     bool askYesNo(const QString& text, Icon icon) override
     {
+        GivesKeysBack keys;
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, keys.owner());
         new ArrowsStay(box);
         return box.exec() == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text, Icon icon) override
     {
+        GivesKeysBack keys;
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, keys.owner());
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         new ArrowsStay(box);
