@@ -12,6 +12,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/forms/BackToIndex.h"
 
 #include <QApplication>
@@ -127,10 +128,9 @@ void BillScreen::buildControls()
         b->setAutoDefault(false);
         return b;
     };
+    // The dates take the keys pressed first, whichever way their box is entered.
     auto dateBox = [&](const char* objectName, int l, int t) {
-        QLineEdit* e = edit(objectName, l, t, 1500, 375, box);
-        e->setInputMask(QStringLiteral("00/00/0000; "));
-        return e;
+        return addControl<DateBox>(this, objectName, l, t, 1500, 375, box);
     };
 
     // Band 1: bill number, dates, reference and mobile numbers.

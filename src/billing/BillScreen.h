@@ -439,6 +439,8 @@ protected:
     // Whether the number boxes hold all that was typed into them. False, with the first box
     // that lost a key named and given the focus, its text selected to be typed again.
     bool numbersAsTyped(std::initializer_list<QLineEdit*> boxes);
+    // A date box signals a key no date holds as the number boxes signal theirs.
+    static void signalRefusedDateKeys(QLineEdit* date);
     // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the
     // label shows its designed caption "Age/Serx" until the screen writes a number there.
     struct PreviousRefFrame {

@@ -93,6 +93,9 @@ void BillScreen::numberBoxes()
     } else {
         acceptNumber(txtmob, BoxWords{QStringLiteral("MOBILE NO"), QStringLiteral("9876543210"), mobileRule()});
     }
+    // The dates refuse what no date holds, signalled the same way.
+    for (QLineEdit* date : {TXTRDT, TXTMDT})
+        signalRefusedDateKeys(date);
     // The cell editor names the column it stands on.
     signalRefusedKeys(TEXT2, [this] {
         switch (MF2->Col()) {
@@ -104,6 +107,11 @@ void BillScreen::numberBoxes()
             return BoxWords{QStringLiteral("AMOUNT"), QStringLiteral("150 OR 62.50"), amountRule()};
         }
     });
+}
+
+void BillScreen::signalRefusedDateKeys(QLineEdit* date)
+{
+    signalRefusedKeys(date, [] { return BoxWords{QStringLiteral("DATE"), QStringLiteral("25/12/2026"), NumberRule{8, 0, true}}; });
 }
 
 bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes)

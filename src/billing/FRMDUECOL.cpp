@@ -15,6 +15,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +75,8 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
     LBL_RDT1 = new QLabel(QStringLiteral("DUES COLLECTION DATE"), this);
     LBL_RDT1->setFont(caption);
     setTwipsGeometry(LBL_RDT1, 10500, 165, 2900, 300);
-    TXTRDT1 = addControl<QLineEdit>(this, "TXTRDT1", 13450, 120, 1500, 375, sansFont(12, false));
-    TXTRDT1->setInputMask(QStringLiteral("00/00/0000; "));
+    TXTRDT1 = addControl<DateBox>(this, "TXTRDT1", 13450, 120, 1500, 375, sansFont(12, false));
+    signalRefusedDateKeys(TXTRDT1);
     LBL_TOT_AMT_PAID = new QLabel(this);
     LBL_TOT_AMT_PAID->setObjectName(QStringLiteral("LBL_TOT_AMT_PAID"));
     LBL_TOT_AMT_PAID->setFont(sansFont(9.75, true));
