@@ -265,7 +265,10 @@ void BillScreen::buildControls()
     makeOnUse(List6, "List6", 12250, 1880, 3000, 2400, boldBox, true, Qt::ClickFocus,
               [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List6_KeyPress(k); }; });
     makeOnUse(List1, "List1", 120, 2900, 7000, 3000, boldBox, true, Qt::ClickFocus,
-              [this](QListWidget* l) { VbEvents::on(l).KeyPress = [this](int& k) { List1_KeyPress(k); }; });
+              [this](QListWidget* l) {
+                  VbEvents::on(l).KeyPress = [this](int& k) { List1_KeyPress(k); };
+                  VbEvents::on(l).KeyDown = [this](int& c, int s) { List1_KeyDown(c, s); };
+              });
     TEXT2 = new QLineEdit(this);
     TEXT2->setObjectName(QStringLiteral("TEXT2"));
     TEXT2->hide();

@@ -351,6 +351,7 @@ public:
     void TEXT2_KeyDown(int& code, int shift);
     void TEXT2_KeyPress(int& k);
     void List1_KeyPress(int& k);
+    void List1_KeyDown(int& code, int shift);
 
     void LBLTOT_KeyPress(int& k);
     void LBLTOT_LostFocus();
@@ -551,6 +552,9 @@ private:
     void searchAgain();
     // The test search opened again on the name cell, as it stood when last left.
     void reopenTestSearch();
+    // F2 on the grid, or in the choice of a test: the search is dropped, the test list and the
+    // editor close, and the walk goes on in the totals.
+    void leaveGridByF2();
     QList<int> listedTestsOfCode(const QString& text, bool whole);
     bool isListedTestCodePrefix(const QString& text);
     // Whether a bill is on the screen that was not saved.

@@ -168,6 +168,11 @@ void BillScreen::TEXT2_GotFocus()
 
 void BillScreen::TEXT2_KeyDown(int& code, int)
 {
+    if (code == vbKey::F2 && BILL_COL == ColName) {
+        code = 0;
+        leaveGridByF2();
+        return;
+    }
     if (code != vbKey::Down || BILL_COL != ColName || !List1->isVisible())
         return;
     code = 0;
@@ -352,6 +357,14 @@ void BillScreen::TEXT2_KeyPress(int& k)
     }
 }
 
+void BillScreen::List1_KeyDown(int& code, int)
+{
+    if (code == vbKey::F2) {
+        code = 0;
+        leaveGridByF2();
+    }
+}
+
 void BillScreen::List1_KeyPress(int& k)
 {
     if (k != 13)
@@ -464,8 +477,8 @@ void BillScreen::MF2_KeyPress(int& k)
     const KeyRow* escRow = esc ? opt_.keys.find(keyPlace(MF2, BILL_COL), Qt::Key_Escape) : nullptr;
     if ((!escRow || escRow->does == KeyDoes::AsksQuit) && escapes(k)) {
         // Staying on the screen, Esc in the test name goes back to the search as it stood;
-        // in any other cell it only asked.
-        if (isUnloading() || BILL_COL != ColName)
+        // in any other cell, or with no search typed, it only asked.
+        if (isUnloading() || BILL_COL != ColName || !searchTyped(CUR_TEST_NAME))
             return;
     }
     const int key = k;
@@ -545,13 +558,8 @@ void BillScreen::MF2_KeyDown(int& code, int)
 {
     switch (code) {
     case vbKey::F2:
-        // The box that takes the focus turns red by itself; the sales-person box is not
-        // painted when the discount box is the one that gets the focus.
         code = 0;
-        if (on(S().G_D_LIC_MOD))
-            TXT_SALES_PER->setFocus();
-        else
-            txtdisp->setFocus();
+        leaveGridByF2();
         break;
     case vbKey::F7:
         code = 0;
@@ -576,6 +584,24 @@ void BillScreen::MF2_KeyDown(int& code, int)
     default:
         break;
     }
+}
+
+void BillScreen::leaveGridByF2()
+{
+    // The box that takes the focus turns red by itself; the sales-person box is not painted
+    // when the discount box is the one that gets the focus. It takes the focus before the
+    // editor goes, so the focus does not wander along the tab order on the way.
+    if (on(S().G_D_LIC_MOD))
+        TXT_SALES_PER->setFocus();
+    else
+        txtdisp->setFocus();
+    CUR_TEST_NAME.clear();
+    SEARCH_TEXT.clear();
+    testCodeTyped_ = false;
+    List1->hide();
+    TEXT2->hide();
+    TEXT2->clear();
+    forgetRefusedKeys(TEXT2);
 }
 
 bool BillScreen::ROWCH()

@@ -19,8 +19,6 @@ using namespace kesta::test;
 
 namespace {
 
-const QString kQuit = QStringLiteral("DO WANT TO QUIT ");
-
 class EmptyLineEnter : public StoredBillScreenTest {
 protected:
     void SetUp() override
@@ -58,7 +56,9 @@ protected:
                  }
                  return f;
              },
-             true, true},
+             // Esc asks whether to leave here; answered No on a line with no search typed, it
+             // opens nothing (a test of its own).
+             true, false},
             {FRMBILLed::Name,
              [this]() -> BillScreen* {
                  StoredBillScreen* f = openModify(FRMBILLed::Name);
@@ -218,12 +218,7 @@ TEST_F(EmptyLineEnter, ASearchHoldingNothingTypedBillsNothing)
              pressKey(Qt::Key_Backspace);
          }, false},
         {"a blank typed", [](BillScreen*) { typeKeys(QStringLiteral(" ")); }, false},
-        {"Esc", [this](BillScreen* f) {
-             // The new bill asks first whether to leave; answered No, it stays.
-             if (f->objectName() == FRMBILL::Name)
-                 prompts.answer(kQuit, false);
-             pressKey(Qt::Key_Escape);
-         }, true},
+        {"Esc", [](BillScreen*) { pressKey(Qt::Key_Escape); }, true},
     };
     for (const Screen& s : screens()) {
         if (!s.takesTests)

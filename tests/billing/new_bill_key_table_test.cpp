@@ -25,6 +25,18 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
         return f;
     };
     screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
+    // The choice of a test: a name begun on the first line opens the editor and the test list;
+    // Down enters the list.
+    screen.before = [](BillScreen* f, const KeyRow& row) {
+        if (row.place != QLatin1String("TEXT2:1") && row.place != QLatin1String("List1"))
+            return;
+        f->MF2->setFocus();
+        f->MF2->setCell(1, 1);
+        typeKeys(QStringLiteral("b"));
+        if (row.place == QLatin1String("List1"))
+            pressKey(Qt::Key_Down);
+        QApplication::processEvents();
+    };
     // Where the save draws the numbers, the screen shows no reference box to type in.
     const bool noReference = numbersDrawnAtSaveOnServer();
     screen.applies = [noReference](const KeyRow& row) { return !(noReference && row.place == QLatin1String("TXTREF")); };
@@ -71,3 +83,58 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, FRMBILLKeyTable, ::testing::Values(Editio
                          [](const ::testing::TestParamInfo<Edition>& info) {
                              return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
                          });
+
+namespace {
+class NewBillGridSearch : public BillFormTest {};
+}  // namespace
+
+// Esc on a test name with nothing typed, answered No, leaves the grid as it was: no test list
+// over it. With a search typed, No takes the search up again as it stood; F2, which the hint
+// under the grid names for leaving the choice of a test, then closes the list and the editor
+// and leads to the discount, as F2 on the grid does, nothing billed.
+TEST_F(NewBillGridSearch, EscAnsweredNoOpensNoEmptyListAndF2LeavesTheSearch)
+{
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    readyForTests(f);
+    ASSERT_EQ(f->MF2->Row(), 1);
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    EXPECT_FALSE(f->List1->isVisible()) << f->List1->count() << " entries";
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_EQ(focus(), f->MF2);
+
+    // A search typed, left with Esc in the editor, and taken up again by Esc, No.
+    typeKeys(QStringLiteral("alk"));
+    ASSERT_EQ(focus(), f->TEXT2);
+    pressKey(Qt::Key_Escape);
+    ASSERT_EQ(focus(), f->MF2);
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    ASSERT_EQ(focus(), f->TEXT2);
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("alk"));
+    EXPECT_TRUE(f->List1->isVisible());
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(focus(), f->txtdisp);
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    EXPECT_TRUE(f->MF2->TextMatrix(1, 1).isEmpty());
+
+    // F2 from inside the list does the same; the search starts anew on the grid.
+    f->MF2->setFocus();
+    f->MF2->setCell(1, 1);
+    typeKeys(QStringLiteral("b"));
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(focus(), f->List1);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(focus(), f->txtdisp);
+    EXPECT_FALSE(f->List1->isVisible());
+    EXPECT_FALSE(f->TEXT2->isVisible());
+    f->MF2->setFocus();
+    typeKeys(QStringLiteral("tsh"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(lineOf(f, 1), QStringLiteral("TSH|1|400|400|0"));
+    prompts.verifyDone();
+}

@@ -1,7 +1,8 @@
 // The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
 // says what the handler does: Esc asks whether to leave in every box, in the grid and on the
 // print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid;
-// Enter on a line without a test ends the lines; Tab from PRINT only moves onto QUIT.
+// Enter on a line without a test ends the lines; Tab from PRINT only moves onto QUIT; F2 leaves
+// the choice of a test as it leaves the grid.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -14,6 +15,18 @@ BillScreenKeys newBillKeys()
         t.add({.place = QString::fromLatin1(place), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true});
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true});
+    // On a test name Esc asks too; answered No, it takes up a search typed as it stood, and
+    // with none typed it leaves the grid as it was.
+    t.add({.place = QStringLiteral("MF2:1"), .key = Qt::Key_Escape, .does = KeyDoes::AsksQuit, .byHandler = true,
+           .mends = QStringLiteral("answered No with no test typed, the test list opened over the grid with no test "
+                                   "chosen in it, and nothing but Enter or Esc closed it")});
+    // F2 leaves the choice of a test, as the hint under the grid says: the test list and its
+    // editor close and the discount is next, as after F2 on the grid.
+    for (const char* place : {"TEXT2:1", "List1"})
+        t.add({.place = QString::fromLatin1(place), .key = Qt::Key_F2, .does = KeyDoes::MovesTo,
+               .to = QStringLiteral("txtdisp"), .byHandler = true,
+               .mends = QStringLiteral("F2, which the hint under the grid names for leaving the choice of a test, did "
+                                       "nothing in the test list or its editor, which stayed open over the grid")});
     t.enterOnEmptyNameEndsLines();
     // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
     t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
