@@ -36,8 +36,14 @@ void FRMTEJE::TXTTY_KeyPress(int& k)
         if (t == QLatin1String("Single")) {
             TXTPR->setFocus();
         } else if (t == QLatin1String("Multi")) {
-            MF3->setFocus();
-            gridFrom(1, 1);
+            // A profile has no rates or lines of its own, but the save requires its report
+            // name: the way to the grid leads through it.
+            if (TXT_RPT_NM->isVisibleTo(this)) {
+                TXT_RPT_NM->setFocus();
+            } else {
+                MF3->setFocus();
+                gridFrom(1, 1);
+            }
         }
         return;
     }
@@ -82,8 +88,15 @@ void FRMTEJE::TXTLINE_KeyPress(int& k)
 
 void FRMTEJE::TXT_RPT_NM_KeyPress(int& k)
 {
-    if (k == 13)
+    if (k != 13)
+        return;
+    // A profile goes on to its grid, as Enter on its type did before.
+    if (Trim(TXTTY->text()) == QLatin1String("Multi")) {
+        MF3->setFocus();
+        gridFrom(1, 1);
+    } else {
         txtrpty->setFocus();
+    }
 }
 
 void FRMTEJE::txtrpty_KeyPress(int& k)

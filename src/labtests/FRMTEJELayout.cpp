@@ -145,10 +145,12 @@ void FRMTEJE::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{TXTTEST_HD, List2, list_u_gp, List3, rptlist, List1, TEXT2})
         w->raise();
 
-    QWidget* order[] = {TCODE,   TESTDT,   TXTTY,     List1,     TXTPR,      TXTPR_CG,    TXTPR_LAB,
-                        TXTLINE, txtrpty,  rptlist,   txt_test_place, List3, Txt_u_gp,    list_u_gp,
-                        TXT_GP_CODE, MF3,  TXTF,      List2,     TXTTEST_HD, CMDNT,       Option3,
-                        Option4, TXT_RPT_NM};
+    // The report name stands in the tab order where the Enter chain has it, between the lines
+    // and the report type: the save requires it, so Tab and Shift+Tab meet it on their way.
+    QWidget* order[] = {TCODE,    TESTDT,   TXTTY,          List1, TXTPR,    TXTPR_CG,  TXTPR_LAB,
+                        TXTLINE,  TXT_RPT_NM, txtrpty,      rptlist, txt_test_place, List3, Txt_u_gp,
+                        list_u_gp, TXT_GP_CODE, MF3,        TXTF,  List2,    TXTTEST_HD, CMDNT,
+                        Option3,  Option4};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 

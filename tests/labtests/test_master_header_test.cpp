@@ -70,6 +70,9 @@ TEST_F(TestMasterHeader, EnterChainStopsOnAnUnknownTypeAndOpensEmptyBoxesLists)
     }
     f->TXTTY->setText(QStringLiteral(" Multi "));
     pressKey(Qt::Key_Return);
+    // A profile's way to the grid leads through its report name.
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_RPT_NM);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
     EXPECT_EQ(f->MF3->Row(), 1);
     EXPECT_EQ(f->MF3->Col(), 1);
@@ -228,4 +231,48 @@ TEST_F(TestMasterHeader, ARateReachedByEnterIsReplacedByTheRateTyped)
     // The CGS and LAB rates still turn red on the focus.
     f->TXTPR_LAB->setFocus();
     EXPECT_EQ(backColor(f->TXTPR_LAB), kFocusRed);
+}
+
+// A profile's report name is required by the save: the Enter chain of a profile leads
+// through it on the way to the grid, and Tab and Shift+Tab meet it where Enter does, between
+// the lines and the report type. The name typed there is the one stored.
+TEST_F(TestMasterHeader, AProfilesReportNameIsOnItsEnterChainAndBesideItOnTheTabs)
+{
+    addHead(QStringLiteral("LFT"), 20, QStringLiteral("L"));
+    FRMTEJE* f = openTest(QStringLiteral("LFT"));
+    ASSERT_NE(f, nullptr);
+    f->TXTTY->setFocus();
+    typeKeys(QStringLiteral("M"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);  // "Multi" taken from the list
+    ASSERT_EQ(f->TXTTY->text(), QStringLiteral("Multi"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXT_RPT_NM);
+    EXPECT_EQ(backColor(f->TXT_RPT_NM), kFocusRed);
+    typeKeys(QStringLiteral("RPTLFT"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    EXPECT_EQ(f->MF3->Col(), 1);
+
+    // Shift+Tab back from the report type, and Tab on from the lines.
+    f->txtrpty->setFocus();
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_RPT_NM);
+    f->TXTLINE->setFocus();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_RPT_NM);
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtrpty);
+
+    // The rest of the profile by keys: the place from its list, a priced line, the save.
+    f->txt_test_place->setFocus();
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);  // "IN SIDE"
+    typeCell(f, 1, 2, QStringLiteral("SGOT"));
+    typeCell(f, 1, 9, QStringLiteral("40"));
+    typeCell(f, 2, 2, QStringLiteral("END"));
+    saveByKey(f);
+    EXPECT_FALSE(Forms().isLoaded(FRMTEJE::Name));
+    EXPECT_EQ(column(QStringLiteral("SELECT RPT_NM FROM TNMK WHERE TEST_NAME = 'LFT'")), QStringList{"RPTLFT"});
 }

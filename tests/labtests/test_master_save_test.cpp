@@ -140,10 +140,12 @@ TEST_F(TestMasterSave, MultiTestBillsItsPricedLinesOnly)
     typeKeys(QStringLiteral("M"));
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Return);
-    pressKey(Qt::Key_Return);  // Multi goes straight to the grid
+    pressKey(Qt::Key_Return);  // Multi goes through the report name to the grid
+    EXPECT_EQ(QApplication::focusWidget(), f->TXT_RPT_NM);
+    typeKeys(QStringLiteral("RPTLFT"));
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->MF3);
     EXPECT_EQ(f->MF3->Col(), 1);
-    f->TXT_RPT_NM->setText(QStringLiteral("RPTLFT"));
     f->txt_test_place->setText(QStringLiteral("IN SIDE"));
     typeLine(f, 1, {"", "BILIRUBIN"});
     typeLine(f, 2, {"G1", "SGOT", "", "", "", "", "", "", "45.50", "", "40"});
@@ -559,4 +561,16 @@ TEST_F(TestMasterOlderEdition, WritesTheOlderLayoutWithoutAReportName)
     EXPECT_EQ(tsdt[0].size(), 25);
     EXPECT_EQ(tsdt[0].last(), QStringLiteral("IN SIDE"));
     EXPECT_EQ(table(QStringLiteral("DNOTE"))[0].size(), 11);
+}
+
+// The older edition has no report name: a profile's type leads straight to the grid.
+TEST_F(TestMasterOlderEdition, AProfilesTypeLeadsStraightToTheGrid)
+{
+    FRMTEJE* f = openTest(QStringLiteral("LFT"));
+    f->TXTTY->setText(QStringLiteral("Multi"));
+    f->TXTTY->setFocus();
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_EQ(f->MF3->Row(), 1);
+    EXPECT_EQ(f->MF3->Col(), 1);
 }
