@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace kesta {
 
@@ -50,29 +51,44 @@ protected:
     }
 };
 
+// Shows a box over the window that is active and, once it is answered, gives that window
+// the keyboard again: the desk goes on typing where it was, and the box the handler moves
+// the focus to shows it. Without this a desktop with no window manager (or a slow one)
+// leaves the window inactive, and no box shows the focus until it is clicked.
+int runOver(QMessageBox& box, QWidget* window)
+{
+    const QPointer<QWidget> back(window);
+    const int answer = box.exec();
+    if (back && back->isVisible() && QApplication::activeWindow() != back)
+        back->activateWindow();
+    return answer;
+}
+
 class BoxPrompter : public Prompter {
 public:
     void info(const QString& text, Icon icon) override
     {
-        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
+        QWidget* window = QApplication::activeWindow();
+        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
+        runOver(box, window);
     }
     bool askYesNo(const QString& text, Icon icon) override
     {
+        QWidget* window = QApplication::activeWindow();
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, window);
         new ArrowsStay(box);
-        return box.exec() == QMessageBox::Yes;
+        return runOver(box, window) == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text, Icon icon) override
     {
+        QWidget* window = QApplication::activeWindow();
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+                        QMessageBox::Yes | QMessageBox::No, window);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         new ArrowsStay(box);
-        return box.exec() == QMessageBox::Yes;
+        return runOver(box, window) == QMessageBox::Yes;
     }
 };
 

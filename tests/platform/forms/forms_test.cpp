@@ -5,6 +5,7 @@
 #include "platform/forms/VbForm.h"
 #include "shell/FRMMAIN.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -111,6 +112,36 @@ TEST_F(FormsPlatform, FocusEventsAndColour)
     EXPECT_EQ(backColor(f->box), kWhite);  // white again at the first change
     f->other->setFocus();
     EXPECT_EQ(events, (QStringList{"got", "change", "lost"}));
+    EXPECT_EQ(backColor(f->box), kWhite);
+}
+
+// A message box over the window leaves the box that had the focus red; a handler that moves
+// the focus on while the window is still inactive must not leave two boxes red, nor none.
+TEST_F(FormsPlatform, TheFocusMovedWhileAMessageIsUpShowsWhereItWent)
+{
+    auto* f = static_cast<CountingForm*>(Forms().show(QStringLiteral("COUNTING")));
+    showActive(f);
+    useFocusColour(f->box);
+    useFocusColour(f->other);
+    f->button->setFocus();
+    f->box->setFocus();
+    ASSERT_EQ(backColor(f->box), kFocusRed);
+
+    QWidget message;
+    showActive(&message);
+    EXPECT_EQ(backColor(f->box), kFocusRed);  // the message takes no colour away
+    f->other->setFocus();                     // the handler's move, the window inactive
+    message.hide();
+    showActive(f);
+    EXPECT_EQ(QApplication::focusWidget(), f->other);
+    EXPECT_EQ(backColor(f->other), kFocusRed);
+    EXPECT_EQ(backColor(f->box), kWhite);
+
+    // A message answered with the focus left where it was keeps it red.
+    showActive(&message);
+    message.hide();
+    showActive(f);
+    EXPECT_EQ(backColor(f->other), kFocusRed);
     EXPECT_EQ(backColor(f->box), kWhite);
 }
 
