@@ -315,4 +315,18 @@ TEST_F(ReportClosing, AValueStillInTheCellEditorCountsAsTyped)
     EXPECT_EQ(prompts.askedDefaultNo, (QStringList{quit, quit, quit}));
     flushDeletes();
     EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+
+    // Yes to Esc in the editor leaves, asked once.
+    f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    f->MF3->setFocus();
+    f->MF3->setCell(row, 3);
+    typeKeys(QStringLiteral("14"));
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    prompts.answer(quit, true);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+    EXPECT_EQ(prompts.askedDefaultNo, (QStringList{quit, quit, quit, quit}));
 }
