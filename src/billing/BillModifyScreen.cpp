@@ -531,6 +531,11 @@ void StoredBillScreen::afterSave(const SaveResult& result)
     db_.release();
     if (r.ok()) {
         loaded_ = r.bill;
+        // The payment box holds the payment at billing as now stored: money the save kept as
+        // a receipt of the day it was taken stands among what was paid, not in the box again,
+        // where a second save would take it a second time.
+        if (toPaise(amountOf(txtpay->text())) != toPaise(amountOf(r.bill.draft.payment)))
+            txtpay->setText(r.bill.draft.payment);
         // The figures as now stored, and the boxes that make them as they now stand.
         showStoredFigures();
         loadedMoneyKey_ = moneyKey();
