@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/Settings.h"
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
@@ -339,9 +340,26 @@ void FRMBILLD::Command6_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
-    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n\n%5")
+    // The question names the money taken on the bill as it stands now, as the cancellation's
+    // does, so the desk knows what was taken on a bill it takes out of the books.
+    QString error;
+    const auto figures = billing::billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    db_.release(FormDb::Release::Always);
+    if (!figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        return;
+    }
+    // A bill taken out from under the screen is not asked about.
+    if (!figures->found) {
+        const qint64 gone = loaded_.billNo;
+        forget();
+        MsgBox(billing::deleteResultText(billing::DeleteResult{billing::DeleteResult::Status::NothingToDelete}, gone));
+        TXTREF->setFocus();
+        return;
+    }
+    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n%5\n\n%6")
                                  .arg(loaded_.billNo)
-                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name,
+                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name, billing::moneyTakenLine(*figures),
                                       billing::deletedAndKeptText(edition()));
     // Enter walks from the amount paid onto this button: one Enter more must not delete.
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
