@@ -47,6 +47,9 @@ BillScreenOptions deleteScreenOptions()
     // first line, and a test taken stays on its line.
     o.plainDoctorBox = true;
     o.doctorListLeadsToFirstLine = true;
+    // A loaded bill's doctor is entered selected: letters typed over it make a new choice,
+    // which Enter opens the doctor list on, instead of being dropped for the bill's doctor.
+    o.takenDoctorEnteredSelected = true;
     o.takenTestStaysOnLine = true;
     // The totals are reckoned and shown as on the bill edit form.
     o.totalsShowZeros = true;

@@ -66,10 +66,13 @@ TEST_F(FRMBILLDKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTSAMP->clear();
         }
         // Backspace forgets the bill's doctor: the next Enter opens the doctor list.
-        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList) {
+        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList && row.mends.isEmpty()) {
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
         }
+        // A letter typed over the bill's doctor, which the box is entered with selected.
+        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList && !row.mends.isEmpty())
+            typeKeys(QStringLiteral("r"));
         // The first free line, below the end mark, nothing typed on it.
         if (endsLinesOnEmptyName(row)) {
             f->MF2->setFocus();
@@ -241,15 +244,16 @@ TEST_F(FRMBILLDKeyTable, TheDoctorBoxSearchesNothingAndLeadsToTheFirstLine)
     typeKeys(QStringLiteral("xy"));
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
     EXPECT_FALSE(f->DLIST->isVisible());
-    // Backspace deletes as usual and forgets the doctor: Enter opens the list, on the doctor
-    // taken last (none yet: SELF), and the box keeps what was typed until one is taken.
+    // Backspace deletes as usual and forgets the doctor: Enter opens the list, on the bill's
+    // doctor since what the box holds names none, and the box keeps what was typed until one
+    // is taken.
     pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
     EXPECT_TRUE(f->SEL_TEXT.isEmpty());
     EXPECT_EQ(f->DLIST_FLAG, 0);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST.ifMade());
-    EXPECT_EQ(currentEntry(f->DLIST), " SELF");
+    EXPECT_EQ(currentEntry(f->DLIST), "RAMAN");
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
     // Enter in the list takes the doctor with the commission new lines carry, and the cursor
     // goes to the first line's test name.

@@ -24,6 +24,14 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             showActive(f);
         return f;
     };
+    screen.before = [](BillScreen* f, const KeyRow& row) {
+        // A doctor taken from the list by typing, and the box entered again.
+        if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_M) {
+            typeKeys(QStringLiteral("ram"));
+            pressKey(Qt::Key_Return);
+            f->TXTINV->setFocus();
+        }
+    };
     screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
     // Where the save draws the numbers, the screen shows no reference box to type in.
     const bool noReference = numbersDrawnAtSaveOnServer();

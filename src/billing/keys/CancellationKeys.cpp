@@ -57,6 +57,12 @@ BillScreenKeys cancellationKeys()
            .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
                                    "closed doctor list was last left on"),
            .toRow = 1});
+    // A character typed in the box is refused, with a beep and a note under it: the doctor
+    // list holds no doctor here and Enter shows the bill's doctor again, so nothing typed
+    // there could stand.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_M, .does = KeyDoes::Nothing, .byHandler = true,
+           .mends = QStringLiteral("a character was typed into the bill's doctor, and Enter then put the doctor back "
+                                   "without a word")});
     return t;
 }
 

@@ -81,6 +81,12 @@ BillScreenKeys deleteScreenKeys()
            .toRow = 1});
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
            .byHandler = true});
+    // So does Enter after letters typed over the bill's doctor, which the box is entered with
+    // selected: the list opens on the first doctor they name.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
+           .byHandler = true,
+           .mends = QStringLiteral("letters typed in the box were dropped at Enter for the bill's doctor without a "
+                                   "word")});
     t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true, .toRow = 1});
 

@@ -20,6 +20,14 @@ BillScreenKeys newBillKeys()
            .to = QStringLiteral("Command2"), .byHandler = true,
            .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so a Tab from PRINT dropped "
                                    "the bill being typed: it acts on a press alone")});
+    // A letter in the box over the doctor taken starts a new search in the doctor list: the
+    // box is entered again with the doctor taken selected (the sales-person box with its
+    // sales person).
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_M, .does = KeyDoes::ShowsList, .to = QStringLiteral("DLIST"),
+           .byHandler = true,
+           .mends = QStringLiteral("a letter typed in the box entered again was added to the title and name of the "
+                                   "doctor taken, which no doctor of the list holds, so every key was refused without "
+                                   "a sign and Enter kept that doctor")});
     return t;
 }
 
