@@ -24,6 +24,14 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             showActive(f);
         return f;
     };
+    screen.before = [this](BillScreen* b, const KeyRow& row) {
+        // A test name typed on the first line: the editor and the test list open, the list
+        // showing a test chosen with others below it.
+        if (row.place == QLatin1String("TEXT2:1")) {
+            readyForTests(qobject_cast<FRMBILL*>(b));
+            typeKeys(QStringLiteral("hae"));
+        }
+    };
     screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
     // Where the save draws the numbers, the screen shows no reference box to type in.
     const bool noReference = numbersDrawnAtSaveOnServer();
