@@ -149,6 +149,10 @@ struct BillScreenOptions {
     bool takenDoctorEnteredSelected = false;
     // Enter in the doctor list leads to the first line's test name, not to the first free line.
     bool doctorListLeadsToFirstLine = false;
+    // With test-group picking on, the group list follows Enter in the doctor list, whatever
+    // entry it takes (SELF too), and never a doctor taken in the doctor box. Otherwise it
+    // follows a doctor of the master taken either way.
+    bool groupsFollowDoctorListOnly = false;
     // Enter and Esc in the doctor box lead to the first line's test name as well.
     bool doctorBoxLeadsToFirstLine = false;
     // A test already on the bill is asked about before it goes on a second time.

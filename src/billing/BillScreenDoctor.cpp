@@ -323,7 +323,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         SEL_DOCTOR = row->name;
         doctorTaken_ = SEL_TEXT;
         BILL_DRCP = commissionOf(*row);
-        doctorHandOff();
+        doctorHandOff(!opt_.groupsFollowDoctorListOnly);
         return;
     }
     DLIST->show();
@@ -472,7 +472,7 @@ void BillScreen::takeDoctorEntry(const QString& entry, bool fromList)
     DLIST_FLAG = -1;
     // From the list, an entry the master does not hold (SELF as a rule) is only shown: no
     // doctor was taken for the test groups to follow.
-    doctorHandOff(!fromList || found.has_value());
+    doctorHandOff(opt_.groupsFollowDoctorListOnly ? fromList : !fromList || found.has_value());
 }
 
 void BillScreen::doctorHandOff(bool offerGroups)

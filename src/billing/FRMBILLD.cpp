@@ -113,8 +113,22 @@ FRMBILLD::FRMBILLD() : ViewedBillScreen(forms::FRMBILLD, deleteScreenOptions())
     };
 
     // Boxes of the stored bill that the delete screen shows but does not take typing in.
-    for (QLineEdit* e : {TXTMDT, txtmob, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD})
+    for (QLineEdit* e : {TXTMDT, txtmob, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD}) {
         showOnly(e);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+    // Tab walks the screen in its own order: the header from the collection centre on, the
+    // grid with the profile list beside it, the date and the reference, the totals and the
+    // buttons, then the supervisor password when it is open. The bill number takes its place
+    // first once the password unlocks it. The total box, which leads into the discount however
+    // it is left, is reached by Enter on the end mark below the lines or by the mouse: Tab
+    // passes it by, so Shift+Tab from the discount does not bounce straight back.
+    const QList<QWidget*> chain{txtkot, TXTSAMP, txtmr,  txtname, TXTINV,  txtage,   txtyfm,   MF2,      TEXT2,
+                                List5.get(), TXTRDT, TXTREF, LBLTOT, txtdisp, txtpay, Command6, Command3, Command2,
+                                TXTPASS};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
+    LBLTOT->setFocusPolicy(Qt::ClickFocus);
     // Enter in the discount goes on to the amount paid, as the screen has no collection charge
     // to type.
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };

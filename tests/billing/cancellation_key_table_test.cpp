@@ -270,8 +270,9 @@ TEST_F(rmKeyTable, TheDoctorBoxRefusesTypingWithASignAndBackspaceThereOnlyDelete
     EXPECT_EQ(printed(previews().first()->model().pages.first(), "lblinv"), "Dr. RAMAN");
 }
 
-// The total shown is the sum of the bill's lines, rounded to the rupee line by line, and the
-// figures under it follow from it: two lines of 10.50 make 20.00, whatever total is stored.
+// The total shown is the plain sum of the bill's lines, as every reader of the bill reckons
+// it, and the figures under it follow from it: two lines of 10.50 make 21.00, not the 20.00 a
+// rounding to the rupee after each line would give.
 TEST_F(rmKeyTable, TheTotalShownIsThePlainSumOfTheStoredLines)
 {
     sql("UPDATE SALES SET AMOUNT = 10.5, RATE = 10.5, DISCP = '0', DISCOUNT = 0 WHERE BILL_NO = 1");

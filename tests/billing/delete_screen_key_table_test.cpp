@@ -322,3 +322,38 @@ TEST_F(FRMBILLDKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)
         EXPECT_FALSE(w->geometry().intersects(frame->geometry())) << w->objectName().toStdString();
     }
 }
+
+// Tab walks the screen in its own order: the header from the collection centre on, the grid
+// with the profile list beside it, the date and the reference, the discount and the amount
+// paid, DELETE and QUIT, and round again. The boxes that only show the stored bill are passed
+// by, and so is the total box, which leads into the discount however it is left (Shift+Tab
+// from the discount would bounce straight back); QUIT takes the focus without closing.
+TEST_F(FRMBILLDKeyTable, TabWalksTheScreenInItsOwnOrder)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(focus(), f->Command6);
+    const QList<QWidget*> order{f->Command2, f->TXTSAMP, f->txtmr,   f->txtname, f->TXTINV,
+                                f->txtage,   f->txtyfm,  f->MF2,     f->List5.get(), f->TXTRDT,
+                                f->TXTREF,   f->txtdisp, f->txtpay,  f->Command6, f->Command2};
+    QStringList walked, expected;
+    for (QWidget* w : order)
+        expected << w->objectName();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!Forms().isLoaded(forms::FRMBILLD)) {
+            walked << QStringLiteral("(closed)");
+            break;
+        }
+        walked << (focus() ? focus()->objectName() : QStringLiteral("(none)"));
+        // A list a box opened on the way is left by its Esc-less way: the box takes Tab on.
+        if (focus() == f->List4.ifMade())
+            f->txtmr->setFocus();
+    }
+    EXPECT_EQ(walked, expected);
+    // Backwards from the discount the total box is passed by as well.
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), f->TXTREF);
+}

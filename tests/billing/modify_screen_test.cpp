@@ -629,3 +629,41 @@ TEST_F(StoredBillScreenTest, TypingInTheLoadedBillsDoctorOrSalesPersonBoxSearche
         storeBill();
     }
 }
+
+// With test-group picking on, Enter in the doctor list of the modification screen opens the
+// group list on its first group, whichever entry is taken, SELF too, and the grid takes the
+// focus on the first line. A doctor taken by Enter in the box leads to the grid alone.
+TEST_F(StoredBillScreenTest, TheDoctorListLeadsToTheGroupListWhicheverEntryIsTaken)
+{
+    storeBill();
+    S().G_TGP = 1;
+    for (const char* entry : {" SELF", "ANIL KUMAR"}) {
+        SCOPED_TRACE(entry);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        f->TXTINV->setFocus();
+        typeKeys(QStringLiteral("s"));
+        ASSERT_TRUE(f->DLIST->isVisible());
+        f->DLIST->setFocus();
+        f->DLIST->setCurrentItem(f->DLIST->findItems(QString::fromLatin1(entry), Qt::MatchExactly).value(0));
+        ASSERT_EQ(currentEntry(f->DLIST), QString::fromLatin1(entry));
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(f->DLIST->isVisible());
+        EXPECT_TRUE(f->List6->isVisible());
+        EXPECT_EQ(f->List6->currentRow(), 0);
+        EXPECT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("anil"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
+    EXPECT_FALSE(f->List6->isVisible());
+    EXPECT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
+}

@@ -24,12 +24,18 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             showActive(f);
         return f;
     };
-    screen.before = [](BillScreen* f, const KeyRow& row) {
+    screen.before = [this](BillScreen* b, const KeyRow& row) {
         // A doctor taken from the list by typing, and the box entered again.
         if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_M) {
             typeKeys(QStringLiteral("ram"));
             pressKey(Qt::Key_Return);
-            f->TXTINV->setFocus();
+            b->TXTINV->setFocus();
+        }
+        // A test name typed on the first line: the editor and the test list open, the list
+        // showing a test chosen with others below it.
+        if (row.place == QLatin1String("TEXT2:1")) {
+            readyForTests(qobject_cast<FRMBILL*>(b));
+            typeKeys(QStringLiteral("hae"));
         }
     };
     screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };

@@ -48,6 +48,12 @@ BillScreenKeys cancellationKeys()
     t.nothing("txtpay", Qt::Key_Escape);
     t.nothing("Command6", Qt::Key_Escape);
     t.nothing("Command3", Qt::Key_Escape);
+    // Tab from CANCEL reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
+           .to = QStringLiteral("Command2"), .byHandler = true,
+           .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so Tab could never pass it: "
+                                   "the sample box and the supervisor password after it were out of reach of the "
+                                   "keys, and a Tab from CANCEL left the screen: it acts on a press alone")});
 
     // The doctor box
     // Typed as a plain box, where Backspace only deletes: Enter, after it too, keeps the bill's

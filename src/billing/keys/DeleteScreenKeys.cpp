@@ -69,6 +69,12 @@ BillScreenKeys deleteScreenKeys()
     t.byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
     t.nothing("txtpay", Qt::Key_Escape);
     t.nothing("Command6", Qt::Key_Escape);
+    // Tab from DELETE reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = QStringLiteral("Command6"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
+           .to = QStringLiteral("Command2"), .byHandler = true,
+           .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so Tab could never pass it: "
+                                   "the supervisor password and the boxes after it were out of reach of the keys, "
+                                   "and a Tab from DELETE left the screen: it acts on a press alone")});
 
     // The doctor box
     // Typed as a plain box. After the look-up Enter keeps the bill's doctor and goes to the

@@ -1,7 +1,8 @@
 // The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
 // says what the handler does: Esc asks whether to leave in every box, in the grid and on the
 // print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid;
-// Enter on a line without a test ends the lines; Tab from PRINT only moves onto QUIT.
+// Enter on a line without a test ends the lines; Down in the test name enters the test list on
+// the test the typing found; Tab from PRINT only moves onto QUIT.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -15,6 +16,13 @@ BillScreenKeys newBillKeys()
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Escape, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true});
     t.enterOnEmptyNameEndsLines();
+    // Down in the test name enters the test list on the test the typing found.
+    t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList,
+           .to = QStringLiteral("List1"), .byHandler = true,
+           .mends = QStringLiteral("Down entered the test list one entry below the last entry any type-ahead box had "
+                                   "matched, so the test the typing had found was passed over: the list is entered on "
+                                   "the test it shows chosen"),
+           .toShownEntry = true});
     // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
     t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
            .to = QStringLiteral("Command2"), .byHandler = true,
