@@ -189,6 +189,12 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
         // A code being typed or scanned stays a code: its digits are not looked for in
         // the names (a code 12 is no VITAMIN B12).
         t.text += c;
+    } else if (mode == MatchMode::Substring && Trim(t.text).isEmpty()
+               && findEntry(listEntries(List1), t.text + c, MatchMode::Prefix) < 0 && isListedTestCodePrefix(t.text + c)) {
+        // The first key: a name that begins with it, then a code that does, before a name
+        // that only holds the character.
+        t.text += c;
+        testCodeTyped_ = true;
     } else if (typeAhead(List1, mode, t, c, &I1, [this](const QString& s) { return isListedTestCodePrefix(s); })) {
         // Taken without a name matching: the beginning of a code.
         testCodeTyped_ = t.matched != t.text;
@@ -516,7 +522,10 @@ void BillScreen::MF2_KeyPress(int& k)
                 testCodeTyped_ = false;
             return;
         }
-        testNameKey(QChar(key), MatchMode::Prefix);
+        // The first key searches as the editor goes on to: a name that begins with it
+        // first, else (where the screen looks anywhere in the names) one that holds it,
+        // so no letter of a name typed from the grid is refused while the name is listed.
+        testNameKey(QChar(key), opt_.testNamesFromStart ? MatchMode::Prefix : MatchMode::Substring);
         showNameEditor();
         return;
     }
