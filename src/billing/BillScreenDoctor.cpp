@@ -35,7 +35,7 @@ struct DoctorRow {
     QVariant commission;  // CPER, may be missing
     // The doctor as the boxes show and the bill stores one: title, blank, name; the name
     // alone without a title. A title of blanks is none: the master keeps an empty title as a
-    // blank, and a doctor stored with blanks before the name is found by no register.
+    // blank. The name is the master's without blanks around it (see findDoctor).
     QString shown() const
     {
         const QString t = title.isNull() ? QString() : Trim(title.toString());
@@ -44,14 +44,16 @@ struct DoctorRow {
 };
 
 // None when the master holds no such doctor, or cannot be read (then *error gets why).
+// Blanks around the name count on neither side: a row the master kept with a blank before
+// the name is the doctor its list offers and its box shows, and is found again at the save.
 std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name, QString* error = nullptr)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE "
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE TRIM(DR_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY rowid LIMIT 1"),
-                           {RTrim(name)}, error);
+                           {Trim(name)}, error);
     if (!q.isActive() || !q.next())
         return std::nullopt;
-    return DoctorRow{RTrim(q.value(0).toString()), q.value(1), q.value(2)};
+    return DoctorRow{Trim(q.value(0).toString()), q.value(1), q.value(2)};
 }
 
 bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
