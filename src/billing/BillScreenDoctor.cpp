@@ -256,6 +256,7 @@ void BillScreen::setDoctorCommission(const QString& entry)
     const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
     BILL_DRCP = row ? commissionOf(*row) : 0;
     db_.release();
+    linesTakeDoctorsCommission();
 }
 
 void BillScreen::TXTINV_KeyPress(int& k)
@@ -479,6 +480,7 @@ void BillScreen::takeDoctorEntry(const QString& entry, bool fromList)
 
 void BillScreen::doctorHandOff(bool offerGroups)
 {
+    linesTakeDoctorsCommission();
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
     leadToLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
@@ -504,6 +506,7 @@ void BillScreen::takeNewDoctor(const QString& given, const QString& name)
     doctorTaken_ = shown;
     // A new doctor has no commission yet.
     BILL_DRCP = 0;
+    linesTakeDoctorsCommission();
     TXTINV->setText(shown);
     // The list keeps the entries it was loaded with: the new doctor is in the box already,
     // and the list names it from the next opening of the screen on.

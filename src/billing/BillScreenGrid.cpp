@@ -385,6 +385,20 @@ void BillScreen::writeLine(int row, const QStringList& cells)
     MF2->setCellForeColor(row, ColName, Qt::black);
 }
 
+void BillScreen::linesTakeDoctorsCommission()
+{
+    if (!opt_.linesFollowDoctor || BILL_DRCP == commissionOnLines_)
+        return;
+    const QString given = QString::number(commissionOnLines_);
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        const QString name = MF2->TextMatrix(r, ColName);
+        if (Trim(name).isEmpty() || name == QLatin1String("NO") || MF2->TextMatrix(r, ColDrcp) != given)
+            continue;
+        MF2->setTextMatrix(r, ColDrcp, QString::number(BILL_DRCP));
+    }
+    commissionOnLines_ = BILL_DRCP;
+}
+
 bool BillScreen::addTest(const std::optional<PriceRow>& test)
 {
     const auto rate = rateFor(*test, opt_.generalPriceOnly ? patientTypes().first() : TXTSAMP->text());
@@ -402,6 +416,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     testCodeTyped_ = false;
     if (opt_.testStaysOnItsLine) {
         writeLine(row, lineCells(*test, *rate, BILL_DRCP));
+        commissionOnLines_ = BILL_DRCP;
         TEXT2->hide();
         TEXT2->clear();
         List1->hide();
@@ -428,6 +443,8 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         break;
     }
     writeLine(row, lineCells(*test, *rate, BILL_DRCP));
+    // Every line added carries the commission of the doctor on the bill.
+    commissionOnLines_ = BILL_DRCP;
     MSG_IT = test->DSHORT_DES;
     TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
     TEXT2->hide();

@@ -9,6 +9,7 @@ static BillScreenOptions newBillOptions()
     o.quitShows = QStringLiteral("FRMUT");
     o.sharesSalesPerson = true;
     o.keys = newBillKeys();
+    o.linesFollowDoctor = true;
     return o;
 }
 
