@@ -73,6 +73,10 @@ struct BillScreenOptions {
     // F12 in the grid marks or clears a line's commission. A stored bill's lines keep the
     // commission they were billed with: on the screens that change one, F12 does nothing.
     bool f12MarksCommission = true;
+    // A doctor taken after the tests gives the lines his commission: each line carries the
+    // commission of the doctor on the bill, not of the one taken when it was added. A line
+    // whose commission F12 marked keeps its mark.
+    bool linesFollowDoctor = false;
     // The net total and the due or refund follow every change of a line, not only the
     // passing of the discount box: a stored bill was paid for already, so what it now
     // costs and what goes back must show at once.
@@ -375,6 +379,9 @@ public:
     // Commission percentage of the referring doctor chosen for the bill; every line added
     // afterwards carries it in its DRCP column.
     int16_t BILL_DRCP = 0;
+    // The commission the lines were given, from the doctor taken when they were added or
+    // since: what a line not marked with F12 carries.
+    int16_t commissionOnLines_ = 0;
     // Gross total of the bill on the screen.
     double BILL_GROSS = 0;
     // The doctor as shown in the doctor box (title, blank, name) and the name alone.
@@ -523,6 +530,9 @@ private:
     // A key in the doctor box where it is a plain box (see BillScreenOptions).
     void plainDoctorKey(int& k);
     void setDoctorCommission(const QString& entry);
+    // Where the screen says so, the lines that carry the commission they were given take
+    // the commission of the doctor now taken (BILL_DRCP).
+    void linesTakeDoctorsCommission();
     // Takes a doctor list entry for the doctor box: the master's title and name and its
     // commission; SELF, or a name the master does not hold, as it stands and without one.
     void takeDoctorEntry(const QString& entry, bool fromList = false);

@@ -13,6 +13,7 @@ static BillScreenOptions newBillOptions()
     // over them starts a new search. A name typed but not yet taken is kept with the caret at
     // its end, as before, and the next key extends it.
     o.takenDoctorEnteredSelected = true;
+    o.linesFollowDoctor = true;
     return o;
 }
 

@@ -509,6 +509,19 @@ TEST_F(HistoForm, PickListValueGoesOnceIntoTheRowTypedOn)
     EXPECT_EQ(cell(f, 2, 2), "");
 }
 
+// A line whose list holds no values opens no empty list, which would swallow the value:
+// the value typed goes into the cell.
+TEST_F(HistoForm, ALineOfAListWithoutValuesTakesTheValueTyped)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    ASSERT_EQ(cell(f, 5, 4), "RESULTS");
+    typeValue(f, 5, "Benign");
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(cell(f, 5, 2), "Benign");
+}
+
 TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
 {
     store("18", "05/03/2024", "3", "MOHAN");

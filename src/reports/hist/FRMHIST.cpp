@@ -813,6 +813,11 @@ void FRMHIST::MF3_KeyPress(int& keyAscii)
     // A value of a list is picked by a letter; Backspace and Esc are none.
     if (k < 32)
         return;
+    // A list without values offers nothing to pick: the line is typed as a free one.
+    if (!FRMWI::listHoldsValues(line.type)) {
+        openEditor(QChar(k));
+        return;
+    }
     MF3->setCell(r, kValueCol);
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;
