@@ -548,6 +548,8 @@ private:
     void followTitleSex(const QString& before, const QString& title, bool typed);
     // Opens the title list on an entry, with the focus.
     void openTitleList(int entry);
+    // The title box is opened to change: the title it held is the one the change replaces.
+    void beginTitleChange();
     // A key typed into the test-name cell, matched as the mode says.
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
@@ -595,7 +597,8 @@ private:
     QString doctorTaken_;         // the doctor box's text when a doctor was last taken
     QString doctorOfBill_;        // the doctor of the stored bill shown (null: none)
     QString titleTyped_;          // the title typed since the title list opened
-    QString titleBefore_;         // the title the box held when that typing began
+    QString titleBefore_;         // the title the box held when it was last opened to change
+    bool titleChanging_ = false;  // the title list was opened since a title was last settled
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
     QString salesTaken_;          // the sales person taken last, which leaving the box keeps

@@ -444,8 +444,7 @@ void BillScreen::txtmr_KeyPress(int& k)
     }
     // Any other key is typed into the box, and the title list opens on its first entry with
     // the focus: the title is taken there with the arrows, or typed on.
-    if (titleTyped_.isEmpty())
-        titleBefore_ = txtmr->text();
+    beginTitleChange();
     if (k == 8)
         txtmr->backspace();
     else if (k >= 32)
@@ -477,8 +476,17 @@ void BillScreen::txtmr_KeyDown(int& code, int)
     openTitleList(at);
 }
 
+void BillScreen::beginTitleChange()
+{
+    if (titleChanging_)
+        return;
+    titleChanging_ = true;
+    titleBefore_ = txtmr->text();
+}
+
 void BillScreen::openTitleList(int entry)
 {
+    beginTitleChange();
     List4->show();
     List4->raise();
     selectEntry(List4, entry);
@@ -508,8 +516,6 @@ void BillScreen::List4_KeyPress(int& k)
         return;
     // Letters typed in the list go on with the title in the box (a new title when none was
     // typed yet), and the list goes back to the first entry, which stands for it.
-    if (titleTyped_.isEmpty())
-        titleBefore_ = txtmr->text();
     QString t = titleTyped_.isEmpty() && k != 8 ? QString() : txtmr->text();
     if (k == 8)
         t.chop(1);
@@ -524,7 +530,7 @@ void BillScreen::List4_KeyPress(int& k)
 void BillScreen::confirmTypedTitle()
 {
     const QString title = txtmr->text();
-    const QString before = titleTyped_.isEmpty() ? title : titleBefore_;
+    const QString before = titleChanging_ ? titleBefore_ : title;
     H().SEL_MR = title;
     titleTyped_.clear();
     List4->hide();
@@ -534,7 +540,7 @@ void BillScreen::confirmTypedTitle()
 
 void BillScreen::takeTitle(const QString& title)
 {
-    const QString before = titleTyped_.isEmpty() ? txtmr->text() : titleBefore_;
+    const QString before = titleChanging_ ? titleBefore_ : txtmr->text();
     H().SEL_MR = title;
     txtmr->setText(title);
     titleTyped_.clear();
@@ -571,6 +577,7 @@ QString BillScreen::sexOfTitle(const QString& title, bool typed)
 
 void BillScreen::followTitleSex(const QString& before, const QString& title, bool typed)
 {
+    titleChanging_ = false;
     // The sex mark is replaced; the age unit before it stays.
     const QString sex = sexOfTitle(title, typed);
     if (!sex.isEmpty()) {

@@ -247,6 +247,40 @@ TEST_P(SexListOnANewFolder, ATypedTitleGivesItsMasterRowsSexOrTheSexListAsks)
     }
 }
 
+TEST_P(SexListOnANewFolder, ATitleMendedToOneOfNoSexDropsTheSexTheFirstGave)
+{
+    // "Mr." gave /M; the title mended to "Miss." gives none, and the /M was Mr.'s: it goes,
+    // and the sex list asks. A sex the desk chose in the sex list stays whatever title follows.
+    FRMBILL* f = open();
+    ASSERT_TRUE(f);
+    headerByKeys(f, QStringLiteral("Mr."), QStringLiteral("KAVYA RAO"));
+    ASSERT_EQ(focus(), f->txtyfm);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    f->txtmr->setFocus();
+    f->txtmr->selectAll();
+    pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("Miss."));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Miss."));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+    f->txtyfm->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->List3);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+
+    f->txtmr->setFocus();
+    f->txtmr->selectAll();
+    pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("Dr."));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    f->TXTINV->setFocus();
+    finishByKeys(f);
+    EXPECT_EQ(storedSex(QStringLiteral("KAVYA RAO")), QStringLiteral("Yrs./F"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, SexListOnANewFolder, ::testing::Values(Edition::Barcode, Edition::Sms),
                          [](const ::testing::TestParamInfo<Edition>& info) {
                              return info.param == Edition::Sms ? std::string("Older") : std::string("Newer");
