@@ -550,10 +550,20 @@ private:
     bool doctorStands(const QString& doctor);
     // Takes a title: the box shows it and the sex part follows the title's gender.
     void takeTitle(const QString& title);
-    // The title as typed in the box: a sex part only for the titles that give one.
+    // The title as typed in the box: the sex its row of the title master gives, if any.
     void confirmTypedTitle();
+    // The sex mark ("/M", "/F") a title gives: on a screen of fixed titles by the fixed rule,
+    // else by its row of the title master (a typed title only as the row writes it); none
+    // for a title that tells none or that the titles do not hold.
+    QString sexOfTitle(const QString& title, bool typed);
+    // The sex part after a title is settled: the title's own sex; with none, the sex the
+    // title before it gave goes too (it was that title's, not this one's), so the sex list
+    // asks. A sex chosen in the sex list or stored with the bill stays.
+    void followTitleSex(const QString& before, const QString& title, bool typed);
     // Opens the title list on an entry, with the focus.
     void openTitleList(int entry);
+    // The title box is opened to change: the title it held is the one the change replaces.
+    void beginTitleChange();
     // A key typed into the test-name cell, matched as the mode says.
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
@@ -601,6 +611,8 @@ private:
     QString doctorTaken_;         // the doctor box's text when a doctor was last taken
     QString doctorOfBill_;        // the doctor of the stored bill shown (null: none)
     QString titleTyped_;          // the title typed since the title list opened
+    QString titleBefore_;         // the title the box held when it was last opened to change
+    bool titleChanging_ = false;  // the title list was opened since a title was last settled
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
     QString salesTaken_;          // the sales person taken last, which leaving the box keeps

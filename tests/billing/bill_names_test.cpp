@@ -377,7 +377,8 @@ TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitl
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Baby"));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
 
-    // Enter in the box gives a sex for the six titles only, and keeps the unit.
+    // Enter in the box gives the sex of the title's own row of the title master, written as
+    // the row writes it, and keeps the unit; a title the master lacks gives none.
     struct Case {
         const char* title;
         const char* before;
@@ -385,12 +386,12 @@ TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitl
     };
     for (const Case& c : std::initializer_list<Case>{{"Mr.", "Yrs./F", "Yrs./M"},
                                                      {"Master", "Yrs./F", "Yrs./M"},
-                                                     {"Md. ", "Months/F", "Months/M"},
+                                                     {"Md. ", "Months/F", "Months/F"},
                                                      {"Mrs. ", "Yrs./M", "Yrs./F"},
                                                      {"Miss", "Yrs./M", "Yrs./F"},
                                                      {"Baby", "Day/M", "Day/F"},
                                                      {"baby", "Day/M", "Day/M"},
-                                                     {"Dr.", "Yrs./F", "Yrs./F"},
+                                                     {"Dr.", "Yrs./F", "Yrs./M"},
                                                      {"Smt.", "Yrs./M", "Yrs./M"},
                                                      {"Mr.", "", "/M"}}) {
         f->txtmr->setText(QString::fromLatin1(c.title));

@@ -207,9 +207,13 @@ TEST_F(FormsPlatform, ClosingTheFrameAsksItsChildWindowsFirst)
     EXPECT_EQ(WorkForm::asked, 2);
     EXPECT_TRUE(Forms().isLoaded(QStringLiteral("WORK")));
     EXPECT_TRUE(Forms().isLoaded(FRMMAIN::Name));
+    // A child that lets itself go without a question of its own leaves the program's end to
+    // the program's question.
     WorkForm::mayClose = true;
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     EXPECT_TRUE(frame->close());
     flushDeletes();
+    prompts.verifyDone();
     EXPECT_FALSE(Forms().isLoaded(QStringLiteral("WORK")));
     EXPECT_FALSE(Forms().isLoaded(FRMMAIN::Name));
     Forms().remove(QStringLiteral("WORK"));
