@@ -31,6 +31,25 @@ for prog in kesta_barcode kesta_sms; do
     wait "$pid"; echo "$prog: ended early with status $?"; cat "$home/out.log"; status=1
   fi
   [ -f "$home/ZORIVA.db" ] || { echo "$prog: no database made"; status=1; }
+  # An option the program does not know, or one that means nothing without another, is
+  # refused with the usage (a request for help is answered with it too); the desk is not
+  # started in its place.
+  for args in "--type SADM" "--type SADM --supervisor-password" "--owner BOSS" "--bogus" "--add-user" "stray" "--help-all"; do
+    out=$(QT_QPA_PLATFORM=offscreen timeout 5 "$bin/$prog" --home "$home" $args 2>&1 </dev/null)
+    rc=$?
+    if [ $rc -eq 0 ] || [ $rc -eq 124 ]; then
+      echo "$prog $args: not refused (status $rc)"; status=1
+    fi
+    case "$out" in
+      *"Usage: "*) ;;
+      *) echo "$prog $args: refused without the usage: $out"; status=1 ;;
+    esac
+  done
+  out=$(QT_QPA_PLATFORM=offscreen timeout 5 "$bin/$prog" --home "$home" --type SADM 2>&1 </dev/null)
+  case "$out" in
+    *"--type needs --add-user"*) ;;
+    *) echo "$prog --type alone said: $out"; status=1 ;;
+  esac
   # The copy command on a program folder that cannot be made says why.
   out=$("$bin/$prog" --home "$home/ZORIVA.db/folder" --copy-to-server 2>&1)
   case "$out" in

@@ -22,8 +22,8 @@ namespace {
 // Positions in a SALES row as salesRows builds it (table order).
 enum SalesPos {
     PosBillNo = 0, PosItem = 4, PosQty, PosRate, PosAmount, PosTsCode = 9, PosGsCode, PosTsType, PosRemark,
-    PosTCode, PosUserName, PosUserPass, PosUserType, PosTime, PosCper = 22, PosDline = 29, PosHeading,
-    PosGroup, PosGroupCode, PosShortDes = 34, PosMedDate = 39, PosPlace = 40
+    PosTCode, PosUserName, PosUserPass, PosUserType, PosTime, PosPayment, PosDiscp, PosCper = 22, PosDline = 29,
+    PosHeading, PosGroup, PosGroupCode, PosShortDes = 34, PosMedDate = 39, PosPlace = 40
 };
 // The SALES columns a grid line is made of, with their positions.
 const std::pair<SalesPos, const char*> kLineColumns[] = {
@@ -69,6 +69,55 @@ std::optional<QString> composedTimeOf(const QString& uhid, qint64 billNo, const 
     if (!clock.match(time).hasMatch())
         return std::nullopt;
     return time;
+}
+
+// Money taken on a changed bill, and the day whose cash it counts in.
+struct TakenOn {
+    QDate day;
+    Paise amount = 0;
+};
+
+// Where the payment typed on a changed bill counts. The registers and the dues list count
+// the payment at billing in the cash of the bill's date and a receipt in the cash of its
+// own date, so the payment may stay on the bill only as far as it was taken on the day the
+// bill carries:
+//  - a bill that keeps its date keeps the payment at billing as loaded (less what is given
+//    back); a rise is money taken today, a receipt of today, unless the bill is today's;
+//  - a bill given another date had its payment at billing counted in the cash of the date it
+//    carried, where the rows tell no other day it was taken: it becomes a receipt of that
+//    day, so no day's cash moves, and a rise is a receipt of today.
+struct PaymentSplit {
+    Paise atBilling = 0;
+    QList<TakenOn> receipts;
+};
+
+// The payment at billing of the bill as loaded: its first line's, which every line repeats.
+Paise paymentAsLoaded(const LoadedBill& loaded)
+{
+    const ReportRows& l = loaded.rows.lines;
+    return l.rowCount() > 0 ? toPaise(l.value(0, QStringLiteral("PAYMENT")).toDouble()) : 0;
+}
+
+PaymentSplit splitPayment(Paise loaded, Paise typed, const QDate& loadedDate, const QDate& billDate,
+                          const QDate& today)
+{
+    PaymentSplit s;
+    const Paise kept = std::max<Paise>(0, std::min(loaded, typed));
+    const Paise rise = typed - std::max<Paise>(kept, loaded);
+    const bool redated = loadedDate.isValid() && billDate != loadedDate;
+    if (redated) {
+        if (kept > 0)
+            s.receipts << TakenOn{loadedDate, kept};
+    } else {
+        s.atBilling = kept;
+    }
+    if (rise > 0) {
+        if (!redated && billDate == today)
+            s.atBilling += rise;
+        else
+            s.receipts << TakenOn{today, rise};
+    }
+    return s;
 }
 
 bool sameLine(const QVariantList& row, const ReportRows& stored, int r)
@@ -394,6 +443,15 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
         f.paidAtBilling = toPaise(std::max(0.0, amountOf(draft.payment)));
     }
     f.receivedLater = toPaise(*received);
+    // The payment typed stays on the bill as far as it counts in the cash of the bill's date;
+    // the rest is kept as receipts of the days it was taken (splitPayment).
+    const PaymentSplit split =
+        splitPayment(paymentAsLoaded(loaded), f.paidAtBilling, loaded.billDate, billDate,
+                     draft.today.isValid() ? draft.today : QDate::currentDate());
+    f.paidAtBilling = split.atBilling;
+    for (const TakenOn& t : split.receipts)
+        f.receivedLater += t.amount;
+    draft.payment = plainNumber(toRupees(split.atBilling));
     draft.billNo = QString::number(billNo);
     // The bar code names the bill by its number, date and reference: a bill given another of
     // them gets the code of the bill as it now stands, at the time its code was made, unless
@@ -456,6 +514,21 @@ ModifyResult saveStoredBill(const QSqlDatabase& db, BillDraft draft, const Loade
         return fail(error);
     if (!insertBillRows(db, lines, summary, &error))
         return fail(error);
+    // The receipts carry the bill as it now stands and what is owed after each, as a
+    // collection on the dues screen does.
+    Paise paidSoFar = f.paidAtBilling + toPaise(*received);
+    for (const TakenOn& t : split.receipts) {
+        paidSoFar += t.amount;
+        if (!query(db,
+                   QStringLiteral("INSERT INTO RECEIVE (BL_DT, NAME, BL_GROSS, BL_DISC, BL_NET, DUES_RECE, DUES_BAL, "
+                                  "REC_DT, DREC_NO, DREF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {isoDate(billDate), draft.name, toRupees(f.gross), lines.first().at(PosDiscp), toRupees(f.net),
+                    toRupees(t.amount), toRupees(f.owed() - paidSoFar), isoDate(t.day), billNo, draft.ref},
+                   &error)
+                 .isActive())
+            return fail(error);
+        ++res.receipts;
+    }
     if (!tx.commit(&error))
         return fail(error);
 

@@ -9,7 +9,11 @@
 //  - a cancelled bill stays cancelled;
 //  - the due counts every receipt collected after billing, read inside the save;
 //  - a new bill number, reference or bill date takes every row keyed by the bill along
-//    (receipts, results, reports, notes), in the same transaction.
+//    (receipts, results, reports, notes), in the same transaction;
+//  - money counts in the cash of the day it was taken, whatever date the bill carries: a
+//    rise of the payment on another day than the bill's is kept as a receipt of that day,
+//    and a bill given another date keeps its payment at billing in the cash of the date it
+//    carried, as a receipt of that date.
 #include "billing/BillFigures.h"
 #include "billing/BillRead.h"
 #include "billing/BillSave.h"
@@ -97,6 +101,7 @@ struct ModifyResult {
     double due = 0;        // after every receipt, to the paisa
     double refund = 0;
     int movedRows = 0;     // rows of the bill's other tables given its new number, reference or date
+    int receipts = 0;      // receipts written for money that counts in another day's cash than the bill's date
     QString uhid;          // the bar-code (UHID) text stored
     QString field;         // BadDate, TooLarge, NotAnAmount, NotWhole, DiscountOverBill: as SaveResult names it
     bool discountIsPercent = false;  // NotWhole, DiscountOverBill: the discount box holds a per cent

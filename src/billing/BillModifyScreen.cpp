@@ -531,6 +531,11 @@ void StoredBillScreen::afterSave(const SaveResult& result)
     db_.release();
     if (r.ok()) {
         loaded_ = r.bill;
+        // The payment box holds the payment at billing as now stored: money the save kept as
+        // a receipt of the day it was taken stands among what was paid, not in the box again,
+        // where a second save would take it a second time.
+        if (toPaise(amountOf(txtpay->text())) != toPaise(amountOf(r.bill.draft.payment)))
+            txtpay->setText(r.bill.draft.payment);
         // The figures as now stored, and the boxes that make them as they now stand.
         showStoredFigures();
         loadedMoneyKey_ = moneyKey();
@@ -591,7 +596,22 @@ void StoredBillScreen::CMDDEL_Click()
 
 void StoredBillScreen::deleteLoaded()
 {
-    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), Prompter::Icon::Question))
+    // The question names the money taken on the bill, as the cancel question does.
+    QString error;
+    const auto figures = billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    db_.release();
+    if (!figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        return;
+    }
+    // A bill taken out from under the screen is not asked about.
+    if (!figures->found) {
+        MsgBox(deleteResultText(DeleteResult{DeleteResult::Status::NothingToDelete}, loaded_.billNo));
+        forget();
+        return;
+    }
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\n") + moneyTakenLine(*figures),
+                           Prompter::Icon::Question))
         return;
     // The bill's lines and summary go in one transaction; its saved results, receipts, notes
     // and reports stay, and no bill number they carry is drawn again.

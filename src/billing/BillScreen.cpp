@@ -486,8 +486,11 @@ void BillScreen::fillLists()
     QSqlQuery q = db_.exec(QStringLiteral("SELECT DPASS FROM RPT LIMIT 1"));
     if (q.isActive() && q.next())
         supervisorHash_ = q.value(0).toString();
+    // A doctor's name is listed as the boxes show it after the title, without the blanks a
+    // master row may still carry around it, and in the order of its letters.
     giveEntries(DLIST, QStringList{QStringLiteral(" SELF")} +
-                           readEntries(QStringLiteral("SELECT DR_NAME FROM DNMK ORDER BY DR_NAME"), true));
+                           readEntries(QStringLiteral("SELECT TRIM(DR_NAME) FROM DNMK ORDER BY TRIM(DR_NAME) COLLATE NOCASE"),
+                                       true));
     if (opt_.generalPriceOnly) {
         // No price column to choose: the box names the collection centre the sample came from.
         Label16->setText(QStringLiteral("Sample From"));

@@ -73,6 +73,10 @@ struct BillScreenOptions {
     // F12 in the grid marks or clears a line's commission. A stored bill's lines keep the
     // commission they were billed with: on the screens that change one, F12 does nothing.
     bool f12MarksCommission = true;
+    // A doctor taken after the tests gives the lines his commission: each line carries the
+    // commission of the doctor on the bill, not of the one taken when it was added. A line
+    // whose commission F12 marked keeps its mark.
+    bool linesFollowDoctor = false;
     // The net total and the due or refund follow every change of a line, not only the
     // passing of the discount box: a stored bill was paid for already, so what it now
     // costs and what goes back must show at once.
@@ -149,6 +153,10 @@ struct BillScreenOptions {
     bool takenDoctorEnteredSelected = false;
     // Enter in the doctor list leads to the first line's test name, not to the first free line.
     bool doctorListLeadsToFirstLine = false;
+    // With test-group picking on, the group list follows Enter in the doctor list, whatever
+    // entry it takes (SELF too), and never a doctor taken in the doctor box. Otherwise it
+    // follows a doctor of the master taken either way.
+    bool groupsFollowDoctorListOnly = false;
     // Enter and Esc in the doctor box lead to the first line's test name as well.
     bool doctorBoxLeadsToFirstLine = false;
     // A test already on the bill is asked about before it goes on a second time.
@@ -372,6 +380,9 @@ public:
     // Commission percentage of the referring doctor chosen for the bill; every line added
     // afterwards carries it in its DRCP column.
     int16_t BILL_DRCP = 0;
+    // The commission the lines were given, from the doctor taken when they were added or
+    // since: what a line not marked with F12 carries.
+    int16_t commissionOnLines_ = 0;
     // Gross total of the bill on the screen.
     double BILL_GROSS = 0;
     // The doctor as shown in the doctor box (title, blank, name) and the name alone.
@@ -522,6 +533,9 @@ private:
     // A key in the doctor box where it is a plain box (see BillScreenOptions).
     void plainDoctorKey(int& k);
     void setDoctorCommission(const QString& entry);
+    // Where the screen says so, the lines that carry the commission they were given take
+    // the commission of the doctor now taken (BILL_DRCP).
+    void linesTakeDoctorsCommission();
     // Takes a doctor list entry for the doctor box: the master's title and name and its
     // commission; SELF, or a name the master does not hold, as it stands and without one.
     void takeDoctorEntry(const QString& entry, bool fromList = false);
@@ -539,10 +553,20 @@ private:
     bool doctorStands(const QString& doctor);
     // Takes a title: the box shows it and the sex part follows the title's gender.
     void takeTitle(const QString& title);
-    // The title as typed in the box: a sex part only for the titles that give one.
+    // The title as typed in the box: the sex its row of the title master gives, if any.
     void confirmTypedTitle();
+    // The sex mark ("/M", "/F") a title gives: on a screen of fixed titles by the fixed rule,
+    // else by its row of the title master (a typed title only as the row writes it); none
+    // for a title that tells none or that the titles do not hold.
+    QString sexOfTitle(const QString& title, bool typed);
+    // The sex part after a title is settled: the title's own sex; with none, the sex the
+    // title before it gave goes too (it was that title's, not this one's), so the sex list
+    // asks. A sex chosen in the sex list or stored with the bill stays.
+    void followTitleSex(const QString& before, const QString& title, bool typed);
     // Opens the title list on an entry, with the focus.
     void openTitleList(int entry);
+    // The title box is opened to change: the title it held is the one the change replaces.
+    void beginTitleChange();
     // A key typed into the test-name cell, matched as the mode says.
     void testNameKey(QChar c, MatchMode mode);
     // The list shows the test of the code typed, when it lists it.
@@ -593,6 +617,8 @@ private:
     QString doctorTaken_;         // the doctor box's text when a doctor was last taken
     QString doctorOfBill_;        // the doctor of the stored bill shown (null: none)
     QString titleTyped_;          // the title typed since the title list opened
+    QString titleBefore_;         // the title the box held when it was last opened to change
+    bool titleChanging_ = false;  // the title list was opened since a title was last settled
     bool testCodeTyped_ = false;  // the name cell's text is a test code, not a name
     QString salesMatched_;
     QString salesTaken_;          // the sales person taken last, which leaving the box keeps

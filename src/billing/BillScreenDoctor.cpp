@@ -35,7 +35,7 @@ struct DoctorRow {
     QVariant commission;  // CPER, may be missing
     // The doctor as the boxes show and the bill stores one: title, blank, name; the name
     // alone without a title. A title of blanks is none: the master keeps an empty title as a
-    // blank, and a doctor stored with blanks before the name is found by no register.
+    // blank. The name is the master's without blanks around it (see findDoctor).
     QString shown() const
     {
         const QString t = title.isNull() ? QString() : Trim(title.toString());
@@ -44,14 +44,16 @@ struct DoctorRow {
 };
 
 // None when the master holds no such doctor, or cannot be read (then *error gets why).
+// Blanks around the name count on neither side: a row the master kept with a blank before
+// the name is the doctor its list offers and its box shows, and is found again at the save.
 std::optional<DoctorRow> findDoctor(const QSqlDatabase& db, const QString& name, QString* error = nullptr)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE "
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT DR_NAME, SN, CPER FROM DNMK WHERE TRIM(DR_NAME) = ? COLLATE NOCASE "
                                               "ORDER BY rowid LIMIT 1"),
-                           {RTrim(name)}, error);
+                           {Trim(name)}, error);
     if (!q.isActive() || !q.next())
         return std::nullopt;
-    return DoctorRow{RTrim(q.value(0).toString()), q.value(1), q.value(2)};
+    return DoctorRow{Trim(q.value(0).toString()), q.value(1), q.value(2)};
 }
 
 bool isSelf(const QString& entry) { return Trim(entry) == QLatin1String("SELF"); }
@@ -254,6 +256,7 @@ void BillScreen::setDoctorCommission(const QString& entry)
     const auto row = isSelf(entry) ? std::nullopt : findDoctor(data(), entry);
     BILL_DRCP = row ? commissionOf(*row) : 0;
     db_.release();
+    linesTakeDoctorsCommission();
 }
 
 void BillScreen::TXTINV_KeyPress(int& k)
@@ -323,7 +326,7 @@ void BillScreen::TXTINV_KeyPress(int& k)
         SEL_DOCTOR = row->name;
         doctorTaken_ = SEL_TEXT;
         BILL_DRCP = commissionOf(*row);
-        doctorHandOff();
+        doctorHandOff(!opt_.groupsFollowDoctorListOnly);
         return;
     }
     DLIST->show();
@@ -472,11 +475,12 @@ void BillScreen::takeDoctorEntry(const QString& entry, bool fromList)
     DLIST_FLAG = -1;
     // From the list, an entry the master does not hold (SELF as a rule) is only shown: no
     // doctor was taken for the test groups to follow.
-    doctorHandOff(!fromList || found.has_value());
+    doctorHandOff(opt_.groupsFollowDoctorListOnly ? fromList : !fromList || found.has_value());
 }
 
 void BillScreen::doctorHandOff(bool offerGroups)
 {
+    linesTakeDoctorsCommission();
     TXTINV->setText(SEL_TEXT);
     DLIST->hide();
     leadToLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
@@ -502,6 +506,7 @@ void BillScreen::takeNewDoctor(const QString& given, const QString& name)
     doctorTaken_ = shown;
     // A new doctor has no commission yet.
     BILL_DRCP = 0;
+    linesTakeDoctorsCommission();
     TXTINV->setText(shown);
     // The list keeps the entries it was loaded with: the new doctor is in the box already,
     // and the list names it from the next opening of the screen on.

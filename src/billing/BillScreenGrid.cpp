@@ -194,6 +194,12 @@ void BillScreen::testNameKey(QChar c, MatchMode mode)
         // A code being typed or scanned stays a code: its digits are not looked for in
         // the names (a code 12 is no VITAMIN B12).
         t.text += c;
+    } else if (mode == MatchMode::Substring && Trim(t.text).isEmpty()
+               && findEntry(listEntries(List1), t.text + c, MatchMode::Prefix) < 0 && isListedTestCodePrefix(t.text + c)) {
+        // The first key: a name that begins with it, then a code that does, before a name
+        // that only holds the character.
+        t.text += c;
+        testCodeTyped_ = true;
     } else if (typeAhead(List1, mode, t, c, &I1, [this](const QString& s) { return isListedTestCodePrefix(s); })) {
         // Taken without a name matching: the beginning of a code.
         testCodeTyped_ = t.matched != t.text;
@@ -392,6 +398,20 @@ void BillScreen::writeLine(int row, const QStringList& cells)
     MF2->setCellForeColor(row, ColName, Qt::black);
 }
 
+void BillScreen::linesTakeDoctorsCommission()
+{
+    if (!opt_.linesFollowDoctor || BILL_DRCP == commissionOnLines_)
+        return;
+    const QString given = QString::number(commissionOnLines_);
+    for (int r = 1; r < MF2->Rows(); ++r) {
+        const QString name = MF2->TextMatrix(r, ColName);
+        if (Trim(name).isEmpty() || name == QLatin1String("NO") || MF2->TextMatrix(r, ColDrcp) != given)
+            continue;
+        MF2->setTextMatrix(r, ColDrcp, QString::number(BILL_DRCP));
+    }
+    commissionOnLines_ = BILL_DRCP;
+}
+
 bool BillScreen::addTest(const std::optional<PriceRow>& test)
 {
     const auto rate = rateFor(*test, opt_.generalPriceOnly ? patientTypes().first() : TXTSAMP->text());
@@ -409,6 +429,7 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
     testCodeTyped_ = false;
     if (opt_.testStaysOnItsLine) {
         writeLine(row, lineCells(*test, *rate, BILL_DRCP));
+        commissionOnLines_ = BILL_DRCP;
         TEXT2->hide();
         TEXT2->clear();
         List1->hide();
@@ -435,6 +456,8 @@ bool BillScreen::addTest(const std::optional<PriceRow>& test)
         break;
     }
     writeLine(row, lineCells(*test, *rate, BILL_DRCP));
+    // Every line added carries the commission of the doctor on the bill.
+    commissionOnLines_ = BILL_DRCP;
     MSG_IT = test->DSHORT_DES;
     TXT_MSG->setPlainText(TXT_MSG->toPlainText() + (row == 1 ? MSG_IT : QStringLiteral(", ") + MSG_IT));
     TEXT2->hide();
@@ -529,7 +552,10 @@ void BillScreen::MF2_KeyPress(int& k)
                 testCodeTyped_ = false;
             return;
         }
-        testNameKey(QChar(key), MatchMode::Prefix);
+        // The first key searches as the editor goes on to: a name that begins with it
+        // first, else (where the screen looks anywhere in the names) one that holds it,
+        // so no letter of a name typed from the grid is refused while the name is listed.
+        testNameKey(QChar(key), opt_.testNamesFromStart ? MatchMode::Prefix : MatchMode::Substring);
         showNameEditor();
         return;
     }

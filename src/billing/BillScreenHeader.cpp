@@ -416,10 +416,10 @@ void BillScreen::SAMPLIST_KeyPress(int& k)
 
 namespace {
 
-// The sex the titles give when confirmed as typed: "/M" or "/F"; none for any other title.
-// The letters must stand as the titles are written ("mr." gives none, and the sex list then
-// asks); the blanks around the title do not count.
-QString sexOfTitle(const QString& title)
+// The sex of the fixed titles (the screens that offer those): "/M" or "/F"; none for any
+// other title. The letters must stand as the titles are written ("mr." gives none, and the
+// sex list then asks); the blanks around the title do not count.
+QString sexOfFixedTitle(const QString& title)
 {
     const QString t = Trim(title);
     for (const char* male : {"Mr.", "Master", "Md."})
@@ -452,6 +452,7 @@ void BillScreen::txtmr_KeyPress(int& k)
     }
     // Any other key is typed into the box, and the title list opens on its first entry with
     // the focus: the title is taken there with the arrows, or typed on.
+    beginTitleChange();
     if (k == 8)
         txtmr->backspace();
     else if (k >= 32)
@@ -483,8 +484,17 @@ void BillScreen::txtmr_KeyDown(int& code, int)
     openTitleList(at);
 }
 
+void BillScreen::beginTitleChange()
+{
+    if (titleChanging_)
+        return;
+    titleChanging_ = true;
+    titleBefore_ = txtmr->text();
+}
+
 void BillScreen::openTitleList(int entry)
 {
+    beginTitleChange();
     List4->show();
     List4->raise();
     selectEntry(List4, entry);
@@ -528,43 +538,69 @@ void BillScreen::List4_KeyPress(int& k)
 void BillScreen::confirmTypedTitle()
 {
     const QString title = txtmr->text();
+    const QString before = titleChanging_ ? titleBefore_ : title;
     H().SEL_MR = title;
     titleTyped_.clear();
     List4->hide();
-    // Only the titles that say the sex give one; any other leaves the sex as it is.
-    const QString sex = sexOfTitle(title);
-    if (!sex.isEmpty())
-        txtyfm->setText(withSex(txtyfm->text(), sex));
+    followTitleSex(before, title, true);
     txtname->setFocus();
 }
 
 void BillScreen::takeTitle(const QString& title)
 {
+    const QString before = titleChanging_ ? titleBefore_ : txtmr->text();
     H().SEL_MR = title;
     txtmr->setText(title);
     titleTyped_.clear();
     List4->hide();
-    if (opt_.fixedTitles) {
-        // The fixed titles say their sex themselves; the blank one leaves it as it is.
-        const QString sex = sexOfTitle(title);
-        if (!sex.isEmpty())
-            txtyfm->setText(withSex(txtyfm->text(), sex));
-        txtname->setFocus();
+    followTitleSex(before, title, false);
+    txtname->setFocus();
+}
+
+QString BillScreen::sexOfTitle(const QString& title, bool typed)
+{
+    if (opt_.fixedTitles)
+        return sexOfFixedTitle(title);
+    const QString t = Trim(title);
+    if (t.isEmpty())
+        return {};
+    // The row of the title master that holds the title: taken from the list, the row it
+    // came from; typed, the row that writes it so (letter case counts, "mrs." is none).
+    QSqlQuery q = db::exec(data(),
+                           QStringLiteral("SELECT GN_NAME, GN_CODE FROM GN_MAST WHERE TRIM(GN_NAME) = ? COLLATE NOCASE "
+                                          "ORDER BY GN_SL, rowid"),
+                           {t});
+    QString sex;
+    while (q.isActive() && q.next()) {
+        if (typed && Trim(q.value(0).toString()) != t)
+            continue;
+        const QString code = Trim(q.value(1).toString());
+        sex = code.isEmpty() ? QString() : QStringLiteral("/") + code;
+        break;
+    }
+    q.finish();
+    db_.release();
+    return sex;
+}
+
+void BillScreen::followTitleSex(const QString& before, const QString& title, bool typed)
+{
+    titleChanging_ = false;
+    // The sex mark is replaced; the age unit before it stays.
+    const QString sex = sexOfTitle(title, typed);
+    if (!sex.isEmpty()) {
+        txtyfm->setText(withSex(txtyfm->text(), sex));
         return;
     }
-    // The sex part follows the title's gender in the title master; a title the master does
-    // not hold (the blank one) leaves it as it is. The age unit stays.
-    if (!Trim(title).isEmpty()) {
-        QSqlQuery q = db::exec(data(),
-                               QStringLiteral("SELECT GN_CODE FROM GN_MAST WHERE TRIM(GN_NAME) = ? COLLATE NOCASE "
-                                              "ORDER BY GN_SL, rowid LIMIT 1"),
-                               {Trim(title)});
-        // The sex mark is replaced; the age unit before it stays.
-        if (q.isActive() && q.next() && !Trim(q.value(0).toString()).isEmpty())
-            txtyfm->setText(withSex(txtyfm->text(), QStringLiteral("/") + Trim(q.value(0).toString())));
-        db_.release();
-    }
-    txtname->setFocus();
+    const QString held = unitAndSex(txtyfm->text(), List2).sex;
+    if (held.isEmpty() || Trim(before) == Trim(title))
+        return;
+    // The title before gave the sex held (as typed or as taken, whichever gives one).
+    QString given = sexOfTitle(before, true);
+    if (given.isEmpty())
+        given = sexOfTitle(before, false);
+    if (!given.isEmpty() && given == held)
+        txtyfm->setText(withSex(txtyfm->text(), QString()));
 }
 
 void BillScreen::txtname_KeyPress(int& k)

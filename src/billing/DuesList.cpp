@@ -315,9 +315,11 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
             row.cancelled = it->cancelled;
             row.cells = billCells(*factsAt.value(r.billNo), *it, day, texts);
         } else {
-            // The bill is gone (deleted or purged): the receipt recorded it as it stood then.
+            // The bill is gone (deleted or purged): the receipt recorded it as it stood then,
+            // and nothing is owed on a bill that no longer exists; the remark says why.
             row.cells = rowCells(receipt.ref, day, receipt.name, false, r.gross, r.discount, std::nullopt, r.net,
-                                 r.paidSoFar(), r.due(), texts);
+                                 r.paidSoFar(), 0, texts);
+            row.cells[DlDue - 1] = kBillGoneDue;
         }
         row.cells[DlSale - 1] = QStringLiteral("0");
         row.cells[DlReceived - 1] = texts.amount(r.received);

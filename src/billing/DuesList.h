@@ -13,7 +13,8 @@
 // which count in no total; the money taken on them is money taken all the same: the cash
 // kept of the payment at billing stands as the sale amount, and each receipt is listed with
 // the mark, all of it counted in the totals. A receipt whose bill was deleted or purged shows
-// the bill as the receipt recorded it: its net, and its balance after the collection.
+// the bill as the receipt recorded it (its net and what was paid on it by then) and owes no
+// due: "BILL DELETED" stands in the due's place.
 //
 // The listing is plain rows of texts, in the places the form's grid shows them (index 0 is
 // grid row 1); the printed list is made from the same rows, so the screen and the paper
@@ -67,6 +68,8 @@ struct DuesListing {
 
 // What a cancelled bill shows in place of its due.
 inline const QString kCancelledDue = QStringLiteral("CANCELLED");
+// What a receipt whose bill was deleted or purged shows in place of a due: it owes none.
+inline const QString kBillGoneDue = QStringLiteral("BILL DELETED");
 
 // The listing of bills dated from..to (both included) and of the dues collected in that
 // range. discountIsPercent is the setting D_DIS_PER. nullopt, with the reason in *error,

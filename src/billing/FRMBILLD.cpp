@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/Settings.h"
 #include "data/Users.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
@@ -46,6 +47,9 @@ BillScreenOptions deleteScreenOptions()
     // first line, and a test taken stays on its line.
     o.plainDoctorBox = true;
     o.doctorListLeadsToFirstLine = true;
+    // A loaded bill's doctor is entered selected: letters typed over it make a new choice,
+    // which Enter opens the doctor list on, instead of being dropped for the bill's doctor.
+    o.takenDoctorEnteredSelected = true;
     o.takenTestStaysOnLine = true;
     // The totals are reckoned and shown as on the bill edit form.
     o.totalsShowZeros = true;
@@ -109,8 +113,22 @@ FRMBILLD::FRMBILLD() : ViewedBillScreen(forms::FRMBILLD, deleteScreenOptions())
     };
 
     // Boxes of the stored bill that the delete screen shows but does not take typing in.
-    for (QLineEdit* e : {TXTMDT, txtmob, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD})
+    for (QLineEdit* e : {TXTMDT, txtmob, TXTUHID, TXT_SALES_PER, TXTCOL_CH, TXTINVD}) {
         showOnly(e);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+    // Tab walks the screen in its own order: the header from the collection centre on, the
+    // grid with the profile list beside it, the date and the reference, the totals and the
+    // buttons, then the supervisor password when it is open. The bill number takes its place
+    // first once the password unlocks it. The total box, which leads into the discount however
+    // it is left, is reached by Enter on the end mark below the lines or by the mouse: Tab
+    // passes it by, so Shift+Tab from the discount does not bounce straight back.
+    const QList<QWidget*> chain{txtkot, TXTSAMP, txtmr,  txtname, TXTINV,  txtage,   txtyfm,   MF2,      TEXT2,
+                                List5.get(), TXTRDT, TXTREF, LBLTOT, txtdisp, txtpay, Command6, Command3, Command2,
+                                TXTPASS};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain.at(i), chain.at(i + 1));
+    LBLTOT->setFocusPolicy(Qt::ClickFocus);
     // Enter in the discount goes on to the amount paid, as the screen has no collection charge
     // to type.
     VbEvents::on(txtdisp).KeyPress = [this](int& k) { storedBillDiscountKeyPress(k); };
@@ -339,9 +357,26 @@ void FRMBILLD::Command6_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
-    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n\n%5")
+    // The question names the money taken on the bill as it stands now, as the cancellation's
+    // does, so the desk knows what was taken on a bill it takes out of the books.
+    QString error;
+    const auto figures = billing::billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    db_.release(FormDb::Release::Always);
+    if (!figures) {
+        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+        return;
+    }
+    // A bill taken out from under the screen is not asked about.
+    if (!figures->found) {
+        const qint64 gone = loaded_.billNo;
+        forget();
+        MsgBox(billing::deleteResultText(billing::DeleteResult{billing::DeleteResult::Status::NothingToDelete}, gone));
+        TXTREF->setFocus();
+        return;
+    }
+    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n%5\n\n%6")
                                  .arg(loaded_.billNo)
-                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name,
+                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name, billing::moneyTakenLine(*figures),
                                       billing::deletedAndKeptText(edition()));
     // Enter walks from the amount paid onto this button: one Enter more must not delete.
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))

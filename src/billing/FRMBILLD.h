@@ -1,7 +1,7 @@
 #pragma once
 // The bill-delete screen: the desk gives the bill date and the reference number, Enter in the
 // reference box shows that bill on the bill screen, and DELETE, after a question naming the
-// bill, takes it out of the books with every row of it. The header, the grid and the pick
+// bill and the money taken on it, takes it out of the books. The header, the grid and the pick
 // lists take their keys as on the other bill screens, but what is typed changes only the
 // screen: nothing typed on it is saved, and the deletion acts on the bill a look-up found,
 // never on a number typed or left in a box.

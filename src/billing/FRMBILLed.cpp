@@ -37,6 +37,7 @@ static BillScreenOptions modifyOptions()
     // The doctor hands over to the first line, whichever way it is taken.
     o.doctorListLeadsToFirstLine = true;
     o.doctorBoxLeadsToFirstLine = true;
+    o.groupsFollowDoctorListOnly = true;
     // A stored bill is changed line by line: a test goes where it is typed, without a question.
     o.asksTestOnBill = false;
     o.editorTestLeadsPastLines = true;

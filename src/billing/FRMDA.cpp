@@ -132,8 +132,8 @@ void FRMDA::txtsn_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
-    const QString typed = TXTD->text();
-    const QString name = RTrim(typed);
+    // Stored, as the doctor master stores a name, without blanks around it.
+    const QString name = Trim(TXTD->text());
     if (name.isEmpty())
         return;
 
@@ -148,8 +148,8 @@ void FRMDA::txtsn_KeyPress(int& k)
             MsgBox(saveFailedText(tx.failure(QStringLiteral("the database cannot be written"))));
             return;
         }
-        // The master compares names without regard to letter case or trailing blanks.
-        QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE RTRIM(DR_NAME) = ? COLLATE NOCASE LIMIT 1"), {name}, &error);
+        // The master compares names without regard to letter case or blanks around them.
+        QSqlQuery q = db::exec(d, QStringLiteral("SELECT 1 FROM DNMK WHERE TRIM(DR_NAME) = ? COLLATE NOCASE LIMIT 1"), {name}, &error);
         const bool exists = q.isActive() && q.next();
         const bool read = q.isActive();
         q.finish();
@@ -176,7 +176,7 @@ void FRMDA::txtsn_KeyPress(int& k)
     }
     db_.release();
 
-    handBack({RTrim(txtsn->text()) + QLatin1Char(' ') + typed, typed});
+    handBack({RTrim(txtsn->text()) + QLatin1Char(' ') + name, name});
     Unload();
 }
 

@@ -51,6 +51,9 @@ BillScreenOptions duesOptions()
     o.fixedTitles = true;
     o.keepsWrongPassword = true;
     o.plainDoctorBox = true;
+    // A loaded bill's doctor is entered selected: letters typed over it make a new choice,
+    // which Enter opens the doctor list on, instead of being dropped for the bill's doctor.
+    o.takenDoctorEnteredSelected = true;
     // Lines typed here are never stored (a collection is recorded against a stored bill):
     // a test taken stays on its line, with no total and no question about a second one.
     o.testStaysOnItsLine = true;

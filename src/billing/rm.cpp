@@ -6,6 +6,7 @@
 #include "billing/BillTotals.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
 #include "data/Users.h"
@@ -117,6 +118,22 @@ rm::rm() : ViewedBillScreen(forms::rm, cancellationOptions())
     VbEvents::on(TXTINV).KeyDown = [this](int& code, int shift) {
         if (code != vbKey::F3)
             TXTINV_KeyDown(code, shift);
+    };
+    // The doctor list holds no doctor here and Enter in the doctor box shows the bill's doctor
+    // again, so nothing typed there could ever stand: a character is refused as it is typed,
+    // with a beep and a note under the box, rather than taken and dropped at Enter. Backspace
+    // deletes as in any box, and Enter puts the bill's doctor back.
+    signalRefusedKeys(TXTINV, [] {
+        return BoxWords{QStringLiteral("DOCTOR"), {}, {},
+                        QStringLiteral("THE BILL'S DOCTOR IS NOT CHANGED ON THIS SCREEN")};
+    });
+    VbEvents::on(TXTINV).KeyPress = [this](int& k) {
+        if (k >= 32) {
+            signalRefusedKey(TXTINV, QString(QChar(k)));
+            k = 0;
+            return;
+        }
+        TXTINV_KeyPress(k);
     };
 }
 

@@ -57,6 +57,8 @@ bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 QString noteText(const QString& key, const BoxWords& w)
 {
     const QString refused = QStringLiteral("\"%1\" IS NOT TAKEN: ").arg(key);
+    if (!w.reason.isEmpty())
+        return refused + w.reason;
     if (!key.isEmpty() && isAsciiDigit(key.at(0)) && w.rule.limitsDigits) {
         if (w.rule.exactDigits)
             return refused + QStringLiteral("THE %1 HAS %2 DIGITS").arg(w.name).arg(w.rule.wholeDigits);

@@ -39,6 +39,9 @@ struct BoxWords {
     QString name;
     QString example;
     NumberRule rule;
+    // Where set, what the note says of a key refused, in place of the words about digits: for
+    // a box that is no number box and refuses what is typed for this one reason.
+    QString reason = {};
 };
 
 // Signals every key the box's rule refuses as it is typed: a beep, and a note under the box

@@ -9,9 +9,11 @@
 #include "common/Vb.h"
 #include "labtests/FRMNT.h"
 #include "labtests/TestStore.h"
+#include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -201,7 +203,50 @@ void FRMTEJE::Form_Load()
     db_.release(FormDb::Release::Always);
     GRID_ENTERED = false;
     TEXT2->hide();
+    atRest_ = typedState();
     TCODE->setFocus();
+}
+
+QStringList FRMTEJE::typedState() const
+{
+    QStringList state;
+    for (const QLineEdit* box : findChildren<QLineEdit*>())
+        if (box != TEXT2)
+            state << box->text();
+    for (int r = 1; r <= kTemplateLines; ++r)
+        for (int c = 1; c <= kTemplateCells; ++c)
+            state << MF3->TextMatrix(r, c);
+    for (const QString& note : notes_)
+        state << note;
+    if (TEXT2->isVisible())
+        state << TEXT2->text();
+    return state;
+}
+
+bool FRMTEJE::takesKey(QWidget*, const QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    leaveByEsc();
+    return true;
+}
+
+void FRMTEJE::keyPressEvent(QKeyEvent* e)
+{
+    // The keys no control of the screen took (a radio button's Esc) come here.
+    if (takesKey(this, e))
+        return;
+    VbForm::keyPressEvent(e);
+}
+
+void FRMTEJE::leaveByEsc()
+{
+    if (typedState() != atRest_ && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return;
+    db_.release();
+    db2_.close();
+    Unload();
+    Forms().show(QStringLiteral("FRMUT"));
 }
 
 void FRMTEJE::Form_Activate() { setFormGeometry(1, 1, 20500, 10000); }

@@ -67,6 +67,10 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload() override;
+    // Esc anywhere on the screen leaves it for the utility menu, as the save key's No does:
+    // at once when nothing was typed since the test was opened, else when the user gives
+    // the typing up (No the default).
+    bool takesKey(QWidget* control, const QKeyEvent* e) override;
 
     // Stores the test on the screen; false (screen left open, message shown) when refused or
     // when the data file would not take it.
@@ -100,7 +104,16 @@ public:
     // The test's ten notes as they will be saved.
     const std::array<QString, 10>& notes() const { return notes_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    // Leaves by Esc (see takesKey).
+    void leaveByEsc();
+    // What the screen shows of the test: the boxes, the template lines, the notes and a cell
+    // being typed.
+    QStringList typedState() const;
+    QStringList atRest_;  // typedState() when the test was opened
     // Layout (FRMTEJELayout.cpp): the controls, their places and looks.
     void buildControls();
     void layOutGrid();

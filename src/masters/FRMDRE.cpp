@@ -78,8 +78,10 @@ void FRMDRE::beginSave() { saveTime_ = QTime::currentTime().toString(QStringLite
 
 std::optional<QVariantList> FRMDRE::rowValues(int row) const
 {
-    const QString name = cell(row, 2);
-    if (name == QLatin1String(" "))
+    // The bill screens find a doctor by the name and show it after the title with one blank:
+    // it is stored without blanks around it, and a name of blanks only is none.
+    const QString name = Trim(cell(row, 2));
+    if (name.isEmpty())
         return std::nullopt;
     return QVariantList{name, cell(row, 1), G().CUR_USER_NAME, QString(), G().CUR_USER_TYPE, saveTime_,
                         Val(MF3->TextMatrix(row, 3))};

@@ -123,6 +123,13 @@ FRMWI* FRMWI::openFor(QObject* opener, const PickListRequest& request, HandBack<
     return f;
 }
 
+bool FRMWI::listHoldsValues(const QString& list)
+{
+    QSqlQuery q = db::exec(db::connectionForRole(DbRole::Data),
+                           QStringLiteral("SELECT 1 FROM MWI WHERE \"DESC\" = ? LIMIT 1"), {list});
+    return q.isActive() && q.next();
+}
+
 namespace {
 // A flag mirror is -1 for yes; a no leaves any other value the opener put there.
 void mirrorFlag(int16_t& flag, bool yes)

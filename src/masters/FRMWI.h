@@ -29,6 +29,10 @@ public:
     // or its window closed) the result reaches that form's receiver only.
     static FRMWI* openFor(QObject* opener, const PickListRequest& request,
                           HandBack<PickListResult>::Receiver receiver);
+    // Whether the list of this name holds a value. A list without any opens no window: it
+    // would offer nothing and swallow the value typed for the cell. A list that cannot be
+    // read counts as one without values.
+    static bool listHoldsValues(const QString& list);
 
     QLabel* LBLWI;
     QLineEdit* txtwi;    // add box

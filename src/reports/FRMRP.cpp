@@ -445,6 +445,9 @@ QStringList FRMRP::typedResults() const
     QStringList values;
     for (int r = 1; r < MF3->Rows(); ++r)
         values << MF3->TextMatrix(r, reports::calc::GridCol::Value);
+    // A value still in the cell editor is typed as much as one written into its cell.
+    if (TEXT2->isVisible() && TEXT2->text() != MF3->TextMatrix(MF3->Row(), MF3->Col()))
+        values << TEXT2->text();
     return values;
 }
 

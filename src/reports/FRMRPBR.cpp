@@ -17,6 +17,7 @@
 #include "reports/ReportLoad.h"
 #include "reports/older/OlderReport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -610,10 +611,18 @@ void FRMRPBR::MF3_KeyPress(int& keyAscii)
         return;
     }
     // A line whose kind names a pick list takes its value from the list, picked by a letter;
-    // Backspace and Esc are none. A row no template line filled has no kind at all: it takes
-    // no free text, and the pick list it opens has no name and offers nothing.
+    // Backspace and Esc are none. A list without values opens no window, which would offer
+    // nothing and swallow the next value: a line naming one is typed as a free one, and a
+    // row no template line filled (no kind at all) takes no text.
     if (typed < 32)
         return;
+    if (!FRMWI::listHoldsValues(kind)) {
+        if (Trim(kind).isEmpty())
+            QApplication::beep();
+        else
+            openEditor(QChar(typed));
+        return;
+    }
     MF3->setCell(r, kValueCol);
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;

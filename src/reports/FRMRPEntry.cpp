@@ -276,7 +276,8 @@ void FRMRP::MF3_KeyPress(int& keyAscii)
         return;
     const QString typed = QString(QChar(key));
     PL().GRID_CELLS[4] = lineType;
-    if (isFreeLineType(lineType)) {
+    // A list without values offers nothing to pick: the row is typed as a free one.
+    if (isFreeLineType(lineType) || !FRMWI::listHoldsValues(lineType)) {
         PL().WK_I10 = 0;
         MF3->setCol(kValueCol);
         openEditor(typed, 1);

@@ -11,6 +11,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/TypeAhead.h"
 #include "reports/ReportLoadState.h"
 #include "reports/calc/ResultGrid.h"
 
@@ -30,12 +31,6 @@ void selectFirst(QListWidget* l)
 {
     if (l->count() > 0)
         l->setCurrentRow(0);
-}
-
-QString currentEntry(const QListWidget* l)
-{
-    const QListWidgetItem* it = l->currentItem();
-    return it ? it->text() : QString();
 }
 
 // Characters that a box takes as typed text (Enter, Esc, Backspace and Ctrl-key codes are not).
@@ -383,16 +378,23 @@ void FRMRP::doctorTypeAhead(QChar c, bool anywhere)
     search += c;
     const QString pattern = RTrim(search).toLower();
     const int n = pattern.size();
-    for (int i = 0; i < DLIST->count(); ++i) {
-        DLIST->setCurrentRow(i);
-        const QString entry = DLIST->item(i)->text().toLower();
-        if (anywhere ? entry.contains(pattern) : entry.startsWith(pattern)) {
+    if (anywhere) {
+        // The letters anywhere in a name, a name that begins with them first, as in the
+        // bill screens' lists.
+        if (const int i = findEntry(listEntries(DLIST), search, MatchMode::Substring); i >= 0) {
+            DLIST->setCurrentRow(i);
             WK_I5 = i;
             WK_S4 = search.left(n);
-            if (!anywhere) {
-                DLIST->scrollToItem(DLIST->item(i), QAbstractItemView::PositionAtTop);
-                DLIST->setFocus();
-            }
+            return;
+        }
+    }
+    for (int i = 0; !anywhere && i < DLIST->count(); ++i) {
+        DLIST->setCurrentRow(i);
+        if (DLIST->item(i)->text().toLower().startsWith(pattern)) {
+            WK_I5 = i;
+            WK_S4 = search.left(n);
+            DLIST->scrollToItem(DLIST->item(i), QAbstractItemView::PositionAtTop);
+            DLIST->setFocus();
             return;
         }
     }

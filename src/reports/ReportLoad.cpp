@@ -621,8 +621,12 @@ std::optional<QString> storedDoctor(const QSqlDatabase& db, const QString& name,
     if (q.isActive() && q.next()) {
         if (bareName)
             *bareName = q.value(1).toString();
-        if (!q.value(0).isNull())
-            out = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        // A title of blanks is none: the doctor is his name alone, as the bills store him,
+        // never the name after the blanks.
+        if (!q.value(0).isNull()) {
+            const QString title = Trim(q.value(0).toString());
+            out = title.isEmpty() ? q.value(1).toString() : title + QLatin1Char(' ') + q.value(1).toString();
+        }
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "service/ServiceStore.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,8 +77,38 @@ void FRMPRINTER::Form_Load()
         }
     }
     db.release(FormDb::Release::Always);
+    stored_ = shownNames();
     Option1->setChecked(true);
     List2->setFocus();
+    // Every control hears Esc first (the list would take it for itself).
+    for (QWidget* w : std::initializer_list<QWidget*>{TXT_KOT, TXT_BILL, List2})
+        VbEvents::on(w);
+}
+
+QStringList FRMPRINTER::shownNames() const { return {TXT_KOT->text(), TXT_BILL->text()}; }
+
+bool FRMPRINTER::takesKey(QWidget*, const QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    leaveByEsc();
+    return true;
+}
+
+void FRMPRINTER::keyPressEvent(QKeyEvent* e)
+{
+    // The keys no control took (the option buttons' and SAVE's Esc) come here.
+    if (takesKey(this, e))
+        return;
+    VbForm::keyPressEvent(e);
+}
+
+void FRMPRINTER::leaveByEsc()
+{
+    if (shownNames() != stored_ && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return;
+    Unload();
+    Forms().show(forms::FRMUT);
 }
 
 void FRMPRINTER::Form_Activate() { setFormGeometry(600, 600, 7000, 7000); }
@@ -107,6 +138,7 @@ void FRMPRINTER::Command1_Click()
     }
     S().G_D_KOT_PRINTER = choice.report.isEmpty() ? QStringLiteral(" ") : choice.report;
     S().G_D_BILL_PRINTER = choice.bill.isEmpty() ? QStringLiteral(" ") : choice.bill;
+    stored_ = {choice.report, choice.bill};
     // A typed name is kept as typed; the desk is told at once when no such printer is here.
     QStringList missing;
     const QStringList installed = service::installedPrinters();

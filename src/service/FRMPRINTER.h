@@ -20,6 +20,9 @@ public:
     FRMPRINTER();
     void Form_Load() override;
     void Form_Activate() override;
+    // Esc leaves the form for the utility menu: at once when the names shown are the ones
+    // stored, else when the user gives them up (No the default).
+    bool takesKey(QWidget* control, const QKeyEvent* e) override;
 
     QGroupBox* Frame1;
     QRadioButton* Option1;
@@ -44,6 +47,14 @@ public:
     bool GetPrinterSettings(const QString& name);
     static QString ByteToString(const QByteArray& bytes);
     static QString StripNulls(QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void leaveByEsc();
+    QStringList shownNames() const;
+    QStringList stored_;  // shownNames() as last read or saved
 };
 
 }  // namespace kesta

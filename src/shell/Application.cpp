@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTextStream>
@@ -70,15 +71,36 @@ Options parse(const QStringList& args)
                                 "--add-user, --supervisor-password); its password is the first line of standard input."),
                  QStringLiteral("NAME")});
     Options o;
-    if (!p.parse(args)) {
+    // A command line the program cannot follow whole is refused with the usage: an option
+    // it does not know, a word that is no option, or an option that means nothing without
+    // the one it goes with. None of them starts the desk in its place.
+    // The usage is made before the application is, so it is given the program's name here.
+    const QString program = args.isEmpty() ? QString() : QFileInfo(args.constFirst()).fileName();
+    auto usage = [&] { return p.helpText().replace(QStringLiteral("<executable_name>"), program); };
+    auto refuse = [&](const QString& why) {
         o.ok = false;
-        o.error = p.errorText();
+        o.error = why + QStringLiteral("\n\n") + usage();
+        return o;
+    };
+    if (!p.parse(args))
+        return refuse(p.errorText());
+    if (p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"))) {
+        o.ok = false;
+        o.error = usage();
         return o;
     }
-    if (p.isSet(QStringLiteral("help"))) {
-        o.ok = false;
-        o.error = p.helpText();
-        return o;
+    if (!p.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("Unknown argument '%1'.").arg(p.positionalArguments().constFirst()));
+    if (p.isSet(QStringLiteral("type")) && !p.isSet(QStringLiteral("add-user")))
+        return refuse(QStringLiteral("--type needs --add-user."));
+    if (p.isSet(QStringLiteral("owner"))) {
+        bool taken = false;
+        for (const char* command :
+             {"prepare-server", "copy-to-server", "copy-from-server", "add-user", "supervisor-password"})
+            taken = taken || p.isSet(QString::fromLatin1(command));
+        if (!taken)
+            return refuse(QStringLiteral("--owner needs --prepare-server, --copy-to-server, --copy-from-server, "
+                                         "--add-user or --supervisor-password."));
     }
     o.home = p.value(QStringLiteral("home"));
     if (p.isSet(QStringLiteral("add-user")))

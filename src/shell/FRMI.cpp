@@ -8,6 +8,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "shell/FRMMAIN.h"
 #include "shell/MenuRoutes.h"
 
 #include <QGroupBox>
@@ -129,8 +130,12 @@ QWidget* FRMI::windowAltF4Closes()
 
 void FRMI::Command4_Click()
 {
+    // QUIT ends the program, asking first as closing the frame does; No keeps every window.
+    if (auto* frame = Forms().form<FRMMAIN>(forms::FRMMAIN)) {
+        frame->endProgram();
+        return;
+    }
     Unload();
-    Forms().unload(forms::FRMMAIN);
 }
 
 void FRMI::Command5_Click() { openButton(Command5->text()); }

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/forms/FormFit.h"
+#include "platform/forms/Prompter.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -53,21 +54,73 @@ void FRMMAIN::Form_Activate()
         main->setFormPosition(1, 1);
 }
 
+namespace {
+
+// Passes every box on to the prompter in place and counts the questions asked, so the
+// program's end asks once: a form whose typed work asked already said what would be lost.
+class CountingPrompter : public Prompter {
+public:
+    CountingPrompter() : inner_(Prompter::instance()) { Prompter::install(this); }
+    ~CountingPrompter() override { Prompter::install(&inner_); }
+    void info(const QString& text, Icon icon) override { inner_.info(text, icon); }
+    bool askYesNo(const QString& text, Icon icon) override
+    {
+        ++asked;
+        return inner_.askYesNo(text, icon);
+    }
+    bool askYesNoDefaultNo(const QString& text, Icon icon) override
+    {
+        ++asked;
+        return inner_.askYesNoDefaultNo(text, icon);
+    }
+    int asked = 0;
+
+private:
+    Prompter& inner_;
+};
+
+}  // namespace
+
 bool FRMMAIN::Form_QueryUnload()
 {
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        if (auto* child = qobject_cast<VbForm*>(sub->widget()); child && !child->isUnloading())
-            if (!child->Form_QueryUnload())
+    ending_ = false;
+    int asked = 0;
+    {
+        CountingPrompter counting;
+        for (const QString& name : Forms().loadedForms()) {
+            VbForm* f = Forms().form(name);
+            if (!f || f == this || f->isUnloading())
+                continue;
+            if (!f->Form_QueryUnload())
                 return false;
+        }
+        asked = counting.asked;
+    }
+    if (asked == 0 && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
+        return false;
+    ending_ = true;
     return true;
 }
 
 void FRMMAIN::Form_Unload()
 {
-    // Closing the frame closes its child windows; top-level forms stay open.
+    // Closing the frame closes its child windows.
     for (QMdiSubWindow* sub : area_->subWindowList())
         if (auto* child = qobject_cast<VbForm*>(sub->widget()))
             Forms().unload(child->formName());
+    if (!ending_)
+        return;
+    // The end agreed: the top-level windows go too (none opens another as it goes), and
+    // with the last of them the program.
+    Forms().unloadAll();
+}
+
+bool FRMMAIN::endProgram()
+{
+    if (!Form_QueryUnload())
+        return false;
+    Forms().unload(formName());
+    return true;
 }
 
 }  // namespace kesta

@@ -3,7 +3,11 @@
 // with No as its default.
 #include "billing/BillFormFixture.h"
 
+#include "platform/widgets/TypeAhead.h"
+
 #include <QTest>
+
+#include <functional>
 
 namespace kesta::test {
 namespace {
@@ -25,7 +29,9 @@ void expectEnteredWith(QLineEdit* box, const QString& text)
 
 // A type-ahead box entered again shows what it held with the caret at the end: the next key
 // extends that text, and a key that nothing continues is refused, the box and what Enter
-// takes as they were. A key never silently starts a new search over what the box shows.
+// takes as they were. A key never silently starts a new search over what the box shows: only
+// the doctor and the sales person taken are entered selected, so that a name typed over them
+// starts one, and a key no entry answers leaves them as they were.
 TEST_F(BillFormTest, TypeAheadBoxesEnteredAgainKeepTheirTextAndTheNextKeyExtendsIt)
 {
     setSetting(QStringLiteral("D_TEST_GP"), 1);
@@ -80,11 +86,14 @@ TEST_F(BillFormTest, TypeAheadBoxesEnteredAgainKeepTheirTextAndTheNextKeyExtends
     pressKey(Qt::Key_Return);
     ASSERT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
     ASSERT_EQ(focus(), f->MF2);
-    // The doctor taken: a key nothing continues is refused, and Enter keeps the doctor.
+    // The doctor taken stands selected: a key no doctor answers is refused and leaves it, and
+    // Enter keeps the doctor.
     f->TXTINV->setFocus();
-    expectEnteredWith(f->TXTINV, QStringLiteral("Dr. RAMAN"));
+    ASSERT_EQ(focus(), f->TXTINV);
+    EXPECT_EQ(f->TXTINV->selectedText(), QStringLiteral("Dr. RAMAN"));
     typeKeys(QStringLiteral("x"));
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
+    EXPECT_EQ(f->TXTINV->selectedText(), QStringLiteral("Dr. RAMAN"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. RAMAN"));
     EXPECT_EQ(f->SEL_DOCTOR, QStringLiteral("RAMAN"));
@@ -105,8 +114,8 @@ TEST_F(BillFormTest, TypeAheadBoxesEnteredAgainKeepTheirTextAndTheNextKeyExtends
     EXPECT_EQ(entries(f->List1), QStringList{"TSH"});
     ASSERT_EQ(focus(), f->MF2);
 
-    // Sales person: "ee" takes SEEMA; entered again from the grid (F2), a key nothing
-    // continues is refused and Enter keeps SEEMA rather than giving SELF.
+    // Sales person: "ee" takes SEEMA; entered again from the grid (F2) it stands selected, a
+    // key no entry answers is refused and Enter keeps SEEMA rather than giving SELF.
     pressKey(Qt::Key_F2);
     ASSERT_EQ(focus(), f->TXT_SALES_PER);
     typeKeys(QStringLiteral("ee"));
@@ -115,9 +124,11 @@ TEST_F(BillFormTest, TypeAheadBoxesEnteredAgainKeepTheirTextAndTheNextKeyExtends
     ASSERT_EQ(focus(), f->txtdisp);
     f->MF2->setFocus();
     pressKey(Qt::Key_F2);
-    expectEnteredWith(f->TXT_SALES_PER, QStringLiteral("SEEMA"));
+    ASSERT_EQ(focus(), f->TXT_SALES_PER);
+    EXPECT_EQ(f->TXT_SALES_PER->selectedText(), QStringLiteral("SEEMA"));
     typeKeys(QStringLiteral("x"));
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("SEEMA"));
+    EXPECT_EQ(f->TXT_SALES_PER->selectedText(), QStringLiteral("SEEMA"));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXT_SALES_PER->text(), QStringLiteral("SEEMA"));
     EXPECT_EQ(focus(), f->txtdisp);
@@ -128,6 +139,77 @@ TEST_F(BillFormTest, TypeAheadBoxesEnteredAgainKeepTheirTextAndTheNextKeyExtends
     typeKeys(QStringLiteral("kum"));
     EXPECT_EQ(f->TXTINV->text(), QStringLiteral("kum"));
     EXPECT_EQ(currentEntry(f->DLIST), QStringLiteral("ANIL KUMAR"));
+}
+
+// The doctor and the sales person taken on a new bill stand selected when their box is
+// entered again, by Shift+Tab, Tab, F2 or the mouse: the letters typed start a new search
+// instead of being added to the name shown, where no entry would hold them and every key
+// would be refused without a sign. Enter takes what the new search shows.
+TEST_F(BillFormTest, TypingOverTheDoctorOrSalesPersonTakenOnANewBillSearchesAfresh)
+{
+    setSetting(QStringLiteral("D_TEST_GP"), 1);
+    setSetting(QStringLiteral("D_LIC_MOD"), 1);
+    sql("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('MEERA', 'Dr.', 8)");
+    struct Case {
+        const char* what;
+        bool salesPerson;
+        std::function<void(FRMBILL*)> enter;
+    };
+    const Case cases[] = {
+        {"doctor, Shift+Tab from the group box", false,
+         [](FRMBILL* f) {
+             f->TXTGP->setFocus();
+             pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"doctor, click", false,
+         [](FRMBILL* f) {
+             QTest::mouseClick(f->TXTINV, Qt::LeftButton, {}, QPoint(4, f->TXTINV->height() / 2));
+             QApplication::processEvents();
+         }},
+        {"sales person, F2 in the grid", true,
+         [](FRMBILL* f) {
+             f->MF2->setFocus();
+             pressKey(Qt::Key_F2);
+         }},
+        {"sales person, Tab from the group box", true,
+         [](FRMBILL* f) {
+             f->TXTGP->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FRMBILL* f = open();
+        QLineEdit* box = c.salesPerson ? f->TXT_SALES_PER : f->TXTINV;
+        // The doctor, then the sales person, taken from the lists by typing.
+        f->TXTINV->setFocus();
+        typeKeys(QStringLiteral("ram"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        ASSERT_EQ(focus(), f->MF2);
+        pressKey(Qt::Key_F2);
+        ASSERT_EQ(focus(), f->TXT_SALES_PER);
+        f->TXT_SALES_PER->selectAll();
+        typeKeys(QStringLiteral("see"));
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(f->TXT_SALES_PER->text(), "SEEMA");
+        const QString taken = box->text();
+
+        c.enter(f);
+        ASSERT_EQ(focus(), box);
+        EXPECT_EQ(box->selectedText(), taken);
+        typeKeys(QStringLiteral("ME"));
+        EXPECT_EQ(box->text(), "ME");
+        EXPECT_TRUE(f->DLIST->isVisible());
+        EXPECT_EQ(highlightedEntry(f->DLIST), "MEERA");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(box->text(), "Dr. MEERA");
+        EXPECT_NE(focus(), box);
+        EXPECT_EQ(f->TXTINV->text(), c.salesPerson ? "Dr. RAMAN" : "Dr. MEERA");
+        EXPECT_EQ(f->BILL_DRCP, c.salesPerson ? 12 : 8);
+        Forms().unload(FRMBILL::Name);
+        flushDeletes();
+    }
 }
 
 // ---- tab order -------------------------------------------------------------------------------

@@ -12,19 +12,24 @@ TEST_F(BillFormTest, TestTypeAheadMatchesRefusesAndBacksUp)
 {
     FRMBILL* f = open();
     readyForTests(f);
-    // The first letter picks a test that begins with it; later letters, one that holds them.
+    // The letters pick a test that begins with them, else one that holds them: "ph" is
+    // PHOSPHORUS, though ALKALINE PHOSPHATASE before it holds "ph" too; "pha" only the
+    // latter holds.
     typeKeys(QStringLiteral("p"));
     ASSERT_EQ(focus(), f->TEXT2);
     EXPECT_TRUE(f->List1->isVisible());
     EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("PHOSPHORUS"));
     typeKeys(QStringLiteral("H"));
-    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("PHOSPHORUS"));
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pH"));
+    typeKeys(QStringLiteral("a"));
+    EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
     // A letter no test holds with the others is refused and the selection stays.
     typeKeys(QStringLiteral("z"));
-    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pH"));
-    EXPECT_EQ(f->CUR_TEST_NAME, QStringLiteral("pH"));
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("pHa"));
+    EXPECT_EQ(f->CUR_TEST_NAME, QStringLiteral("pHa"));
     EXPECT_EQ(f->List1->currentItem()->text(), QStringLiteral("ALKALINE PHOSPHATASE"));
+    pressKey(Qt::Key_Backspace);
     pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->TEXT2->text(), QStringLiteral("p"));
     // Esc closes the editor and keeps the typed text for the next key.
@@ -250,10 +255,11 @@ TEST_F(BillFormTest, ANarrowedListBillsOnlyWhatItShows)
     ASSERT_EQ(entries(f->List1), (QStringList{"TSH", "VITAMIN B12"}));
     ASSERT_EQ(focus(), f->MF2);
 
-    // "B" is the code of a test outside the group: it is refused like any letter that
-    // matches nothing, and Enter adds the entry the list highlights.
+    // "B" is the code of a test outside the group: it is no code here, only the letter
+    // VITAMIN B12 holds (the letters after it, which no test of the group holds with it,
+    // are refused), and Enter adds the entry the list highlights.
     typeKeys(QStringLiteral("BILI"));
-    EXPECT_FALSE(f->CUR_TEST_NAME.startsWith(QLatin1Char('B'))) << f->CUR_TEST_NAME.toStdString();
+    EXPECT_EQ(f->CUR_TEST_NAME, QStringLiteral("B"));
     const QListWidgetItem* shown = f->List1->currentItem();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->isSelected());

@@ -144,7 +144,9 @@ TEST_F(StoredBillScreenTest, RefusedKeysInTheDoctorBoxLeaveTheBillsDoctor)
         Forms().unload(form);
         flushDeletes();
     }
-    // The dues screen's doctor box, which its receipt prints, alike.
+    // The dues screen's doctor box searches nothing either, as the edit form's: keys typed
+    // after the name name no doctor, so Enter opens the list on the bill's doctor, and leaving
+    // the list keeps that doctor.
     auto* dues = qobject_cast<FRMDUECOL*>(Forms().show(FRMDUECOL::Name));
     ASSERT_NE(dues, nullptr);
     showActive(dues);
@@ -156,9 +158,77 @@ TEST_F(StoredBillScreenTest, RefusedKeysInTheDoctorBoxLeaveTheBillsDoctor)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(dues->TXTINV->text(), "Dr. RAMAN");
     clickAtEnd(dues->TXTINV);
+    ASSERT_EQ(dues->TXTINV->selectedText(), "Dr. RAMAN");
+    pressKey(Qt::Key_End);
     typeKeys(QStringLiteral("an"));
+    EXPECT_EQ(dues->TXTINV->text(), "Dr. RAMANan");
     pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), dues->DLIST.ifMade());
+    EXPECT_EQ(highlightedEntry(dues->DLIST), "RAMAN");
+    dues->TXTRDT1->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
     EXPECT_EQ(dues->TXTINV->text(), "Dr. RAMAN");
+}
+
+// The dues and delete screens show a loaded bill's doctor in a box that searches nothing.
+// Entered by Enter from the unit box, by Tab or by the mouse, the doctor stands selected:
+// the letters typed take its place, Enter opens the doctor list on the first doctor they name
+// and Enter there takes her, with the commission lines added afterwards carry. Typed over the
+// doctor, the letters are never dropped at Enter for the bill's doctor without a word.
+TEST_F(StoredBillScreenTest, TypingOverTheLoadedDoctorOnTheDuesAndDeleteScreensChoosesTheDoctorTyped)
+{
+    storeBill();
+    sql("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('MEERA', 'Dr.', 8)");
+    struct Way {
+        const char* what;
+        std::function<void(BillScreen*)> enter;
+    };
+    const Way ways[] = {
+        {"Enter in the unit box",
+         [](BillScreen* f) {
+             f->txtyfm->setFocus();
+             pressKey(Qt::Key_Return);
+         }},
+        {"Shift+Tab out of the box and Tab back",
+         [](BillScreen* f) {
+             f->TXTINV->setFocus();
+             pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+             pressKey(Qt::Key_Tab);
+         }},
+        {"click",
+         [](BillScreen* f) {
+             QTest::mouseClick(f->TXTINV, Qt::LeftButton, {}, QPoint(4, f->TXTINV->height() / 2));
+             QApplication::processEvents();
+         }},
+    };
+    for (const QString& form : {FRMDUECOL::Name, forms::FRMBILLD}) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(form.toStdString() + ", " + w.what);
+            auto* f = qobject_cast<BillScreen*>(Forms().show(form));
+            ASSERT_NE(f, nullptr);
+            showActive(f);
+            f->TXTRDT->setText(QStringLiteral("05/03/2024"));
+            f->TXTREF->setFocus();
+            f->TXTREF->selectAll();
+            typeKeys(QStringLiteral("17"));
+            pressKey(Qt::Key_Return);
+            ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+            w.enter(f);
+            ASSERT_EQ(focus(), f->TXTINV);
+            EXPECT_EQ(f->TXTINV->selectedText(), "Dr. RAMAN");
+            typeKeys(QStringLiteral("ME"));
+            EXPECT_EQ(f->TXTINV->text(), "ME");
+            pressKey(Qt::Key_Return);
+            ASSERT_EQ(focus(), f->DLIST.ifMade());
+            EXPECT_EQ(highlightedEntry(f->DLIST), "MEERA");
+            pressKey(Qt::Key_Return);
+            EXPECT_EQ(f->TXTINV->text(), "Dr. MEERA");
+            EXPECT_FALSE(f->DLIST->isVisible());
+            EXPECT_EQ(f->BILL_DRCP, 8);
+            Forms().unload(form);
+            flushDeletes();
+        }
+    }
 }
 
 TEST_F(BillFormTest, LeavingTheDoctorBoxKeepsTheDoctorTakenAndAFragmentIsNeverSaved)
@@ -307,7 +377,8 @@ TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitl
     EXPECT_EQ(f->txtmr->text(), QStringLiteral("Baby"));
     EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
 
-    // Enter in the box gives a sex for the six titles only, and keeps the unit.
+    // Enter in the box gives the sex of the title's own row of the title master, written as
+    // the row writes it, and keeps the unit; a title the master lacks gives none.
     struct Case {
         const char* title;
         const char* before;
@@ -315,12 +386,12 @@ TEST_F(BillFormTest, TheTitleIsTypedOrTakenFromItsListAndGivesTheSexOfItsSixTitl
     };
     for (const Case& c : std::initializer_list<Case>{{"Mr.", "Yrs./F", "Yrs./M"},
                                                      {"Master", "Yrs./F", "Yrs./M"},
-                                                     {"Md. ", "Months/F", "Months/M"},
+                                                     {"Md. ", "Months/F", "Months/F"},
                                                      {"Mrs. ", "Yrs./M", "Yrs./F"},
                                                      {"Miss", "Yrs./M", "Yrs./F"},
                                                      {"Baby", "Day/M", "Day/F"},
                                                      {"baby", "Day/M", "Day/M"},
-                                                     {"Dr.", "Yrs./F", "Yrs./F"},
+                                                     {"Dr.", "Yrs./F", "Yrs./M"},
                                                      {"Smt.", "Yrs./M", "Yrs./M"},
                                                      {"Mr.", "", "/M"}}) {
         f->txtmr->setText(QString::fromLatin1(c.title));

@@ -172,7 +172,8 @@ TEST_F(DeleteQuestions, DeletingABillIsAskedWithNoAsTheDefault)
     typeKeys(QStringLiteral("17"));
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->Command6);
-    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO 57, REF. NO 17 OF 05/03/2024\nRAVI\n\n") +
+    const QString question = QStringLiteral("DELETE BILL\n\nBILL NO 57, REF. NO 17 OF 05/03/2024\nRAVI\n"
+                                            "MONEY TAKEN ON THE BILL: Rs.100.00\n\n") +
                              deletedAndKeptText(Edition::Barcode);
     prompts.answer(question, false);
     pressKey(Qt::Key_Return);
@@ -194,7 +195,7 @@ TEST_F(OlderEditionModify, DeletingTheLoadedBillIsAskedWithNoAsTheDefault)
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_TRUE(f->CMDDEL);
     f->CMDDEL->setFocus();
-    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THIS BILL");
+    const QString question = QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\nMONEY TAKEN ON THE BILL: Rs.100.00");
     prompts.answer(question, false);
     pressKey(Qt::Key_Space);
     prompts.verifyDone();

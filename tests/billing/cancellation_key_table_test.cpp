@@ -9,6 +9,7 @@
 #include "billing/rm.h"
 #include "common/AppPaths.h"
 #include "common/FormNames.h"
+#include "common/NumberBox.h"
 #include "data/Users.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/TypeAhead.h"
@@ -17,6 +18,9 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QTest>
+
+#include <functional>
 
 using namespace kesta;
 using namespace kesta::billing;
@@ -192,21 +196,57 @@ TEST_F(rmKeyTable, NothingFillsTheTestListSoNoTestIsTakenOnTheGrid)
     EXPECT_EQ(printed(page, "LBLAMT"), "300.00");
 }
 
-TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
+// The doctor list holds no doctor here and Enter in the doctor box shows the bill's doctor
+// again, so nothing typed there could ever stand: a letter or digit, whether the box is
+// reached by Tab or by the mouse, is refused as it is typed, each with a beep and a note under
+// the box, and the bill's doctor stays as shown.
+TEST_F(rmKeyTable, TheDoctorBoxRefusesTypingWithASignAndBackspaceThereOnlyDeletes)
 {
+    sql("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('MEERA', 'Dr.', 8)");
     rm* f = onBill(QStringLiteral("1"));
     ASSERT_TRUE(f);
     ASSERT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+    struct Way {
+        const char* what;
+        std::function<void()> enter;
+    };
+    const Way ways[] = {
+        {"Tab from the name box",
+         [f] {
+             f->txtname->setFocus();
+             pressKey(Qt::Key_Tab);
+         }},
+        {"click at the end",
+         [f] {
+             QTest::mouseClick(f->TXTINV, Qt::LeftButton, {}, QPoint(f->TXTINV->width() - 4, f->TXTINV->height() / 2));
+             QApplication::processEvents();
+         }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.enter();
+        ASSERT_EQ(focus(), f->TXTINV);
+        const int before = signalledKeyCount();
+        typeKeys(QStringLiteral("ME"));
+        EXPECT_EQ(signalledKeyCount(), before + 2);
+        EXPECT_EQ(refusalShown(f->TXTINV), "\"E\" IS NOT TAKEN: THE BILL'S DOCTOR IS NOT CHANGED ON THIS SCREEN");
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        EXPECT_FALSE(f->DLIST->isVisible());
+        typeKeys(QStringLiteral("7 "));
+        EXPECT_EQ(signalledKeyCount(), before + 4);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
+        EXPECT_TRUE(refusalShown(f->TXTINV).isEmpty());
+        ASSERT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), 1);
+    }
     f->TXTINV->setFocus();
     f->TXTINV->end(false);
-    // Letters are typed as in any box: no list opens and no doctor is chosen by them.
-    typeKeys(QStringLiteral("xy"));
-    EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
-    EXPECT_FALSE(f->DLIST->isVisible());
     // Backspace deletes and nothing more: Enter shows the bill's doctor again and goes to the
     // first line.
-    for (int i = 0; i < 3; ++i)
-        pressKey(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMA");
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMAN");
@@ -230,8 +270,9 @@ TEST_F(rmKeyTable, TheDoctorBoxSearchesNothingAndBackspaceThereOnlyDeletes)
     EXPECT_EQ(printed(previews().first()->model().pages.first(), "lblinv"), "Dr. RAMAN");
 }
 
-// The total shown is the sum of the bill's lines, rounded to the rupee line by line, and the
-// figures under it follow from it: two lines of 10.50 make 20.00, whatever total is stored.
+// The total shown is the plain sum of the bill's lines, as every reader of the bill reckons
+// it, and the figures under it follow from it: two lines of 10.50 make 21.00, not the 20.00 a
+// rounding to the rupee after each line would give.
 TEST_F(rmKeyTable, TheTotalShownIsThePlainSumOfTheStoredLines)
 {
     sql("UPDATE SALES SET AMOUNT = 10.5, RATE = 10.5, DISCP = '0', DISCOUNT = 0 WHERE BILL_NO = 1");

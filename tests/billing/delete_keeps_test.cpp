@@ -84,7 +84,7 @@ TEST_F(DeleteKeeps, TheDeleteScreenTakesTheLinesSummaryAndResultsAndKeepsReceipt
     ASSERT_EQ(f->loadedBillNo(), 2);
     ASSERT_EQ(focus(), f->Command6);
 
-    prompts.answer("DELETE BILL\n\nBILL NO 2, REF. NO 18 OF 05/03/2024\nSITA\n\n"
+    prompts.answer("DELETE BILL\n\nBILL NO 2, REF. NO 18 OF 05/03/2024\nSITA\nMONEY TAKEN ON THE BILL: Rs.250.50\n\n"
                    "DELETED: BILL LINES, BILL SUMMARY, SAVED RESULT LINES.\n"
                    "KEPT: RECEIPTS, REPORT NOTES, HISTOPATHOLOGY REPORT LINES, GENERAL REPORT LINES.",
                    true);

@@ -66,10 +66,13 @@ TEST_F(FRMBILLDKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             f->TXTSAMP->clear();
         }
         // Backspace forgets the bill's doctor: the next Enter opens the doctor list.
-        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList) {
+        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList && row.mends.isEmpty()) {
             f->TXTINV->end(false);
             pressKey(Qt::Key_Backspace);
         }
+        // A letter typed over the bill's doctor, which the box is entered with selected.
+        if (row.place == QLatin1String("TXTINV") && row.does == KeyDoes::OpensList && !row.mends.isEmpty())
+            typeKeys(QStringLiteral("r"));
         // The first free line, below the end mark, nothing typed on it.
         if (endsLinesOnEmptyName(row)) {
             f->MF2->setFocus();
@@ -241,15 +244,16 @@ TEST_F(FRMBILLDKeyTable, TheDoctorBoxSearchesNothingAndLeadsToTheFirstLine)
     typeKeys(QStringLiteral("xy"));
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANxy");
     EXPECT_FALSE(f->DLIST->isVisible());
-    // Backspace deletes as usual and forgets the doctor: Enter opens the list, on the doctor
-    // taken last (none yet: SELF), and the box keeps what was typed until one is taken.
+    // Backspace deletes as usual and forgets the doctor: Enter opens the list, on the bill's
+    // doctor since what the box holds names none, and the box keeps what was typed until one
+    // is taken.
     pressKey(Qt::Key_Backspace);
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
     EXPECT_TRUE(f->SEL_TEXT.isEmpty());
     EXPECT_EQ(f->DLIST_FLAG, 0);
     pressKey(Qt::Key_Return);
     ASSERT_EQ(focus(), f->DLIST.ifMade());
-    EXPECT_EQ(currentEntry(f->DLIST), " SELF");
+    EXPECT_EQ(currentEntry(f->DLIST), "RAMAN");
     EXPECT_EQ(f->TXTINV->text(), "Dr. RAMANx");
     // Enter in the list takes the doctor with the commission new lines carry, and the cursor
     // goes to the first line's test name.
@@ -317,4 +321,39 @@ TEST_F(FRMBILLDKeyTable, TheScreenCarriesThePreviousRefFrameThatNothingWritesIn)
             continue;
         EXPECT_FALSE(w->geometry().intersects(frame->geometry())) << w->objectName().toStdString();
     }
+}
+
+// Tab walks the screen in its own order: the header from the collection centre on, the grid
+// with the profile list beside it, the date and the reference, the discount and the amount
+// paid, DELETE and QUIT, and round again. The boxes that only show the stored bill are passed
+// by, and so is the total box, which leads into the discount however it is left (Shift+Tab
+// from the discount would bounce straight back); QUIT takes the focus without closing.
+TEST_F(FRMBILLDKeyTable, TabWalksTheScreenInItsOwnOrder)
+{
+    FRMBILLD* f = onBill1();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(focus(), f->Command6);
+    const QList<QWidget*> order{f->Command2, f->TXTSAMP, f->txtmr,   f->txtname, f->TXTINV,
+                                f->txtage,   f->txtyfm,  f->MF2,     f->List5.get(), f->TXTRDT,
+                                f->TXTREF,   f->txtdisp, f->txtpay,  f->Command6, f->Command2};
+    QStringList walked, expected;
+    for (QWidget* w : order)
+        expected << w->objectName();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!Forms().isLoaded(forms::FRMBILLD)) {
+            walked << QStringLiteral("(closed)");
+            break;
+        }
+        walked << (focus() ? focus()->objectName() : QStringLiteral("(none)"));
+        // A list a box opened on the way is left by its Esc-less way: the box takes Tab on.
+        if (focus() == f->List4.ifMade())
+            f->txtmr->setFocus();
+    }
+    EXPECT_EQ(walked, expected);
+    // Backwards from the discount the total box is passed by as well.
+    f->txtdisp->setFocus();
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), f->TXTREF);
 }

@@ -6,8 +6,11 @@
 #include "billing/BillCancel.h"
 #include "billing/BillDelete.h"
 #include "billing/BillPrint.h"
+#include "billing/DuesList.h"
+#include "billing/DuesListFixture.h"
 #include "billing/FRMBILLD.h"
 #include "billing/FRMDELREC.h"
+#include "billing/FRMDULIST.h"
 #include "billing/SampleDraft.h"
 #include "billing/StoredBill.h"
 #include "billing/rm.h"
@@ -102,7 +105,8 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItsLinesSummaryAndResu
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "BS");
     EXPECT_EQ(rowsOfBill(2), 7);
 
-    const QString question = "DELETE BILL\n\nBILL NO 2, REF. NO 17 OF 06/03/2024\nSITA\n\n" +
+    const QString question = "DELETE BILL\n\nBILL NO 2, REF. NO 17 OF 06/03/2024\nSITA\n"
+                             "MONEY TAKEN ON THE BILL: Rs.190.50\n\n" +
                              deletedAndKeptText(Edition::Barcode);
     prompts.answer(question, false);
     f->Command6->setFocus();
@@ -120,6 +124,65 @@ TEST_F(DeleteScreens, DeleteFindsTheBillOfTheDayAndDeletesItsLinesSummaryAndResu
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "");
     EXPECT_FALSE(f->Command6->isEnabled());
     EXPECT_EQ(f->loadedBillNo(), 0);
+}
+
+// ELLA's bill of 500, 200 paid at billing and 100 received on the 9th: the question names the
+// 300 taken on it, and Enter (No, the default) keeps the bill. Deleted, its receipt stays in
+// the dues list of the month with what was paid on the bill, and owes nothing: it says the
+// bill is gone.
+TEST_F(DeleteScreens, DeletingABillNamesTheMoneyTakenAndItsReceiptThenOwesNoDue)
+{
+    const DuesBill ella{5, QDate(2024, 3, 4), 500, 0, 200, QStringLiteral("ELLA")};
+    storeDuesBill(programDb(), ella);
+    collectDue(programDb(), ella, QDate(2024, 3, 9), 100);
+    auto* f = openForm<FRMBILLD>(forms::FRMBILLD);
+    ASSERT_TRUE(f);
+    typeOver(f->TXTRDT, "04032024");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTREF);
+    typeKeys("50");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->loadedBillNo(), 5);
+    ASSERT_EQ(focus(), f->Command6);
+
+    // Before, the question named the bill alone.
+    const QString question = "DELETE BILL\n\nBILL NO 5, REF. NO 50 OF 04/03/2024\nELLA\n"
+                             "MONEY TAKEN ON THE BILL: Rs.300.00\n\n" +
+                             deletedAndKeptText(Edition::Barcode);
+    prompts.answer(question, false);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{question});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 5"), QStringList{"1"});
+
+    prompts.answer(question, true);
+    prompts.expect("BILL NO 5 IS DELETED: 2 ROWS\n\nSALES: 1\nDSALE: 1");
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT COUNT(*) FROM SALES WHERE BILL_NO = 5"), QStringList{"0"});
+    Forms().unload(forms::FRMBILLD);
+    flushDeletes();
+
+    auto* list = openForm<FRMDULIST>(forms::FRMDULIST);
+    ASSERT_TRUE(list);
+    list->TXTDT1->setFocus();
+    typeKeys("01/03/2024");
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    typeKeys("31/03/2024");
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    ASSERT_TRUE(list->listing());
+    ASSERT_EQ(list->MF3->TextMatrix(3, DlName), "DUES COLLECTION");
+    QStringList receipt;
+    for (int c = 1; c <= DlColumns; ++c)
+        receipt << list->MF3->TextMatrix(4, c);
+    // Before, the receipt showed "Dues 200" on the bill that no longer exists.
+    EXPECT_EQ(receipt, (QStringList{"50", "09/03/2024", "ELLA", "500", "0", "", "500", "300", "BILL DELETED", "0",
+                                    "100", ""}));
+    EXPECT_EQ(list->listing()->duesTotal, 0);
+    EXPECT_EQ(list->listing()->receivedTotal, 100);
 }
 
 TEST_F(DeleteScreens, DeleteNeverActsOnABillTheLookUpDidNotFind)

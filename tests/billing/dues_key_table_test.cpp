@@ -49,7 +49,12 @@ protected:
     {
         const QString& p = row.place;
         const int column = p.section(QLatin1Char(':'), 1).toInt();
-        if ((p == QLatin1String("TXTREF") && row.key == Qt::Key_Return)) {
+        if (p == QLatin1String("TXTINV") && !row.mends.isEmpty()) {
+            // A letter typed over the loaded bill's doctor.
+            load(f);
+            f->TXTINV->setFocus();
+            typeKeys(QStringLiteral("r"));
+        } else if ((p == QLatin1String("TXTREF") && row.key == Qt::Key_Return)) {
             f->TXTRDT->setText(QStringLiteral("05/03/2024"));
             typeKeys(QStringLiteral("17"));
         } else if (p == QLatin1String("TXTRDT1") || p == QLatin1String("txtpay")) {

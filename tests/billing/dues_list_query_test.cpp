@@ -154,7 +154,7 @@ TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLi
         {K::Bill, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "50", "950", "250", "700", "100", "", ""}},
         {K::Collection, 2, {"20", "11/03/2024", "PATIENT 2", "1000", "100", "0", "900", "800", "100", "0", "300", ""}},
         {K::Collection, 6, {"60", "11/03/2024", "PATIENT 6", "800", "0", "0", "800", "600", "200", "0", "200", ""}},
-        {K::Collection, 7, {"70", "11/03/2024", "PATIENT 7", "400", "0", "", "400", "40", "360", "0", "40", ""}},
+        {K::Collection, 7, {"70", "11/03/2024", "PATIENT 7", "400", "0", "", "400", "40", "BILL DELETED", "0", "40", ""}},
         {K::Collection, 9, {"90", "11/03/2024", "PATIENT 9", "900", "0", "50", "950", "250", "700", "0", "150", ""}},
     };
     QList<DuesListRow> listed;

@@ -1,6 +1,6 @@
 // The dues list's money taken, listed with the keys of the form and printed: the payment at
 // billing of a bill cancelled afterwards is money taken, as its later receipts are; a receipt
-// whose bill was deleted or purged shows the bill as the receipt recorded it; and every bill's
+// whose bill was deleted or purged shows the bill as the receipt recorded it, owing nothing; and every bill's
 // figures are those of its stored lines.
 #include "billing/BillDelete.h"
 #include "billing/BillFigures.h"
@@ -136,7 +136,8 @@ TEST_F(DuesListTaken, ABillCancelledAfterMoneyWasTakenCountsItsPaymentAtBillingA
 
 // ELLA, net 400, paid 300, 100 collected on the 9th, then deleted: her receipt shows the bill
 // paid in full, as the receipt recorded it. A bill purged after two receipts shows at each
-// what it recorded then. Nothing of a bill that is gone counts among the dues.
+// what it recorded then. Nothing of a bill that is gone is owed: each receipt says the bill
+// is deleted in the place of a due, and none counts among the dues.
 TEST_F(DuesListTaken, AReceiptWhoseBillIsGoneShowsTheBillAsTheReceiptRecordedIt)
 {
     QSqlDatabase db = programDb();
@@ -159,9 +160,9 @@ TEST_F(DuesListTaken, AReceiptWhoseBillIsGoneShowsTheBillAsTheReceiptRecordedIt)
                         kFree,
                         {"", "", "", "", "", "", "TOTAL", "", "", "", "", ""},
                         {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
-                        {"50", "09/03/2024", "ELLA", "400", "0", "", "400", "400", "0", "0", "100", ""},
-                        {"60", "05/03/2024", "PATIENT 6", "400", "0", "", "400", "300", "100", "0", "200", ""},
-                        {"60", "12/03/2024", "PATIENT 6", "400", "0", "", "400", "400", "0", "0", "100", ""},
+                        {"50", "09/03/2024", "ELLA", "400", "0", "", "400", "400", "BILL DELETED", "0", "100", ""},
+                        {"60", "05/03/2024", "PATIENT 6", "400", "0", "", "400", "300", "BILL DELETED", "0", "200", ""},
+                        {"60", "12/03/2024", "PATIENT 6", "400", "0", "", "400", "400", "BILL DELETED", "0", "100", ""},
                         kFree,
                         kFree,
                         {"", "", "", "", "", "", "TOTAL", "", "0", "", "400", "400"},
@@ -187,7 +188,7 @@ TEST_F(DuesListTaken, AReceiptKeepsTheNetOfItsBillWithItsPaise)
                         kFree,
                         {"", "", "", "", "", "", "TOTAL", "", "", "", "", ""},
                         {"", "", "DUES COLLECTION", "", "", "", "", "", "", "", "", ""},
-                        {"70", "09/03/2024", "PATIENT 7", "300", "0", "", "350.5", "150", "200.5", "0", "50", ""},
+                        {"70", "09/03/2024", "PATIENT 7", "300", "0", "", "350.5", "150", "BILL DELETED", "0", "50", ""},
                         kFree,
                         kFree,
                         {"", "", "", "", "", "", "TOTAL", "", "0", "", "50", "50"},

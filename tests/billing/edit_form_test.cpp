@@ -64,7 +64,8 @@ TEST_F(StoredBillScreenTest, TheEditFormShowsLessAndSavesEveryColumnItDoesNotSho
              f->txtpay->setText(QStringLiteral("160"));
              pressKey(Qt::Key_Return);
          },
-         {"PAYMENT", "DUE_AMT"}},
+         // Taken today, after the bill's day: a receipt of today, the payment at billing as it was.
+         {"DUE_AMT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

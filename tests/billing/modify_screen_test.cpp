@@ -7,7 +7,12 @@
 
 #include "billing/BillCancel.h"
 #include "billing/BillLine.h"
+#include "billing/DuesList.h"
 #include "billing/FRMBILLed.h"
+#include "billing/FRMDULIST.h"
+#include "common/Dates.h"
+#include "common/FormNames.h"
+#include "registers/SalesRegister.h"
 #include "billing/StoredBill.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/widgets/TypeAhead.h"
@@ -371,8 +376,130 @@ TEST_F(StoredBillScreenTest, ANewBillDateTypedOnTheScreenTakesTheBillsResultsRep
         EXPECT_EQ(column(QStringLiteral("SELECT REC_DT FROM %1 WHERE BILL_NO = 57").arg(table)),
                   QStringList{"2024-03-04"})
             << table;
-    // The receipt carries the bill's new date; the day the money came in stays.
-    EXPECT_EQ(column("SELECT BL_DT || '/' || REC_DT FROM RECEIVE"), QStringList{"2024-03-04/2024-03-06"});
+    // The receipt carries the bill's new date; the day the money came in stays. The 100 paid
+    // at billing stays in the cash of the 5th, as a receipt of that day.
+    EXPECT_EQ(column("SELECT BL_DT || '/' || REC_DT || '/' || CAST(DUES_RECE AS INTEGER) FROM RECEIVE ORDER BY REC_DT"),
+              (QStringList{"2024-03-04/2024-03-05/100", "2024-03-04/2024-03-06/50"}));
+    EXPECT_EQ(column("SELECT DISTINCT CAST(PAYMENT AS INTEGER) FROM SALES WHERE BILL_NO = 57"), QStringList{"0"});
+}
+
+// Bill 9 made today with 100 paid at billing is moved to yesterday on the modification screen,
+// and 250.50 more is taken on it today. Money counts in the cash of the day it was taken:
+// today's dues list and register hold the 100 taken at billing and the 250.50, yesterday's
+// nothing of bill 9, and the bill of yesterday that nobody changed keeps its figures.
+TEST_F(StoredBillScreenTest, MoneyTakenOnARedatedBillStaysInTheCashOfTheDayItWasTaken)
+{
+    const QDate today = QDate::currentDate();
+    const QDate yesterday = today.addDays(-1);
+    storeBill(QStringLiteral("8"), QStringLiteral("16"), dmySlash(yesterday));  // 100 paid, not changed
+    storeBill(QStringLiteral("9"), QStringLiteral("17"), dmySlash(today));      // 100 paid at billing
+    // Bill 9 comes to 510: 410 owed after billing.
+    sql("UPDATE SALES SET RATE = 360, AMOUNT = 360 WHERE BILL_NO = 9 AND ITEM = 'BLOOD SUGAR'");
+    sql("UPDATE SALES SET TOT_AMT = 510, DUE_AMT = 410 WHERE BILL_NO = 9");
+    sql("UPDATE DSALE SET GROSS = 510, NET_AMOUNT = 510, DUES = 410 WHERE BILL_NO = 9");
+
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"), dmySlash(today));
+    ASSERT_EQ(f->txtkot->text(), "9");
+    f->TXTRDT->setFocus();
+    f->TXTRDT->selectAll();
+    typeKeys(yesterday.toString(QStringLiteral("ddMMyyyy")));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->TXTREF);
+    f->txtpay->setFocus();
+    f->txtpay->selectAll();
+    typeKeys(QStringLiteral("350.50"));
+    pressKey(Qt::Key_Return);
+    f->txtdisp->setFocus();
+    prompts.answer(QStringLiteral("PRINT BILL"), false);
+    pressKey(Qt::Key_F2);
+    prompts.verifyDone();
+    EXPECT_EQ(column("SELECT DISTINCT BILL_DT FROM SALES WHERE BILL_NO = 9"), QStringList{isoDate(yesterday)});
+    // The bill owes what is left of its 510 after the 350.50 paid.
+    EXPECT_EQ(column("SELECT CAST(DUES * 100 AS INTEGER) FROM DSALE WHERE BILL_NO = 9"), QStringList{"15950"});
+
+    // The dues list of a day, listed with the keys of its form.
+    auto duesOf = [&](const QDate& day) -> DuesListing {
+        auto* l = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+        EXPECT_TRUE(l);
+        if (!l)
+            return {};
+        showActive(l);
+        l->TXTDT1->setFocus();
+        typeKeys(dmySlash(day));
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        typeKeys(dmySlash(day));
+        pressKey(Qt::Key_Return);
+        pressKey(Qt::Key_Return);
+        const DuesListing out = l->listing().value_or(DuesListing{});
+        Forms().unload(forms::FRMDULIST);
+        flushDeletes();
+        return out;
+    };
+    auto cashOf = [&](const QDate& day) {
+        registers::RegisterQuery q;
+        q.from = q.to = day;
+        const auto reg = registers::readSalesRegister(programDb(), q);
+        EXPECT_TRUE(reg);
+        return reg ? registers::rupees(reg->totals.totalCash()) : -1.0;
+    };
+    // Before, today's list and cash held nothing, and yesterday's all 450.50.
+    const DuesListing ofToday = duesOf(today);
+    EXPECT_EQ(ofToday.billCount, 0);
+    EXPECT_EQ(ofToday.receivedTotal, 350.5);
+    EXPECT_EQ(ofToday.grandTotal, 350.5);
+    QStringList received;
+    for (const DuesListRow& r : ofToday.rows)
+        if (r.kind == DuesListRow::Kind::Collection)
+            received << r.cell(DlRef) + QLatin1Char('|') + r.cell(DlReceived);
+    EXPECT_EQ(received, (QStringList{"17|100", "17|250.5"}));
+    EXPECT_EQ(cashOf(today), 350.5);
+    const DuesListing ofYesterday = duesOf(yesterday);
+    EXPECT_EQ(ofYesterday.billCount, 2);
+    EXPECT_EQ(ofYesterday.saleTotal, 100);  // bill 8's, as before
+    EXPECT_EQ(ofYesterday.receivedTotal, 0);
+    EXPECT_EQ(ofYesterday.grandTotal, 100);
+    EXPECT_EQ(cashOf(yesterday), 100);
+
+    // Taken up again, the bill shows the 100 paid at billing as a receipt and all 350.50 paid.
+    showActive(f);
+    loadByKeys(f, QStringLiteral("17"), dmySlash(yesterday));
+    ASSERT_EQ(f->txtkot->text(), "9");
+    EXPECT_EQ(f->txtpay->text(), "0");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.350.5/=");
+}
+
+// Bill 57 of 05/03/2024, 100 paid at billing, is paid 50 more today and printed at once: the 50
+// is a receipt of today, and the bill stays on the screen with its payment at billing in the
+// box, so printing it again takes nothing a second time.
+TEST_F(StoredBillScreenTest, MoneyTakenOnABillOfAnotherDayIsTakenOnceWhateverIsPrintedAfter)
+{
+    storeBill();
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    ASSERT_EQ(f->txtkot->text(), "57");
+    f->txtpay->setFocus();
+    f->txtpay->selectAll();
+    typeKeys(QStringLiteral("150"));
+    pressKey(Qt::Key_Return);
+    RecordingPrompter printed(true);
+    Prompter::install(&printed);
+    for (int i = 0; i < 2; ++i) {
+        f->Command3->setFocus();
+        pressKey(Qt::Key_Space);
+    }
+    Prompter::install(&prompts);
+    EXPECT_EQ(column("SELECT REC_DT || '|' || CAST(DUES_RECE AS INTEGER) || '|' || CAST(DUES_BAL AS INTEGER) "
+                     "FROM RECEIVE WHERE DREC_NO = 57"),
+              QStringList{isoDate(QDate::currentDate()) + "|50|60"});
+    EXPECT_EQ(column("SELECT DISTINCT CAST(PAYMENT AS INTEGER) || '/' || CAST(DUE_AMT AS INTEGER) FROM SALES "
+                     "WHERE BILL_NO = 57"),
+              QStringList{"100/60"});
+    EXPECT_EQ(f->txtpay->text(), "100");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150/=");
+    EXPECT_EQ(f->lbldue->text(), "60.00");
+    EXPECT_FALSE(f->changedSinceLoad());
 }
 
 TEST_F(StoredBillScreenTest, F12InTheGridOfAStoredBillLeavesTheLinesCommissionAsStored)
@@ -501,4 +628,42 @@ TEST_F(StoredBillScreenTest, TypingInTheLoadedBillsDoctorOrSalesPersonBoxSearche
         sql("DELETE FROM DSALE");
         storeBill();
     }
+}
+
+// With test-group picking on, Enter in the doctor list of the modification screen opens the
+// group list on its first group, whichever entry is taken, SELF too, and the grid takes the
+// focus on the first line. A doctor taken by Enter in the box leads to the grid alone.
+TEST_F(StoredBillScreenTest, TheDoctorListLeadsToTheGroupListWhicheverEntryIsTaken)
+{
+    storeBill();
+    S().G_TGP = 1;
+    for (const char* entry : {" SELF", "ANIL KUMAR"}) {
+        SCOPED_TRACE(entry);
+        auto* f = openModify();
+        loadByKeys(f, QStringLiteral("17"));
+        f->TXTINV->setFocus();
+        typeKeys(QStringLiteral("s"));
+        ASSERT_TRUE(f->DLIST->isVisible());
+        f->DLIST->setFocus();
+        f->DLIST->setCurrentItem(f->DLIST->findItems(QString::fromLatin1(entry), Qt::MatchExactly).value(0));
+        ASSERT_EQ(currentEntry(f->DLIST), QString::fromLatin1(entry));
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(f->DLIST->isVisible());
+        EXPECT_TRUE(f->List6->isVisible());
+        EXPECT_EQ(f->List6->currentRow(), 0);
+        EXPECT_EQ(focus(), f->MF2);
+        EXPECT_EQ(f->MF2->Row(), 1);
+        EXPECT_EQ(f->MF2->Col(), ColName);
+        Forms().unload(FRMBILLed::Name);
+        flushDeletes();
+    }
+    auto* f = openModify();
+    loadByKeys(f, QStringLiteral("17"));
+    f->TXTINV->setFocus();
+    typeKeys(QStringLiteral("anil"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTINV->text(), "Dr. ANIL KUMAR");
+    EXPECT_FALSE(f->List6->isVisible());
+    EXPECT_EQ(focus(), f->MF2);
+    EXPECT_EQ(f->MF2->Row(), 1);
 }

@@ -4,6 +4,7 @@
 #include "support/TestServer.h"
 
 #include "billing/BillCancel.h"
+#include "billing/BillFigures.h"
 #include "billing/BillLine.h"
 #include "billing/BillModify.h"
 #include "billing/BillTotals.h"
@@ -121,8 +122,11 @@ TEST_F(ModifyStore, ChangingOneFieldChangesOnlyItsColumnsAndKeepsWhatTheScreenDo
         {"sales person", [](BillDraft& d) { d.salesPerson = "AGENT"; }, {"D_SALES_PER"}, {"D_SALES_PER"}},
         {"uhid", [](BillDraft& d) { d.uhid = "UH-NEW"; }, {"DUHID"}, {}},
         {"medical date", [](BillDraft& d) { d.medDate = "01/03/2024"; }, {"M_DT"}, {"M_DT"}},
-        {"payment", [](BillDraft& d) { d.payment = "200"; }, {"DUE_AMT", "PAYMENT"}, {"DUES", "PAYMENT"}},
-        {"bill date", [](BillDraft& d) { d.billDate = "04/03/2024"; }, {"BILL_DT"}, {"BILL_DT"}},
+        // Taken on the 9th, a rise of the payment is a receipt of the 9th: the payment at
+        // billing stays in the cash of the bill's day.
+        {"payment", [](BillDraft& d) { d.payment = "200"; }, {"DUE_AMT"}, {"DUES"}},
+        // The payment at billing stays in the cash of the bill's old day, a receipt of that day.
+        {"bill date", [](BillDraft& d) { d.billDate = "04/03/2024"; }, {"BILL_DT", "PAYMENT"}, {"BILL_DT", "PAYMENT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +145,7 @@ TEST_F(ModifyStore, ChangingOneFieldChangesOnlyItsColumnsAndKeepsWhatTheScreenDo
             EXPECT_EQ(changedColumns(sales[i], salesAfter[i]), c.sales) << "line " << i + 1;
         EXPECT_EQ(changedColumns(dsale[0], dsaleAfter[0]), c.dsale);
         // Put back for the next case.
+        sql("DELETE FROM RECEIVE");
         sql("DELETE FROM SALES WHERE BILL_NO = 57");
         sql("DELETE FROM DSALE WHERE BILL_NO = 57");
         for (const Row& row : sales) {
@@ -213,18 +218,75 @@ TEST_F(ModifyStore, ReceiptsCollectedAfterBillingAreKeptAndCountInTheDue)
     const ModifyResult r = save(d, b);
     ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
     EXPECT_EQ(r.due, 40);  // 340 - 170 - 100 - 30
-    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"2"});
+    // The 20 more taken on the 9th is a receipt of the 9th beside the two.
+    EXPECT_EQ(column("SELECT COUNT(*) FROM RECEIVE WHERE DREC_NO = 57"), QStringList{"3"});
     EXPECT_EQ(column("SELECT DISTINCT DUE_AMT FROM SALES WHERE BILL_NO = 57"), QStringList{"40"});
     EXPECT_EQ(column("SELECT CAST(DUES AS INTEGER) || '/' || CAST(AMT_REFUND AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"40/0"});
 
-    // Paid beyond the net: no due, the excess to be refunded.
+    // Paid beyond the net: no due, the excess to be refunded. The box holds the 150 paid at
+    // billing: 280 takes 130 more, 430 in all.
     const LoadedBill again = load();
     d = edited(again);
-    d.payment = "300";
+    ASSERT_EQ(d.payment, "150");
+    d.payment = "280";
     const ModifyResult over = save(d, again);
     ASSERT_TRUE(over.ok());
     EXPECT_EQ(over.refund, 90);
     EXPECT_EQ(column("SELECT CAST(DUES AS INTEGER) || '/' || CAST(AMT_REFUND AS INTEGER) FROM DSALE WHERE BILL_NO = 57"), QStringList{"0/90"});
+}
+
+// Bill 57 of 05/03 (net 340, 150 paid at billing). The payment stays on the bill as far as it
+// counts in the cash of the bill's date; money taken on another day is a receipt of that day,
+// and a bill given another date keeps its payment at billing in the cash of the date it had.
+TEST_F(ModifyStore, MoneyTakenCountsInTheCashOfTheDayItWasTaken)
+{
+    struct Case {
+        const char* what;
+        QDate on;          // the day of the change
+        QString billDate;  // as typed
+        const char* payment;
+        const char* atBilling;    // PAYMENT stored
+        QStringList receipts;     // REC_DT|DUES_RECE|DUES_BAL|BL_DT
+    };
+    const QDate day5(2024, 3, 5), day9(2024, 3, 9);
+    const Case cases[] = {
+        {"raised on the bill's own day", day5, "05/03/2024", "200", "200", {}},
+        {"raised on a later day", day9, "05/03/2024", "200", "150", {"2024-03-09|50|140|2024-03-05"}},
+        {"lowered on a later day: given back out of the payment, as before", day9, "05/03/2024", "100", "100", {}},
+        {"moved to the day before and raised", day9, "04/03/2024", "200", "0",
+         {"2024-03-05|150|190|2024-03-04", "2024-03-09|50|140|2024-03-04"}},
+        {"moved on the bill's own day, the payment as it was", day5, "06/03/2024", "150", "0",
+         {"2024-03-05|150|190|2024-03-06"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM SALES");
+        sql("DELETE FROM DSALE");
+        sql("DELETE FROM RECEIVE");
+        store(QStringLiteral("57"), QStringLiteral("17"));
+        const LoadedBill b = load();
+        BillDraft d = edited(b);
+        d.today = c.on;
+        d.billDate = c.billDate;
+        d.payment = QString::fromLatin1(c.payment);
+        const ModifyResult r = save(d, b);
+        ASSERT_TRUE(r.ok()) << modifyResultText(r).toStdString();
+        EXPECT_EQ(r.due, 340 - QString::fromLatin1(c.payment).toDouble());
+        EXPECT_EQ(r.receipts, c.receipts.size());
+        EXPECT_EQ(column("SELECT DISTINCT CAST(PAYMENT AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
+                  QStringList{QString::fromLatin1(c.atBilling)});
+        EXPECT_EQ(column("SELECT CAST(PAYMENT AS INTEGER) FROM DSALE WHERE BILL_NO = 57"),
+                  QStringList{QString::fromLatin1(c.atBilling)});
+        EXPECT_EQ(column("SELECT REC_DT || '|' || CAST(DUES_RECE AS INTEGER) || '|' || CAST(DUES_BAL AS INTEGER) || "
+                         "'|' || BL_DT FROM RECEIVE WHERE DREC_NO = 57 AND DREF = '17' AND NAME = 'RAVI' AND "
+                         "BL_GROSS = 300 AND BL_NET = 340 ORDER BY REC_DT"),
+                  c.receipts);
+        // What the bill's figures say was paid is what was typed, whoever holds it.
+        const auto f = billFigures(db, 57, false);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->paid(), toPaise(QString::fromLatin1(c.payment).toDouble()));
+        EXPECT_EQ(f->due(), toPaise(340 - QString::fromLatin1(c.payment).toDouble()));
+    }
 }
 
 TEST_F(ModifyStore, NewReferenceOrBillNumberTakesReceiptsResultsAndNotesAlong)
@@ -355,7 +417,11 @@ TEST_F(ModifyStore, ANewBillNumberReferenceOrDateTakesEveryRowOfEveryBillKeyedTa
             }
             EXPECT_EQ(keysOf(t, t.billKey + " = 58", {}), bystander[t.name]);
         }
-        EXPECT_EQ(column("SELECT DISTINCT REC_DT FROM RECEIVE"), QStringList{"2024-03-07"});
+        // The receipt's own day stays; the payment at billing of the bill moved off the 5th
+        // is kept in the 5th's cash as a receipt of that day.
+        EXPECT_EQ(column("SELECT DISTINCT REC_DT FROM RECEIVE WHERE DUES_RECE IS NULL"), QStringList{"2024-03-07"});
+        EXPECT_EQ(column("SELECT REC_DT || '|' || CAST(DUES_RECE AS INTEGER) FROM RECEIVE WHERE DUES_RECE IS NOT NULL"),
+                  QStringList{"2024-03-05|150"});
         was = c.billNo;
     }
 }
@@ -379,8 +445,11 @@ TEST_F(ModifyStore, TheLaterOfTwoDesksIsRefusedInsteadOfUndoingTheEarlier)
     b = edited(fresh);
     b.payment = "340";
     ASSERT_TRUE(save(b, fresh).ok());
+    // The 190 more, taken on the 9th, is a receipt of that day.
     EXPECT_EQ(column("SELECT DISTINCT WT_NAME || '/' || CAST(PAYMENT AS INTEGER) FROM SALES WHERE BILL_NO = 57"),
-              QStringList{"FROM DESK ONE/340"});
+              QStringList{"FROM DESK ONE/150"});
+    EXPECT_EQ(column("SELECT REC_DT || '|' || CAST(DUES_RECE AS INTEGER) FROM RECEIVE WHERE DREC_NO = 57"),
+              QStringList{"2024-03-09|190"});
 }
 
 // Another desk gives the bill a new date or number after this desk loaded it: this desk's

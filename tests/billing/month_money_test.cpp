@@ -501,10 +501,10 @@ void MonthMoney::checkDuesList(const ListRows& list, const std::map<QString, Sto
         listed << received.value_or(-1);
         EXPECT_PAISE(cell(it.key(), DlReceived), r->received);
         if (!r->billStored) {
-            // The bill is gone: the receipt tells its figures from itself.
+            // The bill is gone: the receipt tells its figures from itself, and owes nothing.
             EXPECT_PAISE(cell(it.key(), DlNet), r->net);
             EXPECT_PAISE(cell(it.key(), DlPaid), r->net - r->balance);
-            EXPECT_PAISE(cell(it.key(), DlDue), std::max<Paise>(r->balance, 0));
+            EXPECT_EQ(cell(it.key(), DlDue), kBillGoneDue);
         } else if (const auto b = bills.find(ref); b != bills.end() && !b->second.cancelled) {
             EXPECT_PAISE(cell(it.key(), DlNet), b->second.net);
         }

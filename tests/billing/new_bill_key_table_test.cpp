@@ -24,19 +24,23 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             showActive(f);
         return f;
     };
-    screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
-    // The choice of a test: a name begun on the first line opens the editor and the test list;
-    // Down enters the list.
-    screen.before = [](BillScreen* f, const KeyRow& row) {
-        if (row.place != QLatin1String("TEXT2:1") && row.place != QLatin1String("List1"))
-            return;
-        f->MF2->setFocus();
-        f->MF2->setCell(1, 1);
-        typeKeys(QStringLiteral("b"));
-        if (row.place == QLatin1String("List1"))
-            pressKey(Qt::Key_Down);
-        QApplication::processEvents();
+    screen.before = [this](BillScreen* b, const KeyRow& row) {
+        // A doctor taken from the list by typing, and the box entered again.
+        if (row.place == QLatin1String("TXTINV") && row.key == Qt::Key_M) {
+            typeKeys(QStringLiteral("ram"));
+            pressKey(Qt::Key_Return);
+            b->TXTINV->setFocus();
+        }
+        // A test name typed on the first line: the editor and the test list open, the list
+        // showing a test chosen with others below it; Down enters the list.
+        if (row.place == QLatin1String("TEXT2:1") || row.place == QLatin1String("List1")) {
+            readyForTests(qobject_cast<FRMBILL*>(b));
+            typeKeys(QStringLiteral("hae"));
+            if (row.place == QLatin1String("List1"))
+                pressKey(Qt::Key_Down);
+        }
     };
+    screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
     // Where the save draws the numbers, the screen shows no reference box to type in.
     const bool noReference = numbersDrawnAtSaveOnServer();
     screen.applies = [noReference](const KeyRow& row) { return !(noReference && row.place == QLatin1String("TXTREF")); };

@@ -63,7 +63,9 @@ TEST_P(SexList, ATitleThatGivesNoSexAsksForItAfterTheAgeUnit)
         const char* sex;
     };
     for (const Case& c : std::initializer_list<Case>{{"Smt.", "ASHA", 1, "Yrs./F"},
-                                                     {"Dr.", "RAVI", 0, "Yrs./M"},
+                                                     // Typed as its row writes it, a title gives
+                                                     // that row's sex.
+                                                     {"Dr.", "RAVI", -1, "Yrs./M"},
                                                      {"", "MEERA", 1, "Yrs./F"},
                                                      {"Mrs.", "SITA", -1, "Yrs./F"},
                                                      // A title's letters count as written.
@@ -200,6 +202,83 @@ TEST_P(SexListOnANewFolder, ATitleThatTellsNoSexTakenFromTheListAsksForIt)
         EXPECT_EQ(storedSex(QString::fromLatin1(c.name)), QString::fromLatin1(c.sex));
         Forms().unload(FRMBILL::Name);
     }
+}
+
+TEST_P(SexListOnANewFolder, ATypedTitleGivesItsMasterRowsSexOrTheSexListAsks)
+{
+    // A title typed and confirmed gives the sex of its own row of the title master, and only
+    // that: "Miss." (the master holds "Miss") once took the sex of the list's first title,
+    // "Baby" the girl's by a rule of its own, though its row tells none.
+    struct Case {
+        const char *title, *name;
+        int down;  // Down presses in the sex list; -1: the list does not open
+        const char* sex;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"Miss.", "KAVYA RAO", 1, "Yrs./F"},
+                                                     {"Miss.", "KIRAN", 0, "Yrs./M"},
+                                                     {"Baby", "ANU", 0, "Yrs./M"},
+                                                     {"Baby", "TARA", 1, "Yrs./F"},
+                                                     {"Dr.", "REKHA", 1, "Yrs./F"},
+                                                     {"Miss", "NILA", -1, "Yrs./F"},
+                                                     {"Mr.", "MOHAN", -1, "Yrs./M"},
+                                                     {"Master", "RAJU", -1, "Yrs./M"},
+                                                     // The letters count as the row writes them.
+                                                     {"mrs.", "LATA", 1, "Yrs./F"}}) {
+        SCOPED_TRACE(c.name);
+        FRMBILL* f = open();
+        ASSERT_TRUE(f);
+        headerByKeys(f, QString::fromLatin1(c.title), QString::fromLatin1(c.name));
+        EXPECT_EQ(f->txtmr->text(), QString::fromLatin1(c.title));
+        if (c.down < 0) {
+            EXPECT_FALSE(f->List3->isVisible());
+            EXPECT_EQ(focus(), f->txtyfm);
+            pressKey(Qt::Key_Return);
+        } else {
+            ASSERT_EQ(focus(), f->List3);
+            EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+            for (int i = 0; i < c.down; ++i)
+                pressKey(Qt::Key_Down);
+            pressKey(Qt::Key_Return);
+        }
+        EXPECT_EQ(f->txtyfm->text(), QString::fromLatin1(c.sex));
+        finishByKeys(f);
+        EXPECT_EQ(storedSex(QString::fromLatin1(c.name)), QString::fromLatin1(c.sex));
+        Forms().unload(FRMBILL::Name);
+    }
+}
+
+TEST_P(SexListOnANewFolder, ATitleMendedToOneOfNoSexDropsTheSexTheFirstGave)
+{
+    // "Mr." gave /M; the title mended to "Miss." gives none, and the /M was Mr.'s: it goes,
+    // and the sex list asks. A sex the desk chose in the sex list stays whatever title follows.
+    FRMBILL* f = open();
+    ASSERT_TRUE(f);
+    headerByKeys(f, QStringLiteral("Mr."), QStringLiteral("KAVYA RAO"));
+    ASSERT_EQ(focus(), f->txtyfm);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./M"));
+    f->txtmr->setFocus();
+    f->txtmr->selectAll();
+    pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("Miss."));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtmr->text(), QStringLiteral("Miss."));
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs."));
+    f->txtyfm->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(focus(), f->List3);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+
+    f->txtmr->setFocus();
+    f->txtmr->selectAll();
+    pressKey(Qt::Key_Backspace);
+    typeKeys(QStringLiteral("Dr."));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtyfm->text(), QStringLiteral("Yrs./F"));
+    f->TXTINV->setFocus();
+    finishByKeys(f);
+    EXPECT_EQ(storedSex(QStringLiteral("KAVYA RAO")), QStringLiteral("Yrs./F"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, SexListOnANewFolder, ::testing::Values(Edition::Barcode, Edition::Sms),

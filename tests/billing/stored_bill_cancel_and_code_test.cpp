@@ -151,6 +151,8 @@ TEST_F(CancelAndCode, ABillGivenAnotherDateOrReferenceIsStoredAndReprintedWithTh
         SCOPED_TRACE(c.what);
         sql("DELETE FROM SALES");
         sql("DELETE FROM DSALE");
+        // A bill given another date left its payment at billing as a receipt of its old day.
+        sql("DELETE FROM RECEIVE");
         storeBill(QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("27/12/2026"));
         sql("UPDATE SALES SET DUHID = ?", {c.stored});
 

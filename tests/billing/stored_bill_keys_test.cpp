@@ -136,7 +136,7 @@ TEST_F(StoredBillKeys, DeleteScreenHeaderAndTotalsWorkOnTheScreenOnly)
     expectNothingSaved();
 
     // DELETE still asks about the bill as stored, whatever the boxes now show.
-    prompts.answer("DELETE BILL\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\n\n"
+    prompts.answer("DELETE BILL\n\nBILL NO 1, REF. NO 17 OF 05/03/2024\nRAVI\nMONEY TAKEN ON THE BILL: Rs.150.50\n\n"
                        + deletedAndKeptText(Edition::Barcode),
                    false);
     f->Command6->click();
@@ -173,7 +173,7 @@ TEST_F(StoredBillKeys, DeleteScreenSupervisorPasswordLetsTheBillNumberShowAnothe
     EXPECT_EQ(f->txtname->text(), "SITA");
     EXPECT_EQ(focus(), f->Command6);
     EXPECT_TRUE(f->txtkot->isReadOnly());
-    prompts.answer("DELETE BILL\n\nBILL NO 2, REF. NO 18 OF 05/03/2024\nSITA\n\n"
+    prompts.answer("DELETE BILL\n\nBILL NO 2, REF. NO 18 OF 05/03/2024\nSITA\nMONEY TAKEN ON THE BILL: Rs.150.50\n\n"
                        + deletedAndKeptText(Edition::Barcode),
                    false);
     pressKey(Qt::Key_Return);

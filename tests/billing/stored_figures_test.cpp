@@ -8,6 +8,7 @@
 #include "billing/FRMBILLD.h"
 #include "billing/FRMDUECOL.h"
 #include "billing/rm.h"
+#include "common/Dates.h"
 #include "common/FormNames.h"
 
 using namespace kesta;
@@ -373,6 +374,10 @@ TEST_F(StoredFigures, AChangedBillIsStoredWithTheFiguresTheScreenShows)
         EXPECT_EQ(storedFigures(), "0|0,0|0/210.5|60.5|0");
         Forms().unload(form);
         flushDeletes();
+        // The 50 more was taken today, after the bill's day: a receipt of today.
+        EXPECT_EQ(column("SELECT REC_DT || '|' || CAST(DUES_RECE AS INTEGER) FROM RECEIVE WHERE DREC_NO = 57"),
+                  QStringList{isoDate(QDate::currentDate()) + "|50"});
+        sql("DELETE FROM RECEIVE");
         sql("UPDATE SALES SET PAYMENT = 100 WHERE BILL_NO = 57");
     }
 }

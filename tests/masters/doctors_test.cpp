@@ -252,3 +252,26 @@ TEST_F(DoctorMaster, CommissionTakesOnlyAPercentageAsItIsTyped)
         want << QString::number(c.stored);
     EXPECT_EQ(rows(QStringLiteral("SELECT CPER FROM DNMK ORDER BY DR_NAME")), want);
 }
+
+// Other forms find a doctor by the name and show it after the title with one blank: a name
+// is stored without blanks around it, typed so or loaded so, and one of blanks only is none.
+TEST_F(DoctorMaster, NamesAreStoredWithoutBlanksAroundThem)
+{
+    addDoctor(QStringLiteral(" MEERA KRISHNAMURTHY"), QStringLiteral("Dr."), 5);
+    FRMDRE* f = open();
+    for (const auto& [row, typed] : {std::pair{2, "  ZAKIR HUSSAIN  "}, std::pair{3, "   "}}) {
+        f->MF3->setCell(row, 1);
+        f->MF3->setFocus();
+        typeKeys(QStringLiteral("Dr."));
+        pressKey(Qt::Key_Return);
+        typeKeys(QString::fromLatin1(typed));
+        pressKey(Qt::Key_Return);
+        typeKeys(QStringLiteral("3"));
+        pressKey(Qt::Key_Return);
+    }
+    f->Command1->click();
+    flushDeletes();
+    QStringList stored = rows();
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"MEERA KRISHNAMURTHY|Dr.|5", "ZAKIR HUSSAIN|Dr.|3"}));
+}

@@ -95,21 +95,21 @@ TEST_F(OlderModify, DeleteTakesTheLoadedBillWithItsResultsAndKeepsItsNotesAndRec
 
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "70000");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), false);
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\nMONEY TAKEN ON THE BILL: Rs.150.00"), false);
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(rowsOf(70000), everything);
 
     // A user without the right is told so, and nothing goes.
     G().LOGIN_USER_TYPE = QStringLiteral("ADM");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), true);
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\nMONEY TAKEN ON THE BILL: Rs.150.00"), true);
     prompts.expect(users::NOT_AUTHORISED);
     f->CMDDEL->click();
     prompts.verifyDone();
     EXPECT_EQ(rowsOf(70000), everything);
 
     G().LOGIN_USER_TYPE = QStringLiteral("SADM");
-    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL"), true);
+    prompts.answer(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\nMONEY TAKEN ON THE BILL: Rs.150.00"), true);
     prompts.expect(QStringLiteral("BILL IS DELETED SUCCESSFULLY"));
     f->CMDDEL->click();
     prompts.verifyDone();

@@ -107,3 +107,24 @@ TEST_F(RegisterNamePicks, DownFromTheSalesPersonBoxStartsAtTheLastMatch)
     ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
     EXPECT_EQ(f->DLIST->currentRow(), rao + 1);
 }
+
+// The letters typed are looked for anywhere in the names, but a name that begins with them
+// is highlighted before one that only holds them (ARSEN, before SEN in the list, holds
+// "sen"); in either box.
+TEST_F(RegisterNamePicks, ANameBeginningWithTheTextIsHighlightedBeforeOneHoldingIt)
+{
+    sql(QStringLiteral("INSERT INTO DNMK (DR_NAME, SN, CPER) VALUES ('ARSEN', 'DR.', 10)"));
+    FRMSLR* f = openRegisterOnApril();
+    ASSERT_NE(f, nullptr);
+    const QList<std::pair<const char*, const char*>> cases{{"sen", "SEN"}, {"rse", "ARSEN"}};
+    for (QLineEdit* box : {f->TXTINV, f->TXT_SALES_PER}) {
+        for (const auto& [typed, highlighted] : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + typed);
+            box->setFocus();
+            while (!box->text().isEmpty())
+                pressKey(Qt::Key_Backspace);
+            typeKeys(QString::fromLatin1(typed));
+            EXPECT_EQ(current(f->DLIST), QString::fromLatin1(highlighted));
+        }
+    }
+}

@@ -391,6 +391,27 @@ TEST_F(ResultEntry, PickListHandsItsValueBackToTheRowTypedOn)
     EXPECT_EQ(f->MF3->TextMatrix(UrineSugar, 3), "Cloudy");
 }
 
+// A row whose type names a list that holds no values opens no empty list: what is typed
+// goes into the cell as on a row typed freely, and nothing swallows the next value.
+TEST_F(ResultEntry, ARowOfAListWithoutValuesTakesTheValueTyped)
+{
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    sql("DELETE FROM MWI WHERE \"DESC\" = 'URINE SUGAR'");
+    goTo(f, UrineSugar);
+    typeKeys("1+");
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(QApplication::focusWidget(), f->TEXT2);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(UrineSugar, 3), "1+");
+    EXPECT_EQ(cursor(f), std::make_pair(int(Tlc), 3));
+    // The next value goes into the next row.
+    typeKeys("5000");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(Tlc, 3), "5,000");
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+}
+
 TEST_F(ResultEntry, OverwriteLinesSmearDefaultsAndTheQuitQuestion)
 {
     FRMRP* f = openLoaded();

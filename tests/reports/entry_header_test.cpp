@@ -275,6 +275,27 @@ TEST_F(ResultEntryHeader, InvestigationBoxAsDoctorPicker)
     EXPECT_EQ(QApplication::focusWidget(), f->MF2);
 }
 
+// The letters are looked for anywhere in the names, but a name that begins with them is
+// highlighted before one that only holds them: AMEYA, first in the list, holds "me".
+TEST_F(ResultEntryHeader, InvestigationBoxHighlightsANameBeginningWithTheTextFirst)
+{
+    sql("INSERT INTO DNMK (SN, DR_NAME) VALUES ('Dr.', 'AMEYA')");
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    setSetting("D_DR_ED", 1);
+    const QList<std::pair<const char*, const char*>> cases{{"me", "MEHTA A"}, {"mey", "AMEYA"}, {"ha", "KHAN S"}};
+    for (const auto& [typed, highlighted] : cases) {
+        SCOPED_TRACE(typed);
+        f->TXTINV->setFocus();
+        f->TXTINV->clear();
+        f->SEL_TEXT.clear();
+        typeKeys(QString::fromLatin1(typed));
+        EXPECT_EQ(current(f->DLIST), QString::fromLatin1(highlighted));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(f->TXTINV->text(), QStringLiteral("Dr. ") + QString::fromLatin1(highlighted));
+    }
+}
+
 TEST_F(ResultEntryHeader, FocusColoursAndTheQuickReportingDate)
 {
     FRMRP* f = openLoaded();

@@ -8,6 +8,8 @@
 #include "reports/general/FRMGN.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 
 namespace kesta::test {
@@ -131,6 +133,15 @@ TEST_F(GeneralFormWalk, EnterOnADayWithoutBillsShowsTheEmptyList)
     EXPECT_EQ(QApplication::focusWidget(), f->MF2);
     EXPECT_EQ(f->MF2->TextMatrix(0, 1), QStringLiteral("REF. NO"));
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), QStringLiteral("5"));
+
+    // The headings stand on the list's green, the bills on white.
+    QHeaderView* headings = f->MF2->horizontalHeader();
+    const QImage shownHeadings = headings->grab().toImage();
+    const int x = headings->sectionViewportPosition(2) + headings->sectionSize(2) - 3;
+    EXPECT_EQ(shownHeadings.pixelColor(x, 3), QColor(0, 255, 0));
+    const QRect bill = f->MF2->cellRectInParent(1, 3).translated(-f->MF2->pos());
+    ASSERT_TRUE(bill.isValid());
+    EXPECT_EQ(f->MF2->grab().toImage().pixelColor(bill.right() - 2, bill.top() + 2), QColor(255, 255, 255));
 }
 
 // Loading the bill writes no collection date: the box keeps what was typed, empty on a fresh

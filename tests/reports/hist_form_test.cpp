@@ -105,6 +105,13 @@ protected:
         pressKey(Qt::Key_Return);
     }
     static QString cell(FRMHIST* f, int r, int c) { return f->MF3->TextMatrix(r, c); }
+    // SAVE pressed on a report that saves: the form says so.
+    void saveByButton(FRMHIST* f)
+    {
+        prompts.expect(QStringLiteral("REPORT SAVED"));
+        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        prompts.verifyDone();
+    }
     // Types a value into the grid's VALUE cell of row r through the cell editor.
     static void typeValue(FRMHIST* f, int r, const QString& text)
     {
@@ -302,7 +309,7 @@ TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
     typeValue(f, 2, "2 x 1 cm");
     f->Body5->setFocus();
     typeKeys("Firm grey-white nodule");
-    f->Command2->click();
+    saveByButton(f);
     EXPECT_EQ(QApplication::focusWidget(), f->Command3);
     EXPECT_EQ(saved("2024-03-05"),
               (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
@@ -314,7 +321,7 @@ TEST_F(HistoForm, SaveReopenAndPrintRoundTrip)
     EXPECT_EQ(f->TXTSPECI->text(), "");
     f->TXTSPECI->setText("SKIN");
     typeValue(f, 2, "5 mm");
-    f->Command2->click();
+    saveByButton(f);
     EXPECT_EQ(saved("2024-03-05"),
               (QStringList{"GROSS APPEARANCE", "Firm grey-white nodule", "GROSS", "2 x 1 cm", "greyish"}));
     EXPECT_EQ(saved("2024-03-06"), (QStringList{"GROSS", "5 mm", "greyish"}));
@@ -364,7 +371,7 @@ TEST_F(HistoForm, ARefusedSavePrintsNothing)
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
     f->TXTSPECI->setText("SKIN");
-    f->Command2->click();
+    saveByButton(f);
     ASSERT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "greyish"}));
     const int printsBefore = QDir(AppPaths::printsDir()).entryList(QDir::Files).size();
 
@@ -445,7 +452,7 @@ TEST_F(HistoForm, OpenedFromTheLauncherAndLeftWithEsc)
     showActive(f);
     ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
     f->TXTSPECI->setText("SKIN");
-    f->Command2->click();
+    saveByButton(f);
     EXPECT_EQ(column("SELECT DISTINCT TEST_NAME FROM PERH_DT"), QStringList{"HISTOPATH"});
 
     f->TXTREF->setFocus();
@@ -509,6 +516,19 @@ TEST_F(HistoForm, PickListValueGoesOnceIntoTheRowTypedOn)
     EXPECT_EQ(cell(f, 2, 2), "");
 }
 
+// A line whose list holds no values opens no empty list, which would swallow the value:
+// the value typed goes into the cell.
+TEST_F(HistoForm, ALineOfAListWithoutValuesTakesTheValueTyped)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    ASSERT_EQ(cell(f, 5, 4), "RESULTS");
+    typeValue(f, 5, "Benign");
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(cell(f, 5, 2), "Benign");
+}
+
 TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
 {
     store("18", "05/03/2024", "3", "MOHAN");
@@ -517,7 +537,7 @@ TEST_F(HistoForm, ASaveActsOnTheBillLoadedNotOnWhatTheBoxesSayLater)
     findByKeys(f, "18", "05/03/2024");
     f->TXTSPECI->setText("SKIN");
     typeValue(f, 2, "3 mm");
-    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    saveByButton(f);
     const QStringList before = allSaved();
     ASSERT_EQ(before, (QStringList{"18/2024-03-05/3/1/GROSS/Mr. MOHAN", "18/2024-03-05/3/2/3 mm/Mr. MOHAN",
                                    "18/2024-03-05/3/3/greyish/Mr. MOHAN"}));
@@ -555,7 +575,7 @@ TEST_F(HistoForm, NothingIsSavedWithoutALoadedBill)
     ASSERT_NE(f, nullptr);
     findByKeys(f, "17", "05/03/2024");
     f->TXTSPECI->setText("SKIN");
-    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    saveByButton(f);
     const QStringList before = allSaved();
     ASSERT_EQ(before.size(), 2);
 
@@ -591,7 +611,7 @@ TEST_F(HistoForm, ABillChangedOnAnotherDeskIsNeverWrittenOver)
         ASSERT_EQ(f->billNo(), bill) << c.name;
         f->TXTSPECI->setText("SKIN");
         typeValue(f, 2, "first finding");
-        QTest::mouseClick(f->Command2, Qt::LeftButton);
+        saveByButton(f);
         const QStringList before = allSaved();
         ASSERT_TRUE(before.join(',').contains("first finding")) << c.name;
 
@@ -864,6 +884,128 @@ TEST_F(HistoForm, TextTypedIntoABlankTemplateCellIsStoredAsTyped)
     f->TXTSPECI->setText("BREAST");
     typeValue(f, 2, "Left breast lumpectomy");
     EXPECT_EQ(cell(f, 2, 2), "Left breast lumpectomy");
-    f->Command2->click();
+    saveByButton(f);
     EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "Left breast lumpectomy", "greyish"}));
+}
+
+// The narratives are written one after another by Tab: from the history to the gross
+// appearance to the microscopy and on to the grid. The section headings are not in that
+// walk (a narrative typed after Tab once went over "GROSS APPEARANCE"); they are reached by
+// Tab among themselves, and Shift+Tab from the first narrative.
+TEST_F(HistoForm, TabGoesFromNarrativeToNarrative)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    f->TXTSPECI->setText("SKIN");
+    f->Body1->setFocus();
+    typeKeys("Ulcer for six months");
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Body5);
+    typeKeys("Grey-white nodule");
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Body3);
+    typeKeys("Benign");
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->MF3);
+    EXPECT_EQ(f->Text1->text(), "SHORT HISTORY & CLINICAL FINDINGS");
+    EXPECT_EQ(f->Text5->text(), "GROSS APPEARANCE");
+    EXPECT_EQ(f->Text3->text(), "MICROSCOPIC APPEARANCE & DIGONOSIS");
+
+    // Shift+Tab walks back the same way.
+    f->Body3->setFocus();
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Body5);
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Body1);
+    // The headings stay within reach, one after another, and may be retitled.
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text3);
+    f->Text1->setFocus();
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text5);
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text3);
+    f->Text3->selectAll();
+    typeKeys("MICROSCOPY");
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->Body1);
+
+    saveByButton(f);
+    EXPECT_EQ(saved("2024-03-05"),
+              (QStringList{"SHORT HISTORY & CLINICAL FINDINGS", "Ulcer for six months", "GROSS APPEARANCE",
+                           "Grey-white nodule", "MICROSCOPY", "Benign", "GROSS", "greyish"}));
+}
+
+// F10 ("PRESS F10 TO GO IN PRINT MODE") goes to PRINT and F11 to PRINT PREVIEW from the
+// narratives and their headings, as from the other boxes of the report forms.
+TEST_F(HistoForm, PrintKeysWorkInTheNarratives)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    for (QWidget* box : std::initializer_list<QWidget*>{f->Body1, f->Body5, f->Body3, f->Text1, f->Text5, f->Text3}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        pressKey(Qt::Key_F10);
+        EXPECT_EQ(QApplication::focusWidget(), f->Command1);
+        box->setFocus();
+        pressKey(Qt::Key_F11);
+        EXPECT_EQ(QApplication::focusWidget(), f->Command6);
+    }
+    EXPECT_EQ(f->Body1->toPlainText(), "");
+    EXPECT_EQ(f->Text1->text(), "SHORT HISTORY & CLINICAL FINDINGS");
+}
+
+// SAVE tells that the report went in; a refused save says why instead and nothing more.
+TEST_F(HistoForm, SaveSaysTheReportIsSaved)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    typeValue(f, 2, "2 x 1 cm");
+    // No specimen: refused, and no word of success.
+    prompts.expect("SPECIMEN IS NOT MENTIONED ");
+    f->Command2->setFocus();
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_TRUE(saved("2024-03-05").isEmpty());
+
+    f->TXTSPECI->setText("SKIN");
+    prompts.expect("REPORT SAVED");
+    f->Command2->setFocus();
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(QApplication::focusWidget(), f->Command3);
+    EXPECT_EQ(saved("2024-03-05"), (QStringList{"GROSS", "2 x 1 cm", "greyish"}));
+}
+
+// A doctor of the master with a blank title is stored and printed as his name alone, as the
+// bills store him, never after the blanks of the empty title.
+TEST_F(HistoForm, ADoctorWithABlankTitleIsStoredWithoutLeadingBlanks)
+{
+    sql("INSERT INTO DNMK (DR_NAME, SN) VALUES ('DR. ANIL MEHTA', ' ')");
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    findByKeys(f, "17", "05/03/2024");
+    f->TXTSPECI->setText("SKIN");
+    f->TXTDR->setFocus();
+    pressKey(Qt::Key_F12);
+    typeKeys("d");
+    ASSERT_EQ(QApplication::focusWidget(), f->DLIST);
+    ASSERT_EQ(f->DLIST->currentItem()->text(), "DR. ANIL MEHTA");
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->TXTDR->text(), "DR. ANIL MEHTA");
+
+    typeValue(f, 2, "2 x 1 cm");
+    saveByButton(f);
+    EXPECT_EQ(column("SELECT DISTINCT DR_NAME FROM PERH_DT"), QStringList{"DR. ANIL MEHTA"});
+
+    f->Command6->click();
+    auto* preview = qobject_cast<ReportPreview*>(f->lastPreview());
+    ASSERT_NE(preview, nullptr);
+    const QStringList texts = preview->model().pages.at(0).texts();
+    EXPECT_TRUE(texts.contains("DR. ANIL MEHTA")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("  DR. ANIL MEHTA"));
+    preview->close();
 }

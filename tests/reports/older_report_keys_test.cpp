@@ -105,12 +105,16 @@ TEST_F(OlderReportKeys, BackspaceInTheReceivedDateOpensAnEmptyDayEntry)
     EXPECT_TRUE(f->TXTRDTW->isHidden());
 }
 
-TEST_F(OlderReportKeys, ARowWithoutAKindSendsTheKeyToThePickListNotTheEditor)
+TEST_F(OlderReportKeys, ARowWithNoValueToPickOpensNoPickList)
 {
+    addTemplate({.test = QStringLiteral("URINE"), .tsCode = QStringLiteral("4"), .tCode = 2,
+                 .description = QStringLiteral("APPEARANCE"), .value = QString(), .normal = QString(),
+                 .type = QStringLiteral("APPEARANCES"), .unit = QStringLiteral(" "), .style = QStringLiteral("N")});
     FRMRPBR* f = open();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->MF3->TextMatrix(1, 1), QStringLiteral("COLOUR"));
-    ASSERT_EQ(f->MF3->TextMatrix(2, 4), QString());
+    ASSERT_EQ(f->MF3->TextMatrix(2, 1), QStringLiteral("APPEARANCE"));
+    ASSERT_EQ(f->MF3->TextMatrix(3, 4), QString());
     // The template's free-text line takes typing through the editor.
     f->MF3->setFocus();
     f->MF3->setCell(1, 2);
@@ -119,16 +123,23 @@ TEST_F(OlderReportKeys, ARowWithoutAKindSendsTheKeyToThePickListNotTheEditor)
     pressKey(Qt::Key_Return);
     EXPECT_EQ(f->MF3->TextMatrix(1, 2), QStringLiteral("y"));
 
-    // The row below it, which no template line filled, opens the (empty) pick list.
+    // A line naming a list that holds no values is typed as a free one: an empty list
+    // would offer nothing and swallow the value.
     f->MF3->setFocus();
     f->MF3->setCell(2, 2);
+    typeKeys(QStringLiteral("clear"));
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QStringLiteral("clear"));
+
+    // The row below, which no template line filled, takes no key and opens nothing.
+    f->MF3->setFocus();
+    f->MF3->setCell(3, 2);
     typeKeys(QStringLiteral("z"));
     EXPECT_TRUE(f->TEXT2->isHidden());
-    auto* pick = Forms().form<FRMWI>(FRMWI::Name);
-    ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(f->MF3->TextMatrix(2, 2), QString());
-    pick->close();
-    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMWI::Name));
+    EXPECT_EQ(f->MF3->TextMatrix(3, 2), QString());
 }
 
 }  // namespace

@@ -271,3 +271,62 @@ TEST_F(ReportClosing, QuitAfterTheSaveAsksNothing)
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join('/').toStdString();
     EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
 }
+
+// A value still being typed in the cell editor is typed work as much as one written into its
+// cell: Esc in the editor and the window's close ask with No the default, and No leaves the
+// value in the editor to be finished. An editor opened and left as the cell holds asks nothing
+// more than the cell would.
+TEST_F(ReportClosing, AValueStillInTheCellEditorCountsAsTyped)
+{
+    addHaemoglobin();
+    addHaemoglobinBill(7, QStringLiteral("17"), QStringLiteral("ASHA RAO"));
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    FRMRP* f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    const int row = haemoglobinRow(f);
+    ASSERT_GT(row, 0);
+    f->MF3->setFocus();
+    f->MF3->setCell(row, 3);
+    typeKeys(QStringLiteral("13"));
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    ASSERT_EQ(f->TEXT2->text(), QStringLiteral("13"));
+
+    prompts.answer(quit, false);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{quit});
+    ASSERT_TRUE(Forms().isLoaded(FRMRP::Name));
+    EXPECT_TRUE(f->TEXT2->isVisible());
+    EXPECT_EQ(f->TEXT2->text(), QStringLiteral("13"));
+
+    prompts.answer(quit, false);
+    EXPECT_FALSE(f->outerWindow()->close());
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, (QStringList{quit, quit}));
+    flushDeletes();
+    ASSERT_TRUE(Forms().isLoaded(FRMRP::Name));
+
+    // Finished with Enter, the value is in its cell and still asked about.
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->MF3->TextMatrix(row, 3), QStringLiteral("13"));
+    prompts.answer(quit, true);
+    EXPECT_TRUE(f->outerWindow()->close());
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, (QStringList{quit, quit, quit}));
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+
+    // Yes to Esc in the editor leaves, asked once.
+    f = openLoaded();
+    ASSERT_NE(f, nullptr);
+    f->MF3->setFocus();
+    f->MF3->setCell(row, 3);
+    typeKeys(QStringLiteral("14"));
+    ASSERT_TRUE(f->TEXT2->isVisible());
+    prompts.answer(quit, true);
+    pressKey(Qt::Key_Escape);
+    prompts.verifyDone();
+    flushDeletes();
+    EXPECT_FALSE(Forms().isLoaded(FRMRP::Name));
+    EXPECT_EQ(prompts.askedDefaultNo, (QStringList{quit, quit, quit, quit}));
+}

@@ -129,17 +129,27 @@ TEST_F(MainScreen, OptionButtonsSetThePaperUntilTheNextLoad)
     EXPECT_EQ(S().G_D_RPT_TY, 1);
 }
 
-TEST_F(MainScreen, QuitClosesTheFrameAndItsChildrenButNotTopLevelForms)
+// QUIT ends the program, asked first (No the default): the frame, its children and the
+// top-level forms all close; No keeps every one of them.
+TEST_F(MainScreen, QuitAsksThenClosesTheFrameItsChildrenAndTheTopLevelForms)
 {
     FRMI* m = openMain();
     Forms().show(QStringLiteral("FRMRPL"));
     Forms().show(QStringLiteral("FRMBILL"));
+    const QString quit = QStringLiteral("DO WANT TO QUIT ");
+    prompts.answer(quit, false);
     m->Command4->click();
     flushDeletes();
-    EXPECT_FALSE(Forms().isLoaded(FRMI::Name));
-    EXPECT_FALSE(Forms().isLoaded(FRMMAIN::Name));
-    EXPECT_FALSE(Forms().isLoaded(QStringLiteral("FRMRPL")));
-    EXPECT_TRUE(Forms().isLoaded(QStringLiteral("FRMBILL")));
+    prompts.verifyDone();
+    EXPECT_EQ(prompts.askedDefaultNo, QStringList{quit});
+    for (const QString& name : {FRMI::Name, FRMMAIN::Name, QStringLiteral("FRMRPL"), QStringLiteral("FRMBILL")})
+        EXPECT_TRUE(Forms().isLoaded(name)) << name.toStdString();
+
+    prompts.answer(quit, true);
+    m->Command4->click();
+    flushDeletes();
+    prompts.verifyDone();
+    EXPECT_TRUE(Forms().loadedForms().isEmpty()) << Forms().loadedForms().join(',').toStdString();
 }
 
 TEST_F(MainScreen, ButtonsOfFormsThisProgramLacksDoNothing)

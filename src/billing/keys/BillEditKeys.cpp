@@ -78,9 +78,9 @@ BillScreenKeys billEditKeys()
     // Down in the test name enters the test list on the test the typing found.
     t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList, .to = QStringLiteral("List1"),
            .byHandler = true,
-           .mends = QStringLiteral("Down entered the test list one entry below the test the typing had found, so "
-                                   "Enter took a test the user never saw chosen: the list is entered on the test it "
-                                   "shows chosen"),
+           .mends = QStringLiteral("Down entered the test list one entry below the last entry any type-ahead box of "
+                                   "the form had matched, passing over the test the typing had found: the list is "
+                                   "entered on the test it shows chosen"),
            .toShownEntry = true});
 
     // The totals

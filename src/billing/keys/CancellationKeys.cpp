@@ -48,6 +48,12 @@ BillScreenKeys cancellationKeys()
     t.nothing("txtpay", Qt::Key_Escape);
     t.nothing("Command6", Qt::Key_Escape);
     t.nothing("Command3", Qt::Key_Escape);
+    // Tab from CANCEL reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
+           .to = QStringLiteral("Command2"), .byHandler = true,
+           .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so Tab could never pass it: "
+                                   "the sample box and the supervisor password after it were out of reach of the "
+                                   "keys, and a Tab from CANCEL left the screen: it acts on a press alone")});
 
     // The doctor box
     // Typed as a plain box, where Backspace only deletes: Enter, after it too, keeps the bill's
@@ -57,6 +63,12 @@ BillScreenKeys cancellationKeys()
            .mends = QStringLiteral("Enter took the doctor, and the commission new lines carry, from whatever entry the "
                                    "closed doctor list was last left on"),
            .toRow = 1});
+    // A character typed in the box is refused, with a beep and a note under it: the doctor
+    // list holds no doctor here and Enter shows the bill's doctor again, so nothing typed
+    // there could stand.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_M, .does = KeyDoes::Nothing, .byHandler = true,
+           .mends = QStringLiteral("a character was typed into the bill's doctor, and Enter then put the doctor back "
+                                   "without a word")});
     return t;
 }
 

@@ -69,6 +69,12 @@ BillScreenKeys deleteScreenKeys()
     t.byHandler("txtpay", Qt::Key_Return, KeyDoes::MovesTo, "Command6");
     t.nothing("txtpay", Qt::Key_Escape);
     t.nothing("Command6", Qt::Key_Escape);
+    // Tab from DELETE reaches QUIT and nothing more: QUIT closes only when it is pressed
+    t.add({.place = QStringLiteral("Command6"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
+           .to = QStringLiteral("Command2"), .byHandler = true,
+           .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so Tab could never pass it: "
+                                   "the supervisor password and the boxes after it were out of reach of the keys, "
+                                   "and a Tab from DELETE left the screen: it acts on a press alone")});
 
     // The doctor box
     // Typed as a plain box. After the look-up Enter keeps the bill's doctor and goes to the
@@ -81,6 +87,12 @@ BillScreenKeys deleteScreenKeys()
            .toRow = 1});
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
            .byHandler = true});
+    // So does Enter after letters typed over the bill's doctor, which the box is entered with
+    // selected: the list opens on the first doctor they name.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
+           .byHandler = true,
+           .mends = QStringLiteral("letters typed in the box were dropped at Enter for the bill's doctor without a "
+                                   "word")});
     t.add({.place = QStringLiteral("DLIST"), .key = Qt::Key_Return, .does = KeyDoes::MovesTo, .to = QStringLiteral("MF2:1"),
            .byHandler = true, .toRow = 1});
 

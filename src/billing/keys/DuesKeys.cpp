@@ -90,6 +90,12 @@ BillScreenKeys duesKeys()
     // Enter with no doctor taken (Backspace forgets the one taken) opens the doctor list.
     t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
            .byHandler = true});
+    // So does Enter after letters typed over a loaded bill's doctor, which the box is entered
+    // with selected: the list opens on the first doctor they name.
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_Return, .does = KeyDoes::OpensList, .to = QStringLiteral("DLIST"),
+           .byHandler = true,
+           .mends = QStringLiteral("letters typed in the box of a loaded bill were dropped at Enter for the bill's "
+                                   "doctor without a word")});
 
     // The title box
     // Esc, too, opens the title list, as every key but Enter does there.

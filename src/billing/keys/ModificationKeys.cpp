@@ -66,15 +66,16 @@ BillScreenKeys modificationKeys()
     t.add(row("TXT_SALES_PER", Qt::Key_Backtab, KeyDoes::MovesTo, "txtdisp", true));
     KeyRow downSales = row("TXT_SALES_PER", Qt::Key_Down, KeyDoes::OpensList, "DLIST", true,
                            "leaving the box for its list would lead on to the discount at once, so the list could "
-                           "never be used; and Down entered the list one name below the one the typing had found, so "
-                           "Enter took a name the user never saw chosen: the list keeps the focus, entered on the "
-                           "name it shows chosen");
+                           "never be used; and Down entered the list one name below the last entry any type-ahead box "
+                           "of the screen had matched, passing over the name the typing had found: the list keeps the "
+                           "focus, entered on the name it shows chosen");
     downSales.toShownEntry = true;
     t.add(downSales);
     // The test group: Down enters the group list where the typing stands.
     KeyRow downGroup = row("TXTGP", Qt::Key_Down, KeyDoes::OpensList, "List6", true,
-                           "Down entered the group list one entry below the group the typing had found, so Enter "
-                           "took a group the user never saw chosen: the list is entered on the group it shows chosen");
+                           "Down entered the group list one entry below the last entry any type-ahead box of the "
+                           "screen had matched, passing over the group the typing had found: the list is entered on "
+                           "the group it shows chosen");
     downGroup.toShownEntry = true;
     t.add(downGroup);
 
@@ -91,8 +92,9 @@ BillScreenKeys modificationKeys()
     t.add(row("TEXT2:1", Qt::Key_Escape, KeyDoes::MovesTo, "MF2:1", true));
     // Down in the test name enters the test list on the test the typing found.
     KeyRow downTest = row("TEXT2:1", Qt::Key_Down, KeyDoes::OpensList, "List1", true,
-                          "Down entered the test list one entry below the test the typing had found, so Enter took a "
-                          "test the user never saw chosen: the list is entered on the test it shows chosen");
+                          "Down entered the test list one entry below the last entry any type-ahead box of the "
+                          "screen had matched, passing over the test the typing had found: the list is entered on "
+                          "the test it shows chosen");
     downTest.toShownEntry = true;
     t.add(downTest);
     // The pick lists keep their own keys: Esc leaves each one open where it stands.

@@ -1,8 +1,9 @@
 // The new-bill screen's keys. Its handlers are the bill screens' own, so every row here only
 // says what the handler does: Esc asks whether to leave in every box, in the grid and on the
 // print buttons, but in the doctor box it takes the doctor highlighted and goes to the grid;
-// Enter on a line without a test ends the lines; Tab from PRINT only moves onto QUIT; F2 leaves
-// the choice of a test as it leaves the grid.
+// Enter on a line without a test ends the lines; Down in the test name enters the test list on
+// the test the typing found; F2 leaves the choice of a test as it leaves the grid; Tab from
+// PRINT only moves onto QUIT.
 #include "billing/BillScreenKeys.h"
 
 namespace kesta {
@@ -28,11 +29,26 @@ BillScreenKeys newBillKeys()
                .mends = QStringLiteral("F2, which the hint under the grid names for leaving the choice of a test, did "
                                        "nothing in the test list or its editor, which stayed open over the grid")});
     t.enterOnEmptyNameEndsLines();
+    // Down in the test name enters the test list on the test the typing found.
+    t.add({.place = QStringLiteral("TEXT2:1"), .key = Qt::Key_Down, .does = KeyDoes::OpensList,
+           .to = QStringLiteral("List1"), .byHandler = true,
+           .mends = QStringLiteral("Down entered the test list one entry below the last entry any type-ahead box had "
+                                   "matched, so the test the typing had found was passed over: the list is entered on "
+                                   "the test it shows chosen"),
+           .toShownEntry = true});
     // Tab from PRINT reaches QUIT and nothing more: QUIT closes only when it is pressed
     t.add({.place = QStringLiteral("Command3"), .key = Qt::Key_Tab, .does = KeyDoes::MovesTo,
            .to = QStringLiteral("Command2"), .byHandler = true,
            .mends = QStringLiteral("QUIT closed the screen as soon as it took the focus, so a Tab from PRINT dropped "
                                    "the bill being typed: it acts on a press alone")});
+    // A letter in the box over the doctor taken starts a new search in the doctor list: the
+    // box is entered again with the doctor taken selected (the sales-person box with its
+    // sales person).
+    t.add({.place = QStringLiteral("TXTINV"), .key = Qt::Key_M, .does = KeyDoes::ShowsList, .to = QStringLiteral("DLIST"),
+           .byHandler = true,
+           .mends = QStringLiteral("a letter typed in the box entered again was added to the title and name of the "
+                                   "doctor taken, which no doctor of the list holds, so every key was refused without "
+                                   "a sign and Enter kept that doctor")});
     return t;
 }
 

@@ -51,60 +51,63 @@ protected:
     }
 };
 
-// The window a box is asked over has the keys back when the box closes, on the control it
-// left them on. Not every window system gives them back by itself: without that, the keys
-// typed after an OK went nowhere and no control showed the focus. A box asked before the
-// window had them back (two boxes in a row) is asked over that same window.
-class GivesKeysBack {
-public:
-    GivesKeysBack() : owner_(QApplication::activeWindow())
-    {
-        if (!owner_ && lastOwner() && lastOwner()->isVisible())
-            owner_ = lastOwner();
-    }
-    ~GivesKeysBack()
-    {
-        if (!owner_ || !owner_->isVisible())
-            return;
-        lastOwner() = owner_;
-        owner_->activateWindow();
-    }
-    QWidget* owner() const { return owner_; }
+QPointer<QWidget>& lastGivenBack()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 
-private:
-    static QPointer<QWidget>& lastOwner()
-    {
-        static QPointer<QWidget> last;
-        return last;
+// The window a box is asked over: the active one; when a box follows another before the
+// window system has made the window active again (a question, then its answer's OK), the
+// window the first box gave the keys back to.
+QWidget* askingWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* last = lastGivenBack();
+    return last && last->isVisible() ? last : nullptr;
+}
+
+// Shows a box over the window that is active and, once it is answered, gives that window
+// the keyboard again: the desk goes on typing where it was, and the box the handler moves
+// the focus to shows it. Without this a desktop with no window manager (or a slow one)
+// leaves the window inactive, and no box shows the focus until it is clicked.
+int runOver(QMessageBox& box, QWidget* window)
+{
+    const QPointer<QWidget> back(window);
+    const int answer = box.exec();
+    if (back && back->isVisible() && QApplication::activeWindow() != back) {
+        lastGivenBack() = back;
+        back->activateWindow();
     }
-    QPointer<QWidget> owner_;
-};
+    return answer;
+}
 
 class BoxPrompter : public Prompter {
 public:
     void info(const QString& text, Icon icon) override
     {
-        GivesKeysBack keys;
-        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, keys.owner());
-        box.exec();
+        QWidget* window = askingWindow();
+        QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
+        runOver(box, window);
     }
     bool askYesNo(const QString& text, Icon icon) override
     {
-        GivesKeysBack keys;
+        QWidget* window = askingWindow();
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, keys.owner());
+                        QMessageBox::Yes | QMessageBox::No, window);
         new ArrowsStay(box);
-        return box.exec() == QMessageBox::Yes;
+        return runOver(box, window) == QMessageBox::Yes;
     }
     bool askYesNoDefaultNo(const QString& text, Icon icon) override
     {
-        GivesKeysBack keys;
+        QWidget* window = askingWindow();
         QMessageBox box(toBoxIcon(icon), QApplication::applicationDisplayName(), text,
-                        QMessageBox::Yes | QMessageBox::No, keys.owner());
+                        QMessageBox::Yes | QMessageBox::No, window);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         new ArrowsStay(box);
-        return box.exec() == QMessageBox::Yes;
+        return runOver(box, window) == QMessageBox::Yes;
     }
 };
 

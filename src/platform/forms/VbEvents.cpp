@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace kesta {
@@ -288,15 +290,31 @@ public:
     {
         auto* w = static_cast<QWidget*>(o);
         // Red whenever the control holds the focus, also the first focus of a new window;
-        // a message box over the window takes no colour away.
+        // a message box over the window takes no colour away. A handler may move the focus
+        // while the box is still up (the window inactive): the control that kept its red
+        // over the box turns white when another control of its window takes the focus.
         if (e->type() == QEvent::FocusIn) {
+            QPointer<QWidget>& kept = keptOverABox()[w->window()];
+            if (kept && kept != w)
+                setBackColor(kept, kWhite);
+            kept = nullptr;
             setBackColor(w, kFocusRed);
         } else if (e->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 setBackColor(w, kWhite);
+            else
+                keptOverABox()[w->window()] = w;
         }
         return false;
+    }
+
+private:
+    // Per window, the control that kept the focus colour while the window was inactive.
+    static QHash<const QWidget*, QPointer<QWidget>>& keptOverABox()
+    {
+        static QHash<const QWidget*, QPointer<QWidget>> kept;
+        return kept;
     }
 };
 

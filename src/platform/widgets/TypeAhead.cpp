@@ -12,18 +12,31 @@ QString rtrimmed(const QString& s)
         --n;
     return s.left(n);
 }
+
+// Whether the entry begins with the text, also after the blanks it starts with.
+bool begins(const QString& entry, const QString& t)
+{
+    if (entry.startsWith(t, Qt::CaseInsensitive))
+        return true;
+    int blanks = 0;
+    while (blanks < entry.size() && entry.at(blanks) == ' ')
+        ++blanks;
+    return blanks > 0 && QStringView(entry).mid(blanks).startsWith(t, Qt::CaseInsensitive);
+}
 }  // namespace
 
 int findEntry(const QStringList& entries, const QString& text, MatchMode mode, int from)
 {
     const QString t = rtrimmed(text);
-    for (int i = std::max(0, from); i < entries.size(); ++i) {
-        const QString& e = entries.at(i);
-        const bool hit = mode == MatchMode::Prefix ? e.startsWith(t, Qt::CaseInsensitive)
-                                                   : e.contains(t, Qt::CaseInsensitive);
-        if (hit)
+    const int first = std::max(0, from);
+    for (int i = first; i < entries.size(); ++i)
+        if (mode == MatchMode::Prefix ? entries.at(i).startsWith(t, Qt::CaseInsensitive) : begins(entries.at(i), t))
             return i;
-    }
+    if (mode == MatchMode::Prefix)
+        return -1;
+    for (int i = first; i < entries.size(); ++i)
+        if (entries.at(i).contains(t, Qt::CaseInsensitive))
+            return i;
     return -1;
 }
 

@@ -17,10 +17,16 @@ namespace kesta {
 
 enum class MatchMode {
     Prefix,     // the entry begins with the text
-    Substring,  // the entry holds the text anywhere
+    // The entry holds the text anywhere; an entry that begins with it comes first, so a
+    // name typed from its start is never passed over for an earlier one that only holds
+    // the letters ("UR" is URINE ROUTINE, not BLOOD UREA listed before it).
+    Substring,
 };
 
-// Index of the first entry from `from` on that matches the text; -1 when none does.
+// Index of the entry from `from` on that matches the text; -1 when none does. A Prefix
+// search takes the first entry beginning with the text; a Substring search the first
+// beginning with it, else the first holding it. An entry begins with the text also when
+// the text follows blanks it starts with (" SELF" begins with "s").
 int findEntry(const QStringList& entries, const QString& text, MatchMode mode, int from = 0);
 QStringList listEntries(const QListWidget* list);
 // Makes entry i the list's current, selected entry and scrolls it into view (-1: none).

@@ -137,6 +137,7 @@ void FRMGN::buildControls()
     MF2->setColWidth(0, 200);
     MF2->setColWidth(2, 1500);
     MF2->setColWidth(3, 2800);
+    MF2->setFixedBackColor(QColor(0, 255, 0));
     MF2->hide();
 
     TEXT2 = edit("TEXT2", 1560, 3360, 1932, 288, box);

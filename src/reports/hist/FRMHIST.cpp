@@ -38,6 +38,7 @@ namespace {
 
 const QString kSelf = QStringLiteral(" SELF");
 const QString kRefNotFound = QStringLiteral("REFRENCE NO NOT FOUND PLEASE ENTER VALID REF. NO.");
+const QString kSaved = QStringLiteral("REPORT SAVED");
 const QStringList kNarrative{QStringLiteral("SHORT HISTORY & CLINICAL FINDINGS"), QStringLiteral("GROSS APPEARANCE"),
                              QStringLiteral("MICROSCOPIC APPEARANCE & DIGONOSIS")};
 
@@ -138,9 +139,12 @@ void FRMHIST::buildControls()
     label(QStringLiteral("PRESS F10 TO GO IN PRINT MODE"), 8000, 8350, 5000, 250, hint);
     label(QStringLiteral("PRESS F11 TO MOVE ONE WINDOW TO ANOTHER"), 8000, 8600, 5000, 250, hint);
 
-    const QList<QWidget*> chain{TXTREF,   TXTSPECI, TXTINV,   TXTDR, Command6, Command1, Command2, Command3,
-                                Command5, Command4, Text1,    Body1, Text5, Body5, Text3, Body3, MF3,      txtage,   txtname,
-                                TXTRDT};
+    // Tab walks the narratives one after another, and on to the grid: a heading between two
+    // narratives would take the next narrative typed over its own text. The headings come
+    // together, ahead of the narratives.
+    const QList<QWidget*> chain{TXTREF, TXTSPECI, TXTINV, TXTDR, Command6, Command1, Command2, Command3, Command5,
+                                Command4, Text1,  Text5,  Text3, Body1,    Body5,    Body3,    MF3,      txtage,
+                                txtname,  TXTRDT};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain.at(i), chain.at(i + 1));
     TXTRDTW->setFocusPolicy(Qt::ClickFocus);
@@ -150,8 +154,12 @@ void FRMHIST::wireEvents()
 {
     for (QLineEdit* e : {TXTREF, TXTRDT, TXTRDTW, txtname, txtage, TXTSPECI, TXTINV, TXTDR})
         useFocusColour(e, true);
-    for (QWidget* e : std::initializer_list<QWidget*>{Text1, Text5, Text3, Body1, Body5, Body3})
+    for (QWidget* e : std::initializer_list<QWidget*>{Text1, Text5, Text3, Body1, Body5, Body3}) {
         useFocusColour(e, false);
+        // F10 ("PRESS F10 TO GO IN PRINT MODE") and F11 lead to the print buttons from the
+        // narratives and their headings as from the grid and the header boxes.
+        VbEvents::on(e).KeyDown = [this](int& c, int) { printKeys(c); };
+    }
 
     VbEvents::on(TXTREF).KeyDown = [this](int& c, int s) { TXTREF_KeyDown(c, s); };
     VbEvents::on(TXTREF).KeyPress = [this](int& k) { TXTREF_KeyPress(k); };
@@ -195,8 +203,11 @@ void FRMHIST::wireEvents()
 
     VbEvents::on(Command6).Click = [this] { printOrPreview(true); };
     VbEvents::on(Command1).Click = [this] { printOrPreview(false); };
+    // The report saved is said so, as on the general report form: the desk never has to
+    // guess whether SAVE did anything. A refusal says why instead.
     VbEvents::on(Command2).Click = [this] {
-        savep();
+        if (savep())
+            MsgBox(kSaved);
         Command3->setFocus();
     };
     VbEvents::on(Command3).Click = [this] { Command3_Click(); };
@@ -813,6 +824,11 @@ void FRMHIST::MF3_KeyPress(int& keyAscii)
     // A value of a list is picked by a letter; Backspace and Esc are none.
     if (k < 32)
         return;
+    // A list without values offers nothing to pick: the line is typed as a free one.
+    if (!FRMWI::listHoldsValues(line.type)) {
+        openEditor(QChar(k));
+        return;
+    }
     MF3->setCell(r, kValueCol);
     MF3->setCellBackColor(r, kValueCol, kWhite);
     pickRow_ = r;

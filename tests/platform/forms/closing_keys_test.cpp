@@ -2,12 +2,17 @@
 // QUIT does when typed work would be lost; the program goes on while a form is left.
 #include "support/DeskTest.h"
 
+#include "billing/FRMBILL.h"
+#include "billing/FRMDULIST.h"
 #include "common/FormNames.h"
 #include "config/FRM_CONFO.h"
 #include "data/Users.h"
 #include "labtests/FRMTEJE.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
+#include "platform/grid/FlexGrid.h"
+#include "service/FRMBCP.h"
+#include "service/FRMPRINTER.h"
 #include "shell/FRMUT.h"
 
 #include <QApplication>
@@ -17,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace kesta;
 using namespace kesta::test;
@@ -71,6 +78,7 @@ protected:
         return f && f->outerWindow()->isVisible();
     }
     int quits = 0;
+    const QString kQuit = QStringLiteral("DO WANT TO QUIT ");
 };
 
 TEST_F(ClosingKeys, AltF4OnTheTestMasterFromTheUtilityMenuClosesOnlyIt)
@@ -99,13 +107,15 @@ TEST_F(ClosingKeys, AltF4OnTheTestMasterFromTheUtilityMenuClosesOnlyIt)
     EXPECT_TRUE(Forms().isLoaded(FRMI::Name)) << "and the main screen in it";
     EXPECT_EQ(quits, 0) << "the program goes on";
 
-    // On the main screen Alt+F4 is meant for the program, as on its main window: the frame
-    // closes, and with no other window left the run ends.
+    // On the main screen Alt+F4 is meant for the program, as on its main window: asked, the
+    // frame closes, and with no other window left the run ends.
     auto* mainScreen = Forms().form<FRMI>(FRMI::Name);
     ASSERT_NE(mainScreen, nullptr);
     showActive(frame);
     mainScreen->Command1->setFocus();
+    prompts.answer(kQuit, true);
     altF4();
+    prompts.verifyDone();
     EXPECT_FALSE(Forms().isLoaded(FRMMAIN::Name));
     EXPECT_GT(quits, 0) << "the run ends";
 }
@@ -161,6 +171,213 @@ TEST_F(ClosingKeys, AFormWithNothingTypedClosesWithoutAQuestion)
     EXPECT_FALSE(Forms().isLoaded(forms::FRM_CONFO));
     EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_EQ(quits, 0);
+}
+
+// The program never ends unasked: whatever window has the keyboard when the frame is told to
+// close (Alt+F4 on the main screen, or the system's Alt+F4 and close box, which close the
+// frame whatever child has the focus, also once a form its message closed is gone), the
+// question comes first, with No the default, and No keeps every window as it was.
+TEST_F(ClosingKeys, TheProgramAsksBeforeItEndsWhateverWindowHasTheFocus)
+{
+    const struct {
+        const char* where;
+        std::function<void(FRMMAIN*)> setUp;
+        bool byKey;  // Alt+F4 pressed in the program; else the system closes the frame
+    } cases[] = {
+        {"the main screen",
+         [](FRMMAIN*) { Forms().form<FRMI>(FRMI::Name)->Command1->setFocus(); }, true},
+        {"the dues list",
+         [this](FRMMAIN*) {
+             auto* dues = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+             ASSERT_NE(dues, nullptr);
+             flushDeletes();
+             dues->TXTDT1->setFocus();
+         },
+         false},
+        {"the frame, after the backup its message closed",
+         [this](FRMMAIN* frame) {
+             VbForm* backup = Forms().show(forms::FRMBCP);
+             ASSERT_NE(backup, nullptr);
+             showActive(backup);
+             backup->Unload();
+             flushDeletes();
+             showActive(frame);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        quits = 0;
+        FRMMAIN* frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+        c.setUp(frame);
+        QStringList open = Forms().loadedForms();
+        open.sort();
+        prompts.askedDefaultNo.clear();
+        prompts.answer(kQuit, false);
+        if (c.byKey)
+            altF4();
+        else
+            EXPECT_FALSE(frame->close());
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{kQuit});
+        ASSERT_TRUE(shown(FRMMAIN::Name));
+        QStringList still = Forms().loadedForms();
+        still.sort();
+        EXPECT_EQ(still, open);
+        EXPECT_EQ(quits, 0);
+
+        prompts.answer(kQuit, true);
+        if (c.byKey) {
+            showActive(frame);
+            Forms().form<FRMI>(FRMI::Name)->Command1->setFocus();
+            altF4();
+        } else {
+            EXPECT_TRUE(frame->close());
+        }
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_TRUE(Forms().loadedForms().isEmpty()) << Forms().loadedForms().join(',').toStdString();
+        EXPECT_GT(quits, 0) << "the run ends";
+    }
+}
+
+// Alt+F4 pressed in a form inside the frame closes that form alone, as on the test master.
+TEST_F(ClosingKeys, AltF4OnTheDuesListClosesOnlyIt)
+{
+    ASSERT_NE(openFrame(), nullptr);
+    const std::function<QWidget*(FRMDULIST*)> places[] = {[](FRMDULIST* d) -> QWidget* { return d->TXTDT1; },
+                                                          [](FRMDULIST* d) -> QWidget* { return d->MF3; }};
+    for (const auto& place : places) {
+        auto* dues = qobject_cast<FRMDULIST*>(Forms().show(forms::FRMDULIST));
+        ASSERT_NE(dues, nullptr);
+        flushDeletes();
+        QWidget* at = place(dues);
+        SCOPED_TRACE(at->objectName().toStdString());
+        at->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), at);
+        altF4();
+        EXPECT_FALSE(Forms().isLoaded(forms::FRMDULIST));
+        EXPECT_TRUE(shown(FRMMAIN::Name));
+        EXPECT_TRUE(prompts.shown.isEmpty());
+        EXPECT_EQ(quits, 0);
+    }
+}
+
+// Printer setup and the test master have no QUIT: Esc leaves them for the utility menu, at
+// once when nothing typed would be lost, else after the quit question (No the default).
+TEST_F(ClosingKeys, EscLeavesPrinterSetupAndTheTestMaster)
+{
+    addTest(1, QStringLiteral("C"), QStringLiteral("CBC"));
+    ASSERT_NE(openFrame(), nullptr);
+    const struct {
+        const char* name;
+        std::function<VbForm*()> open;
+        std::function<QWidget*(VbForm*)> box;  // a box to type into
+    } forms[] = {
+        {"printer setup",
+         [] { return Forms().show(forms::FRMPRINTER); },
+         [](VbForm* f) -> QWidget* { return qobject_cast<FRMPRINTER*>(f)->TXT_KOT; }},
+        {"test master",
+         [] {
+             G().CUR_TEST_NAME = QStringLiteral("CBC");
+             return Forms().show(FRMTEJE::Name);
+         },
+         [](VbForm* f) -> QWidget* { return qobject_cast<FRMTEJE*>(f)->TXTPR; }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        // Nothing typed: Esc leaves at once.
+        VbForm* f = form.open();
+        ASSERT_NE(f, nullptr);
+        const QString name = f->formName();
+        showActive(f);
+        flushDeletes();
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+        EXPECT_TRUE(prompts.shown.isEmpty());
+        EXPECT_FALSE(Forms().isLoaded(name));
+        EXPECT_TRUE(shown(FRMUT::Name));
+        Forms().unload(FRMUT::Name);
+        flushDeletes();
+
+        // Typed: asked; No keeps the form and the typing, Yes leaves.
+        f = form.open();
+        ASSERT_NE(f, nullptr);
+        showActive(f);
+        QWidget* box = form.box(f);
+        box->setFocus();
+        typeKeys(QStringLiteral("9"));
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        ASSERT_NE(edit, nullptr);
+        const QString typed = edit->text();
+        prompts.askedDefaultNo.clear();
+        prompts.answer(kQuit, false);
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{kQuit});
+        ASSERT_TRUE(Forms().isLoaded(name));
+        EXPECT_EQ(edit->text(), typed);
+        prompts.answer(kQuit, true);
+        box->setFocus();
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_FALSE(Forms().isLoaded(name));
+        EXPECT_TRUE(shown(FRMUT::Name));
+        Forms().unload(FRMUT::Name);
+        flushDeletes();
+        prompts.shown.clear();
+    }
+    EXPECT_EQ(quits, 0);
+}
+
+// QUIT on the main screen ends the program, bill windows and all: a bill being typed asks
+// first (No the default, keeping the bill and the program), and the program asks once only.
+TEST_F(ClosingKeys, QuitOnTheMainScreenClosesTheBillWindowsToo)
+{
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed);
+        quits = 0;
+        FRMMAIN* frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+        auto* bill = qobject_cast<FRMBILL*>(Forms().show(FRMBILL::Name));
+        ASSERT_NE(bill, nullptr);
+        showActive(bill);
+        if (typed) {
+            bill->txtname->setFocus();
+            typeKeys(QStringLiteral("KAVYA"));
+        }
+        // Back on the main screen (a click on the frame brings it), QUIT.
+        showActive(frame);
+        if (!Forms().isLoaded(FRMI::Name))
+            Forms().show(FRMI::Name);
+        auto* mainScreen = Forms().form<FRMI>(FRMI::Name);
+        ASSERT_NE(mainScreen, nullptr);
+        prompts.askedDefaultNo.clear();
+        prompts.answer(kQuit, false);
+        mainScreen->Command4->setFocus();
+        pressKey(Qt::Key_Return);
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_EQ(prompts.askedDefaultNo, QStringList{kQuit});
+        ASSERT_TRUE(Forms().isLoaded(FRMBILL::Name));
+        EXPECT_TRUE(shown(FRMMAIN::Name));
+        ASSERT_TRUE(shown(FRMI::Name));
+        if (typed)
+            EXPECT_EQ(bill->txtname->text(), QStringLiteral("KAVYA"));
+        EXPECT_EQ(quits, 0);
+
+        prompts.answer(kQuit, true);
+        mainScreen->Command4->setFocus();
+        pressKey(Qt::Key_Return);
+        flushDeletes();
+        prompts.verifyDone();
+        EXPECT_TRUE(Forms().loadedForms().isEmpty()) << Forms().loadedForms().join(',').toStdString();
+        EXPECT_GT(quits, 0);
+    }
 }
 
 }  // namespace

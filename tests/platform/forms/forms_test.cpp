@@ -5,6 +5,7 @@
 #include "platform/forms/VbForm.h"
 #include "shell/FRMMAIN.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -114,6 +115,36 @@ TEST_F(FormsPlatform, FocusEventsAndColour)
     EXPECT_EQ(backColor(f->box), kWhite);
 }
 
+// A message box over the window leaves the box that had the focus red; a handler that moves
+// the focus on while the window is still inactive must not leave two boxes red, nor none.
+TEST_F(FormsPlatform, TheFocusMovedWhileAMessageIsUpShowsWhereItWent)
+{
+    auto* f = static_cast<CountingForm*>(Forms().show(QStringLiteral("COUNTING")));
+    showActive(f);
+    useFocusColour(f->box);
+    useFocusColour(f->other);
+    f->button->setFocus();
+    f->box->setFocus();
+    ASSERT_EQ(backColor(f->box), kFocusRed);
+
+    QWidget message;
+    showActive(&message);
+    EXPECT_EQ(backColor(f->box), kFocusRed);  // the message takes no colour away
+    f->other->setFocus();                     // the handler's move, the window inactive
+    message.hide();
+    showActive(f);
+    EXPECT_EQ(QApplication::focusWidget(), f->other);
+    EXPECT_EQ(backColor(f->other), kFocusRed);
+    EXPECT_EQ(backColor(f->box), kWhite);
+
+    // A message answered with the focus left where it was keeps it red.
+    showActive(&message);
+    message.hide();
+    showActive(f);
+    EXPECT_EQ(backColor(f->other), kFocusRed);
+    EXPECT_EQ(backColor(f->box), kWhite);
+}
+
 TEST_F(FormsPlatform, RegistryKeepsOneInstanceAndLoadsAgainAfterUnload)
 {
     auto* f = static_cast<CountingForm*>(Forms().show(QStringLiteral("COUNTING")));
@@ -176,9 +207,13 @@ TEST_F(FormsPlatform, ClosingTheFrameAsksItsChildWindowsFirst)
     EXPECT_EQ(WorkForm::asked, 2);
     EXPECT_TRUE(Forms().isLoaded(QStringLiteral("WORK")));
     EXPECT_TRUE(Forms().isLoaded(FRMMAIN::Name));
+    // A child that lets itself go without a question of its own leaves the program's end to
+    // the program's question.
     WorkForm::mayClose = true;
+    prompts.answer(QStringLiteral("DO WANT TO QUIT "), true);
     EXPECT_TRUE(frame->close());
     flushDeletes();
+    prompts.verifyDone();
     EXPECT_FALSE(Forms().isLoaded(QStringLiteral("WORK")));
     EXPECT_FALSE(Forms().isLoaded(FRMMAIN::Name));
     Forms().remove(QStringLiteral("WORK"));
