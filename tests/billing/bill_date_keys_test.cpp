@@ -76,6 +76,9 @@ TEST_F(BillDateKeys, EveryDateBoxOfTheBillScreensTakesTheDateTypedAtOnce)
         // What the box holds once typed (the cancellation screen's date takes its typing in a
         // box laid over it, which Enter hands back).
         std::function<QString(QLineEdit*)> shown = [](QLineEdit* b) { return b->displayText(); };
+        // Reached through the new bill's reference box, which a screen that draws the numbers
+        // at the save (on a server) does not show.
+        bool throughNewBillReference = false;
     };
     auto show = [](const QString& name) {
         auto* f = qobject_cast<BillScreen*>(Forms().show(name));
@@ -91,14 +94,18 @@ TEST_F(BillDateKeys, EveryDateBoxOfTheBillScreensTakesTheDateTypedAtOnce)
              pressKey(Qt::Key_Return);
              pressKey(Qt::Key_Up);
              return f->TXTRDT;
-         }},
+         },
+         [](QLineEdit* b) { return b->displayText(); },
+         true},
         {"new bill, Tab back from the reference",
          [&] {
              BillScreen* f = show(FRMBILL::Name);
              f->TXTREF->setFocus();
              pressKey(Qt::Key_Tab, Qt::ShiftModifier);
              return f->TXTRDT;
-         }},
+         },
+         [](QLineEdit* b) { return b->displayText(); },
+         true},
         {"new bill, medical date",
          [&] {
              S().G_D_LIC_MOD = 1;
@@ -143,8 +150,11 @@ TEST_F(BillDateKeys, EveryDateBoxOfTheBillScreensTakesTheDateTypedAtOnce)
              return b->displayText();
          }},
     };
+    const bool noReference = numbersDrawnAtSaveOnServer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
+        if (noReference && c.throughNewBillReference)
+            continue;
         QLineEdit* box = c.reach();
         ASSERT_NE(box, nullptr);
         ASSERT_EQ(focus(), box) << (focus() ? focus()->objectName().toStdString() : "nothing");
