@@ -286,7 +286,8 @@ void StoredBillScreen::showStoredFigures()
     LBLCOL_CH->setText(shown.LBLCOL_CH);
     lbldue->setText(shown.lbldue);
     lblrefund->setText(shown.lblrefund);
-    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(plainNumber(toRupees(f.paid()))));
+    // In two decimals, as money is written everywhere.
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.%1/=").arg(moneyText(f.paid())));
 }
 
 void StoredBillScreen::keepStoredFigures()

@@ -314,12 +314,13 @@ void FRMDUECOL::SUNCAL()
     showPaid(toRupees(f.paid()), now, toRupees(f.balance() - toPaise(now)));
 }
 
-// The paid-so-far line and the due or refund, as the stored figures are: whole amounts as
-// whole numbers, amounts with paise with them (a due to two decimals, as the bill screen shows it).
+// The paid-so-far line and the due or refund, as the stored figures are: the amounts paid
+// in two decimals, as money is written everywhere, so that the two amounts read apart; a due
+// whole as a whole number, with paise to two decimals, as the bill screen shows it.
 void FRMDUECOL::showPaid(double paidBefore, double now, double due)
 {
-    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + paidText(paidBefore) + QStringLiteral("+")
-                              + paidText(now));
+    LBL_TOT_AMT_PAID->setText(QStringLiteral("TOTAL AMOUNT PAID  Rs.") + moneyText(toPaise(paidBefore))
+                              + QStringLiteral("+") + moneyText(toPaise(now)));
     lbldue->setText(due >= 0 ? dueText(due) : QString());
     lblrefund->setText(due < 0 ? dueText(-due) : QString());
 }

@@ -77,7 +77,7 @@ TEST_F(DuesForm, KeyboardRoadLoadsPaysRecordsPreviewsAndClears)
     EXPECT_EQ(f->txtname->text(), "RAVI");
     EXPECT_EQ(f->MF2->TextMatrix(1, 1), "ALP");
     EXPECT_EQ(f->LBLDISTOT->text(), "340.00");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+0");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.50+0.00");
     EXPECT_EQ(f->lbldue->text(), "189.50");
     EXPECT_FALSE(f->MF2->isEnabled());
     EXPECT_FALSE(f->txtdisp->isEnabled());
@@ -85,7 +85,7 @@ TEST_F(DuesForm, KeyboardRoadLoadsPaysRecordsPreviewsAndClears)
 
     payByKeys(f, "100");
     EXPECT_EQ(f->lbldue->text(), "89.50");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+100");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.50+100.00");
     pressKey(Qt::Key_Space);  // PRINT PREVIEW
 
     EXPECT_EQ(receiptRows(), (QStringList{"100.0/89.5"}));

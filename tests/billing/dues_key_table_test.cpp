@@ -126,7 +126,7 @@ TEST_F(FRMDUECOLKeyTable, OpensWithoutACollectionDateOrChargeAndTheNumberAfterTh
     EXPECT_FALSE(f->SAMPLIST->isVisible());
     EXPECT_EQ(f->txtkot->text(), "57");
     EXPECT_TRUE(f->TXTCOL_CH->isVisible());  // the sample bill's charge of 50 is in its net
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+0");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.50+0.00");
     ASSERT_EQ(focus(), f->TXTRDT1);
     typeKeys(QStringLiteral("09032024"));
     pressKey(Qt::Key_Return);
@@ -139,7 +139,7 @@ TEST_F(FRMDUECOLKeyTable, OpensWithoutACollectionDateOrChargeAndTheNumberAfterTh
     // title, age and sex stand until the next bill is loaded.
     EXPECT_EQ(f->txtkot->text(), "0");
     EXPECT_TRUE(f->txtname->text().isEmpty());
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5+100");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.50+100.00");
     EXPECT_FALSE(f->txtage->text().isEmpty());
     EXPECT_FALSE(f->TXTCOL_CH->isVisible());
     EXPECT_EQ(f->TXTRDT1->displayText(), "09/03/2024");  // the day's collections go on

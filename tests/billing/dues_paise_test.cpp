@@ -102,14 +102,14 @@ TEST_F(DuesWithPaise, TheScreenShowsStoresAndPrintsTheFiguresWithTheirPaise)
         const char *paidNow, *dueNow, *refundNow;  // with the amount typed
         const char* stored;                        // the receipt row: received|balance
     } cases[] = {
-        {"whole figures stay whole", "150", "100", "Rs.150+0", "190", "Rs.150+100", "90", "", "100.0|90.0"},
-        {"paid with paise at billing", "150.5", "100", "Rs.150.5+0", "189.50", "Rs.150.5+100", "89.50", "",
+        {"whole figures", "150", "100", "Rs.150.00+0.00", "190", "Rs.150.00+100.00", "90", "", "100.0|90.0"},
+        {"paid with paise at billing", "150.5", "100", "Rs.150.50+0.00", "189.50", "Rs.150.50+100.00", "89.50", "",
          "100.0|89.5"},
-        {"a receipt with paise", "150.5", "100.5", "Rs.150.5+0", "189.50", "Rs.150.5+100.5", "89", "",
+        {"a receipt with paise", "150.5", "100.5", "Rs.150.50+0.00", "189.50", "Rs.150.50+100.50", "89", "",
          "100.5|89.0"},
-        {"two decimals", "150", "100.25", "Rs.150+0", "190", "Rs.150+100.25", "89.75", "", "100.25|89.75"},
-        {"paid off to the paisa", "150.5", "189.50", "Rs.150.5+0", "189.50", "Rs.150.5+189.5", "0", "", "189.5|0.0"},
-        {"more than owed", "150", "200.75", "Rs.150+0", "190", "Rs.150+200.75", "", "10.75", "200.75|-10.75"},
+        {"two decimals", "150", "100.25", "Rs.150.00+0.00", "190", "Rs.150.00+100.25", "89.75", "", "100.25|89.75"},
+        {"paid off to the paisa", "150.5", "189.50", "Rs.150.50+0.00", "189.50", "Rs.150.50+189.50", "0", "", "189.5|0.0"},
+        {"more than owed", "150", "200.75", "Rs.150.00+0.00", "190", "Rs.150.00+200.75", "", "10.75", "200.75|-10.75"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(DuesWithPaise, TwoReceiptsWithPaiseAreBothCountedOnTheNextLoad)
         ASSERT_FALSE(f->loadedBill());
     }
     loadByKeys(f, 1);
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), QStringLiteral("TOTAL AMOUNT PAID  Rs.251.25+0"));
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), QStringLiteral("TOTAL AMOUNT PAID  Rs.251.25+0.00"));
     EXPECT_EQ(f->lbldue->text(), QStringLiteral("88.75"));
     EXPECT_EQ(receipts(1), (QStringList{"40.25|149.25", "60.5|88.75"}));
     prompts.verifyDone();

@@ -60,7 +60,7 @@ TEST_F(StoredBillScreenTest, ALoadedBillIsChangedWithKeysAndSavedOverItselfKeepi
     EXPECT_EQ(lineOf(f, 2), "BLOOD SUGAR|1|60|60|12");
     EXPECT_TRUE(f->MF2->TextMatrix(3, 1).isEmpty());
     // Paid 100 at billing and 50 since: 60 of the 210 still due.
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150/=");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.00/=");
     EXPECT_EQ(f->LBLTOT->text(), "210.00");
     EXPECT_EQ(f->lbldue->text(), "60.00");
     EXPECT_FALSE(f->LBL_CANCELLED->isVisible());
@@ -539,7 +539,7 @@ TEST_F(StoredBillScreenTest, ThePaidSoFarShowsItsPaiseAsStored)
     ASSERT_NE(f, nullptr);
     loadByKeys(f, QStringLiteral("17"));
     ASSERT_EQ(f->txtkot->text(), "57");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.5/=");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.50/=");
 }
 
 // A bill stored without a collection charge or a sales person (an older desk left them empty)
