@@ -467,7 +467,7 @@ TEST_F(StoredBillScreenTest, MoneyTakenOnARedatedBillStaysInTheCashOfTheDayItWas
     loadByKeys(f, QStringLiteral("17"), dmySlash(yesterday));
     ASSERT_EQ(f->txtkot->text(), "9");
     EXPECT_EQ(f->txtpay->text(), "0");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.350.5/=");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.350.50/=");
 }
 
 // Bill 57 of 05/03/2024, 100 paid at billing, is paid 50 more today and printed at once: the 50
@@ -497,7 +497,7 @@ TEST_F(StoredBillScreenTest, MoneyTakenOnABillOfAnotherDayIsTakenOnceWhateverIsP
                      "WHERE BILL_NO = 57"),
               QStringList{"100/60"});
     EXPECT_EQ(f->txtpay->text(), "100");
-    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150/=");
+    EXPECT_EQ(f->LBL_TOT_AMT_PAID->text(), "TOTAL AMOUNT PAID  Rs.150.00/=");
     EXPECT_EQ(f->lbldue->text(), "60.00");
     EXPECT_FALSE(f->changedSinceLoad());
 }
