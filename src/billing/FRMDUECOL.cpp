@@ -62,8 +62,9 @@ BillScreenOptions duesOptions()
 QString money(double v) { return Format(v, QStringLiteral("######.00")); }
 
 const QString kPaidCaption = QStringLiteral("TOTAL AMOUNT PAID");
-// The discount box holds the discount as it was typed at billing, amount or percentage.
-const QString kDiscCaption = QStringLiteral("Disc.");
+// The discount box holds the discount as it was typed at billing, in rupees or per cent as the
+// setting takes it.
+QString discCaption() { return discountCaption(on(S().G_D_DIS_PER)); }
 
 }  // namespace
 
@@ -149,7 +150,7 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
 void FRMDUECOL::Form_Activate()
 {
     BillScreen::Form_Activate();
-    LBLDIS_C->setText(kDiscCaption);
+    LBLDIS_C->setText(discCaption());
 }
 
 bool FRMDUECOL::paymentUnsaved() const
@@ -201,7 +202,7 @@ void FRMDUECOL::loadBill()
         w->hide();
     LBL_DT->setText(QStringLiteral("DATE"));
     Label4->setText(QStringLiteral("BILL NO"));
-    LBLDIS_C->setText(kDiscCaption);
+    LBLDIS_C->setText(discCaption());
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();
     // The collection date is typed for each day's collections; the form offers none.
@@ -295,7 +296,7 @@ void FRMDUECOL::SUNCAL()
 {
     if (!loaded_) {
         BillScreen::SUNCAL();
-        LBLDIS_C->setText(kDiscCaption);
+        LBLDIS_C->setText(discCaption());
         return;
     }
     if (const auto typed = readAmount(txtpay->text()); typed && *typed < 0)
