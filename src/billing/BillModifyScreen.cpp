@@ -489,7 +489,8 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
         o.storedFigures = storedFigures();
     const ModifyResult m = saveStoredBill(db, bill, billLoaded() ? loaded_ : LoadedBill(), o);
     if (!m.ok()) {
-        MsgBox(modifyResultText(m));
+        MsgBox(m.status == ModifyResult::Status::NotAnAmount ? notAnAmountText(m.field, o.discountIsPercent)
+                                                             : modifyResultText(m));
         switch (m.status) {
         case ModifyResult::Status::NotLoaded:
         case ModifyResult::Status::NoRef:

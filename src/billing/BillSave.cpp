@@ -264,8 +264,13 @@ QString boxWords(const QString& field)
 }
 }  // namespace
 
-QString notAnAmountText(const QString& field)
+QString notAnAmountText(const QString& field, bool discountIsPercent)
 {
+    if (field == QLatin1String("DISCP"))
+        return discountIsPercent ? QStringLiteral("%1 IS NOT A NUMBER: TYPE IT IN DIGITS (%2)")
+                                       .arg(discountBoxName(true), discountExample(true))
+                                 : QStringLiteral("%1 IS NOT AN AMOUNT: TYPE IT IN DIGITS (%2)")
+                                       .arg(discountBoxName(false), discountExample(false));
     return boxWords(field) + QStringLiteral(" IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)");
 }
 

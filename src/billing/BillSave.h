@@ -156,8 +156,9 @@ QString amountTooLargeText(const QString& field);
 // blank or an amount.
 QString amountNotRead(const BillDraft& d);
 
-// The message for a box that holds no amount.
-QString notAnAmountText(const QString& field);
+// The message for a box that holds no amount; the discount's examples are whole, as a per
+// cent when the discount is one.
+QString notAnAmountText(const QString& field, bool discountIsPercent = false);
 
 // Whether the discount box holds a fraction (10.5, 12.50): the discount is kept as typed in
 // whole-number columns, so a fraction would be stored as another discount than the one shown.

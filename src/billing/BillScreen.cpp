@@ -613,7 +613,7 @@ void BillScreen::Form_Load()
 void BillScreen::Form_Activate()
 {
     setFormGeometry(1, 1, 18000, 12000 - kLowerBandsUp);
-    LBLDIS_C->setText(on(S().G_D_DIS_PER) ? QStringLiteral("DIS. % ") : QStringLiteral("DISCOUNT"));
+    LBLDIS_C->setText(billing::discountCaption(on(S().G_D_DIS_PER)));
 }
 
 void BillScreen::Form_Unload() { db_.release(); }

@@ -84,9 +84,14 @@ void BillScreen::numberBoxes()
 {
     acceptNumber(txtage, BoxWords{QStringLiteral("AGE"), QStringLiteral("40 OR 1.5"), ageRule()});
     const std::pair<QLineEdit*, const char*> amounts[] = {
-        {txtdisp, "DISCOUNT"}, {TXTCOL_CH, "COLLECTION CHARGE"}, {txtpay, "PAYMENT"}, {LBLTOT, "TOTAL AMOUNT"}};
+        {TXTCOL_CH, "COLLECTION CHARGE"}, {txtpay, "PAYMENT"}, {LBLTOT, "TOTAL AMOUNT"}};
     for (const auto& [box, name] : amounts)
         acceptTypedAmount(box, QString::fromLatin1(name));
+    // The discount is whole, in rupees or per cent as the setting takes it.
+    acceptTypedAmount(txtdisp, [] {
+        const bool percent = on(S().G_D_DIS_PER);
+        return BoxWords{billing::discountBoxName(percent), billing::discountExample(percent), typedAmountRule()};
+    });
     if (on(S().G_D_LIC_MOD)) {
         delete txtmob->validator();
         txtmob->setValidator(nullptr);

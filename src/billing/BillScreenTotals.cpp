@@ -362,7 +362,7 @@ bool BillScreen::SAVE()
             ->setFocus();
         return false;
     case SaveResult::Status::NotAnAmount:
-        MsgBox(notAnAmountText(r.field));
+        MsgBox(notAnAmountText(r.field, bill.discountIsPercent));
         (r.field == QLatin1String("PAYMENT")    ? txtpay
          : r.field == QLatin1String("DISCP")    ? txtdisp
          : r.field == QLatin1String("D_COL_CH") ? TXTCOL_CH

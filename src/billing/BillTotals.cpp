@@ -62,6 +62,21 @@ QString totalIsTheLinesText(double linesSum)
         .arg(Format(linesSum, kAmountFormat));
 }
 
+QString discountCaption(bool discountIsPercent)
+{
+    return discountIsPercent ? QStringLiteral("DIS. % ") : QStringLiteral("DISCOUNT Rs.");
+}
+
+QString discountBoxName(bool discountIsPercent)
+{
+    return discountIsPercent ? QStringLiteral("DISCOUNT %") : QStringLiteral("DISCOUNT");
+}
+
+QString discountExample(bool discountIsPercent)
+{
+    return discountIsPercent ? QStringLiteral("10 OR 15") : QStringLiteral("300 OR 1,500");
+}
+
 TotalsShown SUNCAL(const TotalsInput& in)
 {
     TotalsShown s;
@@ -71,7 +86,7 @@ TotalsShown SUNCAL(const TotalsInput& in)
     if (typedDiscount > 0) {
         double given = typedDiscount;
         if (!in.discountIsPercent)
-            s.discountCaption = QStringLiteral("DISCOUNT");
+            s.discountCaption = discountCaption(false);
         else
             given = in.gross * typedDiscount / 100.0;
         // The net is made whole once, here; the discount is what it leaves off the gross, so

@@ -60,10 +60,18 @@ struct TotalsInput {
     bool showsZeros = false;
 };
 
+// The caption beside a discount box: what its number is, rupees or per cent, as the discount
+// setting takes it.
+QString discountCaption(bool discountIsPercent);
+// What a discount box is called and an example of what it takes, in the words of the note
+// about a refused key: whole discounts only, as a fraction is refused.
+QString discountBoxName(bool discountIsPercent);
+QString discountExample(bool discountIsPercent);
+
 struct TotalsShown {
     // Boxes the user typed that hold no positive number become "0".
     std::optional<QString> discountBox, collectionBox, paymentBox;
-    // "DISCOUNT" when an amount discount is taken.
+    // The caption of an amount discount (discountCaption(false)) when one is taken.
     std::optional<QString> discountCaption;
     // The discount the bill gives: gross less the net before the charge, so that the figures
     // shown, stored and printed add up (gross - discount + charge = net).

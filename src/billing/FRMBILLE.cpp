@@ -112,13 +112,6 @@ FRMBILLE::FRMBILLE() : StoredBillScreen(Name, editFormOptions(), editMode())
     };
 }
 
-void FRMBILLE::Form_Activate()
-{
-    StoredBillScreen::Form_Activate();
-    // The discount is an amount here; under D_DIS_PER it reads as a percentage, and says so.
-    if (!on(S().G_D_DIS_PER))
-        LBLDIS_C->setText(QStringLiteral("Disc."));
-}
 
 void FRMBILLE::loadBill()
 {

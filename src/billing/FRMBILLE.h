@@ -14,8 +14,6 @@ public:
     static inline const QString Name = QStringLiteral("FRMBILLE");
     FRMBILLE();
 
-    void Form_Activate() override;
-
     QLabel* LBLSAMPF3 = nullptr;  // "F3 TO ADD" over the collection-centre list
 
 protected:

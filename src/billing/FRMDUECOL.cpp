@@ -66,8 +66,9 @@ BillScreenOptions duesOptions()
 QString money(double v) { return Format(v, QStringLiteral("######.00")); }
 
 const QString kPaidCaption = QStringLiteral("TOTAL AMOUNT PAID");
-// The discount box holds the discount as it was typed at billing, amount or percentage.
-const QString kDiscCaption = QStringLiteral("Disc.");
+// The discount box holds the discount as it was typed at billing, in rupees or per cent as the
+// setting takes it.
+QString discCaption() { return discountCaption(on(S().G_D_DIS_PER)); }
 
 }  // namespace
 
@@ -153,7 +154,7 @@ FRMDUECOL::FRMDUECOL() : BillScreen(Name, duesOptions())
 void FRMDUECOL::Form_Activate()
 {
     BillScreen::Form_Activate();
-    LBLDIS_C->setText(kDiscCaption);
+    LBLDIS_C->setText(discCaption());
 }
 
 bool FRMDUECOL::paymentUnsaved() const
@@ -205,7 +206,7 @@ void FRMDUECOL::loadBill()
         w->hide();
     LBL_DT->setText(QStringLiteral("DATE"));
     Label4->setText(QStringLiteral("BILL NO"));
-    LBLDIS_C->setText(kDiscCaption);
+    LBLDIS_C->setText(discCaption());
     TXTCOL_CH->setEnabled(false);
     TXTREF->clear();
     // The collection date is typed for each day's collections; the form offers none.
@@ -299,7 +300,7 @@ void FRMDUECOL::SUNCAL()
 {
     if (!loaded_) {
         BillScreen::SUNCAL();
-        LBLDIS_C->setText(kDiscCaption);
+        LBLDIS_C->setText(discCaption());
         return;
     }
     if (const auto typed = readAmount(txtpay->text()); typed && *typed < 0)

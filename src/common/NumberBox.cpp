@@ -254,6 +254,12 @@ void acceptTypedAmount(QLineEdit* box, const QString& name)
     acceptNumber(box, BoxWords{name, QStringLiteral("300 OR 300.50"), typedAmountRule()});
 }
 
+void acceptTypedAmount(QLineEdit* box, std::function<BoxWords()> words)
+{
+    acceptOnly(box, typedAmountRule());
+    signalRefusedKeys(box, std::move(words));
+}
+
 int signalledKeyCount() { return signalledKeys; }
 
 QString refusalShown(const QLineEdit* box)

@@ -60,6 +60,9 @@ void signalRefusedKey(QLineEdit* box, const QString& key);
 // are never refused, so ".300" stays ".300"; a text the rule for typed amounts refuses is
 // refused whole at the save, with the box named.
 void acceptTypedAmount(QLineEdit* box, const QString& name = QStringLiteral("AMOUNT"));
+// The same, with the words asked for at each refused key: a box whose name or examples
+// follow a setting (the discount, in rupees or per cent).
+void acceptTypedAmount(QLineEdit* box, std::function<BoxWords()> words);
 
 // Keys the signalled boxes refused since the program started.
 int signalledKeyCount();

@@ -99,7 +99,7 @@ TEST_F(AmountKeys, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtTheSave)
     for (const Case& c : std::initializer_list<Case>{
              {f->txtpay, "Rs.300", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
              {f->txtpay, "150.505", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
-             {f->txtdisp, "10.125", "DISCOUNT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {f->txtdisp, "10.125", "DISCOUNT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300 OR 1,500)"},
              {f->TXTCOL_CH, "5.555", "COLLECTION CHARGE IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
              {f->txtpay, "2500000000", "PAYMENT IS TOO LARGE: THE BILL CANNOT STORE IT"},
          }) {

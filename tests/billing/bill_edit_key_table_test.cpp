@@ -547,7 +547,7 @@ TEST_F(FRMBILLEKeyTable, TheFormShowsItsOwnBoxesAndCaptionsAndTheCentreListCover
     EXPECT_EQ(f->Label17->text(), "Ref. No.");
     EXPECT_EQ(f->Label4->text(), "BILL NO.");
     EXPECT_EQ(f->Label16->text(), "Sample From");
-    EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
+    EXPECT_EQ(f->LBLDIS_C->text(), "DISCOUNT Rs.");
     EXPECT_EQ(f->Label7->text(), "Doctor Name");
 
     // The centre list stands open under its own "F3 TO ADD" and over nothing else shown.

@@ -43,7 +43,7 @@ TEST_F(BillFormTest, OpensWithTheNextNumbersTheListsAndAnEmptyGrid)
     EXPECT_EQ(f->MF2->TextMatrix(0, 14), QString());
     EXPECT_EQ(f->LBL_DT->text(), QStringLiteral("Date"));
     EXPECT_EQ(f->LBL_MOB->text(), QStringLiteral("Mobile No"));
-    EXPECT_EQ(f->LBLDIS_C->text(), QStringLiteral("DISCOUNT"));
+    EXPECT_EQ(f->LBLDIS_C->text(), QStringLiteral("DISCOUNT Rs."));
     // The window, frame included, lies on the desk's screen; the form keeps its controls' room.
     EXPECT_TRUE(f->screen()->availableGeometry().contains(f->outerWindow()->frameGeometry()));
     EXPECT_GE(f->width(), f->contentExtent().width());

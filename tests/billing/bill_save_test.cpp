@@ -467,7 +467,7 @@ TEST_F(BillSave, AnAmountBoxHoldingNoAmountIsRefusedNotStoredAsZero)
              {"1e9", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
              {"Rs.300", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
              {"1e10", "10", "50", "PAYMENT", "PAYMENT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
-             {"150", "1,50,0", "50", "DISCP", "DISCOUNT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"},
+             {"150", "1,50,0", "50", "DISCP", "DISCOUNT IS NOT AN AMOUNT: TYPE IT IN DIGITS (300 OR 1,500)"},
              {"150", "10", "5O", "D_COL_CH",
               "COLLECTION CHARGE IS NOT AN AMOUNT: TYPE IT IN DIGITS (300, 300.50 OR 1,500)"}}) {
         BillDraft d = sampleDraft();

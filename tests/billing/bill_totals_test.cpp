@@ -122,7 +122,7 @@ TEST(BillTotals, BoxesWithoutAPositiveNumberBecomeZero)
     const TotalsShown s = SUNCAL(in);
     EXPECT_FALSE(s.discountBox);
     EXPECT_FALSE(s.collectionBox);
-    EXPECT_EQ(s.discountCaption, QStringLiteral("DISCOUNT"));
+    EXPECT_EQ(s.discountCaption, QStringLiteral("DISCOUNT Rs."));
     // 300 - 12.5 = 287.5 -> 288 (to the even neighbour), then the charge; the discount is
     // what the whole net leaves off the gross.
     EXPECT_DOUBLE_EQ(s.discountAmount, 12);

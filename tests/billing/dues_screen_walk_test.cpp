@@ -142,8 +142,8 @@ TEST_F(DuesScreenWalk, F2LeavesTheGridForARedDiscountBoxAndDownEntersTheListOnTh
     prompts.verifyDone();
 }
 
-// The captions are the screen's own: "Disc." beside the discount, whatever the discount
-// setting and however often the screen is activated or its figures reckoned; "F3 TO ADD", in
+// The captions are the screen's own: beside the discount, rupees or per cent as the discount
+// setting says, however often the screen is activated or its figures reckoned; "F3 TO ADD", in
 // red as the doctor's, beside the collection centre; none of the new-bill screen's hints. The centre list, open
 // until a bill is loaded, covers no caption or box shown.
 TEST_F(DuesScreenWalk, TheCaptionsAreTheDuesScreensAndTheOpenCentreListCoversNothing)
@@ -155,7 +155,7 @@ TEST_F(DuesScreenWalk, TheCaptionsAreTheDuesScreensAndTheOpenCentreListCoversNot
         FRMDUECOL* f = openDues();
         ASSERT_TRUE(f);
         f->Form_Activate();
-        EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
+        EXPECT_EQ(f->LBLDIS_C->text(), percent ? "DIS. % " : "DISCOUNT Rs.");
         EXPECT_TRUE(f->Label19->isVisible());
         EXPECT_EQ(f->Label19->text(), "F3 TO ADD");
         for (QLabel* hint : {f->Label19, f->Label20})
@@ -179,10 +179,10 @@ TEST_F(DuesScreenWalk, TheCaptionsAreTheDuesScreensAndTheOpenCentreListCoversNot
         f->txtdisp->setFocus();
         typeKeys(QStringLiteral("5"));
         pressKey(Qt::Key_Return);
-        EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
+        EXPECT_EQ(f->LBLDIS_C->text(), percent ? "DIS. % " : "DISCOUNT Rs.");
         load(f);
         f->Form_Activate();
-        EXPECT_EQ(f->LBLDIS_C->text(), "Disc.");
+        EXPECT_EQ(f->LBLDIS_C->text(), percent ? "DIS. % " : "DISCOUNT Rs.");
         Forms().unload(FRMDUECOL::Name);
         flushDeletes();
     }

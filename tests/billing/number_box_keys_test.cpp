@@ -61,7 +61,7 @@ TEST_F(NumberBoxKeys, EveryRefusedKeyIsSignalledAndItsNoteStaysUntilTheNextKey)
              {f->txtage, "1.55", "1.5", "\"5\" IS NOT TAKEN: THE AGE TAKES AT MOST 3 DIGITS AND 1 AFTER THE POINT", 1},
              {f->txtmob, "987654321O", "987654321", "\"O\" IS NOT TAKEN: TYPE THE MOBILE NO IN DIGITS (9876543210)", 1},
              {f->txtmob, "98765432101", "9876543210", "\"1\" IS NOT TAKEN: THE MOBILE NO HAS 10 DIGITS", 1},
-             {f->txtdisp, "1O", "1", "\"O\" IS NOT TAKEN: TYPE THE DISCOUNT IN DIGITS (300 OR 300.50)", 1},
+             {f->txtdisp, "1O", "1", "\"O\" IS NOT TAKEN: TYPE THE DISCOUNT IN DIGITS (300 OR 1,500)", 1},
              {f->TXTCOL_CH, "5O", "5", "\"O\" IS NOT TAKEN: TYPE THE COLLECTION CHARGE IN DIGITS (300 OR 300.50)", 1},
              {f->txtpay, "3OO", "3", "\"O\" IS NOT TAKEN: TYPE THE PAYMENT IN DIGITS (300 OR 300.50)", 2},
          }) {
