@@ -111,13 +111,13 @@ void BillScreen::numberBoxes()
     });
 }
 
-bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes)
+bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes, const QString& unsaved)
 {
     for (QLineEdit* box : boxes) {
         const QString lost = refusedKeys(box);
         if (lost.isEmpty())
             continue;
-        MsgBox(notAsTypedText(numberBoxName(box), lost));
+        MsgBox(notAsTypedText(numberBoxName(box), lost) + (unsaved.isEmpty() ? QString() : QLatin1Char('\n') + unsaved));
         box->setFocus();
         box->selectAll();
         return false;
