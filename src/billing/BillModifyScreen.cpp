@@ -203,6 +203,11 @@ bool StoredBillScreen::billLoaded() const { return loaded_.loaded() && savedBill
 
 double StoredBillScreen::paidSinceBilling() const { return billLoaded() ? loaded_.received : 0; }
 
+QString StoredBillScreen::unsavedBillText() const
+{
+    return QStringLiteral("THE CHANGES TO ") + billOnScreen() + QStringLiteral(" ARE NOT SAVED");
+}
+
 QString StoredBillScreen::shownKey() const
 {
     const BillDraft d = draft();
@@ -489,8 +494,13 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
         o.storedFigures = storedFigures();
     const ModifyResult m = saveStoredBill(db, bill, billLoaded() ? loaded_ : LoadedBill(), o);
     if (!m.ok()) {
-        MsgBox(m.status == ModifyResult::Status::NotAnAmount ? notAnAmountText(m.field, o.discountIsPercent)
-                                                             : modifyResultText(m));
+        // A refusal of what a box holds says which bill stays unsaved as well.
+        const bool ofABox = m.status == ModifyResult::Status::TooLarge || m.status == ModifyResult::Status::NotAnAmount
+                            || m.status == ModifyResult::Status::NotWhole
+                            || m.status == ModifyResult::Status::DiscountOverBill;
+        const QString told = m.status == ModifyResult::Status::NotAnAmount ? notAnAmountText(m.field, o.discountIsPercent)
+                                                                              : modifyResultText(m);
+        MsgBox(told + (ofABox ? QLatin1Char('\n') + unsavedBillText() : QString()));
         switch (m.status) {
         case ModifyResult::Status::NotLoaded:
         case ModifyResult::Status::NoRef:
@@ -509,6 +519,14 @@ std::optional<SaveResult> StoredBillScreen::storeBill(const QSqlDatabase& db, co
         case ModifyResult::Status::NotWhole:
         case ModifyResult::Status::DiscountOverBill:
             txtdisp->setFocus();
+            break;
+        case ModifyResult::Status::TooLarge:
+        case ModifyResult::Status::NotAnAmount:
+            (m.field == QLatin1String("PAYMENT")    ? txtpay
+             : m.field == QLatin1String("DISCP")    ? txtdisp
+             : m.field == QLatin1String("D_COL_CH") ? TXTCOL_CH
+                                                    : LBLTOT)
+                ->setFocus();
             break;
         default:
             break;

@@ -115,6 +115,8 @@ protected:
     std::optional<billing::SaveResult> storeBill(const QSqlDatabase& db, const billing::BillDraft& bill,
                                                  const billing::SaveOptions& options) override;
     double paidSinceBilling() const override;
+    // A stored bill stays as it was: what is not saved is the changes to it.
+    QString unsavedBillText() const override;
     void afterClear() override;
     billing::BillPrintResult printLetterheadBill(PrintPath path) override;
 

@@ -289,9 +289,9 @@ void BillScreen::buildControls()
         MF2->horizontalHeader()->setFont(sansFont(9.75, true));
     }
     editor_ = new CellEditor(MF2, TEXT2);
-    editor_->setNumberColumn(billing::ColQty, NumberRule{5, 2, false});
-    editor_->setNumberColumn(billing::ColRate, amountRule());
-    editor_->setNumberColumn(billing::ColAmount, amountRule());
+    editor_->setNumberColumn(billing::ColQty, grouped(NumberRule{5, 2, false}));
+    editor_->setNumberColumn(billing::ColRate, grouped(amountRule()));
+    editor_->setNumberColumn(billing::ColAmount, grouped(amountRule()));
     // The codes come with the test, and the columns the screen does not show are never typed.
     for (int c = billing::ColName; c <= billing::BillLineCols; ++c)
         if (billing::isCodeColumn(c) || c > opt_.gridWalk.lastShownColumn)

@@ -449,8 +449,22 @@ protected:
     // A box the screen shows from the stored bill but that takes no typing here.
     static void showOnly(QLineEdit* box);
     // Whether the number boxes hold all that was typed into them. False, with the first box
-    // that lost a key named and given the focus, its text selected to be typed again.
-    bool numbersAsTyped(std::initializer_list<QLineEdit*> boxes);
+    // that lost a key named and given the focus, its text selected to be typed again; `unsaved`,
+    // when given, follows the message on a line of its own (which bill stays unsaved).
+    bool numbersAsTyped(std::initializer_list<QLineEdit*> boxes, const QString& unsaved = {});
+    // An amount box (or amount cell editor) taken with Enter: its text is read once, by the
+    // rule the save reads it with. True, with an amount written back plain ("1,181" shows
+    // 1181, as it is stored); false, told with the box named and left in the box, selected,
+    // when it lost a key as it was typed or is no amount.
+    bool amountTaken(QLineEdit* box);
+    // What refuses the text of an amount box when it is taken; empty when it reads.
+    virtual QString amountRefusal(const QLineEdit* box) const;
+    // Which bill stays unsaved when the save refuses a box: its number and patient, as the
+    // screen shows them.
+    virtual QString unsavedBillText() const;
+    // The bill on the screen by its number and patient as the screen shows them ("BILL NO 57
+    // OF RAVI"; "THE BILL OF RAVI" before it has a number).
+    QString billOnScreen() const;
     // A date box signals a key no date holds as the number boxes signal theirs.
     static void signalRefusedDateKeys(QLineEdit* date);
     // The frame "Previous Ref" (red caption) with its label lblrefpp, placed in twips; the

@@ -262,8 +262,9 @@ void BillScreen::TEXT2_KeyPress(int& k)
         k = 0;
         const int r = MF2->Row();
         const int c = MF2->Col();
-        // A number that lost a key as it was typed is not written as it stands.
-        if (!numbersAsTyped({TEXT2}))
+        // A number that lost a key as it was typed, or that is no number, is not written as it
+        // stands; one written with digit groups is written plain.
+        if (!amountTaken(TEXT2))
             return;
         // A cell that takes no typing (a code, a column not shown) is never written.
         if (!editor_->writeBack()) {

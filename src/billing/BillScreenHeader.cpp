@@ -119,13 +119,13 @@ void BillScreen::signalRefusedDateKeys(QLineEdit* date)
     signalRefusedKeys(date, [] { return BoxWords{QStringLiteral("DATE"), QStringLiteral("25/12/2026"), NumberRule{8, 0, true}}; });
 }
 
-bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes)
+bool BillScreen::numbersAsTyped(std::initializer_list<QLineEdit*> boxes, const QString& unsaved)
 {
     for (QLineEdit* box : boxes) {
         const QString lost = refusedKeys(box);
         if (lost.isEmpty())
             continue;
-        MsgBox(notAsTypedText(numberBoxName(box), lost));
+        MsgBox(notAsTypedText(numberBoxName(box), lost) + (unsaved.isEmpty() ? QString() : QLatin1Char('\n') + unsaved));
         box->setFocus();
         box->selectAll();
         return false;

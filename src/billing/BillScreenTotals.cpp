@@ -8,6 +8,7 @@
 
 #include "common/HandOver.h"
 #include "billing/BillTotals.h"
+#include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/NumberBox.h"
@@ -161,6 +162,58 @@ void BillScreen::LBLTOT_LostFocus()
         txtdisp->setFocus();
 }
 
+QString BillScreen::amountRefusal(const QLineEdit* box) const
+{
+    const TypedAmount a = readTypedMoney(box->text());
+    if (box == TEXT2) {
+        // A figure of a line; its rule keeps it within what the columns hold.
+        const int c = MF2->Col();
+        const bool figure = c == ColQty || c == ColRate || c == ColAmount;
+        return figure && a.kind == TypedAmount::Kind::NotAnAmount ? notANumberText(numberBoxWords(box)) : QString();
+    }
+    const QString field = box == txtpay      ? QStringLiteral("PAYMENT")
+                          : box == txtdisp   ? QStringLiteral("DISCP")
+                          : box == TXTCOL_CH ? QStringLiteral("D_COL_CH")
+                                             : QStringLiteral("TOT_AMT");
+    if (a.kind == TypedAmount::Kind::NotAnAmount)
+        return notAnAmountText(field, on(S().G_D_DIS_PER));
+    // The charge is kept in a column of any size; the others in whole-number columns.
+    if (a.kind == TypedAmount::Kind::TooLarge && field != QLatin1String("D_COL_CH"))
+        return amountTooLargeText(field);
+    return {};
+}
+
+bool BillScreen::amountTaken(QLineEdit* box)
+{
+    if (!numbersAsTyped({box}))
+        return false;
+    if (const QString refusal = amountRefusal(box); !refusal.isEmpty()) {
+        MsgBox(refusal);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    if (box == TEXT2 && !(MF2->Col() == ColQty || MF2->Col() == ColRate || MF2->Col() == ColAmount))
+        return true;
+    const QString plain = plainAmountText(box->text());
+    if (plain != box->text())
+        box->setText(plain);
+    return true;
+}
+
+QString BillScreen::billOnScreen() const
+{
+    const QString no = Trim(txtkot->text());
+    const QString name = Trim(txtname->text());
+    // A number the screen does not show (drawn only at the save) names no bill.
+    const bool numbered = !txtkot->isHidden() && !no.isEmpty() && no != QLatin1String("0");
+    if (numbered)
+        return name.isEmpty() ? QStringLiteral("BILL NO %1").arg(no) : QStringLiteral("BILL NO %1 OF %2").arg(no, name);
+    return name.isEmpty() ? QStringLiteral("THE BILL ON THE SCREEN") : QStringLiteral("THE BILL OF %1").arg(name);
+}
+
+QString BillScreen::unsavedBillText() const { return billOnScreen() + QStringLiteral(" IS NOT SAVED"); }
+
 void BillScreen::takeAmountBox(QLineEdit* box, QWidget* next)
 {
     if (!(amountOf(box->text()) > 0))
@@ -177,6 +230,8 @@ void BillScreen::txtdisp_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        if (!amountTaken(txtdisp))
+            return;
         // The discount is kept whole, and within the bill: a fraction, or a discount that
         // takes the net below 0, is told and stays in the box to be mended.
         if (isFractionalDiscount(txtdisp->text())) {
@@ -209,7 +264,8 @@ void BillScreen::txtpay_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
-        takeAmountBox(txtpay, Command6);
+        if (amountTaken(txtpay))
+            takeAmountBox(txtpay, Command6);
     }
 }
 
@@ -221,6 +277,8 @@ void BillScreen::TXTCOL_CH_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (!amountTaken(TXTCOL_CH))
+        return;
     if (!(amountOf(TXTCOL_CH->text()) > 0))
         TXTCOL_CH->setText(QStringLiteral("0"));
     SUNCAL();
@@ -306,7 +364,10 @@ bool BillScreen::SAVE()
     // A screen that only shows a stored bill never stores what was typed over it.
     if (opt_.viewOnly)
         return false;
-    if (!numbersAsTyped({txtage, txtmob, txtdisp, TXTCOL_CH, txtpay}))
+    // A refusal of what a box holds says which bill stays unsaved: the user may have left the
+    // box for the button without Enter, and the next patient must not be typed over this one.
+    const QString unsaved = unsavedBillText();
+    if (!numbersAsTyped({txtage, txtmob, txtdisp, TXTCOL_CH, txtpay}, unsaved))
         return false;
     // The net total, due and refund are saved as shown: bring them up to the lines first.
     SUNCAL();
@@ -357,12 +418,12 @@ bool BillScreen::SAVE()
         (r.field == QLatin1String("M_DT") ? TXTMDT : TXTRDT)->setFocus();
         return false;
     case SaveResult::Status::TooLarge:
-        MsgBox(amountTooLargeText(r.field));
+        MsgBox(amountTooLargeText(r.field) + QLatin1Char('\n') + unsaved);
         (r.field == QLatin1String("PAYMENT") ? txtpay : r.field == QLatin1String("DISCP") ? txtdisp : LBLTOT)
             ->setFocus();
         return false;
     case SaveResult::Status::NotAnAmount:
-        MsgBox(notAnAmountText(r.field, bill.discountIsPercent));
+        MsgBox(notAnAmountText(r.field, bill.discountIsPercent) + QLatin1Char('\n') + unsaved);
         (r.field == QLatin1String("PAYMENT")    ? txtpay
          : r.field == QLatin1String("DISCP")    ? txtdisp
          : r.field == QLatin1String("D_COL_CH") ? TXTCOL_CH
@@ -370,11 +431,11 @@ bool BillScreen::SAVE()
             ->setFocus();
         return false;
     case SaveResult::Status::NotWhole:
-        MsgBox(notWholeText(bill.discountIsPercent));
+        MsgBox(notWholeText(bill.discountIsPercent) + QLatin1Char('\n') + unsaved);
         txtdisp->setFocus();
         return false;
     case SaveResult::Status::DiscountOverBill:
-        MsgBox(discountOverBillText(bill.discountIsPercent));
+        MsgBox(discountOverBillText(bill.discountIsPercent) + QLatin1Char('\n') + unsaved);
         txtdisp->setFocus();
         return false;
     case SaveResult::Status::Failed:
@@ -457,6 +518,8 @@ void BillScreen::storedBillDiscountKeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (!amountTaken(txtdisp))
+        return;
     if (isFractionalDiscount(txtdisp->text())) {
         MsgBox(notWholeText(on(S().G_D_DIS_PER)));
         txtdisp->setFocus();

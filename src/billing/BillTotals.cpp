@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/Amounts.h"
 #include "common/GridLines.h"
 #include "common/Vb.h"
 
@@ -77,6 +78,15 @@ QString discountExample(bool discountIsPercent)
     return discountIsPercent ? QStringLiteral("10 OR 15") : QStringLiteral("300 OR 1,500");
 }
 
+namespace {
+// A box that holds no positive amount is written "0"; a text that is no amount at all stays
+// as typed, to be refused with the box named where it is taken, never put out of sight.
+std::optional<QString> zeroUnlessUnread(const QString& typed)
+{
+    return readTypedMoney(typed).usable() ? std::optional<QString>(QStringLiteral("0")) : std::nullopt;
+}
+}  // namespace
+
 TotalsShown SUNCAL(const TotalsInput& in)
 {
     TotalsShown s;
@@ -95,7 +105,7 @@ TotalsShown SUNCAL(const TotalsInput& in)
         s.discountAmount = toRupees(gross - net);
         s.lbldisamt = Format(s.discountAmount, kAmountFormat);
     } else {
-        s.discountBox = QStringLiteral("0");
+        s.discountBox = zeroUnlessUnread(in.discount);
         if (in.showsZeros)
             s.lbldisamt = Format(0.0, kAmountFormat);
     }
@@ -107,14 +117,14 @@ TotalsShown SUNCAL(const TotalsInput& in)
         s.LBLCOL_CH = Format(charge, kAmountFormat);
         s.LBLDISTOT = Format(toRupees(net), kAmountFormat);
     } else {
-        s.collectionBox = QStringLiteral("0");
+        s.collectionBox = zeroUnlessUnread(in.collection);
     }
     s.net = toRupees(net);
 
     const double typedPaid = amountOf(in.payment);
     const Paise paid = (typedPaid > 0 ? toPaise(typedPaid) : 0) + toPaise(in.received);
     if (!(typedPaid > 0))
-        s.paymentBox = QStringLiteral("0");
+        s.paymentBox = zeroUnlessUnread(in.payment);
     // A net below 0 asks for nothing, and gives back no more than was paid.
     const Paise owed = std::max<Paise>(net, 0);
     if (paid > 0 || in.showsZeros) {

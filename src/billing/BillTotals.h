@@ -69,7 +69,8 @@ QString discountBoxName(bool discountIsPercent);
 QString discountExample(bool discountIsPercent);
 
 struct TotalsShown {
-    // Boxes the user typed that hold no positive number become "0".
+    // Boxes the user typed that hold no positive amount become "0"; one holding a text that
+    // is no amount at all is left as it is.
     std::optional<QString> discountBox, collectionBox, paymentBox;
     // The caption of an amount discount (discountCaption(false)) when one is taken.
     std::optional<QString> discountCaption;

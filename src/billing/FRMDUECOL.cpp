@@ -326,13 +326,32 @@ void FRMDUECOL::showPaid(double paidBefore, double now, double due)
     lblrefund->setText(due < 0 ? dueText(-due) : QString());
 }
 
+QString FRMDUECOL::amountRefusal(const QLineEdit* box) const
+{
+    if (box != txtpay)
+        return BillScreen::amountRefusal(box);
+    const TypedAmount typed = readTypedMoney(txtpay->text());
+    CollectionResult r;
+    if (typed.kind == TypedAmount::Kind::NotAnAmount)
+        r.status = CollectionResult::Status::NotAnAmount;
+    else if (typed.kind == TypedAmount::Kind::TooLarge && typed.value > 0)
+        r.status = CollectionResult::Status::TooLarge;
+    else
+        return {};
+    return collectionRefusalText(r);
+}
+
+QString FRMDUECOL::unsavedBillText() const { return QStringLiteral("NO RECEIPT IS SAVED FOR ") + billOnScreen(); }
+
 void FRMDUECOL::txtpay_KeyPress(int& k)
 {
     if (k != 13)
         return;
     k = 0;
-    // An amount not above 0 becomes 0; a text that is no amount stays as typed, for PRINT to
-    // refuse with the box named, never read as 0.
+    // A text that is no amount is told now, and stays in the box to be mended, never read as
+    // 0; an amount not above 0 becomes 0.
+    if (!amountTaken(txtpay))
+        return;
     if (const TypedAmount typed = readTypedMoney(txtpay->text()); typed.usable() && !(typed.value > 0))
         txtpay->setText(QStringLiteral("0"));
     SUNCAL();
@@ -345,6 +364,8 @@ void FRMDUECOL::txtdisp_KeyPress(int& k)
     if (k != 13)
         return;
     k = 0;
+    if (!amountTaken(txtdisp))
+        return;
     if (!(amountOf(txtdisp->text()) > 0))
         txtdisp->setText(QStringLiteral("0"));
     SUNCAL();
@@ -379,7 +400,8 @@ bool FRMDUECOL::SAVE()
         TXTRDT1->setFocus();
         return false;
     }
-    if (!numbersAsTyped({txtpay}))
+    const QString unsaved = unsavedBillText();
+    if (!numbersAsTyped({txtpay}, unsaved))
         return false;
     CollectionRequest req{loaded_->key, txtpay->text(), *collectedOn, on(S().G_D_DIS_PER), loaded_->basis};
     const CollectionResult r = recordCollection(data(), req, unconfirmed_);
@@ -388,10 +410,10 @@ bool FRMDUECOL::SAVE()
     if (r.unconfirmed.isSet())
         unconfirmed_ = r;
     if (!r.ok()) {
-        MsgBox(collectionRefusalText(r));
         const bool payment = r.status == CollectionResult::Status::BadPayment
                              || r.status == CollectionResult::Status::NotAnAmount
                              || r.status == CollectionResult::Status::TooLarge;
+        MsgBox(collectionRefusalText(r) + (payment ? QLatin1Char('\n') + unsaved : QString()));
         (payment ? static_cast<QWidget*>(txtpay) : TXTREF)->setFocus();
         return false;
     }

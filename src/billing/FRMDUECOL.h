@@ -56,6 +56,10 @@ protected:
     void loadBill() override;
     void doKeyRow(const KeyRow& row) override;
     bool Form_QueryUnload() override;
+    // The amount paid is refused in the receipt's words.
+    QString amountRefusal(const QLineEdit* box) const override;
+    // What stays unsaved is the receipt of the bill.
+    QString unsavedBillText() const override;
 
 private:
     // A payment typed for the loaded bill that no receipt holds yet: leaving asks first.

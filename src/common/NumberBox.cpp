@@ -1,5 +1,7 @@
 #include "common/NumberBox.h"
 
+#include "common/Vb.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +27,9 @@ QValidator::State NumberBoxValidator::validate(QString& input, int&) const
             // a blank the desk writes into an empty box ("0 " or " ") may stand around it
         } else if (c == '.' && !point && rule_.decimals > 0) {
             point = true;
+        } else if (c == ',' && rule_.groups && !point && i > 0 && input.at(i - 1).unicode() >= '0'
+                   && input.at(i - 1).unicode() <= '9') {
+            // a digit-group separator, after a digit of the whole part
         } else {
             return Invalid;
         }
@@ -140,6 +145,7 @@ public:
     QString shown() const { return note_ && note_->isVisible() ? note_->text() : QString(); }
     QString lost() const { return lost_; }
     QString name() const { return words_ ? words_().name : QString(); }
+    BoxWords words() const { return words_ ? words_() : BoxWords{}; }
     void forget()
     {
         lost_.clear();
@@ -280,6 +286,12 @@ QString numberBoxName(const QLineEdit* box)
     return signal ? signal->name() : QString();
 }
 
+BoxWords numberBoxWords(const QLineEdit* box)
+{
+    const RefusedKeySignal* signal = signalOf(box);
+    return signal ? signal->words() : BoxWords{};
+}
+
 void forgetRefusedKeys(QWidget* within)
 {
     for (QObject* o : within->findChildren<QObject*>(QLatin1String(kSignalName)))
@@ -290,6 +302,20 @@ void forgetRefusedKeys(QWidget* within)
 QString notAsTypedText(const QString& name, const QString& keys)
 {
     return QStringLiteral("%1 IS NOT AS TYPED: \"%2\" WAS NOT TAKEN. TYPE IT AGAIN IN DIGITS").arg(name, keys);
+}
+
+QString notANumberText(const BoxWords& words)
+{
+    return QStringLiteral("%1 IS NOT A NUMBER: TYPE IT IN DIGITS (%2)").arg(words.name, words.example);
+}
+
+QString plainAmountText(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) || !readAmount(text))
+        return text;
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    return plain;
 }
 
 }  // namespace kesta

@@ -19,6 +19,10 @@ struct NumberRule {
     // The digit counts bound what the box takes; off, the box takes every digit it is given
     // and what the text then stands for is judged as a whole where it is used.
     bool limitsDigits = true;
+    // Digit-group separators (",") may stand after a digit before the point, as an amount is
+    // written ("1,181", "12,34,567.50"); they count as no digit. Whether they group the digits
+    // rightly is judged where the text is taken.
+    bool groups = false;
 };
 
 class NumberBoxValidator : public QValidator {
@@ -57,8 +61,9 @@ void acceptNumber(QLineEdit* box, const BoxWords& words);
 void signalRefusedKey(QLineEdit* box, const QString& key);
 // An amount a user types into a bill's amount box (payment, discount, collection charge, a
 // typed total): only keys that cannot be part of an amount are refused, each signalled. Digits
-// are never refused, so ".300" stays ".300"; a text the rule for typed amounts refuses is
-// refused whole at the save, with the box named.
+// and digit-group separators are never refused, so ".300" stays ".300" and "1,181" stays as
+// typed until the box is taken; a text the rule for typed amounts refuses is refused whole
+// when the box is taken (Enter), with the box named.
 void acceptTypedAmount(QLineEdit* box, const QString& name = QStringLiteral("AMOUNT"));
 // The same, with the words asked for at each refused key: a box whose name or examples
 // follow a setting (the discount, in rupees or per cent).
@@ -73,15 +78,30 @@ QString refusalShown(const QLineEdit* box);
 QString refusedKeys(const QLineEdit* box);
 // The name the box's refused keys are told with; empty for a box not signalled.
 QString numberBoxName(const QLineEdit* box);
+// The words the box's refused keys are told with now; empty for a box not signalled.
+BoxWords numberBoxWords(const QLineEdit* box);
 // Forgets the refused keys of every signalled box under `within` (itself included): the
 // screen has written them anew (a new bill, a bill loaded).
 void forgetRefusedKeys(QWidget* within);
 // Told when a box holding less than was typed is to be taken: the box, the keys it lost.
 QString notAsTypedText(const QString& name, const QString& keys);
+// Told when a number box or cell is taken holding a text that is no number under its rule:
+// the box's name and an example of what it takes.
+QString notANumberText(const BoxWords& words);
+// An amount as it reads, written plain: the digit-group separators of a text that reads as
+// an amount taken out ("1,181" is "1181", "12,34,567.50" is "1234567.50"), the digits and
+// point as typed. Any other text comes back unchanged.
+QString plainAmountText(const QString& text);
 
 // Rules of the desk's boxes.
 inline NumberRule amountRule() { return NumberRule{9, 2, false}; }     // rupees and paise
-inline NumberRule typedAmountRule() { return NumberRule{9, 2, false, false}; }
+inline NumberRule typedAmountRule() { return NumberRule{9, 2, false, false, true}; }
+// A rule that takes digit-group separators besides.
+inline NumberRule grouped(NumberRule rule)
+{
+    rule.groups = true;
+    return rule;
+}
 inline NumberRule wholeRule(int digits) { return NumberRule{digits, 0, false}; }
 inline NumberRule ageRule() { return NumberRule{3, 1, false}; }
 inline NumberRule mobileRule() { return NumberRule{10, 0, true}; }

@@ -1,5 +1,7 @@
 #include "purchase/FRMNM.h"
 
+#include "common/Amounts.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "data/TableSync.h"
 #include "platform/forms/FormStyle.h"
@@ -242,6 +244,15 @@ void FRMNM::TXTQTY_KeyPress(int& k)
 {
     if (k == vbKey::Return) {
         k = 0;
+        // The quantity is read whole where it is typed: with digit groups it is written plain
+        // ("1,000" is 1000, as stored); a text that is no number stays, selected, to be mended.
+        if (readTypedAmount(TXTQTY->text()).kind == TypedAmount::Kind::NotAnAmount) {
+            MsgBox(QStringLiteral("Qty is not a Number"));
+            TXTQTY->setFocus();
+            TXTQTY->selectAll();
+            return;
+        }
+        TXTQTY->setText(plainAmountText(TXTQTY->text()));
         TXTUN->setFocus();
     }
 }
@@ -309,12 +320,14 @@ bool FRMNM::CHECK_FIELDS()
         txtname->setFocus();
         return false;
     }
-    if (Val(TXTQTY->text()) <= 0) {
+    // The quantity as it reads, digit groups and all, as its Enter takes it.
+    const QString qty = plainAmountText(TXTQTY->text());
+    if (Val(qty) <= 0) {
         MsgBox(QStringLiteral("Qty is Empty"));
         TXTQTY->setFocus();
         return false;
     }
-    if (!toNumber(TXTQTY->text())) {
+    if (!toNumber(qty)) {
         MsgBox(QStringLiteral("Qty is not a Number"));
         TXTQTY->setFocus();
         return false;
@@ -334,7 +347,7 @@ void FRMNM::SAVE()
         return;
     Formulation f;
     f.item = Trim(txtname->text());
-    f.qty = leadingMicro(TXTQTY->text());
+    f.qty = leadingMicro(plainAmountText(TXTQTY->text()));
     f.unit = TXTUN->text();
     f.lines = grid_->lines();
     if (f.lines.isEmpty()) {

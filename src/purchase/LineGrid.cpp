@@ -1,5 +1,7 @@
 #include "purchase/LineGrid.h"
 
+#include "common/Amounts.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <cmath>
 
 namespace kesta::purchase {
 
@@ -348,7 +352,20 @@ void LineGrid::TEXT2_KeyPress(int& key)
         key = 0;
         const int row = MF2->Row();
         const int col = MF2->Col();
-        const QString typed = TEXT2->text();
+        QString typed = TEXT2->text();
+        const bool figure = col == ColQty || col == ColRate || col == ColAmount;
+        if (figure) {
+            // A figure is read whole, by the one rule for typed amounts: digit-group separators
+            // are taken and written plain ("1,200" is 1200), and a text that is no number
+            // ("12,00", "12.5kg") is refused here, never counted as the number it begins with.
+            const TypedAmount read = readTypedAmount(typed, HUGE_VAL);
+            if (read.kind == TypedAmount::Kind::NotAnAmount) {
+                const QString example = col == ColQty ? QStringLiteral("2, 2.5 OR 1,200") : QStringLiteral("40, 42.50 OR 1,250");
+                refuse(notANumberText(BoxWords{MF2->TextMatrix(0, col), example, {}}));
+                return;
+            }
+            typed = plainAmountText(typed);
+        }
         if (col == ColName) {
             if (!Trim(search_.text).isEmpty())
                 return takeTypedName(row, search_.text);
@@ -364,7 +381,6 @@ void LineGrid::TEXT2_KeyPress(int& key)
         } else {
             // A figure, or a line amount, that cannot be stored is refused here, where it is
             // typed: the editor keeps the text to be put right, and the line is unchanged.
-            const bool figure = col == ColQty || col == ColRate || col == ColAmount;
             if (figure && !fitsColumn(leadingMicro(typed))) {
                 refuse(MF2->TextMatrix(0, col) + QStringLiteral(" IS TOO LARGE TO STORE"));
                 return;

@@ -1,5 +1,7 @@
 #include "stock/FRMRMA.h"
 
+#include "common/Amounts.h"
+#include "common/NumberBox.h"
 #include "common/Vb.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
@@ -55,6 +57,26 @@ void onEnter(QLineEdit* box, QWidget* next)
     };
 }
 
+// A figure box: Enter reads it whole, as the save does. Written with digit groups it is
+// written plain ("1,250" is 1250, as stored); a text that is no number is told now and stays,
+// selected, to be mended.
+void onFigureEnter(QLineEdit* box, const char* what, QWidget* next)
+{
+    VbEvents::on(box).KeyPress = [box, what, next](int& k) {
+        if (k != vbKey::Return)
+            return;
+        k = 0;
+        if (readTypedAmount(box->text()).kind == TypedAmount::Kind::NotAnAmount) {
+            MsgBox(QStringLiteral("ERROR %1 IS NOT A NUMBER").arg(QLatin1String(what)));
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+        box->setText(plainAmountText(box->text()));
+        next->setFocus();
+    };
+}
+
 }  // namespace
 
 FRMRMA::FRMRMA() : VbForm(Name, Kind::TopLevel)
@@ -92,10 +114,10 @@ FRMRMA::FRMRMA() : VbForm(Name, Kind::TopLevel)
 
     onEnter(TXTCODE, txtname);
     onEnter(txtname, txtpr);
-    onEnter(txtpr, txttx);
-    onEnter(txttx, TXTUN);
+    onFigureEnter(txtpr, "PRICE", txttx);
+    onFigureEnter(txttx, "TAX", TXTUN);
     onEnter(TXTUN, TXTOD);
-    onEnter(TXTOD, Command1);
+    onFigureEnter(TXTOD, "MINIUM STOCK", Command1);
     VbEvents::on(TXTCODE).LostFocus = [this] { TXTCODE_LostFocus(); };
     VbEvents::on(Command1).Click = [this] { Command1_Click(); };
     VbEvents::on(Command2).Click = [this] { Command2_Click(); };
@@ -169,6 +191,10 @@ std::optional<RawMaterial> FRMRMA::typed()
         QLineEdit* box;
         const char* what;
     } figures[] = {{txtpr, "PRICE"}, {txttx, "TAX"}, {TXTOD, "MINIUM STOCK"}};
+    // Each figure as it reads, digit groups and all, as its Enter takes it.
+    for (const auto& f : figures)
+        if (toNumber(plainAmountText(f.box->text())))
+            f.box->setText(plainAmountText(f.box->text()));
     for (const auto& f : figures) {
         if (!toNumber(f.box->text())) {
             MsgBox(QStringLiteral("ERROR %1 IS NOT A NUMBER").arg(QLatin1String(f.what)));

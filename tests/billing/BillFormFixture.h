@@ -180,6 +180,27 @@ protected:
         return f;
     }
     QWidget* focus() const { return QApplication::focusWidget(); }
+    // The line a refusal by the save ends with: the bill not saved, by the number and patient
+    // the screen shows ("BILL NO 57 OF RAVI IS NOT SAVED").
+    static QString notSaved(const BillScreen* f)
+    {
+        const QString no = f->txtkot->text().trimmed();
+        const QString name = f->txtname->text().trimmed();
+        const QString bill = !f->txtkot->isHidden() && !no.isEmpty() && no != QLatin1String("0")
+                                 ? (name.isEmpty() ? QStringLiteral("BILL NO %1").arg(no)
+                                                   : QStringLiteral("BILL NO %1 OF %2").arg(no, name))
+                                 : (name.isEmpty() ? QStringLiteral("THE BILL ON THE SCREEN")
+                                                   : QStringLiteral("THE BILL OF %1").arg(name));
+        // A stored bill stays as it was: the changes to it are not saved.
+        if (f->inherits("kesta::StoredBillScreen"))
+            return QStringLiteral("THE CHANGES TO ") + bill + QStringLiteral(" ARE NOT SAVED");
+        return bill + QStringLiteral(" IS NOT SAVED");
+    }
+    // A refusal by the save: the refusal, then the bill not saved.
+    static QString refusedBySave(const QString& refusal, const BillScreen* f)
+    {
+        return refusal + QLatin1Char('\n') + notSaved(f);
+    }
     // Columns 1 to 4 and the commission of a grid line, joined by "|".
     static QString lineOf(BillScreen* f, int row)
     {

@@ -1,7 +1,8 @@
 // The amount boxes of the bill screen, typed into key by key: a key a box refuses is
 // signalled as it is typed (a beep, and a note beside the box saying what was refused), a box
-// keeps every digit it is given, and a text that is no amount of money is refused whole at
-// the save with the box named.
+// keeps every digit it is given, and a text that is no amount of money is refused whole with
+// the box named: at Enter in the box, and by the save when the box was left without Enter,
+// saying which bill is not saved.
 #include "BillFormFixture.h"
 
 #include "billing/BillSave.h"
@@ -111,7 +112,7 @@ TEST_F(AmountKeys, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtTheSave)
         QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
         const QString kept = c.box->text();
         f->txtdisp->setFocus();
-        prompts.expect(QString::fromLatin1(c.message));
+        prompts.expect(refusedBySave(QString::fromLatin1(c.message), f));
         pressKey(Qt::Key_F2);
         prompts.verifyDone();
         EXPECT_EQ(storedBills(), 0);

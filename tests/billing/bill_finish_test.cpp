@@ -25,7 +25,7 @@ TEST_F(BillFormTest, TheAmountSentenceOfTheNoticeIsWrittenOnce)
     for (const Case& c : std::initializer_list<Case>{
              {"50", "50", "Hi ALP, TSH RS. 600.00 You will get a message when the report is ready"},
              {"80", "80", "Hi ALP, TSH RS. 630.00 You will get a message when the report is ready"},
-             {"abc", "0", "Hi ALP, TSH RS. 550.00 You will get a message when the report is ready"},
+             {"", "0", "Hi ALP, TSH RS. 550.00 You will get a message when the report is ready"},
              {"-20", "0", "Hi ALP, TSH RS. 550.00 You will get a message when the report is ready"}}) {
         f->TXTCOL_CH->setFocus();
         f->TXTCOL_CH->setText(QString::fromLatin1(c.charge));

@@ -16,11 +16,12 @@ TEST_F(BillFormTest, NumberBoxesRefuseWhatTheyCannotHoldAsItIsTyped)
         const char *typed, *shown;
     };
     // Before, "4O" stayed in the age box and "1O0" in the payment box was read as 1. An amount
-    // box keeps every digit it is given; whether they make an amount is judged at the save.
+    // box keeps every digit, and every digit-group separator, it is given; whether they make
+    // an amount is judged when the box is taken.
     for (const Case& c : std::initializer_list<Case>{
              {f->txtage, "4O", "4"}, {f->txtage, "1O0", "10"}, {f->txtage, "abc", ""}, {f->txtage, "2.5", "2.5"},
              {f->txtage, "1234", "123"},
-             {f->txtpay, "1O0", "10"}, {f->txtpay, "1e10", "110"}, {f->txtpay, "1,500", "1500"},
+             {f->txtpay, "1O0", "10"}, {f->txtpay, "1e10", "110"}, {f->txtpay, "1,500", "1,500"}, {f->txtpay, ",5.5,0", "5.50"},
              {f->txtpay, "2500000000", "2500000000"}, {f->txtpay, "150.505", "150.505"}, {f->txtpay, "-20", "20"},
              {f->txtdisp, "1O.5%", "1.5"}, {f->TXTCOL_CH, "5O", "5"},
              {f->txtmob, "98765432101", "9876543210"}, {f->txtmob, "98x76-5", "98765"}}) {
@@ -43,9 +44,17 @@ TEST_F(BillFormTest, TheDueFollowsThePaymentAsTyped)
     f->txtpay->clear();
     f->txtpay->setFocus();
     QTest::keyClicks(f->txtpay, QStringLiteral("2O0"));
+    // The box shows 20, not what was typed: Enter refuses it, and it is typed again.
+    prompts.expect(QStringLiteral("PAYMENT IS NOT AS TYPED: \"O\" WAS NOT TAKEN. TYPE IT AGAIN IN DIGITS"));
     pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    ASSERT_EQ(focus(), f->txtpay);
     EXPECT_EQ(f->txtpay->text(), QStringLiteral("20"));
-    EXPECT_EQ(f->lbldue->text(), QStringLiteral("530.00"));
+    EXPECT_EQ(f->txtpay->selectedText(), QStringLiteral("20"));
+    typeKeys(QStringLiteral("200"));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(f->txtpay->text(), QStringLiteral("200"));
+    EXPECT_EQ(f->lbldue->text(), QStringLiteral("350.00"));
     EXPECT_EQ(f->lblrefund->text(), QString());
 }
 
@@ -89,7 +98,7 @@ TEST_F(BillFormTest, QuantityRateAndAmountCellsRefuseWhatTheyCannotHold)
              {2, "abc", nullptr, nullptr, "HAEMOGLOBIN|10|62.5|625|0"},  // nothing taken: the cell keeps its number
              {2, "2.5x", "QTY|x", "2.5", "HAEMOGLOBIN|2.5|62.5|156|0"},
              {3, "4O.5O", "RATE|OO", "4.5", "HAEMOGLOBIN|2.5|4.5|11|0"},
-             {4, "1,2OO", "AMOUNT|,OO", "12", "HAEMOGLOBIN|2.5|4.5|12|0"}}) {
+             {4, "1,2OO", "AMOUNT|OO", "12", "HAEMOGLOBIN|2.5|4.5|12|0"}}) {
         f->MF2->setCell(1, c.col);
         f->MF2->setFocus();
         typeKeys(QString::fromLatin1(c.typed));

@@ -104,14 +104,18 @@ TEST(BillTotals, DiscountChargePaymentDueAndRefund)
 
 TEST(BillTotals, BoxesWithoutAPositiveNumberBecomeZero)
 {
-    for (const char* typed : {"", "0", "-20", "abc"}) {
+    // A text that is no amount counts as nothing, but is not put out of sight: it stays in its
+    // box to be refused with the box named.
+    for (const char* typed : {"", "0", "-20", "abc", "150,50"}) {
         TotalsInput in;
         in.gross = 300;
         in.discount = in.collection = in.payment = QString::fromLatin1(typed);
         const TotalsShown s = SUNCAL(in);
-        EXPECT_EQ(s.discountBox, QStringLiteral("0")) << typed;
-        EXPECT_EQ(s.collectionBox, QStringLiteral("0")) << typed;
-        EXPECT_EQ(s.paymentBox, QStringLiteral("0")) << typed;
+        const bool reads = QLatin1String(typed) != QLatin1String("abc") && QLatin1String(typed) != QLatin1String("150,50");
+        const std::optional<QString> box = reads ? std::optional<QString>(QStringLiteral("0")) : std::nullopt;
+        EXPECT_EQ(s.discountBox, box) << typed;
+        EXPECT_EQ(s.collectionBox, box) << typed;
+        EXPECT_EQ(s.paymentBox, box) << typed;
         EXPECT_EQ(s.LBLDISTOT, QStringLiteral("300.00")) << typed;
         EXPECT_FALSE(s.discountCaption) << typed;
     }

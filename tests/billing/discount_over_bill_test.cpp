@@ -131,9 +131,9 @@ TEST_P(DiscountOverBill, ADiscountThatTakesTheNetBelowZeroIsRefusedAtEnterAndByT
         EXPECT_EQ(focus(), f->txtdisp);
         EXPECT_EQ(f->txtdisp->text(), QString::fromLatin1(c.typed));
         // The box left by Tab, past its Enter: the save refuses the bill whole, with the same
-        // words, and leads back to the box.
+        // words and the bill it leaves unsaved, and leads back to the box.
         pressKey(Qt::Key_Tab);
-        prompts.expect(message);
+        prompts.expect(refusedBySave(message, f));
         f->Command3->click();
         prompts.verifyDone();
         EXPECT_EQ(focus(), f->txtdisp);

@@ -1,6 +1,7 @@
 // The dues screen keeps paise as the bill screen does: the paid-so-far and the due show the
 // stored figures with their paise, a receipt typed with paise is stored and printed with them,
-// and a text that is no amount of money is refused whole at PRINT with the box named.
+// and a text that is no amount of money is refused whole, at Enter and at PRINT, with the box
+// named.
 #include "billing/BillFormFixture.h"
 
 #include "billing/BillFigures.h"
@@ -183,7 +184,7 @@ TEST_F(DuesWithPaise, TwoReceiptsWithPaiseAreBothCountedOnTheNextLoad)
     prompts.verifyDone();
 }
 
-TEST_F(DuesWithPaise, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtPrintWithTheBoxNamed)
+TEST_F(DuesWithPaise, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtEnterAndAtPrintWithTheBoxNamed)
 {
     // "100.505" was stored as 101 and ".300" (Rs.300 typed, its letters refused) as 0, both
     // without a word.
@@ -201,14 +202,19 @@ TEST_F(DuesWithPaise, ATextThatIsNoAmountOfMoneyIsRefusedWholeAtPrintWithTheBoxN
         f->txtpay->setFocus();
         f->txtpay->selectAll();
         typeKeys(QString::fromLatin1(c.typed));
+        // Enter refuses it where it was typed.
+        prompts.expect(notAnAmount);
         pressKey(Qt::Key_Return);
-        ASSERT_EQ(focus(), f->Command6);
+        prompts.verifyDone();
+        ASSERT_EQ(focus(), f->txtpay);
         EXPECT_EQ(f->txtpay->text(), QString::fromLatin1(c.kept));
         // Nothing typed counts until it is an amount: the due shown is the bill's.
         EXPECT_EQ(f->lbldue->text(), QStringLiteral("189.50"));
+        // Left for the buttons without Enter, it is refused by the save, which says what is
+        // not saved.
         for (QPushButton* button : {f->Command6, f->Command3}) {
             button->setFocus();
-            prompts.expect(notAnAmount);
+            prompts.expect(notAnAmount + QStringLiteral("\nNO RECEIPT IS SAVED FOR BILL NO 1 OF RAVI"));
             pressKey(Qt::Key_Space);
             prompts.verifyDone();
             EXPECT_TRUE(receipts(1).isEmpty());

@@ -138,8 +138,9 @@ TEST_F(NewBillMoney, ADiscountWithAFractionIsRefusedAtTheKeyAndByTheSaveAndAWhol
         prompts.verifyDone();
         EXPECT_EQ(focus(), f->txtdisp);
         EXPECT_EQ(f->txtdisp->text(), QString::fromLatin1(c.fraction));
-        // The save key refuses it whole: nothing stored, the box as it was.
-        prompts.expect(QString::fromLatin1(c.message));
+        // The save key refuses it whole, saying the bill is not saved: nothing stored, the box
+        // as it was.
+        prompts.expect(refusedBySave(QString::fromLatin1(c.message), f));
         pressKey(Qt::Key_F2);
         prompts.verifyDone();
         EXPECT_EQ(lastBill(), before);

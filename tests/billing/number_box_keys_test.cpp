@@ -86,7 +86,7 @@ TEST_F(NumberBoxKeys, EveryRefusedKeyIsSignalledAndItsNoteStaysUntilTheNextKey)
     EXPECT_TRUE(refusalShown(f->txtage).isEmpty());
 }
 
-TEST_F(NumberBoxKeys, ABoxThatLostAKeyIsRefusedAtTheSaveUntilTypedAgain)
+TEST_F(NumberBoxKeys, ABoxThatLostAKeyIsRefusedWhereItIsTakenUntilTypedAgain)
 {
     // "4O" as the age stored 4, a 40-year-old printed as "4 Yrs./M"; "1O" as the discount was
     // taken as 1.
@@ -94,21 +94,28 @@ TEST_F(NumberBoxKeys, ABoxThatLostAKeyIsRefusedAtTheSaveUntilTypedAgain)
     struct Case {
         QLineEdit* box;
         const char *typed, *name, *lost, *retyped;
+        bool amount;  // an amount box is taken by its Enter; the others by the save
     };
     for (const Case& c : std::initializer_list<Case>{
-             {f->txtage, "4O", "AGE", "O", "40"},
-             {f->txtmob, "98765O43210", "MOBILE NO", "O", "9876543210"},
-             {f->txtdisp, "1O", "DISCOUNT", "O", "10"},
-             {f->TXTCOL_CH, "5O", "COLLECTION CHARGE", "O", "50"},
-             {f->txtpay, "1Rs00", "PAYMENT", "Rs", "100"},
+             {f->txtage, "4O", "AGE", "O", "40", false},
+             {f->txtmob, "98765O43210", "MOBILE NO", "O", "9876543210", false},
+             {f->txtdisp, "1O", "DISCOUNT", "O", "10", true},
+             {f->TXTCOL_CH, "5O", "COLLECTION CHARGE", "O", "50", true},
+             {f->txtpay, "1Rs00", "PAYMENT", "Rs", "100", true},
          }) {
         SCOPED_TRACE(c.typed);
         retype(c.box, QString::fromLatin1(c.typed));
-        // Enter moves on as ever; the box is stopped where the bill would take it.
-        pressKey(Qt::Key_Return);
-        f->txtdisp->setFocus();
-        prompts.expect(notAsTyped(c.name, c.lost));
-        pressKey(Qt::Key_F2);
+        if (c.amount) {
+            // Enter in an amount box takes it: refused there.
+            prompts.expect(notAsTyped(c.name, c.lost));
+            pressKey(Qt::Key_Return);
+        } else {
+            // Enter moves on as ever; the box is stopped where the bill would take it.
+            pressKey(Qt::Key_Return);
+            f->txtdisp->setFocus();
+            prompts.expect(refusedBySave(notAsTyped(c.name, c.lost), f));
+            pressKey(Qt::Key_F2);
+        }
         prompts.verifyDone();
         EXPECT_EQ(storedBills(), 0);
         // The box has the focus, its text selected whole: typed again, it is as typed.
@@ -139,7 +146,7 @@ TEST_F(NumberBoxKeys, ABoxMendedByTheUserOrWrittenAnewByTheScreenIsTakenAgain)
     // A digit typed on after the refused key does not mend it: "1O0" meant 100, not 10.
     retype(f->txtpay, QStringLiteral("1O0"));
     f->txtdisp->setFocus();
-    prompts.expect(notAsTyped("PAYMENT", "O"));
+    prompts.expect(refusedBySave(notAsTyped("PAYMENT", "O"), f));
     pressKey(Qt::Key_F2);
     prompts.verifyDone();
     typeKeys(QStringLiteral("100"));
@@ -216,7 +223,7 @@ TEST_F(NumberBoxKeys, TheScreensOfAStoredBillRefuseALostKeyToo)
     ASSERT_TRUE(f);
     loadByKeys(f, QStringLiteral("17"));
     retype(f->txtage, QStringLiteral("4O"));
-    prompts.expect(notAsTyped("AGE", "O"));
+    prompts.expect(refusedBySave(notAsTyped("AGE", "O"), f));
     f->Command6->click();
     prompts.verifyDone();
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT AGE FROM SALES WHERE BILL_NO = 57")), QStringList{"35"});
@@ -244,8 +251,14 @@ TEST_F(NumberBoxKeys, TheScreensOfAStoredBillRefuseALostKeyToo)
     ASSERT_EQ(focus(), d->txtpay);
     typeKeys(QStringLiteral("1O"));
     EXPECT_FALSE(refusalShown(d->txtpay).isEmpty());
-    pressKey(Qt::Key_Return);
+    // Refused at Enter, where it was typed.
     prompts.expect(notAsTyped("PAYMENT", "O"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), d->txtpay);
+    // Left for the button without Enter, refused by the save, which names the receipt unsaved.
+    d->Command6->setFocus();
+    prompts.expect(notAsTyped("PAYMENT", "O") + QStringLiteral("\nNO RECEIPT IS SAVED FOR BILL NO 57 OF RAVI"));
     pressKey(Qt::Key_Space);  // PRINT PREVIEW
     prompts.verifyDone();
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM RECEIVE")), QStringList{"0"});

@@ -383,7 +383,7 @@ TEST_F(StoredFigures, AChangedBillIsStoredWithTheFiguresTheScreenShows)
 }
 
 // A fraction typed into the discount and left by Tab (past the box's own Enter) is refused by
-// the save, which names the box and stores nothing.
+// the save, which names the box and the bill it does not store, and stores nothing.
 TEST_F(StoredFigures, AFractionalDiscountLeftByTabIsRefusedByTheSave)
 {
     storeBill();
@@ -399,8 +399,9 @@ TEST_F(StoredFigures, AFractionalDiscountLeftByTabIsRefusedByTheSave)
             f->txtdisp->selectAll();
             typeKeys(QStringLiteral("10.5"));
             pressKey(Qt::Key_Tab);
-            prompts.expect(percent ? QStringLiteral("DISCOUNT % MUST BE A WHOLE NUMBER")
-                                   : QStringLiteral("DISCOUNT MUST BE A WHOLE NUMBER"));
+            prompts.expect(refusedBySave(percent ? QStringLiteral("DISCOUNT % MUST BE A WHOLE NUMBER")
+                                                 : QStringLiteral("DISCOUNT MUST BE A WHOLE NUMBER"),
+                                         f));
             f->Command6->click();
             prompts.verifyDone();
             EXPECT_EQ(storedFigures(), before);

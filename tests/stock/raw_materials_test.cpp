@@ -123,6 +123,45 @@ TEST_F(RawMaterialMaster, RoundTripThroughTheBoxes)
     EXPECT_EQ(rows(), QStringList{"1|SUGAR|KG|12.5|0|5"});
 }
 
+// A figure typed with thousands separators is taken as the box then shows it: Enter writes it
+// plain and the master stores it so. One that is no number is refused at Enter, in its box.
+TEST_F(RawMaterialMaster, AFigureWithSeparatorsIsTakenAsShownAndOneThatIsNoNumberIsRefusedAtEnter)
+{
+    FRMRMA* f = open();
+    ASSERT_NE(f, nullptr);
+    retypeBox(f->txtname, QStringLiteral("SUGAR"));
+    const struct {
+        QLineEdit* box;
+        const char *typed, *shown, *message;
+        QWidget* next;
+    } cases[] = {
+        {f->txtpr, "12,5", "12,5", "ERROR PRICE IS NOT A NUMBER", nullptr},
+        {f->txtpr, "1,250.50", "1250.50", nullptr, f->txttx},
+        {f->txttx, "5,0", "5,0", "ERROR TAX IS NOT A NUMBER", nullptr},
+        {f->txttx, "5", "5", nullptr, f->TXTUN},
+        {f->TXTOD, "1,00,0", "1,00,0", "ERROR MINIUM STOCK IS NOT A NUMBER", nullptr},
+        {f->TXTOD, "1,000", "1000", nullptr, f->Command1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        retypeBox(c.box, QString::fromLatin1(c.typed));
+        if (c.message)
+            prompts.expect(QString::fromLatin1(c.message));
+        pressKey(Qt::Key_Return);
+        prompts.verifyDone();
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        if (c.message) {
+            EXPECT_EQ(QApplication::focusWidget(), c.box);
+            EXPECT_EQ(c.box->selectedText(), c.box->text());
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), c.next);
+        }
+    }
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    prompts.verifyDone();
+    EXPECT_EQ(rows(), QStringList{"1|SUGAR||1250.5|5|1000"});
+}
+
 TEST_F(RawMaterialMaster, FindHandsBackAllSixValues)
 {
     sql(QStringLiteral("INSERT INTO SCHEEMR (SG_CODE, SG_NAME, GR_NAME, PRICE, TAX, OD_QTY) VALUES "
