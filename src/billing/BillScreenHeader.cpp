@@ -276,6 +276,9 @@ void BillScreen::txtmob_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        // A number that lost a key is refused here, where it is taken, not first at PRINT.
+        if (!numbersAsTyped({txtmob}))
+            return;
         TXTSAMP->setFocus();
     }
 }
@@ -665,6 +668,8 @@ void BillScreen::txtage_KeyPress(int& k)
         ES_CALL2();
     } else if (k == 13) {
         k = 0;
+        if (!numbersAsTyped({txtage}))
+            return;
         List2->show();
         List2->raise();
         List2->setFocus();

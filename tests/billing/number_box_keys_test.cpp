@@ -1,7 +1,8 @@
 // The number boxes of the bill screens typed into key by key: every key a box refuses is
 // signalled (a beep, and a note under the box that stays until the next key), and a box that
 // holds less than was typed ("4O" shows 4) is refused where it would be taken, with the box
-// named, until it is typed again.
+// named, until it is typed again: at Enter in the box, and again by the save if the box was
+// left another way.
 #include "billing/StoredBillFixture.h"
 
 #include "billing/BillLine.h"
@@ -78,12 +79,13 @@ TEST_F(NumberBoxKeys, EveryRefusedKeyIsSignalledAndItsNoteStaysUntilTheNextKey)
         QTest::keyClick(c.box, Qt::Key_Left);
         EXPECT_TRUE(refusalShown(c.box).isEmpty());
     }
-    // A note goes with a key pressed in another box, too.
-    retype(f->txtage, QStringLiteral("4O"));
-    ASSERT_FALSE(refusalShown(f->txtage).isEmpty());
+    // A note goes with a key that takes the focus to another box, too.
+    f->TXTRDT->setFocus();
+    typeKeys(QStringLiteral("x"));
+    ASSERT_FALSE(refusalShown(f->TXTRDT).isEmpty());
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(focus(), f->List2);
-    EXPECT_TRUE(refusalShown(f->txtage).isEmpty());
+    EXPECT_NE(focus(), f->TXTRDT);
+    EXPECT_TRUE(refusalShown(f->TXTRDT).isEmpty());
 }
 
 TEST_F(NumberBoxKeys, ABoxThatLostAKeyIsRefusedWhereItIsTakenUntilTypedAgain)
@@ -94,28 +96,19 @@ TEST_F(NumberBoxKeys, ABoxThatLostAKeyIsRefusedWhereItIsTakenUntilTypedAgain)
     struct Case {
         QLineEdit* box;
         const char *typed, *name, *lost, *retyped;
-        bool amount;  // an amount box is taken by its Enter; the others by the save
     };
     for (const Case& c : std::initializer_list<Case>{
-             {f->txtage, "4O", "AGE", "O", "40", false},
-             {f->txtmob, "98765O43210", "MOBILE NO", "O", "9876543210", false},
-             {f->txtdisp, "1O", "DISCOUNT", "O", "10", true},
-             {f->TXTCOL_CH, "5O", "COLLECTION CHARGE", "O", "50", true},
-             {f->txtpay, "1Rs00", "PAYMENT", "Rs", "100", true},
+             {f->txtage, "4O", "AGE", "O", "40"},
+             {f->txtmob, "98765O43210", "MOBILE NO", "O", "9876543210"},
+             {f->txtdisp, "1O", "DISCOUNT", "O", "10"},
+             {f->TXTCOL_CH, "5O", "COLLECTION CHARGE", "O", "50"},
+             {f->txtpay, "1Rs00", "PAYMENT", "Rs", "100"},
          }) {
         SCOPED_TRACE(c.typed);
         retype(c.box, QString::fromLatin1(c.typed));
-        if (c.amount) {
-            // Enter in an amount box takes it: refused there.
-            prompts.expect(notAsTyped(c.name, c.lost));
-            pressKey(Qt::Key_Return);
-        } else {
-            // Enter moves on as ever; the box is stopped where the bill would take it.
-            pressKey(Qt::Key_Return);
-            f->txtdisp->setFocus();
-            prompts.expect(refusedBySave(notAsTyped(c.name, c.lost), f));
-            pressKey(Qt::Key_F2);
-        }
+        // Enter in the box takes it: refused there, not first at PRINT.
+        prompts.expect(notAsTyped(c.name, c.lost));
+        pressKey(Qt::Key_Return);
         prompts.verifyDone();
         EXPECT_EQ(storedBills(), 0);
         // The box has the focus, its text selected whole: typed again, it is as typed.
@@ -223,6 +216,10 @@ TEST_F(NumberBoxKeys, TheScreensOfAStoredBillRefuseALostKeyToo)
     ASSERT_TRUE(f);
     loadByKeys(f, QStringLiteral("17"));
     retype(f->txtage, QStringLiteral("4O"));
+    prompts.expect(notAsTyped("AGE", "O"));
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(focus(), f->txtage);
     prompts.expect(refusedBySave(notAsTyped("AGE", "O"), f));
     f->Command6->click();
     prompts.verifyDone();
