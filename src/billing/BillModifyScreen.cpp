@@ -581,8 +581,8 @@ void StoredBillScreen::CMDDEL_Click()
     if (changedSinceLoad() && !AskYesNoDefaultNo(kCancelDropsChanges, Prompter::Icon::Question))
         return;
     // The question names the money taken on the bill as it stands now, so the desk knows
-    // what is to be handed back.
-    // A bill that cannot be read, or was taken out from under the screen, is not asked about.
+    // what is to be handed back; a bill that cannot be read, or was taken out from under the
+    // screen, is not asked about.
     const MoneyQuestion money = moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER), MoneyQuestion::For::Cancel);
     db_.release();
     if (!money.ok()) {
@@ -611,8 +611,8 @@ void StoredBillScreen::CMDDEL_Click()
 
 void StoredBillScreen::deleteLoaded()
 {
-    // The question names the money taken on the bill, as the cancel question does.
-    // A bill that cannot be read, or was taken out from under the screen, is not asked about.
+    // The question names the money taken on the bill, as the cancel question does; a bill
+    // that cannot be read, or was taken out from under the screen, is not asked about.
     const MoneyQuestion money = moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER), MoneyQuestion::For::Delete);
     db_.release();
     if (!money.ok()) {
