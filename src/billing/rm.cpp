@@ -341,8 +341,8 @@ void rm::Command3_Click()
         return;
     }
     // The question names the money taken on the bill as it stands now, so the desk knows
-    // what is to be handed back.
-    // A bill that cannot be read, or was taken out from under the screen, is not asked about.
+    // what is to be handed back; a bill that cannot be read, or was taken out from under the
+    // screen, is not asked about.
     const billing::MoneyQuestion money = billing::moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER),
                                                                 billing::MoneyQuestion::For::Cancel);
     db_.release(FormDb::Release::Always);
