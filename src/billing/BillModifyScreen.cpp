@@ -581,20 +581,15 @@ void StoredBillScreen::CMDDEL_Click()
     if (changedSinceLoad() && !AskYesNoDefaultNo(kCancelDropsChanges, Prompter::Icon::Question))
         return;
     // The question names the money taken on the bill as it stands now, so the desk knows
-    // what is to be handed back.
-    QString error;
-    const auto figures = billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    // what is to be handed back; a bill that cannot be read, or was taken out from under the
+    // screen, is not asked about.
+    const MoneyQuestion money = moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER), MoneyQuestion::For::Cancel);
     db_.release();
-    if (!figures) {
-        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+    if (!money.ok()) {
+        MsgBox(money.refusal);
         return;
     }
-    // A bill taken out from under the screen is not asked about.
-    if (!figures->found) {
-        MsgBox(cancelResultText(CancelResult{CancelResult::Status::NoBill, 0, {}}, loaded_.billNo));
-        return;
-    }
-    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL\n") + moneyTakenLine(*figures),
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO CANCEL THIS BILL\n") + money.line,
                            Prompter::Icon::Question))
         return;
     const qint64 billNo = loaded_.billNo;
@@ -616,21 +611,17 @@ void StoredBillScreen::CMDDEL_Click()
 
 void StoredBillScreen::deleteLoaded()
 {
-    // The question names the money taken on the bill, as the cancel question does.
-    QString error;
-    const auto figures = billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    // The question names the money taken on the bill, as the cancel question does; a bill
+    // that cannot be read, or was taken out from under the screen, is not asked about.
+    const MoneyQuestion money = moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER), MoneyQuestion::For::Delete);
     db_.release();
-    if (!figures) {
-        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+    if (!money.ok()) {
+        MsgBox(money.refusal);
+        if (money.gone)
+            forget();
         return;
     }
-    // A bill taken out from under the screen is not asked about.
-    if (!figures->found) {
-        MsgBox(deleteResultText(DeleteResult{DeleteResult::Status::NothingToDelete}, loaded_.billNo));
-        forget();
-        return;
-    }
-    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\n") + moneyTakenLine(*figures),
+    if (!AskYesNoDefaultNo(QStringLiteral("ARE YOU SURE TO DELETE THIS BILL\n") + money.line,
                            Prompter::Icon::Question))
         return;
     // The bill's lines and summary go in one transaction; its saved results, receipts, notes

@@ -1,5 +1,7 @@
 #include "billing/BillRead.h"
 
+#include "billing/BillCancel.h"
+#include "billing/BillDelete.h"
 #include "billing/BillLine.h"
 #include "common/Dates.h"
 #include "common/Vb.h"
@@ -144,6 +146,24 @@ TotalsShown shownFigures(const BillFigures& f, bool showsZeros)
 QString moneyTakenLine(const BillFigures& f)
 {
     return QStringLiteral("MONEY TAKEN ON THE BILL: Rs.%1").arg(moneyText(f.taken()));
+}
+
+MoneyQuestion moneyQuestion(const QSqlDatabase& db, qint64 billNo, bool discountIsPercent, MoneyQuestion::For purpose)
+{
+    MoneyQuestion q;
+    QString error;
+    const auto figures = billFigures(db, billNo, discountIsPercent, &error);
+    if (!figures) {
+        q.refusal = QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error);
+    } else if (!figures->found) {
+        q.gone = true;
+        q.refusal = purpose == MoneyQuestion::For::Cancel
+                        ? cancelResultText(CancelResult{CancelResult::Status::NoBill, 0, {}}, billNo)
+                        : deleteResultText(DeleteResult{DeleteResult::Status::NothingToDelete}, billNo);
+    } else {
+        q.line = moneyTakenLine(*figures);
+    }
+    return q;
 }
 
 }  // namespace kesta::billing

@@ -45,4 +45,18 @@ TotalsShown shownFigures(const BillFigures& figures, bool showsZeros);
 // payment at billing and every receipt since), which the desk hands back.
 QString moneyTakenLine(const BillFigures& figures);
 
+// What a question about cancelling or deleting a bill says of its money, read from the bill
+// as it stands now, not as the screen loaded it. Without a line, `refusal` is what the desk
+// is told instead of the question: that the bill could not be read, with the reason, or, for
+// a bill taken out from under the screen (gone), that it is no longer stored, in the words
+// of the cancel or of the delete.
+struct MoneyQuestion {
+    enum class For { Cancel, Delete };
+    QString line;     // moneyTakenLine of the bill
+    QString refusal;  // set when there is no question to ask
+    bool gone = false;
+    bool ok() const { return refusal.isEmpty(); }
+};
+MoneyQuestion moneyQuestion(const QSqlDatabase& db, qint64 billNo, bool discountIsPercent, MoneyQuestion::For purpose);
+
 }  // namespace kesta::billing

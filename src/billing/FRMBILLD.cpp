@@ -359,24 +359,23 @@ void FRMBILLD::Command6_Click()
     }
     // The question names the money taken on the bill as it stands now, as the cancellation's
     // does, so the desk knows what was taken on a bill it takes out of the books.
-    QString error;
-    const auto figures = billing::billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    const billing::MoneyQuestion money = billing::moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER),
+                                                                billing::MoneyQuestion::For::Delete);
     db_.release(FormDb::Release::Always);
-    if (!figures) {
-        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
+    // A bill taken out from under the screen is not asked about: the screen lets it go.
+    if (money.gone) {
+        forget();
+        MsgBox(money.refusal);
+        TXTREF->setFocus();
         return;
     }
-    // A bill taken out from under the screen is not asked about.
-    if (!figures->found) {
-        const qint64 gone = loaded_.billNo;
-        forget();
-        MsgBox(billing::deleteResultText(billing::DeleteResult{billing::DeleteResult::Status::NothingToDelete}, gone));
-        TXTREF->setFocus();
+    if (!money.ok()) {
+        MsgBox(money.refusal);
         return;
     }
     const QString question = QStringLiteral("DELETE BILL\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n%5\n\n%6")
                                  .arg(loaded_.billNo)
-                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name, billing::moneyTakenLine(*figures),
+                                 .arg(Trim(loaded_.ref), loaded_.date, loaded_.name, money.line,
                                       billing::deletedAndKeptText(edition()));
     // Enter walks from the amount paid onto this button: one Enter more must not delete.
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))

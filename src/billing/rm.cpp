@@ -341,23 +341,18 @@ void rm::Command3_Click()
         return;
     }
     // The question names the money taken on the bill as it stands now, so the desk knows
-    // what is to be handed back.
-    QString error;
-    const auto figures = billing::billFigures(data(), loaded_.billNo, on(S().G_D_DIS_PER), &error);
+    // what is to be handed back; a bill that cannot be read, or was taken out from under the
+    // screen, is not asked about.
+    const billing::MoneyQuestion money = billing::moneyQuestion(data(), loaded_.billNo, on(S().G_D_DIS_PER),
+                                                                billing::MoneyQuestion::For::Cancel);
     db_.release(FormDb::Release::Always);
-    if (!figures) {
-        MsgBox(QStringLiteral("THE BILL COULD NOT BE READ: %1").arg(error));
-        return;
-    }
-    // A bill taken out from under the screen is not asked about.
-    if (!figures->found) {
-        MsgBox(billing::cancelResultText(billing::CancelResult{billing::CancelResult::Status::NoBill, 0, {}},
-                                         loaded_.billNo));
+    if (!money.ok()) {
+        MsgBox(money.refusal);
         return;
     }
     const QString question = QStringLiteral("CANCELLATION CONFIRMED\n\nBILL NO %1, REF. NO %2 OF %3\n%4\n%5")
                                  .arg(loaded_.billNo)
-                                 .arg(loaded_.ref, loaded_.date, loaded_.name, billing::moneyTakenLine(*figures));
+                                 .arg(loaded_.ref, loaded_.date, loaded_.name, money.line);
     if (!AskYesNoDefaultNo(question, Prompter::Icon::Question))
         return;
     const billing::CancelResult r = billing::cancelBill(data(), loaded_.billNo, G().LOGIN_USER_TYPE);

@@ -90,3 +90,50 @@ TEST_F(BillRead, WithoutASummaryRowTheTotalsAreReckonedFromTheLines)
     // 300 less the discount of 10, and the charge of 50.
     EXPECT_EQ((QStringList{read->net, read->due, read->refund}), (QStringList{"340", "189.5", "0"}));
 }
+
+// What the cancel and delete questions say of a bill's money, read as the bill stands when
+// asked: the money taken (the payment at billing and a later receipt), or, with no question,
+// the words of the cancel or of the delete for a bill gone, and the reason for one unreadable.
+TEST_F(BillRead, TheMoneyQuestionReadsTheBillAsItStandsOrSaysWhyItAsksNothing)
+{
+    const SaveResult res = saveBill(programDb(), sampleDraft(), SaveOptions{});
+    ASSERT_TRUE(res.ok()) << res.error.toStdString();
+    sql(QStringLiteral("INSERT INTO RECEIVE (DREC_NO, DREF, DUES_RECE, DUES_BAL, REC_DT) VALUES (?, '17', 100, 89.5, "
+                       "'2024-03-07')"),
+        {res.billNo});
+    const qint64 gone = res.billNo + 1;
+    using For = MoneyQuestion::For;
+    struct Case {
+        qint64 billNo;
+        For purpose;
+        const char* line;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {res.billNo, For::Cancel, "MONEY TAKEN ON THE BILL: Rs.250.50", ""},
+        {res.billNo, For::Delete, "MONEY TAKEN ON THE BILL: Rs.250.50", ""},
+        {gone, For::Cancel, "", "NOTHING CANCELLED"},
+        {gone, For::Delete, "", "IS NO LONGER STORED: NOTHING DELETED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.billNo);
+        const MoneyQuestion q = moneyQuestion(programDb(), c.billNo, false, c.purpose);
+        EXPECT_EQ(q.ok(), QString::fromLatin1(c.refusal).isEmpty());
+        EXPECT_EQ(q.gone, c.billNo == gone);
+        EXPECT_EQ(q.line, QString::fromLatin1(c.line));
+        if (*c.refusal)
+            EXPECT_TRUE(q.refusal.endsWith(QString::fromLatin1(c.refusal))) << q.refusal.toStdString();
+        else
+            EXPECT_TRUE(q.refusal.isEmpty()) << q.refusal.toStdString();
+        if (q.gone)
+            EXPECT_TRUE(q.refusal.startsWith(QStringLiteral("BILL NO %1 ").arg(gone))) << q.refusal.toStdString();
+    }
+
+    // Bills that cannot be read are not asked about either: the reason is told.
+    sql(QStringLiteral("DROP TABLE RECEIVE"));
+    const MoneyQuestion q = moneyQuestion(programDb(), res.billNo, false, For::Delete);
+    EXPECT_FALSE(q.ok());
+    EXPECT_FALSE(q.gone);
+    EXPECT_TRUE(q.line.isEmpty());
+    EXPECT_TRUE(q.refusal.startsWith(QStringLiteral("THE BILL COULD NOT BE READ: "))) << q.refusal.toStdString();
+}

@@ -185,6 +185,29 @@ TEST_F(DeleteScreens, DeletingABillNamesTheMoneyTakenAndItsReceiptThenOwesNoDue)
     EXPECT_EQ(list->listing()->receivedTotal, 100);
 }
 
+// Another desk deleted the bill shown: DELETE asks nothing, says so, and lets it go.
+TEST_F(DeleteScreens, ABillGoneFromUnderTheScreenIsNotAskedAbout)
+{
+    const DuesBill ella{5, QDate(2024, 3, 4), 500, 0, 200, QStringLiteral("ELLA")};
+    storeDuesBill(programDb(), ella);
+    auto* f = openForm<FRMBILLD>(forms::FRMBILLD);
+    ASSERT_TRUE(f);
+    typeOver(f->TXTRDT, "04032024");
+    pressKey(Qt::Key_Return);
+    typeKeys("50");
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(f->loadedBillNo(), 5);
+    ASSERT_EQ(focus(), f->Command6);
+
+    sql("DELETE FROM SALES WHERE BILL_NO = 5");
+    sql("DELETE FROM DSALE WHERE BILL_NO = 5");
+    prompts.expect("BILL NO 5 IS NO LONGER STORED: NOTHING DELETED");
+    pressKey(Qt::Key_Return);
+    prompts.verifyDone();
+    EXPECT_EQ(f->loadedBillNo(), 0);
+    EXPECT_EQ(focus(), f->TXTREF);
+}
+
 TEST_F(DeleteScreens, DeleteNeverActsOnABillTheLookUpDidNotFind)
 {
     addBill(1, "17", "05/03/2024", "RAVI");
