@@ -9,7 +9,6 @@
 #include "common/Vb.h"
 #include "labtests/FRMNT.h"
 #include "labtests/TestStore.h"
-#include "platform/forms/Prompter.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -29,7 +28,7 @@ QString blankIfNull(const QVariant& v) { return v.isNull() ? QStringLiteral(" ")
 
 }  // namespace
 
-FRMTEJE::FRMTEJE() : VbForm(Name, Kind::MdiChild)
+FRMTEJE::FRMTEJE() : VbForm(Name, Kind::MdiChild), esc_(*this, QStringLiteral("FRMUT"), [this] { return typedState(); })
 {
     setWindowTitle(QStringLiteral("UTILITY"));
     setAutoFillBackground(true);
@@ -203,7 +202,7 @@ void FRMTEJE::Form_Load()
     db_.release(FormDb::Release::Always);
     GRID_ENTERED = false;
     TEXT2->hide();
-    atRest_ = typedState();
+    esc_.atRest();
     TCODE->setFocus();
 }
 
@@ -223,30 +222,13 @@ QStringList FRMTEJE::typedState() const
     return state;
 }
 
-bool FRMTEJE::takesKey(QWidget*, const QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    leaveByEsc();
-    return true;
-}
+bool FRMTEJE::takesKey(QWidget*, const QKeyEvent* e) { return esc_.take(e); }
 
 void FRMTEJE::keyPressEvent(QKeyEvent* e)
 {
     // The keys no control of the screen took (a radio button's Esc) come here.
-    if (takesKey(this, e))
-        return;
-    VbForm::keyPressEvent(e);
-}
-
-void FRMTEJE::leaveByEsc()
-{
-    if (typedState() != atRest_ && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
-        return;
-    db_.release();
-    db2_.close();
-    Unload();
-    Forms().show(QStringLiteral("FRMUT"));
+    if (!esc_.take(e))
+        VbForm::keyPressEvent(e);
 }
 
 void FRMTEJE::Form_Activate() { setFormGeometry(1, 1, 20500, 10000); }

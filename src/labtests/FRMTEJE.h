@@ -11,6 +11,7 @@
 // Its reads and writes are TestStore's.
 #include "common/Globals.h"
 #include "data/Database.h"
+#include "platform/forms/EscLeaves.h"
 #include "platform/forms/VbForm.h"
 
 #include <array>
@@ -108,12 +109,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // Leaves by Esc (see takesKey).
-    void leaveByEsc();
     // What the screen shows of the test: the boxes, the template lines, the notes and a cell
     // being typed.
     QStringList typedState() const;
-    QStringList atRest_;  // typedState() when the test was opened
+    EscLeaves esc_;  // at rest: typedState() when the test was opened
     // Layout (FRMTEJELayout.cpp): the controls, their places and looks.
     void buildControls();
     void layOutGrid();

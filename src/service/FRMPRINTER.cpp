@@ -19,7 +19,8 @@
 
 namespace kesta {
 
-FRMPRINTER::FRMPRINTER() : VbForm(forms::FRMPRINTER, Kind::TopLevel)
+FRMPRINTER::FRMPRINTER()
+    : VbForm(forms::FRMPRINTER, Kind::TopLevel), esc_(*this, forms::FRMUT, [this] { return shownNames(); })
 {
     setWindowTitle(QStringLiteral("PRINTER "));
     setFormColour(this, QColor(128, 128, 255));
@@ -77,7 +78,7 @@ void FRMPRINTER::Form_Load()
         }
     }
     db.release(FormDb::Release::Always);
-    stored_ = shownNames();
+    esc_.atRest();
     Option1->setChecked(true);
     List2->setFocus();
     // Every control hears Esc first (the list would take it for itself).
@@ -87,28 +88,13 @@ void FRMPRINTER::Form_Load()
 
 QStringList FRMPRINTER::shownNames() const { return {TXT_KOT->text(), TXT_BILL->text()}; }
 
-bool FRMPRINTER::takesKey(QWidget*, const QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    leaveByEsc();
-    return true;
-}
+bool FRMPRINTER::takesKey(QWidget*, const QKeyEvent* e) { return esc_.take(e); }
 
 void FRMPRINTER::keyPressEvent(QKeyEvent* e)
 {
     // The keys no control took (the option buttons' and SAVE's Esc) come here.
-    if (takesKey(this, e))
-        return;
-    VbForm::keyPressEvent(e);
-}
-
-void FRMPRINTER::leaveByEsc()
-{
-    if (shownNames() != stored_ && !AskYesNoDefaultNo(QStringLiteral("DO WANT TO QUIT "), Prompter::Icon::Question))
-        return;
-    Unload();
-    Forms().show(forms::FRMUT);
+    if (!esc_.take(e))
+        VbForm::keyPressEvent(e);
 }
 
 void FRMPRINTER::Form_Activate() { setFormGeometry(600, 600, 7000, 7000); }
@@ -138,7 +124,7 @@ void FRMPRINTER::Command1_Click()
     }
     S().G_D_KOT_PRINTER = choice.report.isEmpty() ? QStringLiteral(" ") : choice.report;
     S().G_D_BILL_PRINTER = choice.bill.isEmpty() ? QStringLiteral(" ") : choice.bill;
-    stored_ = {choice.report, choice.bill};
+    esc_.atRest();
     // A typed name is kept as typed; the desk is told at once when no such printer is here.
     QStringList missing;
     const QStringList installed = service::installedPrinters();

@@ -3,6 +3,7 @@
 // has (or typed), stored in the settings row the program reads at its start (the program
 // folder's) and in force at once for every print. Taking a printer from the list also makes
 // it the current printer of the prints that name none.
+#include "platform/forms/EscLeaves.h"
 #include "platform/forms/VbForm.h"
 
 class QGroupBox;
@@ -52,9 +53,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void leaveByEsc();
     QStringList shownNames() const;
-    QStringList stored_;  // shownNames() as last read or saved
+    EscLeaves esc_;  // at rest: the names as last read or saved
 };
 
 }  // namespace kesta

@@ -14,6 +14,7 @@
 #include "common/Dates.h"
 #include "common/FormNames.h"
 #include "common/Globals.h"
+#include "common/HandOver.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "masters/FRMWI.h"
@@ -1008,4 +1009,53 @@ TEST_F(HistoForm, ADoctorWithABlankTitleIsStoredWithoutLeadingBlanks)
     EXPECT_TRUE(texts.contains("DR. ANIL MEHTA")) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains("  DR. ANIL MEHTA"));
     preview->close();
+}
+
+// The patient header boxes are walked by Enter and the arrow keys in their own order, the
+// investigation box entered from the specimen at its start; the name and investigation boxes
+// type over while the overtype switch is on, the age and specimen boxes never.
+TEST_F(HistoForm, HeaderBoxesWalkByEnterAndArrows)
+{
+    FRMHIST* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->openOnBill("17", QDate(2024, 3, 5)));
+    f->TXTSPECI->setText("SKIN");
+    f->TXTINV->setText("BIOPSY");
+    struct Step {
+        QLineEdit* from;
+        Qt::Key key;
+        QWidget* to;
+    };
+    const Step steps[] = {
+        {f->txtname, Qt::Key_Return, f->txtage},   {f->txtname, Qt::Key_Up, f->TXTRDT},
+        {f->txtname, Qt::Key_Down, f->TXTSPECI},   {f->txtage, Qt::Key_Return, f->TXTSPECI},
+        {f->txtage, Qt::Key_Up, f->txtage},        {f->txtage, Qt::Key_Down, f->txtage},
+        {f->TXTSPECI, Qt::Key_Return, f->TXTINV},  {f->TXTSPECI, Qt::Key_Up, f->txtname},
+        {f->TXTSPECI, Qt::Key_Down, f->TXTINV},    {f->TXTINV, Qt::Key_Up, f->TXTSPECI},
+        {f->TXTINV, Qt::Key_Down, f->TXTDR},       {f->txtname, Qt::Key_F11, f->txtname},
+        {f->TXTINV, Qt::Key_F10, f->TXTINV},
+    };
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        pressKey(s.key);
+        EXPECT_EQ(QApplication::focusWidget(), s.to) << s.from->objectName().toStdString() << " key " << s.key;
+    }
+    f->TXTSPECI->setFocus();
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTINV);
+    EXPECT_EQ(f->TXTINV->cursorPosition(), 0);
+    EXPECT_FALSE(f->TXTINV->hasSelectedText());
+
+    H().KEY_FLAG = -1;
+    for (QLineEdit* box : {f->txtname, f->TXTINV, f->txtage, f->TXTSPECI}) {
+        box->setText("ABCDE");
+        box->setFocus();
+        box->setCursorPosition(4);
+        typeKeys("x");
+        const bool overtypes = box == f->txtname || box == f->TXTINV;
+        EXPECT_EQ(box->text(), overtypes ? "ABCDx" : "ABCDxE") << box->objectName().toStdString();
+        typeKeys(" ");
+        EXPECT_EQ(box->text(), overtypes ? "ABCDx " : "ABCDx E") << box->objectName().toStdString();
+    }
+    H().KEY_FLAG = 0;
 }

@@ -156,8 +156,9 @@ void FRMHIST::wireEvents()
         useFocusColour(e, true);
     for (QWidget* e : std::initializer_list<QWidget*>{Text1, Text5, Text3, Body1, Body5, Body3}) {
         useFocusColour(e, false);
-        // F10 ("PRESS F10 TO GO IN PRINT MODE") and F11 lead to the print buttons from the
-        // narratives and their headings as from the grid and the header boxes.
+        // F10 ("PRESS F10 TO GO IN PRINT MODE") leads to PRINT from the narratives and their
+        // headings as it does from the grid, and F11 to PRINT PREVIEW: the report is written
+        // there. The patient's header boxes take neither key.
         VbEvents::on(e).KeyDown = [this](int& c, int) { printKeys(c); };
     }
 
