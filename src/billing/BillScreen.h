@@ -603,6 +603,9 @@ private:
 
     // Grid and tests.
     void showTestPickList();
+    // Shows a pick list over the boxes; one without entries stays closed, as it would offer
+    // nothing to take. Whether the list is open.
+    static bool openPickList(QListWidget* list);
     void placeEditor();
     void openEditorWith(const QString& text);
     void closeEditor();

@@ -486,11 +486,8 @@ void BillScreen::doctorHandOff(bool offerGroups)
     leadToLine(opt_.doctorListLeadsToFirstLine ? 1 : firstFreeLine());
     editor_->placeOverCurrentCell();
     TEXT2->hide();
-    if (offerGroups && on(S().G_TGP)) {
-        List6->show();
-        List6->raise();
+    if (offerGroups && on(S().G_TGP) && openPickList(List6))
         selectEntry(List6, 0);
-    }
     MF2->setFocus();
 }
 

@@ -85,13 +85,26 @@ void BillScreen::gotoLine(int row)
 
 // ---- the editor over the current cell ----------------------------------------------------
 
+bool BillScreen::openPickList(QListWidget* list)
+{
+    if (list->count() == 0) {
+        list->hide();
+        return false;
+    }
+    list->show();
+    list->raise();
+    return true;
+}
+
 void BillScreen::showTestPickList()
 {
+    // A group without tests leaves nothing to pick: the key is refused as one no test
+    // answers, and no empty list covers the lines.
+    if (!openPickList(List1))
+        return;
     const QRect cell = MF2->cellRectInParent(MF2->Row(), MF2->Col());
     if (cell.isValid())
         List1->setGeometry(cell.left(), cell.top() + tw(350), cell.width(), List1->height());
-    List1->show();
-    List1->raise();
 }
 
 void BillScreen::placeEditor() { editor_->placeOverCurrentCell(); }
@@ -696,9 +709,15 @@ void BillScreen::TXTGP_KeyPress(int& k)
     if (k == 13) {
         k = 0;
         setBackColor(TXTGP, kWhite);
+        // With no group to take the test list stays whole: Enter goes on to the lines.
+        if (List6->count() == 0) {
+            List6->hide();
+            gotoLine(firstFreeLine());
+            MF2->setFocus();
+            return;
+        }
         if (TXTGP->text().isEmpty() && GROUP_LIST_OPENED == 0) {
-            List6->show();
-            List6->raise();
+            openPickList(List6);
             selectEntry(List6, 0);
             GROUP_LIST_OPENED = -1;
             return;
@@ -710,8 +729,7 @@ void BillScreen::TXTGP_KeyPress(int& k)
         MF2->setFocus();
         return;
     }
-    List6->show();
-    List6->raise();
+    openPickList(List6);
     // A refused key leaves the list on the group the box holds, which Enter takes, never on
     // an entry another box matched last.
     if (!typeAheadKey(TXTGP, List6, MatchMode::Prefix, SEL_GROUP, SEL_GROUP_MATCH, k))

@@ -31,6 +31,13 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
             pressKey(Qt::Key_Return);
             b->TXTINV->setFocus();
         }
+        // A name typed in the doctor or sales-person box: the doctor list shows it chosen.
+        if ((row.place == QLatin1String("TXTINV") || row.place == QLatin1String("TXT_SALES_PER"))
+            && row.key == Qt::Key_Down)
+            typeKeys(QStringLiteral("ram"));
+        // The bill date's Up is an ADM user's.
+        if (row.place == QLatin1String("TXTRDT") && row.key == Qt::Key_Up)
+            G().CUR_USER_TYPE = QStringLiteral("ADM");
         // A test name typed on the first line: the editor and the test list open, the list
         // showing a test chosen with others below it; Down enters the list.
         if (row.place == QLatin1String("TEXT2:1") || row.place == QLatin1String("List1")) {
@@ -40,7 +47,10 @@ TEST_P(FRMBILLKeyTable, EveryKeyOfTheTableDoesWhatItsRowSays)
                 pressKey(Qt::Key_Down);
         }
     };
-    screen.close = [](BillScreen*) { Forms().unload(FRMBILL::Name); };
+    screen.close = [](BillScreen*) {
+        Forms().unload(FRMBILL::Name);
+        G().CUR_USER_TYPE = QStringLiteral("SADM");
+    };
     // Where the save draws the numbers, the screen shows no reference box to type in.
     const bool noReference = numbersDrawnAtSaveOnServer();
     screen.applies = [noReference](const KeyRow& row) { return !(noReference && row.place == QLatin1String("TXTREF")); };
