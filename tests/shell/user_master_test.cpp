@@ -288,6 +288,9 @@ TEST_F(UserMaster, ANameInUseIsRefusedAndTheBoxesKeepItsTyping)
 // keeps the name goes through, a rename onto another's name does not.
 TEST_F(UserMaster, OlderRowsOfOneNameMayKeepTheirName)
 {
+    // A server keeps one user to a name: its preparing sets older rows of a name aside.
+    if (serverUnderTest())
+        GTEST_SKIP() << "a file's rows; a server holds no two users of one name";
     addUser(QStringLiteral("TWIN"), QStringLiteral("T1"), users::NO_RIGHTS);
     addUser(QStringLiteral("TWIN"), QStringLiteral("T2"), users::NO_RIGHTS);
     identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
