@@ -355,6 +355,35 @@ TEST_F(DeskSnapshots, ThePreparingSetsASecondUserOfANameAsideAndSaysSo)
     EXPECT_TRUE(says(desks.run(QStringLiteral("SELECT * FROM kesta_users_set_aside")), "permission denied"));
 }
 
+// A file whose login never reached a second user of a name goes into a server whole: that
+// row is set aside as the preparing sets such rows aside, and the first stays the one found.
+TEST_F(DeskSnapshots, TheCopyOfAFileWithASecondUserOfANameSetsThatRowAside)
+{
+    QString error;
+    db::closeAll();
+    const QString staged = home.filePath(QStringLiteral("staged.db"));
+    {
+        QSqlDatabase file = db::createFile(staged);
+        ASSERT_TRUE(schema::apply(file, Edition::Barcode, &error)) << error.toStdString();
+        ASSERT_TRUE(users::add(file, QStringLiteral("RAVI"), QStringLiteral("pw"), users::SUADM, &error));
+        ASSERT_TRUE(users::add(file, QStringLiteral("ravi"), QStringLiteral("other"), users::NO_RIGHTS, &error));
+    }
+    db::closeAll();
+    QFile::remove(db::programFolderFile());
+    ASSERT_TRUE(QFile::rename(staged, db::programFolderFile()));
+    ASSERT_TRUE(useServerUnderTest());
+    db::closeAll();
+    waitForNoOtherSession();
+    ASSERT_TRUE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, {serverOwner()->user, serverOwner()->password}))
+        << error.toStdString();
+    EXPECT_EQ(users(), QStringList{"RAVI:SUADM"});
+    Session owner(QStringLiteral("owner"), *serverOwner());
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("kesta:session:owner")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT user_name || ':' || p_type FROM kesta_users_set_aside")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("ravi:    "));
+}
+
 // Names on both engines: stored as the login finds them, without their outer blanks; none that
 // is empty so, none holding a control or invisible character.
 class UserNames : public DeskTest {};
