@@ -249,8 +249,12 @@ bool insertSettingsRow(QSqlDatabase& d, Edition edition, const QString& dataFile
 
 bool insertRptRow(QSqlDatabase& d, QString* error)
 {
-    return db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 100)"), {},
-                    error)
+    // On a server the desks' account writes no supervisor password, not even an empty one:
+    // the row starts without one there (no typed password matches either).
+    return db::exec(d, db::engineOf(d) == db::Engine::Postgres
+                           ? QStringLiteral("INSERT INTO RPT (RPTS_TY, VATP, DDISp) VALUES ('', 0, 100)")
+                           : QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES ('', '', 0, 100)"),
+                    {}, error)
         .isActive();
 }
 
@@ -279,7 +283,7 @@ bool insertTitles(QSqlDatabase& d, QString* error)
     return true;
 }
 
-bool installUserFunctions(QSqlDatabase& d, QString* error);
+bool installUserFunctions(QSqlDatabase& d, QString* error, QStringList* notes = nullptr);
 
 bool insertMenuTestRows(QSqlDatabase& d, QString* error)
 {
@@ -417,7 +421,10 @@ QString quotedName(const QString& name)
 
 // The functions through which the desks read a user's password and change users; made (or
 // made again, as this version has them) by the account that owns the tables.
-bool installUserFunctions(QSqlDatabase& d, QString* error) { return users::installServerFunctions(d, error); }
+bool installUserFunctions(QSqlDatabase& d, QString* error, QStringList* notes)
+{
+    return users::installServerFunctions(d, error, notes);
+}
 
 // Runs a statement the owner may lack the right for, in a savepoint so that a refusal leaves
 // the preparing transaction going; false when it was refused.
@@ -563,7 +570,7 @@ bool prepareServerDatabase(const QString& owner, const QString& password, Editio
     // Desks may be working: the write lock makes the change wait for their saves.
     if (!db::beginWrite(d, &why))
         return fail(why);
-    bool ok = schema::createMissing(d, edition, &why) && installUserFunctions(d, &why);
+    bool ok = schema::createMissing(d, edition, &why) && installUserFunctions(d, &why, notes);
     if (ok && desks.user != asOwner.user)
         ok = grantDesks(d, desks.user, desks.name, &why);
     if (ok && desks.user != asOwner.user)

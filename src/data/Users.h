@@ -73,12 +73,32 @@ bool addInItsOwnWrite(QSqlDatabase database, const QString& name, const QString&
 // that row holds the name already (older rows that share a name keep it when a password
 // changes). Empty with the reason when the table cannot be read.
 std::optional<bool> nameInUse(const QSqlDatabase& database, const QString& name, QString* error, qint64 renamed = 0);
+// Why a name cannot be given to a user, empty when it can: a name is stored as the login
+// finds it, without its outer blanks, so one that is empty so is refused, and so is one that
+// holds a control or invisible character (a tab, a no-break or zero-width space), which no
+// name typed at the login would ever be. Every way of adding or renaming a user asks this, on
+// a file and on a server (whose functions ask it again).
+QString nameRefusal(const QString& name);
 // A new user of no rights, as the user master adds one.
 bool addWithoutRights(const QSqlDatabase& database, const QString& name, const QString& passHash, QString* error);
 // A row's new name and password; its type stays. `oldHash` is the password the row held when
 // it was read and checked: a row changed meanwhile is not changed.
 bool changeNameAndPassword(const QSqlDatabase& database, qint64 rowid, const QString& oldHash, const QString& newName,
                            const QString& newHash, QString* error);
+// After the user master changed an ADM user's password: the supervisor password becomes the
+// same new password, and the report type is written back. On a server the function that
+// changed the ADM user's row has set the supervisor password already (the desks' account may
+// not write it), so only the report type is written here.
+bool supervisorFollowsAdmin(const QSqlDatabase& database, const QString& newHash, const QString& reportType,
+                            QString* error);
+// The stock register panel's change of the supervisor password, in place of `presentHash`,
+// the stored hash the typed present password was checked against. On a server through the
+// owner's function, which refuses when that is no longer the stored one.
+bool changeSupervisorPassword(const QSqlDatabase& database, const QString& presentHash, const QString& newHash,
+                              QString* error);
+// The owner's writes of users on a server take the lock the users' functions take, in a
+// read-committed transaction, before they read what is there; false with the reason.
+bool serverUsersLocked(const QSqlDatabase& database, QString* error);
 // Every user in the stored order, for the copy of a database.
 std::optional<QList<UserRow>> all(const QSqlDatabase& database, QString* error);
 // Puts these users in the place of the ones a first start wrote, for the copy of a database
@@ -95,8 +115,9 @@ QStringList serverRightsStatements(const QString& schema, const QString& desk);
 // version gave the desks and this one takes away).
 bool serverFunctionsPresent(const QSqlDatabase& database);
 // Makes (or makes again) the functions in the connection's current schema, with the account
-// that owns the table; false with the reason.
-bool installServerFunctions(const QSqlDatabase& database, QString* error);
+// that owns the table, and the index that keeps one user to a name (rows that an earlier
+// version let share a name are set aside first, told in `notes`); false with the reason.
+bool installServerFunctions(const QSqlDatabase& database, QString* error, QStringList* notes = nullptr);
 
 // The user types that carry rights; compared exactly.
 inline const QString SUADM = QStringLiteral("SUADM");

@@ -270,6 +270,14 @@ void FRMADM::Command1_Click()
         MsgBox(users::NOT_AUTHORISED);
         return;
     }
+    // A name is stored as the login finds it: none that is blanks only, or that holds a
+    // character no one could type at the login.
+    if (const QString bad = users::nameRefusal(Text5->text()); !bad.isEmpty()) {
+        db_.close();
+        MsgBox(Trim(Text5->text()).isEmpty() ? QStringLiteral("CHANGE USER NAME IS EMPTY") : bad);
+        Text5->setFocus();
+        return;
+    }
     // Stored as the login will compare it: without its outer blanks.
     const QString newHash = makePasswordHash(Trim(Text4->text()));
     QString error;
@@ -309,8 +317,7 @@ void FRMADM::Command1_Click()
             adminChanged = adminChanged || row.type == users::ADM;
         }
         if (ok && adminChanged)
-            ok = db_.exec(QStringLiteral("UPDATE RPT SET DPASS = ?, RPTS_TY = ?"), {newHash, TXTRPT->text()}, &error)
-                     .isActive();
+            ok = users::supervisorFollowsAdmin(db_.database(), newHash, TXTRPT->text(), &error);
     }
     if (nameTaken) {
         tx.rollback();

@@ -15,8 +15,8 @@ namespace kesta {
 QString checkNewUser(const QString& name, const QString& password, const QString& confirm,
                      const QString& type)
 {
-    if (Trim(name).isEmpty())
-        return QStringLiteral("USER NAME shound not be empty");
+    if (const QString bad = users::nameRefusal(name); !bad.isEmpty())
+        return bad;
     // The login reads a password without its outer blanks: blanks alone are no password.
     if (Trim(password).isEmpty())
         return QStringLiteral("PASSWORD is NOT mentioned");

@@ -92,8 +92,8 @@ int runUserSetup(const UserSetupCommand& c, Edition edition, QTextStream& in, QT
             return 2;
         }
         type = *stored;
-        if (name.isEmpty()) {
-            err << "USER NAME shound not be empty" << Qt::endl;
+        if (const QString bad = users::nameRefusal(name); !bad.isEmpty()) {
+            err << bad << Qt::endl;
             return 2;
         }
     }

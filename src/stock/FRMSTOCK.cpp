@@ -278,6 +278,7 @@ bool FRMSTOCK::panelUnlocked() const { return Frame3->isVisibleTo(this) && !Comm
 void FRMSTOCK::lockPanel()
 {
     TXTPASS->clear();
+    unlockedWith_.clear();
     showPanelControls(false);
 }
 
@@ -308,7 +309,7 @@ void FRMSTOCK::TXTPASS_KeyPress(int& k)
     // The typed text never stays in the box, right or wrong.
     TXTPASS->clear();
     connect();
-    const bool match = supervisorPasswordMatches(db_.database(), typed);
+    const bool match = supervisorPasswordMatches(db_.database(), typed, &unlockedWith_);
     db_.close();
     if (!match) {
         MsgBox(kNotAuthorised);
@@ -346,7 +347,7 @@ void FRMSTOCK::Command3_Click()
         newPassword = TXTPASS->text();
     connect();
     QString error;
-    const bool ok = storeRegisterSettings(db_.database(), percent, *vat, newPassword, &error);
+    const bool ok = storeRegisterSettings(db_.database(), percent, *vat, newPassword, unlockedWith_, &error);
     db_.close();
     if (!ok) {
         MsgBox(QStringLiteral("ERROR") + error, Prompter::Icon::Critical);

@@ -82,6 +82,7 @@ private:
     QLineEdit* editing_ = nullptr;  // the date box the quick date is for
     QPointer<ReportPreview> preview_;
     std::optional<stock::RegisterSheet> lastSheet_;
+    QString unlockedWith_;  // the stored supervisor password's hash the panel was unlocked against
 };
 
 }  // namespace kesta

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Passwords.h"
+#include "data/Users.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -22,14 +23,17 @@ RegisterSettings readRegisterSettings(const QSqlDatabase& db)
     return s;
 }
 
-bool supervisorPasswordMatches(const QSqlDatabase& db, const QString& typed)
+bool supervisorPasswordMatches(const QSqlDatabase& db, const QString& typed, QString* matched)
 {
     const RegisterSettings s = readRegisterSettings(db);
-    return !s.passwordHash.isEmpty() && verifyPassword(typed, s.passwordHash);
+    const bool match = !s.passwordHash.isEmpty() && verifyPassword(typed, s.passwordHash);
+    if (matched)
+        *matched = match ? s.passwordHash : QString();
+    return match;
 }
 
 bool storeRegisterSettings(const QSqlDatabase& db, double percent, double vat,
-                           const std::optional<QString>& newPassword, QString* error)
+                           const std::optional<QString>& newPassword, const QString& presentHash, QString* error)
 {
     QString hash;
     if (newPassword) {
@@ -55,15 +59,20 @@ bool storeRegisterSettings(const QSqlDatabase& db, double percent, double vat,
     const bool empty = has.value(0).toLongLong() == 0;
     has.finish();
     bool ok = false;
-    if (empty)
+    const bool server = db::engineOf(d) == db::Engine::Postgres;
+    if (empty && !server)
         ok = db::exec(d, QStringLiteral("INSERT INTO RPT (DPASS, RPTS_TY, VATP, DDISp) VALUES (?, '', ?, ?)"),
                       {hash, vat, percent}, error)
                  .isActive();
-    else if (newPassword)
-        ok = db::exec(d, QStringLiteral("UPDATE RPT SET DDISp = ?, VATP = ?, DPASS = ?"), {percent, vat, hash}, error)
+    else if (empty)
+        // A server's row comes without the supervisor password, which only its function writes
+        // (and, with no present password to replace, refuses below).
+        ok = db::exec(d, QStringLiteral("INSERT INTO RPT (RPTS_TY, VATP, DDISp) VALUES ('', ?, ?)"), {vat, percent}, error)
                  .isActive();
     else
         ok = db::exec(d, QStringLiteral("UPDATE RPT SET DDISp = ?, VATP = ?"), {percent, vat}, error).isActive();
+    if (ok && newPassword && (server || !empty))
+        ok = users::changeSupervisorPassword(d, presentHash, hash, error);
     return ok && tx.commit(error);
 }
 

@@ -22,12 +22,14 @@ RegisterSettings readRegisterSettings(const QSqlDatabase& db);
 
 // Whether the typed password is the stored supervisor password, read afresh from the row:
 // a password changed since the form opened is the one that counts. No stored password
-// unlocks nothing.
-bool supervisorPasswordMatches(const QSqlDatabase& db, const QString& typed);
+// unlocks nothing. `matched` receives the stored hash that the password matched.
+bool supervisorPasswordMatches(const QSqlDatabase& db, const QString& typed, QString* matched = nullptr);
 
 // Stores the percentage, the tax percentage and, when newPassword is given, a fresh hash
-// of it, in one statement; false with the reason when the row cannot be written.
+// of it in place of `presentHash` (the stored hash the panel was unlocked against: on a
+// server a password changed since is not overwritten), in one write; false with the reason
+// when the row cannot be written.
 bool storeRegisterSettings(const QSqlDatabase& db, double percent, double vat,
-                           const std::optional<QString>& newPassword, QString* error);
+                           const std::optional<QString>& newPassword, const QString& presentHash, QString* error);
 
 }  // namespace kesta::stock

@@ -282,7 +282,7 @@ QList<WritePath> WritesBesideASavingDesk::paths()
                      [](const QString&) {},
                      [this] {
                          QString error;
-                         return stock::storeRegisterSettings(programDb(), settingsPercent_, 5, QStringLiteral("NEWPASS"), &error)
+                         return stock::storeRegisterSettings(programDb(), settingsPercent_, 5, QStringLiteral("NEWPASS"), QString(), &error)
                                     ? QString()
                                     : error + QStringLiteral(" ");
                      },

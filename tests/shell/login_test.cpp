@@ -1,4 +1,5 @@
 #include "support/DeskTest.h"
+#include "support/TestServer.h"
 
 #include "common/Globals.h"
 #include "data/Users.h"
@@ -143,6 +144,9 @@ TEST_F(Login, CancelClosesTheLoginOnly)
 
 TEST_F(Login, TwoRowsWithOneNameUseTheFirst)
 {
+    // A server keeps one user to a name: its preparing sets older rows of a name aside.
+    if (serverUnderTest())
+        GTEST_SKIP() << "a file's rows; a server holds no two users of one name";
     addUser(QStringLiteral("DUP"), QStringLiteral("first"), users::ADM);
     addUser(QStringLiteral("DUP"), QStringLiteral("second"), users::SUADM);
     typeInto(login->TXTUSER, QStringLiteral("DUP"));

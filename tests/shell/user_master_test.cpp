@@ -284,10 +284,53 @@ TEST_F(UserMaster, ANameInUseIsRefusedAndTheBoxesKeepItsTyping)
     EXPECT_TRUE(verifyPassword(QStringLiteral("NEW7"), hashOf(QStringLiteral("RAVINDRA"))));
 }
 
+// A new name goes in as the login will find it, without its outer blanks; one the login could
+// never be given (blanks only, a no-break space pasted in) is refused at SAVE and nothing is
+// stored.
+TEST_F(UserMaster, ANewNameIsStoredAsTheLoginFindsItAndOneItNeverCouldIsRefused)
+{
+    const QString unseen = QStringLiteral("THE USER NAME HOLDS A CONTROL OR INVISIBLE CHARACTER: TYPE THE NAME AGAIN");
+    const struct {
+        const char* what;
+        QString typed;
+        QString pasted;   // put into the box as a paste puts it
+        QString refusal;  // empty: stored
+    } cases[] = {
+        {"outer blanks", QStringLiteral("  NURSE "), QString(), QString()},
+        {"blanks only", QStringLiteral("   "), QString(), QStringLiteral("CHANGE USER NAME IS EMPTY")},
+        {"a no-break space", QStringLiteral("NUR"), QStringLiteral("\u00A0SE2"), unseen},
+        {"a zero-width space", QStringLiteral("NURSE3"), QStringLiteral("\u200B"), unseen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));
+        f->Option1->click();
+        f->Text5->setFocus();
+        typeInto(f->Text5, c.typed);
+        f->Text5->insert(c.pasted);
+        pressEnter(f->Text5);
+        typeInto(f->Text3, QStringLiteral("N1"));
+        pressEnter(f->Text3);
+        typeInto(f->Text4, QStringLiteral("N1"));
+        pressEnter(f->Text4);
+        if (!c.refusal.isEmpty())
+            prompts.expect(c.refusal);
+        QTest::keyClick(f->Command1, Qt::Key_Space);
+        prompts.verifyDone();
+        if (!c.refusal.isEmpty())
+            EXPECT_EQ(QApplication::focusWidget(), f->Text5);
+        EXPECT_EQ(column(QStringLiteral("SELECT '[' || USER_NAME || ']' FROM USM WHERE P_TYPE = '    ' ORDER BY rowid")),
+                  QStringList{"[NURSE]"});
+    }
+}
+
 // Rows that share a name from before names were checked keep working: a password change that
 // keeps the name goes through, a rename onto another's name does not.
 TEST_F(UserMaster, OlderRowsOfOneNameMayKeepTheirName)
 {
+    // A server keeps one user to a name: its preparing sets older rows of a name aside.
+    if (serverUnderTest())
+        GTEST_SKIP() << "a file's rows; a server holds no two users of one name";
     addUser(QStringLiteral("TWIN"), QStringLiteral("T1"), users::NO_RIGHTS);
     addUser(QStringLiteral("TWIN"), QStringLiteral("T2"), users::NO_RIGHTS);
     identify(QStringLiteral("BOSS"), QStringLiteral("B0SS"));

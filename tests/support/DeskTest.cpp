@@ -112,8 +112,8 @@ void DeskTest::sql(const QString& statement, const QVariantList& values)
     QString error;
     // The desks' account may not change tables; a test that stands for a broken database
     // does it as the owner would.
-    if (changesTables(statement) && values.isEmpty()) {
-        EXPECT_TRUE(runAsOwner(statement, &error)) << statement.toStdString() << ": " << error.toStdString();
+    if (changesTables(statement)) {
+        EXPECT_TRUE(runAsOwner(statement, values, &error)) << statement.toStdString() << ": " << error.toStdString();
         return;
     }
     EXPECT_TRUE(db::exec(programDb(), statement, values, &error).isActive())

@@ -66,17 +66,23 @@ bool changesTables(const QString& statement)
     // in with the owner's account.
     static const QRegularExpression users(QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+\"?USM\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    return lesserDesks() && ((ddl.match(statement).hasMatch() && !temp.match(statement).hasMatch()) || users.match(statement).hasMatch());
+    // So is the supervisor password: a test sets it as the owner would.
+    static const QRegularExpression supervisor(QStringLiteral("^\\s*UPDATE\\s+\"?RPT\"?\\s+SET\\b.*\\bDPASS\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return lesserDesks() && ((ddl.match(statement).hasMatch() && !temp.match(statement).hasMatch()) || users.match(statement).hasMatch()
+                             || supervisor.match(statement).hasMatch());
 }
 
-bool runAsOwner(const QString& statement, QString* error)
+bool runAsOwner(const QString& statement, QString* error) { return runAsOwner(statement, {}, error); }
+
+bool runAsOwner(const QString& statement, const QVariantList& values, QString* error)
 {
     QString why;
     QSqlDatabase d = db::openServer(*serverOwner(), &why);
     const QString desk = QStringLiteral("\"%1\"").arg(serverUnderTest()->user);
     // The users' table stays as the owner's preparing leaves it: no write, no passwords.
     const QStringList rights = users::serverRightsStatements(QStringLiteral("public"), desk);
-    const bool ok = d.isOpen() && db::exec(d, statement, {}, &why).isActive()
+    const bool ok = d.isOpen() && db::exec(d, statement, values, &why).isActive()
         && db::exec(d, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(desk), {}, &why)
                .isActive()
         && db::exec(d, QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1").arg(desk), {}, &why).isActive()

@@ -31,6 +31,7 @@ bool changesTables(const QString& statement);
 // Runs a statement that changes tables with the owner's account and gives the desks their
 // rights on rows of any table it made; false with the reason.
 bool runAsOwner(const QString& statement, QString* error = nullptr);
+bool runAsOwner(const QString& statement, const QVariantList& values, QString* error = nullptr);
 
 // A second physical connection to the data database (the embedded file or the server under
 // test), standing for another desk that works on the same bills at the same time. It is
