@@ -858,10 +858,13 @@ int main(int argc, char** argv)
     G().CUR_USER_TYPE = QStringLiteral("ADM");
     registerAllForms();
     if (o.firstOpen) {
-        // As the program starts: the login window first, then the desk opens the bill screen.
+        // As the program starts: the login window first, closed as a good password closes it
+        // (the program goes on), then the desk opens the bill screen.
         Forms().show(frmlogin::Name);
         QApplication::processEvents();
-        closeForms();
+        Forms().unload(frmlogin::Name);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer t;
         t.start();
         Forms().show(forms::FRMBILL);

@@ -3,6 +3,7 @@
 // whatever changed since (settings, masters, numbers).
 #include "billing/BillFormFixture.h"
 
+#include "shell/frmlogin.h"
 #include "support/TestServer.h"
 
 #include <QAbstractButton>
@@ -308,4 +309,27 @@ TEST_F(BillScreenAgain, WhatAnotherDeskAddedShowsOnTheScreenOpenedAgain)
     EXPECT_EQ(entries(again->List6), (QStringList{"BIOCHEMISTRY", "HAEMATOLOGY", "HORMONES", "SEROLOGY"}));
     EXPECT_EQ(again->List1->count(), 8);
     EXPECT_TRUE(entries(again->List1).contains(QStringLiteral("WIDAL")));
+}
+
+// While the login window waits for the user, the new-bill screen is built: the first opening
+// after the start takes that screen up, and it shows what a screen built then would.
+TEST_F(BillScreenAgain, TheScreenBuiltWhileTheLoginWaitsIsTheFirstOpening)
+{
+    const QStringList built = lookOfNewScreen();
+    ASSERT_NE(Forms().show(frmlogin::Name), nullptr);
+    QApplication::processEvents();
+    QPointer<FRMBILL> waiting;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<FRMBILL*>(w))
+            waiting = b;
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_FALSE(waiting->isVisible());
+    EXPECT_FALSE(Forms().isLoaded(FRMBILL::Name));
+    Forms().unload(frmlogin::Name);
+    flushDeletes();
+
+    FRMBILL* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, waiting.data());
+    EXPECT_EQ(differences(built, lookOf(f)), QStringList());
 }

@@ -338,6 +338,23 @@ VbForm* FormRegistry::takeKept(const QString& name)
     return f;
 }
 
+void FormRegistry::prepare(const QString& name)
+{
+    if (shuttingDown_ || isLoaded(name) || kept_.value(name))
+        return;
+    const auto it = factories().constFind(name);
+    if (it == factories().constEnd())
+        return;
+    VbForm* f = it.value()();
+    if (!f->keepsControls() || f->kind() != VbForm::Kind::TopLevel) {
+        delete f;
+        return;
+    }
+    // Not loaded: no Form_Load has run on it, and it hears no activation until it is.
+    f->unloading_ = true;
+    kept_.insert(name, f);
+}
+
 void FormRegistry::endKept(const QString& name)
 {
     if (QPointer<VbForm> f = kept_.take(name))

@@ -120,6 +120,10 @@ public:
     // Loads the form when it is not loaded (its constructor and Form_Load run, or takeUpAgain
     // and Form_Load on the controls it kept); nullptr when no such form is built.
     VbForm* load(const QString& name);
+    // Builds a form that keeps its controls ahead of its first load, while the desk waits
+    // for the user: it waits hidden, as a kept form does, and its first load costs what its
+    // next ones do. Nothing when the form is loaded or kept already, or keeps no controls.
+    void prepare(const QString& name);
     // Loads when needed and shows the form modeless, raised and active.
     VbForm* show(const QString& name);
     void unload(const QString& name);
