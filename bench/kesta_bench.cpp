@@ -431,6 +431,15 @@ void closeForms()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Closes the bill screen as its QUIT does, in a desk that goes on running: the screen is
+// unloaded alone, and what the event loop would do after it is done at once.
+void closeBillScreen()
+{
+    Forms().unload(forms::FRMBILL);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Qt's notices about the offscreen windows would bury the table.
 void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -630,7 +639,7 @@ int formAction(const Options& o, QSqlDatabase& db)
                 Forms().show(forms::FRMBILL);
                 QApplication::processEvents();
             },
-            [] { closeForms(); });
+            [] { closeBillScreen(); });
         memory = deskMemory();
         sql = timeIt(openings, [&](int) { rawBillScreenReads(raw); });
     } else if (action == QLatin1String("save-results")) {
@@ -849,10 +858,13 @@ int main(int argc, char** argv)
     G().CUR_USER_TYPE = QStringLiteral("ADM");
     registerAllForms();
     if (o.firstOpen) {
-        // As the program starts: the login window first, then the desk opens the bill screen.
+        // As the program starts: the login window first, closed as a good password closes it
+        // (the program goes on), then the desk opens the bill screen.
         Forms().show(frmlogin::Name);
         QApplication::processEvents();
-        closeForms();
+        Forms().unload(frmlogin::Name);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer t;
         t.start();
         Forms().show(forms::FRMBILL);
@@ -1008,7 +1020,7 @@ int main(int argc, char** argv)
                    Forms().show(forms::FRMBILL);
                    QApplication::processEvents();
                },
-               [] { closeForms(); }),
+               [] { closeBillScreen(); }),
         timeIt(o.rounds, [&](int) { rawBillScreenOpen(); }));
 
     // Doctor type-ahead: two letters typed into the doctor box of an open bill screen.

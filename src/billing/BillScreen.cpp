@@ -3,6 +3,7 @@
 #include "billing/BillLine.h"
 #include "common/FormNames.h"
 #include "common/HandOver.h"
+#include "common/NumberBox.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
@@ -20,12 +21,16 @@
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 
 namespace kesta {
@@ -430,6 +435,145 @@ void BillScreen::wireEvents()
     }
 }
 
+// ---- kept between openings ----------------------------------------------------------------
+
+void BillScreen::keepControlsBetweenOpenings()
+{
+    builtLook_.clear();
+    // The screen's own controls only: the parts of a list, grid or text box (scroll bars, view
+    // ports, headings) are each control's own to show and size. The desk's focus mark moves
+    // from window to window and belongs to none.
+    QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls += Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) {
+        if (w->objectName() == QLatin1String("deskFocusMark"))
+            continue;
+        BuiltLook look;
+        look.control = w;
+        look.hidden = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
+        look.disabled = w->testAttribute(Qt::WA_ForceDisabled);
+        look.ownPalette = w->testAttribute(Qt::WA_SetPalette);
+        look.ownFont = w->testAttribute(Qt::WA_SetFont);
+        look.palette = w->palette();
+        look.font = w->font();
+        look.geometry = w->geometry();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            look.text = e->text();
+            look.readOnly = e->isReadOnly();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            look.text = l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            look.text = b->text();
+        }
+        builtLook_ << look;
+    }
+    builtColumnWidths_.clear();
+    for (int c = 0; c < MF2->horizontalHeader()->count(); ++c)
+        builtColumnWidths_ << MF2->horizontalHeader()->sectionSize(c);
+}
+
+void BillScreen::takeUpAgain()
+{
+    // The values of the earlier opening, as a new screen has them.
+    BILL_ROW = 1;
+    BILL_COL = 1;
+    BILL_DRCP = 0;
+    commissionOnLines_ = 0;
+    BILL_GROSS = 0;
+    SEL_TEXT.clear();
+    SEL_DOCTOR.clear();
+    DLIST_FLAG = 0;
+    SALES_PER_SEL.clear();
+    PICK_LIST2.clear();
+    CUR_TEST_NAME.clear();
+    SEARCH_TEXT.clear();
+    I1 = 0;
+    supervisorHash_.clear();
+    MSG_IT.clear();
+    SEL_GROUP.clear();
+    SEL_GROUP_MATCH.clear();
+    GROUP_LIST_OPENED = 0;
+    doctorMatched_.clear();
+    doctorTaken_.clear();
+    doctorOfBill_ = QString();
+    titleTyped_.clear();
+    titleBefore_.clear();
+    titleChanging_ = false;
+    testCodeTyped_ = false;
+    salesMatched_.clear();
+    salesTaken_.clear();
+    salesTyped_ = false;
+    ownSalesPerson_.clear();
+    noticeAmount_.clear();
+    noticeGreeting_.clear();
+    uhidComposed_.clear();
+    ownBillNo_ = 0;
+    unconfirmed_.reset();
+    outsideAmount_ = 0;
+    discountAmount_ = 0;
+    markedRows_.clear();
+    db_ = FormDb(db_.role());
+    delete totalLeft_;
+    totalLeft_ = new LeaveReason(LBLTOT);
+
+    // The pick lists are made again when first used, with what this opening reads for them.
+    pendingEntries_.clear();
+    for (MadeOnUse<QListWidget>* l : {&SAMPLIST, &List4, &List3, &DLIST, &List6, &List1, &List5})
+        l->forget();
+    if (opt_.showsProfileList)
+        List5.get();
+    List2->clear();
+
+    // Every control as built: shown or hidden, enabled, coloured, sized and captioned as then,
+    // the boxes empty. What their handlers would do on the change is no part of this.
+    for (const BuiltLook& look : std::as_const(builtLook_)) {
+        QWidget* w = look.control;
+        if (!w)
+            continue;
+        const QSignalBlocker quiet(w);
+        w->setPalette(look.ownPalette ? look.palette : QPalette());
+        w->setAttribute(Qt::WA_SetPalette, look.ownPalette);
+        w->setFont(look.ownFont ? look.font : QFont());
+        w->setAttribute(Qt::WA_SetFont, look.ownFont);
+        w->setGeometry(look.geometry);
+        w->setEnabled(!look.disabled);
+        w->setHidden(look.hidden);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(look.text);
+            e->setReadOnly(look.readOnly);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(look.text);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setText(look.text);
+        }
+    }
+    {
+        const QSignalBlocker quiet(TXT_MSG);
+        TXT_MSG->clear();
+    }
+    forgetRefusedKeys(this);
+
+    // The grid: no line, every cell in a new grid's look, the columns as built, in view from
+    // its first cell; the screen's handlers hear nothing of it.
+    auto enter = std::move(MF2->EnterCell);
+    auto leave = std::move(MF2->LeaveCell);
+    MF2->EnterCell = nullptr;
+    MF2->LeaveCell = nullptr;
+    MF2->clearData();
+    MF2->clearCells();
+    for (int c = 0; c < builtColumnWidths_.size(); ++c) {
+        MF2->setColumnHidden(c, false);
+        MF2->horizontalHeader()->resizeSection(c, builtColumnWidths_.at(c));
+    }
+    MF2->setCell(1, 1);
+    MF2->scrollToTop();
+    MF2->horizontalScrollBar()->setValue(0);
+    // No cell current, as in a new grid: the opening's first cell is entered as there.
+    MF2->selectionModel()->clearCurrentIndex();
+    MF2->EnterCell = std::move(enter);
+    MF2->LeaveCell = std::move(leave);
+}
+
 // ---- opening -----------------------------------------------------------------------------
 
 QStringList BillScreen::readEntries(const QString& sql, bool rtrim)
@@ -616,7 +760,14 @@ void BillScreen::Form_Activate()
     LBLDIS_C->setText(billing::discountCaption(on(S().G_D_DIS_PER)));
 }
 
-void BillScreen::Form_Unload() { db_.release(); }
+void BillScreen::Form_Unload()
+{
+    db_.release();
+    // A screen kept for its next opening holds no connection meanwhile: the data file may be
+    // closed, restored or changed for another before then.
+    if (keepsControls())
+        db_ = FormDb(db_.role());
+}
 
 bool BillScreen::billBeingTyped() const
 {

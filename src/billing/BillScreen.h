@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QHash>
 #include <QListWidget>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -262,6 +263,12 @@ public:
     // The control (or the grid's cell on the current row) a key table names takes the focus.
     void focusPlace(const QString& place);
     void Form_Unload() override;
+    // A screen that keeps its controls between openings (keepControlsBetweenOpenings) is
+    // taken up again as its constructor left it: every box, list, grid cell and value of the
+    // earlier opening goes; what the opening reads (settings, masters, numbers, the date) is
+    // read again by Form_Load.
+    bool keepsControls() const override { return !builtLook_.isEmpty(); }
+    void takeUpAgain() override;
     // Closing the window asks as Esc does while a bill is being typed.
     bool Form_QueryUnload() override;
 
@@ -497,6 +504,12 @@ protected:
     // The same, asked of a connection to the data the caller holds already.
     bool numbersDrawnAtSave(const QSqlDatabase& data) const;
 
+    // Called at the end of a screen's construction: the screen keeps its controls when it
+    // is unloaded (building them is most of what opening it costs), and notes how each was
+    // built, for takeUpAgain to put it back so. Only for a screen that adds no values of its
+    // own to the bill screen's.
+    void keepControlsBetweenOpenings();
+
     BillScreenOptions opt_;
     FormDb db_{DbRole::Data};
     // How the total box was last left.
@@ -622,6 +635,22 @@ private:
     void setNoticeAmount();
     // The notice written anew from its opening, the tests on the grid and the amount.
     void rebuildNotice();
+
+    // How a control of the screen was built: what an opening may change of it.
+    struct BuiltLook {
+        QPointer<QWidget> control;
+        bool hidden = false;
+        bool disabled = false;
+        bool ownPalette = false;
+        bool ownFont = false;
+        QPalette palette;
+        QFont font;
+        QRect geometry;
+        QString text;
+        bool readOnly = false;
+    };
+    QList<BuiltLook> builtLook_;
+    QList<int> builtColumnWidths_;
 
     CellEditor* editor_ = nullptr;
     QHash<const MadeOnUse<QListWidget>*, QList<std::function<QStringList()>>> pendingEntries_;

@@ -17,6 +17,10 @@ static BillScreenOptions newBillOptions()
     return o;
 }
 
-FRMBILL::FRMBILL() : BillScreen(Name, newBillOptions()) {}
+FRMBILL::FRMBILL() : BillScreen(Name, newBillOptions())
+{
+    // The desk opens the new-bill screen all day: its controls are built once a run.
+    keepControlsBetweenOpenings();
+}
 
 }  // namespace kesta

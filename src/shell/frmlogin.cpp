@@ -1,5 +1,6 @@
 #include "shell/frmlogin.h"
 
+#include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
 #include "data/Database.h"
@@ -81,8 +82,12 @@ void frmlogin::Form_Load()
 {
     Command1->setEnabled(false);
     TXTUSER->setFocus();
-    // While the user types the name and password, the forms' type is made ready.
-    QTimer::singleShot(0, this, [] { warmFormFonts(); });
+    // While the user types the name and password, the forms' type is made ready, and the
+    // new-bill screen, which the desk opens first and all day, is built.
+    QTimer::singleShot(0, this, [] {
+        warmFormFonts();
+        Forms().prepare(forms::FRMBILL);
+    });
 }
 
 void frmlogin::Form_Activate() { resize(tw(8000), tw(4600)); }

@@ -49,7 +49,10 @@ void warmFormFonts()
     for (const double pt : {8.25, 9.75, 12.0})
         for (const bool bold : {false, true}) {
             p.setFont(sansFont(pt, bold));
-            p.drawText(2, 24, letters);
+            // A letter is drawn ready for each quarter of a dot it may start at: the letters
+            // of a text start wherever the ones before them end.
+            for (const double quarter : {0.0, 0.25, 0.5, 0.75})
+                p.drawText(QPointF(2 + quarter, 24), letters);
         }
 }
 

@@ -35,6 +35,14 @@ public:
     // The control when it was made already, without making it.
     W* ifMade() const { return widget_; }
 
+    // Ends the control made, if any: the next use makes it anew, as the first did.
+    void forget()
+    {
+        delete widget_.data();
+        widget_ = nullptr;
+        made_ = false;
+    }
+
 private:
     std::function<W*()> make_;
     mutable bool made_ = false;

@@ -312,14 +312,53 @@ void FormRegistry::add(const QString& name, Factory factory)
 
 void FormRegistry::add(const QString& name, Edition edition, Factory factory)
 {
+    // A form kept from the factory replaced would not be the one this factory builds.
+    endKept(name);
     factories_[editionIndex(edition)].insert(name, std::move(factory));
 }
 
 void FormRegistry::remove(const QString& name)
 {
     unload(name);
+    endKept(name);
     for (auto& f : factories_)
         f.remove(name);
+}
+
+VbForm* FormRegistry::takeKept(const QString& name)
+{
+    QPointer<VbForm> f = kept_.take(name);
+    if (!f)
+        return nullptr;
+    if (f->edition() != edition_) {
+        f->outerWindow()->deleteLater();
+        return nullptr;
+    }
+    f->unloading_ = false;
+    return f;
+}
+
+void FormRegistry::prepare(const QString& name)
+{
+    if (shuttingDown_ || isLoaded(name) || kept_.value(name))
+        return;
+    const auto it = factories().constFind(name);
+    if (it == factories().constEnd())
+        return;
+    VbForm* f = it.value()();
+    if (!f->keepsControls() || f->kind() != VbForm::Kind::TopLevel) {
+        delete f;
+        return;
+    }
+    // Not loaded: no Form_Load has run on it, and it hears no activation until it is.
+    f->unloading_ = true;
+    kept_.insert(name, f);
+}
+
+void FormRegistry::endKept(const QString& name)
+{
+    if (QPointer<VbForm> f = kept_.take(name))
+        f->outerWindow()->deleteLater();
 }
 
 bool FormRegistry::isRegistered(const QString& name) const { return factories().contains(name); }
@@ -362,12 +401,19 @@ VbForm* FormRegistry::load(const QString& name)
     const auto it = factories().constFind(name);
     if (it == factories().constEnd()) {
         logWarning(QStringLiteral("forms: %1 is not a form of this program").arg(name));
+        endKept(name);
         return nullptr;
     }
-    VbForm* f = it.value()();
-    forms_.insert(name, f);
-    if (f->kind() == VbForm::Kind::MdiChild)
-        placeInFrame(f);
+    VbForm* f = takeKept(name);
+    if (f) {
+        forms_.insert(name, f);
+        f->takeUpAgain();
+    } else {
+        f = it.value()();
+        forms_.insert(name, f);
+        if (f->kind() == VbForm::Kind::MdiChild)
+            placeInFrame(f);
+    }
     f->Form_Load();
     // Form_Load may unload the form again.
     return form(name);
@@ -436,7 +482,13 @@ void FormRegistry::unload(const QString& name)
         return;
     QWidget* outer = f->outerWindow();
     outer->hide();
-    outer->deleteLater();
+    // A top-level form that keeps its controls waits hidden for its next load.
+    if (f->keepsControls() && f->kind() == VbForm::Kind::TopLevel && !shuttingDown_ && factories().contains(name)) {
+        endKept(name);
+        kept_.insert(name, f);
+    } else {
+        outer->deleteLater();
+    }
     // A form's QUIT unloads it and then shows the next form: whether the program ends is
     // decided after that, never from the moment between the two.
     if (quitWhenNoWindow_)
@@ -475,6 +527,8 @@ void FormRegistry::unloadAll()
         }
     }
     forms_.clear();
+    for (const QString& n : kept_.keys())
+        endKept(n);
     shuttingDown_ = false;
 }
 

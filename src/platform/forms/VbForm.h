@@ -50,6 +50,13 @@ public:
         return false;
     }
 
+    // A form whose controls cost much of its opening may keep them when it is unloaded: the
+    // registry then hides the window rather than ending it, and the next load of the form
+    // runs takeUpAgain and Form_Load on it in place of the constructor and Form_Load. The
+    // form is then to be as its constructor left it, whatever the earlier opening did.
+    virtual bool keepsControls() const { return false; }
+    virtual void takeUpAgain() {}
+
     // The window Alt+F4 closes while the keyboard is in this form: the form's own.
     virtual QWidget* windowAltF4Closes() { return outerWindow(); }
 
@@ -110,9 +117,13 @@ public:
     void setEdition(Edition edition) { edition_ = edition; }
     Edition edition() const { return edition_; }
 
-    // Loads the form when it is not loaded (its constructor and Form_Load run); nullptr when
-    // no such form is built.
+    // Loads the form when it is not loaded (its constructor and Form_Load run, or takeUpAgain
+    // and Form_Load on the controls it kept); nullptr when no such form is built.
     VbForm* load(const QString& name);
+    // Builds a form that keeps its controls ahead of its first load, while the desk waits
+    // for the user: it waits hidden, as a kept form does, and its first load costs what its
+    // next ones do. Nothing when the form is loaded or kept already, or keeps no controls.
+    void prepare(const QString& name);
     // Loads when needed and shows the form modeless, raised and active.
     VbForm* show(const QString& name);
     void unload(const QString& name);
@@ -122,7 +133,7 @@ public:
 
     // The frame's MDI area, loading the frame when needed; set by the frame form.
     void setMdiAreaProvider(std::function<QMdiArea*()> provider) { mdiProvider_ = std::move(provider); }
-    // Unloads every loaded form (end of the run, tests).
+    // Unloads every loaded form and ends the ones kept (end of the run, tests).
     void unloadAll();
     QStringList loadedForms() const;
     // The program ends when a form is unloaded and, once the handler that unloaded it has
@@ -136,6 +147,9 @@ public:
 
 private:
     void placeInFrame(VbForm* f);
+    // A form kept for its next load, taken (nullptr: none, or one of another edition, ended).
+    VbForm* takeKept(const QString& name);
+    void endKept(const QString& name);
     bool anyFormShown() const;
     void quitIfNoFormShown();
     const QHash<QString, Factory>& factories() const { return factories_[editionIndex(edition_)]; }
@@ -144,6 +158,8 @@ private:
     Edition edition_ = Edition::Barcode;
     QHash<QString, Factory> factories_[2];
     QHash<QString, QPointer<VbForm>> forms_;
+    // Unloaded forms that kept their controls, hidden, for their next load.
+    QHash<QString, QPointer<VbForm>> kept_;
     std::function<QMdiArea*()> mdiProvider_;
     bool quitWhenNoWindow_ = false;
     bool shuttingDown_ = false;
