@@ -5,6 +5,7 @@
 #include "common/Vb.h"
 #include "data/Database.h"
 #include "data/RowCursor.h"
+#include "platform/forms/BusyCursor.h"
 #include "registers/QueryValues.h"
 
 #include <QHash>
@@ -106,7 +107,10 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         QHash<QString, bool> outsidePlaces;
         // The money columns of each bill's lines, in line order, as the bill's figures take them.
         QList<billing::StoredMoney> stored;
+        int stepped = 0;
         while (q.next()) {
+            if (++stepped % 4096 == 0)
+                BusyCursor::keepPainted();
             const qint64 billNo = q.integer(0);
             if (reg.bills.isEmpty() || reg.bills.last().billNo != billNo) {
                 RegisterBill b;

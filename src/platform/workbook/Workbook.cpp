@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Log.h"
+#include "platform/forms/BusyCursor.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -129,7 +130,10 @@ bool writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats, QSt
             return false;
         }
     }
+    int cells = 0;
     for (auto it = sheet.cells().cbegin(); it != sheet.cells().cend(); ++it) {
+        if (++cells % 16384 == 0)
+            BusyCursor::keepPainted();  // a year's register has millions of cells
         const auto row = static_cast<lxw_row_t>(it.key().first - 1);
         const auto col = static_cast<lxw_col_t>(it.key().second - 1);
         const QVariant& v = it.value().value;
