@@ -21,17 +21,27 @@ bool waitCursorShown()
     return c && c->shape() == Qt::WaitCursor;
 }
 
-// Records whether the busy cursor was up each time the window was painted.
+// Records whether the busy cursor was up each time the form was painted. The form is to be
+// painted again from the start, as when a window that lay over it is moved away: a listing
+// that keeps its window painted paints it while it works.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
+    explicit PaintWatch(QWidget* w) : form_(w)
     {
-        if (e->type() == QEvent::Paint)
+        qApp->installEventFilter(this);
+        w->update();
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && (o == form_ || form_->isAncestorOf(qobject_cast<QWidget*>(o))))
             paintedBusy << waitCursorShown();
         return false;
     }
     QList<bool> paintedBusy;
+
+private:
+    QWidget* form_;
 };
 
 // Every message answered, with whether the busy cursor was still up when it showed.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWidget>
 
 namespace kesta {
 
@@ -15,13 +14,10 @@ QElapsedTimer& sincePainted()
     return t;
 }
 
+// What is due to be painted (the button just pressed drawn released, a window uncovered),
+// and the cursor shown; no key or click is taken.
 void paintNow()
 {
-    // The windows drawn as they stand (a pressed button drawn released, the cursor shown),
-    // then whatever else the window system asks to have painted; no user input is taken.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            w->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     sincePainted().restart();
 }

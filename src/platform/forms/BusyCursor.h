@@ -2,8 +2,8 @@
 // The busy cursor over a piece of work the user waits for (a year's register, a long list),
 // so that the desk never looks hung: the wait cursor is up from construction and the user's
 // own cursor is back when the guard goes, on every path out of the work, an early return and
-// an exception included. The windows are painted as the work starts, and keepPainted() paints
-// what is due between its parts, taking no key or click meanwhile: typed keys wait in the
+// an exception included. What is due to be painted is painted as the work starts, and
+// keepPainted() paints what has become due between its parts, taking no key or click meanwhile: typed keys wait in the
 // queue and arrive, in order, once the work is done.
 //
 // A message to the user is shown after the guard has gone, never under the busy cursor.
