@@ -20,8 +20,7 @@ public:
     Writer(RegisterSheet& rs, const QString& sheetName) : s_(rs.workbook.addSheet(sheetName)) {}
     void put(int row, int column, const QVariant& value, const CellFont& font)
     {
-        s_->setCell(row, column, value);
-        s_->setFont(row, column, font);
+        s_->setCell(row, column, value, font);
     }
     void headings(int row, const QList<QPair<QString, double>>& cols)
     {

@@ -73,8 +73,7 @@ public:
     {
         if (column < 1)
             return;
-        s_->setCell(row, column, value);
-        s_->setFont(row, column, font);
+        s_->setCell(row, column, value, font);
     }
     void put(int row, Col key, const QVariant& value, const CellFont& font) { put(row, cols_.at(key), value, font); }
     const Columns& columns() const { return cols_; }

@@ -42,6 +42,18 @@ bool Worksheet::setFont(int row, int column, const CellFont& font)
     return true;
 }
 
+bool Worksheet::setCell(int row, int column, const QVariant& value, const CellFont& font)
+{
+    if (!inside(row, column))
+        return false;
+    const QPair<int, int> at{row, column};
+    if (cells_.isEmpty() || cells_.lastKey() < at)
+        cells_.insert(cells_.cend(), at, Cell{value, font});
+    else
+        cells_.insert(at, Cell{value, font});
+    return true;
+}
+
 bool Worksheet::setColumnWidth(int column, double width)
 {
     if (column < 1 || column > MaxColumn || width < 0)
