@@ -63,7 +63,7 @@ private:
     QHash<QString, QDate> seen_;
 };
 
-// Texts that many rows repeat (tests, doctors, sales persons, places) kept once.
+// Texts that many rows repeat (tests, doctors, sales persons) kept once.
 class SharedTexts {
 public:
     QString operator()(const QString& t)
