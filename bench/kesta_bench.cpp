@@ -33,6 +33,9 @@
 #include "reports/FRMRP.h"
 #include "reports/FRMRPL.h"
 #include "reports/ReportLoad.h"
+#include "registers/OtherSheets.h"
+#include "registers/PurchaseRegister.h"
+#include "registers/RegisterSheets.h"
 #include "registers/SalesRegister.h"
 #include "reports/list/ReportList.h"
 #include "reports/save/ReportSave.h"
@@ -52,10 +55,13 @@
 #include <QThread>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +85,7 @@ struct Options {
     bool copyToServer = false;
     bool firstOpen = false;  // only time the first bill screen of this start, in ms on stdout
     QString form;            // only time this form action, in a desk of its own (formActions)
+    bool registersOnly = false;  // only the registers' and the dues list's rows
 };
 
 Options parse(const QStringList& args)
@@ -103,11 +110,13 @@ Options parse(const QStringList& args)
         } else if (a == QLatin1String("--form")) {
             o.form = next;
             ++i;
+        } else if (a == QLatin1String("--registers")) {
+            o.registersOnly = true;
         } else if (a == QLatin1String("--home")) {
             o.home = next;
             ++i;
         } else {
-            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR] [--form ACTION] | --copy-to-server --home DIR\n");
+            std::fprintf(stderr, "usage: kesta_bench [--years Y | --days D] [--rounds N] [--home DIR] [--form ACTION] [--registers] | --copy-to-server --home DIR\n");
             std::exit(2);
         }
     }
@@ -496,10 +505,62 @@ void rawRun(QSqlQuery& raw, const QString& sql, const QVariantList& values = {})
     }
 }
 
-// The least SQL of the dues list: the bills of the range, each with its first line and all
-// collected on it, then the range's collections and the same facts of the bills collected
-// on. It reads only a bill's first line in full, not every line of every bill.
-void rawDuesList(QSqlQuery& raw, const QDate& from, const QDate& to)
+// The engine's own interface under the desk's connection (same file, same cache).
+sqlite3* engineHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+// A statement stepped through the engine's C interface, every column of every row taken as
+// the engine's shell takes it to print it: the least it costs to read those rows, with none of
+// the driver's work for a value. The rows and the bytes read, so that no step is skipped.
+std::pair<qint64, qint64> stepRaw(sqlite3* h, const QString& sql, const QVariantList& values = {})
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw read failed: %s\n", sqlite3_errmsg(h));
+        std::exit(1);
+    }
+    QList<QByteArray> kept;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            kept << v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, kept.last().constData(), int(kept.last().size()), SQLITE_STATIC);
+        } else if (v.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(st, i + 1, v.toDouble());
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    qint64 rows = 0, bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c)
+            if (sqlite3_column_type(st, c) != SQLITE_NULL) {
+                sqlite3_column_text(st, c);
+                bytes += sqlite3_column_bytes(st, c);
+            }
+    }
+    if (rc != SQLITE_DONE) {
+        std::fprintf(stderr, "raw read failed: %s\n", sqlite3_errmsg(h));
+        std::exit(1);
+    }
+    sqlite3_finalize(st);
+    return {rows, bytes};
+}
+
+// The least SQL of the dues list, stepped through the engine's C interface: the bills of the
+// range, each with its first line and all collected on it, then the range's collections and
+// the same facts of the bills collected on. It reads only a bill's first line in full, not
+// every line of every bill.
+void rawDuesList(sqlite3* h, const QDate& from, const QDate& to)
 {
     const QVariantList range{isoDate(from), isoDate(to)};
     const QString facts = QStringLiteral(
@@ -508,13 +569,13 @@ void rawDuesList(QSqlQuery& raw, const QDate& from, const QDate& to)
         "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO) FROM DSALE D "
         "LEFT JOIN SALES F ON F.rowid = (SELECT M.rowid FROM SALES M WHERE M.BILL_NO = D.BILL_NO "
         "ORDER BY M.SL LIMIT 1) WHERE ");
-    rawRun(raw, facts + QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range);
-    rawRun(raw,
-           QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
-                          "GROUP BY DREC_NO"),
-           range);
-    rawRun(raw, facts + QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
-           range);
+    stepRaw(h, facts + QStringLiteral("D.BILL_DT BETWEEN ? AND ?"), range);
+    stepRaw(h,
+            QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? "
+                           "GROUP BY DREC_NO"),
+            range);
+    stepRaw(h, facts + QStringLiteral("D.BILL_NO IN (SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
+            range);
 }
 
 // What the bill screen reads when it opens: its pick lists and the next numbers.
@@ -593,7 +654,7 @@ int formAction(const Options& o, QSqlDatabase& db)
         if (!f->listing() || f->listing()->rows.isEmpty())
             std::fprintf(stderr, "  the dues list listed nothing\n");
         function = timeIt(o.rounds, [&](int) { billing::listDues(db, monthFrom, busy, false); });
-        sql = timeIt(o.rounds, [&](int) { rawDuesList(raw, monthFrom, busy); });
+        sql = timeIt(o.rounds, [&](int) { rawDuesList(engineHandle(db), monthFrom, busy); });
     } else if (action == QLatin1String("report-list-full") || action == QLatin1String("report-list-none")) {
         // Enter in the NAME box looks the patient up by the name typed.
         const bool full = action == QLatin1String("report-list-full");
@@ -832,6 +893,136 @@ bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
     return allRan;
 }
 
+// The registers of the month and the year up to the busy day, each beside its raw read: the
+// register's own statements of its rows (the lines of the range, and the receipts of the range
+// it lists under them) stepped through the engine's C interface. readSalesRegister is timed
+// alone, then each register as the register form makes it: read, laid out as its workbook,
+// shown in the form's grid where the form shows it, and written as its file.
+void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
+{
+    sqlite3* h = engineHandle(db);
+    if (!h) {
+        std::fprintf(stderr, "the registers' raw reads need the engine's own connection\n");
+        std::exit(1);
+    }
+    const int registerRounds = std::max(3, o.rounds / 4);
+    const QString lines = QStringLiteral(
+        "SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, D_SALES_PER, RPT_REM, ITEM, AMOUNT, "
+        "TEST_PLACE, DISCOUNT, DISCP, D_COL_CH, PAYMENT, M_DT FROM SALES WHERE BILL_DT BETWEEN ? AND ?%1 "
+        "ORDER BY BILL_NO, SL");
+    const QString receipts = QStringLiteral(
+        "SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO");
+    auto rawRegister = [&](const registers::RegisterQuery& q) {
+        const QVariantList range{isoDate(q.from), isoDate(q.to)};
+        if (q.doctor.isEmpty())
+            stepRaw(h, lines.arg(QString()), range);
+        else
+            stepRaw(h, lines.arg(QStringLiteral(" AND TRIM(DR_NAME) = ? COLLATE NOCASE")), range + QVariantList{q.doctor});
+        stepRaw(h, receipts, range);
+    };
+    auto rawProfitAndLoss = [&](const registers::RegisterQuery& q) {
+        const QVariantList range{isoDate(q.from), isoDate(q.to)};
+        stepRaw(h, QStringLiteral("SELECT BILL_NO, AMOUNT, RPT_REM FROM SALES WHERE BILL_DT BETWEEN ? AND ?"), range);
+        stepRaw(h, QStringLiteral("SELECT AMOUNT FROM PUR WHERE BILL_DT BETWEEN ? AND ?"), range);
+    };
+
+    registers::RegisterQuery year;
+    year.to = busy;
+    year.from = busy.addDays(-364);
+    registers::RegisterQuery month;
+    month.to = busy;
+    month.from = busy.addDays(-29);
+    registers::RegisterQuery byDoctor = month;
+    byDoctor.doctor = QStringLiteral("Dr. ") + doctorName(7);
+    {
+        const auto [n, bytes] = stepRaw(h, lines.arg(QString()), {isoDate(month.from), isoDate(month.to)});
+        const auto [y, yearBytes] = stepRaw(h, lines.arg(QString()), {isoDate(year.from), isoDate(year.to)});
+        std::printf("| %-44s | %lld lines of the month, %lld of the year; the raw read beside each register\n", "",
+                    n, y);
+        (void)bytes;
+        (void)yearBytes;
+    }
+    for (const auto& [label, q] : {std::pair{"sales register of a month (readSalesRegister)", month},
+                                   std::pair{"sales register of a year (readSalesRegister)", year},
+                                   std::pair{"sales register of a month, one doctor", byDoctor}}) {
+        const int rounds = q.from == year.from ? std::max(3, o.rounds / 8) : registerRounds;
+        row(label, timeIt(rounds, [&](int) { registers::readSalesRegister(db, q); }),
+            timeIt(rounds, [&](int) { rawRegister(q); }));
+    }
+
+    // Each register as the form makes it, its file written into a scratch folder.
+    QTemporaryDir files;
+    int written = 0;
+    auto save = [&](const Workbook& wb) {
+        QString error;
+        if (!wb.save(files.filePath(QStringLiteral("%1.xlsx").arg(++written)), &error)) {
+            std::fprintf(stderr, "the register was not written: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+    };
+    FlexGrid grid;
+    grid.setRows(6000);
+    grid.setCols(10);
+    registers::RegisterLayout layout;
+    layout.labName = QStringLiteral("BENCH LAB");
+    layout.ageSex = layout.otherField = layout.outside = layout.doctor = layout.discount = layout.cash =
+        layout.salesPerson = layout.mobile = true;
+    layout.otherCaption = QStringLiteral("UHID");
+    using Make = std::function<void(const registers::RegisterQuery&)>;
+    const Make billWise = [&](const registers::RegisterQuery& q) {
+        save(registers::billWiseWorkbook(*registers::readSalesRegister(db, q), q, layout));
+    };
+    const Make billAndItem = [&](const registers::RegisterQuery& q) {
+        save(registers::billAndItemWorkbook(*registers::readSalesRegister(db, q), q, layout));
+    };
+    auto party = [&](bool companies) {
+        return Make([&, companies](const registers::RegisterQuery& q) {
+            const registers::Range range{q.from, q.to};
+            registers::PartyHeading head{layout.labName, q.doctor, QString(), !companies};
+            const auto reg = registers::readSalesRegister(db, q);
+            const registers::RegisterSheet sheet =
+                companies ? registers::companyWiseSheet(*reg, range, head) : registers::doctorWiseSheet(*reg, range, head);
+            registers::showInGrid(&grid, sheet);
+            save(sheet.workbook);
+        });
+    };
+    const Make profitAndLoss = [&](const registers::RegisterQuery& q) {
+        const registers::RegisterSheet sheet = registers::profitAndLossSheet(
+            *registers::readProfitAndLoss(db, q.from, q.to), {q.from, q.to}, layout.labName);
+        registers::showInGrid(&grid, sheet);
+        save(sheet.workbook);
+    };
+    struct Register {
+        const char* name;
+        Make make;
+        bool byDoctor;
+        bool profit;
+    };
+    const Register all[] = {{"bill-wise", billWise, false, false},
+                            {"bill-and-item", billAndItem, false, false},
+                            {"doctor-wise", party(false), true, false},
+                            {"company-wise", party(true), true, false},
+                            {"profit and loss", profitAndLoss, false, true}};
+    for (const auto& [span, base] : {std::pair{"month", month}, std::pair{"year", year}}) {
+        const int rounds = base.from == year.from ? 3 : registerRounds;
+        for (const Register& r : all) {
+            registers::RegisterQuery q = base;
+            if (r.byDoctor)
+                q.doctor = byDoctor.doctor;
+            const QByteArray label = QStringLiteral("%1 register of a %2").arg(QLatin1String(r.name), QLatin1String(span)).toUtf8();
+            row(label.constData(), timeIt(rounds, [&](int) { r.make(q); }),
+                timeIt(rounds, [&](int) { r.profit ? rawProfitAndLoss(q) : rawRegister(q); }));
+        }
+    }
+
+    const int duesRounds = registerRounds;
+    row("dues list of the busy day", timeIt(o.rounds, [&](int) { billing::listDues(db, busy, busy, false); }),
+        timeIt(o.rounds, [&](int) { rawDuesList(h, busy, busy); }));
+    row("dues list of a month",
+        timeIt(duesRounds, [&](int) { billing::listDues(db, month.from, month.to, false); }),
+        timeIt(duesRounds, [&](int) { rawDuesList(h, month.from, month.to); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -912,6 +1103,17 @@ int main(int argc, char** argv)
     std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
                 QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
 
+    if (o.registersOnly) {
+        QDate lastDay = today;
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT MAX(BILL_DT) FROM DSALE")) && q.next())
+            lastDay = readStoredDate(q.value(0).toString()).value_or(today);
+        q = QSqlQuery();
+        registerRows(o, db, o.days > 1 ? lastDay.addDays(-1) : lastDay);
+        db = QSqlDatabase();
+        db::closeAll();
+        return 0;
+    }
     // The generated days: the last (a full day, today on a fresh file) and the busy one, by
     // the first reference of each (the generator gives each bill its number as reference).
     auto firstBillOn = [&](const QDate& d) {
@@ -1109,49 +1311,7 @@ int main(int argc, char** argv)
             }));
     }
 
-    // The bill-wise sales register of the last year (of the last day on a one-day file).
-    registers::RegisterQuery year;
-    year.to = busy;
-    year.from = busy.addDays(-364);
-    const int registerRounds = std::max(3, o.rounds / 10);
-    row("sales register of a year (rows only)",
-        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, year); }),
-        timeIt(registerRounds, [&](int) {
-            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? ORDER BY BILL_NO, SL"),
-                    {isoDate(year.from), isoDate(year.to)});
-            rawExec(QStringLiteral("SELECT DREC_NO, SUM(DUES_RECE) FROM RECEIVE GROUP BY DREC_NO"));
-        }));
-
-    registers::RegisterQuery month;
-    month.to = busy;
-    month.from = busy.addDays(-29);
-    row("sales register of a month (rows only)",
-        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, month); }),
-        timeIt(registerRounds, [&](int) {
-            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? ORDER BY BILL_NO, SL"),
-                    {isoDate(month.from), isoDate(month.to)});
-            rawExec(QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?"),
-                    {isoDate(month.from), isoDate(month.to)});
-        }));
-    registers::RegisterQuery byDoctor = month;
-    byDoctor.doctor = QStringLiteral("Dr. ") + doctorName(7);
-    row("sales register of a month, one doctor",
-        timeIt(registerRounds, [&](int) { registers::readSalesRegister(db, byDoctor); }),
-        timeIt(registerRounds, [&](int) {
-            rawExec(QStringLiteral("SELECT * FROM SALES WHERE BILL_DT BETWEEN ? AND ? AND DR_NAME = ? "
-                                   "ORDER BY BILL_NO, SL"),
-                    {isoDate(month.from), isoDate(month.to), byDoctor.doctor});
-            rawExec(QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?"),
-                    {isoDate(month.from), isoDate(month.to)});
-        }));
-
-    auto rawDues = [&](const QDate& from, const QDate& to) { rawDuesList(raw, from, to); };
-    row("dues list of the busy day",
-        timeIt(o.rounds, [&](int) { billing::listDues(db, busy, busy, false); }),
-        timeIt(o.rounds, [&](int) { rawDues(busy, busy); }));
-    row("dues list of a month",
-        timeIt(registerRounds, [&](int) { billing::listDues(db, month.from, month.to, false); }),
-        timeIt(registerRounds, [&](int) { rawDues(month.from, month.to); }));
+    registerRows(o, db, busy);
 
     // A stored bill taken up for modification by its reference.
     row("load a bill for modification",

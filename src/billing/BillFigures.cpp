@@ -2,6 +2,7 @@
 
 #include "billing/BillCancel.h"
 #include "data/Database.h"
+#include "data/RowCursor.h"
 
 #include <QSqlQuery>
 
@@ -67,19 +68,21 @@ namespace {
 const QString kMoneyColumns =
     QStringLiteral("BILL_NO, AMOUNT, RPT_REM, DISCOUNT, DISCP, D_COL_CH, PAYMENT FROM SALES");
 
-bool readLines(QSqlQuery& q, QHash<qint64, StoredMoney>& out, QList<qint64>& order)
+bool readLines(db::RowCursor& q, QHash<qint64, StoredMoney>& out, QList<qint64>& order)
 {
-    q.setForwardOnly(true);
     while (q.next()) {
-        const qint64 billNo = q.value(0).toLongLong();
+        const qint64 billNo = q.integer(0);
         auto it = out.find(billNo);
         if (it == out.end()) {
             it = out.insert(billNo, StoredMoney{});
             it->billNo = billNo;
             order << billNo;
         }
-        it->addLine(q.value(1).toDouble(), q.value(2).toString(), q.value(3), q.value(4).toDouble(),
-                    q.value(5).toDouble(), q.value(6).toDouble());
+        // Only the first line's money columns count; a later line's are not read.
+        if (it->lines == 0)
+            it->addLine(q.number(1), q.text(2), q.value(3), q.number(4), q.number(5), q.number(6));
+        else
+            it->addLine(q.number(1), q.text(2), {}, 0, 0, 0);
     }
     return true;
 }
@@ -88,16 +91,18 @@ bool readLines(QSqlQuery& q, QHash<qint64, StoredMoney>& out, QList<qint64>& ord
 
 std::optional<QHash<qint64, Paise>> receivedBetween(const QSqlDatabase& db, qint64 from, qint64 to, QString* error)
 {
-    QSqlQuery r = db::exec(db,
-                           QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE DREC_NO BETWEEN ? AND ?"),
-                           {from, to}, error);
-    if (!r.isActive())
+    db::RowCursor r(db, QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE DREC_NO BETWEEN ? AND ?"),
+                    {from, to});
+    if (!r.active()) {
+        r.failed(error);
         return std::nullopt;
-    r.setForwardOnly(true);
+    }
     QHash<qint64, Paise> out;
     // Each receipt to the paisa, then summed exactly.
     while (r.next())
-        out[r.value(0).toLongLong()] += toPaise(r.value(1).toDouble());
+        out[r.integer(0)] += toPaise(r.number(1));
+    if (r.failed(error))
+        return std::nullopt;
     return out;
 }
 
@@ -117,14 +122,16 @@ std::optional<QHash<qint64, BillFigures>> billFiguresWhere(const QSqlDatabase& d
                                                            const QVariantList& values, bool discountIsPercent,
                                                            QString* error)
 {
-    QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT %1 WHERE %2 ORDER BY BILL_NO, SL").arg(kMoneyColumns, where),
-                           values, error);
-    if (!q.isActive())
+    db::RowCursor q(db, QStringLiteral("SELECT %1 WHERE %2 ORDER BY BILL_NO, SL").arg(kMoneyColumns, where), values);
+    if (!q.active()) {
+        q.failed(error);
         return std::nullopt;
+    }
     QHash<qint64, StoredMoney> stored;
     QList<qint64> order;
     readLines(q, stored, order);
+    if (q.failed(error))
+        return std::nullopt;
     QHash<qint64, BillFigures> out;
     if (order.isEmpty())
         return out;

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/RowCursor.h"
 #include "data/Settings.h"
 #include "platform/report/Report.h"
 
@@ -68,14 +69,16 @@ Statement factsStatement(db::Engine engine, const QString& where, const QVariant
                 QVariantList{kCancelledRemark} + values};
     }
     // The file has no lateral join: the lines of the bills picked are summed by bill, and
-    // each sum carries the row of the bill's lowest SL (a column beside the one MIN of a
-    // grouped statement takes its value from the row holding the minimum), by which the
-    // first line is joined.
-    return {summary.arg(QStringLiteral("A.LINE_SUM, A.MARKED"))
-                + QStringLiteral("LEFT JOIN (SELECT L.BILL_NO, L.rowid AS FIRST_LINE, MIN(L.SL), SUM(L.AMOUNT) AS LINE_SUM, "
+    // each sum carries the money columns of the bill's lowest SL (a column beside the one MIN
+    // of a grouped statement takes its value from the row holding the minimum), so the first
+    // line is not looked up again.
+    QString fileSummary = summary.arg(QStringLiteral("F.LINE_SUM, F.MARKED"));
+    return {fileSummary
+                + QStringLiteral("LEFT JOIN (SELECT L.BILL_NO, L.DISCP, L.DISCOUNT, L.D_COL_CH, L.PAYMENT, MIN(L.SL), "
+                                 "SUM(L.AMOUNT) AS LINE_SUM, "
                                  "SUM(CASE WHEN TRIM(L.RPT_REM) = ? THEN 1 ELSE 0 END) AS MARKED FROM SALES L "
-                                 "WHERE L.BILL_NO IN (SELECT D.BILL_NO FROM DSALE D WHERE %1) GROUP BY L.BILL_NO) A "
-                                 "ON A.BILL_NO = D.BILL_NO LEFT JOIN SALES F ON F.rowid = A.FIRST_LINE WHERE ")
+                                 "WHERE L.BILL_NO IN (SELECT D.BILL_NO FROM DSALE D WHERE %1) GROUP BY L.BILL_NO) F "
+                                 "ON F.BILL_NO = D.BILL_NO WHERE ")
                       .arg(where)
                 + where,
             QVariantList{kCancelledRemark} + values + values};
@@ -122,29 +125,31 @@ bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList&
                SharedTexts& texts, QString* error)
 {
     const Statement facts = factsStatement(db::engineOf(db), where, values);
-    QSqlQuery q = db::exec(db, facts.sql, facts.values, error);
-    if (!q.isActive())
+    // Stepped row by row, each value taken as it is used: a month lists thousands of bills.
+    db::RowCursor q(db, facts.sql, facts.values);
+    if (!q.active()) {
+        q.failed(error);
         return false;
+    }
     while (q.next()) {
         BillFacts b;
-        b.billNo = q.value(0).toLongLong();
-        b.date = texts.text(q.value(1).toString());
-        b.ref = q.value(2).toString();
-        b.name = texts.text(q.value(3).toString());
-        b.gross = q.value(4).toDouble();
-        b.net = q.value(5).toDouble();
-        b.payment = q.value(6).toDouble();
+        b.billNo = q.integer(0);
+        b.date = texts.text(q.text(1));
+        b.ref = q.text(2);
+        b.name = texts.text(q.text(3));
+        b.gross = q.number(4);
+        b.net = q.number(5);
+        b.payment = q.number(6);
         b.money.billNo = b.billNo;
-        if (!q.value(7).isNull()) {
+        if (!q.isNull(7)) {
             // The lines' amounts together, with the first line's money columns.
-            b.money.addLine(q.value(13).toDouble(), QString(), q.value(9), q.value(8).toDouble(),
-                            q.value(10).toDouble(), q.value(11).toDouble());
-            b.money.cancelled = q.value(14).toLongLong() > 0;
+            b.money.addLine(q.number(13), QString(), q.value(9), q.number(8), q.number(10), q.number(11));
+            b.money.cancelled = q.integer(14) > 0;
         }
-        b.money.received = toPaise(q.value(12).toDouble());
+        b.money.received = toPaise(q.number(12));
         out.push_back(std::move(b));
     }
-    return true;
+    return !q.failed(error);
 }
 
 // A stored text as the list shows it: a missing one as a single blank, so the row still
@@ -276,23 +281,26 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     // bill number and day, with what the receipt recorded of its bill. Money taken on a bill
     // cancelled afterwards was taken all the same: its receipt is listed with the bill's
     // mark and counts in the totals.
-    QSqlQuery collected = db::exec(db,
-                                   QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE, DREF, NAME, BL_GROSS, BL_DISC, "
-                                                  "BL_NET, DUES_BAL FROM RECEIVE "
-                                                  "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT"),
-                                   range, error);
-    if (!collected.isActive())
+    db::RowCursor collected(db,
+                            QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE, DREF, NAME, BL_GROSS, BL_DISC, "
+                                           "BL_NET, DUES_BAL FROM RECEIVE "
+                                           "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT"),
+                            range);
+    if (!collected.active()) {
+        collected.failed(error);
         return std::nullopt;
+    }
     struct Receipt {
         QString day, ref, name;
         ReceiptFigures figures;
     };
     QList<Receipt> receipts;
     while (collected.next())
-        receipts.append({collected.value(1).toString(), collected.value(3).toString(), collected.value(4).toString(),
-                         receiptFigures(collected.value(0).toLongLong(), collected.value(5).toDouble(),
-                                        collected.value(6).toDouble(), collected.value(7).toDouble(),
-                                        collected.value(2).toDouble(), collected.value(8).toDouble())});
+        receipts.append({collected.text(1), collected.text(3), collected.text(4),
+                         receiptFigures(collected.integer(0), collected.number(5), collected.number(6),
+                                        collected.number(7), collected.number(2), collected.number(8))});
+    if (collected.failed(error))
+        return std::nullopt;
     // The collected bills' facts, read for all of them at once (most lie outside the range).
     BillFactsList collectedBills;
     if (!receipts.isEmpty()

@@ -4,6 +4,7 @@
 #include "common/FormNames.h"
 #include "common/Vb.h"
 #include "data/Settings.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
@@ -131,23 +132,28 @@ void FRMDULIST::SLRCAL()
     listing_.reset();
     emptyGrid();
     QString error;
-    std::optional<billing::DuesListing> listing;
-    if (connect())
-        listing = billing::listDues(db_.database(), *from, *to, on(S().G_D_DIS_PER), &error);
-    else
-        error = QStringLiteral("the data file cannot be opened");
-    db_.release(FormDb::Release::Always);
-    if (!listing) {
+    {
+        // A long range takes a while: listed under the busy cursor, told once it is back.
+        BusyCursor busy;
+        std::optional<billing::DuesListing> listing;
+        if (connect())
+            listing = billing::listDues(db_.database(), *from, *to, on(S().G_D_DIS_PER), &error);
+        else
+            error = QStringLiteral("the data file cannot be opened");
+        db_.release(FormDb::Release::Always);
+        if (listing) {
+            BusyCursor::keepPainted();
+            showListing(*listing);
+            listing_ = std::move(listing);
+            return;
+        }
         // An empty grid, never the rows of an earlier range under the new dates.
         listing_.reset();
         MF3->clearData();
         for (int r = 1; r < MF3->Rows(); ++r)
             MF3->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
-        MsgBox(QStringLiteral("THE DUES LIST COULD NOT BE READ: ") + error, Prompter::Icon::Critical);
-        return;
     }
-    showListing(*listing);
-    listing_ = std::move(listing);
+    MsgBox(QStringLiteral("THE DUES LIST COULD NOT BE READ: ") + error, Prompter::Icon::Critical);
 }
 
 void FRMDULIST::emptyGrid()

@@ -8,6 +8,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/widgets/TypeAhead.h"
 #include "data/Settings.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/FormStyle.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
@@ -583,17 +584,30 @@ void FRMSLR::produce(const Register& reg)
     if (!q)
         return;
     db_.reconnect();
-    const Made made = (this->*reg.make)(*q);
+    // A year's register takes seconds: it is read, laid out and written under the busy
+    // cursor, and the user is told or handed the workbook once the cursor is back.
+    Made made;
+    QString path, notWritten;
+    {
+        BusyCursor busy;
+        made = (this->*reg.make)(*q);
+        if (made.status == Made::Status::Ready) {
+            BusyCursor::keepPainted();
+            if (reg.inGrid)
+                registers::showInGrid(MF3, made.sheet);
+            BusyCursor::keepPainted();
+            path = registers::writeWorkbook(made.sheet.workbook, made.sheet.baseName, &notWritten);
+        }
+    }
     switch (made.status) {
     case Made::Status::Failed: return readFailed(made.text);
     case Made::Status::Empty: return MsgBox(made.text);
     case Made::Status::Ready: break;
     }
-    if (reg.inGrid)
-        registers::showInGrid(MF3, made.sheet);
-    QString path;
-    if (registers::exportSheet(made.sheet, &path))
-        lastWorkbook_ = path;
+    if (path.isEmpty())
+        return MsgBox(registers::notWrittenText(notWritten), Prompter::Icon::Critical);
+    lastWorkbook_ = path;
+    registers::showWrittenWorkbook(path);
 }
 
 namespace {
@@ -747,7 +761,10 @@ void FRMSLR::ITCAL()
         return;
     db_.reconnect();
     QString error;
-    const auto sum = registers::readItemSummary(db_.database(), q->from, q->to, &error);
+    const auto sum = [&] {
+        BusyCursor busy;
+        return registers::readItemSummary(db_.database(), q->from, q->to, &error);
+    }();
     if (!sum)
         return readFailed(error);
     const registers::Range range{q->from, q->to};
@@ -765,7 +782,10 @@ void FRMSLR::ITCAL_D()
         return;
     db_.reconnect();
     QString error;
-    const auto groups = registers::readItemDetails(db_.database(), q->from, q->to, TEXT2->text(), &error);
+    const auto groups = [&] {
+        BusyCursor busy;
+        return registers::readItemDetails(db_.database(), q->from, q->to, TEXT2->text(), &error);
+    }();
     if (!groups)
         return readFailed(error);
     const registers::Range range{q->from, q->to};
@@ -794,10 +814,15 @@ void FRMSLR::SLRCAL()
         return;
     db_.reconnect();
     QString error;
-    const auto lines = registers::readSaleLines(db_.database(), q->from, q->to, TXTINV->text(), &error);
-    if (!lines)
+    const bool shown = [&] {
+        BusyCursor busy;
+        const auto lines = registers::readSaleLines(db_.database(), q->from, q->to, TXTINV->text(), &error);
+        if (lines)
+            registers::showInGrid(MF3, registers::saleLinesSheet(*lines, TXTINV->text()));
+        return lines.has_value();
+    }();
+    if (!shown)
         return readFailed(error);
-    registers::showInGrid(MF3, registers::saleLinesSheet(*lines, TXTINV->text()));
     MF3->setFocus();
 }
 

@@ -20,8 +20,7 @@ public:
     Writer(RegisterSheet& rs, const QString& sheetName) : s_(rs.workbook.addSheet(sheetName)) {}
     void put(int row, int column, const QVariant& value, const CellFont& font)
     {
-        s_->setCell(row, column, value);
-        s_->setFont(row, column, font);
+        s_->setCell(row, column, value, font);
     }
     void headings(int row, const QList<QPair<QString, double>>& cols)
     {
@@ -380,20 +379,37 @@ void showInGrid(FlexGrid* grid, const RegisterSheet& rs)
         grid->setTextMatrix(r, 0, QStringLiteral(" %1").arg(r));
 }
 
+QString writeWorkbook(const Workbook& wb, const QString& baseName, QString* error)
+{
+    const QString path = newExportPath(baseName, QStringLiteral(".xlsx"), error);
+    if (path.isEmpty())
+        return QString();
+    if (!wb.save(path, error)) {
+        QFile::remove(path);  // the empty file that claimed the name
+        return QString();
+    }
+    return path;
+}
+
+QString notWrittenText(const QString& error) { return QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error; }
+
+void showWrittenWorkbook(const QString& path)
+{
+    if (!openInSpreadsheetProgram(path))
+        MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
+}
+
 bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath)
 {
     QString error;
-    const QString path = newExportPath(baseName, QStringLiteral(".xlsx"), &error);
-    if (path.isEmpty() || !wb.save(path, &error)) {
-        if (!path.isEmpty())
-            QFile::remove(path);  // the empty file that claimed the name
-        MsgBox(QStringLiteral("COULD NOT SAVE THE REGISTER: ") + error, Prompter::Icon::Critical);
+    const QString path = writeWorkbook(wb, baseName, &error);
+    if (path.isEmpty()) {
+        MsgBox(notWrittenText(error), Prompter::Icon::Critical);
         return false;
     }
     if (writtenPath)
         *writtenPath = path;
-    if (!openInSpreadsheetProgram(path))
-        MsgBox(QStringLiteral("REGISTER SAVED AS ") + path);
+    showWrittenWorkbook(path);
     return true;
 }
 

@@ -72,6 +72,13 @@ QString cellText(const QVariant& value);
 // it in the desktop's spreadsheet program; without one the user is told where it is. A file
 // that cannot be written is told with the reason. True when written (its path in writtenPath).
 bool exportWorkbook(const Workbook& wb, const QString& baseName, QString* writtenPath = nullptr);
+// The two halves of exportWorkbook, for a caller that writes under the busy cursor and tells
+// the user afterwards: the file written, its path (empty with the reason when it could not
+// be); and the written file opened in the spreadsheet program, or the user told where it is.
+QString writeWorkbook(const Workbook& wb, const QString& baseName, QString* error);
+void showWrittenWorkbook(const QString& path);
+// What the user is told when the register could not be written.
+QString notWrittenText(const QString& error);
 // The register's workbook under its base name, as exportWorkbook.
 bool exportSheet(const RegisterSheet& sheet, QString* writtenPath = nullptr);
 

@@ -1,9 +1,14 @@
 #include "registers/PurchaseRegister.h"
 
+#include "billing/BillCancel.h"
 #include "billing/BillFigures.h"
 #include "common/Dates.h"
 #include "data/Database.h"
+#include "data/RowCursor.h"
+#include "platform/forms/BusyCursor.h"
 #include "registers/QueryValues.h"
+
+#include <QHash>
 
 namespace kesta::registers {
 
@@ -44,14 +49,35 @@ std::optional<ProfitAndLoss> readProfitAndLoss(const QSqlDatabase& db, const QDa
     const QVariantList range{isoDate(from), isoDate(to)};
     ProfitAndLoss pl;
     {
-        // The gross of each bill of the range, as the bill's figures give it; a cancelled bill's
-        // counts for nothing.
-        const auto bills = billing::billFiguresWhere(db, QStringLiteral("BILL_DT BETWEEN ? AND ?"), range, false, error);
-        if (!bills)
+        // The gross of each bill of the range as the bill's figures give it (its lines' amounts,
+        // each to the paisa); a cancelled bill's counts for nothing. Only the amounts and the
+        // marks are read, in the order they come: neither the lines' order nor the bills'
+        // receipts change a gross.
+        db::RowCursor q(db, QStringLiteral("SELECT BILL_NO, AMOUNT, RPT_REM FROM SALES WHERE BILL_DT BETWEEN ? AND ?"),
+                        range);
+        if (!q.active()) {
+            q.failed(error);
             return std::nullopt;
-        for (const billing::BillFigures& f : *bills)
-            if (!f.cancelled)
-                pl.sale += f.gross;
+        }
+        struct Gross {
+            Paise lines = 0;
+            bool cancelled = false;
+        };
+        QHash<qint64, Gross> bills;
+        int stepped = 0;
+        while (q.next()) {
+            if (++stepped % 4096 == 0)
+                BusyCursor::keepPainted();
+            Gross& g = bills[q.integer(0)];
+            g.lines += toPaise(q.number(1));
+            if (!g.cancelled && billing::isCancelledRemark(q.text(2)))
+                g.cancelled = true;
+        }
+        if (q.failed(error))
+            return std::nullopt;
+        for (const Gross& g : std::as_const(bills))
+            if (!g.cancelled)
+                pl.sale += g.lines;
     }
     {
         QSqlQuery q = db::exec(db, QStringLiteral("SELECT AMOUNT FROM PUR WHERE BILL_DT BETWEEN ? AND ?"), range, error);

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "data/Settings.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/Prompter.h"
 #include "registers/OtherSheets.h"
 #include "registers/SheetCells.h"
@@ -72,8 +73,7 @@ public:
     {
         if (column < 1)
             return;
-        s_->setCell(row, column, value);
-        s_->setFont(row, column, font);
+        s_->setCell(row, column, value, font);
     }
     void put(int row, Col key, const QVariant& value, const CellFont& font) { put(row, cols_.at(key), value, font); }
     const Columns& columns() const { return cols_; }
@@ -196,6 +196,8 @@ Workbook billAndItemWorkbook(const SalesRegister& reg, const RegisterQuery& quer
     int row = 5;
     int serial = 0;
     for (const RegisterBill& b : reg.bills) {
+        if (serial % 2048 == 2047)
+            BusyCursor::keepPainted();
         w.put(row, Col::Serial, ++serial, kData);
         w.put(row, Col::Ref, reference(b.ref), kData);
         w.put(row, Col::Date, day(b.billDate), kData);
@@ -258,6 +260,8 @@ Workbook billWiseWorkbook(const SalesRegister& reg, const RegisterQuery& query, 
     int row = 6;  // row 5 stays empty
     int serial = 0;
     for (const RegisterBill& b : reg.bills) {
+        if (serial % 4096 == 4095)
+            BusyCursor::keepPainted();
         w.put(row, Col::Serial, ++serial, kData);
         w.put(row, Col::Ref, reference(b.ref), kData);
         w.put(row, Col::Date, day(b.billDate), kData);

@@ -4,12 +4,15 @@
 #include "common/Dates.h"
 #include "common/Vb.h"
 #include "data/Database.h"
+#include "data/RowCursor.h"
+#include "platform/forms/BusyCursor.h"
 #include "registers/QueryValues.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace kesta::registers {
 
@@ -36,7 +39,7 @@ Filter filterOf(const RegisterQuery& q)
     return f;
 }
 
-bool isOutside(const QVariant& place) { return text(place).trimmed().compare(QStringLiteral("OUTSIDE"), Qt::CaseInsensitive) == 0; }
+bool isOutside(const QString& place) { return place.trimmed().compare(QStringLiteral("OUTSIDE"), Qt::CaseInsensitive) == 0; }
 
 QString ageSex(const QVariant& age, const QVariant& sex)
 {
@@ -44,6 +47,36 @@ QString ageSex(const QVariant& age, const QVariant& sex)
     const QString s = text(sex).trimmed();
     return a.isEmpty() || s.isEmpty() ? QString() : a + u' ' + s;
 }
+
+// Stored dates read once per text: a register holds a few hundred days among many bills.
+class StoredDates {
+public:
+    QDate operator()(const QString& stored)
+    {
+        auto it = seen_.constFind(stored);
+        if (it == seen_.cend())
+            it = seen_.insert(stored, readStoredDate(stored).value_or(QDate()));
+        return *it;
+    }
+
+private:
+    QHash<QString, QDate> seen_;
+};
+
+// Texts that many rows repeat (tests, doctors, sales persons) kept once.
+class SharedTexts {
+public:
+    QString operator()(const QString& t)
+    {
+        auto it = texts_.constFind(t);
+        if (it == texts_.cend())
+            it = texts_.insert(t);
+        return *it;
+    }
+
+private:
+    QSet<QString> texts_;
+};
 
 }  // namespace
 
@@ -56,45 +89,63 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
 
     SalesRegister reg;
     {
-        QSqlQuery q = db::exec(db,
-                               QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, "
-                                              "D_SALES_PER, RPT_REM, ITEM, AMOUNT, TEST_PLACE, DISCOUNT, DISCP, "
-                                              "D_COL_CH, PAYMENT, M_DT FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
-                                   .arg(lineWhere),
-                               rangeValues, error);
-        if (!q.isActive())
+        // The rows are stepped through one by one and each value is taken only where it is
+        // used: a bill's own columns on its first line, the line's item, amount, place and
+        // remark on every line.
+        db::RowCursor q(db,
+                        QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, "
+                                       "D_SALES_PER, RPT_REM, ITEM, AMOUNT, TEST_PLACE, DISCOUNT, DISCP, "
+                                       "D_COL_CH, PAYMENT, M_DT FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
+                            .arg(lineWhere),
+                        rangeValues);
+        if (!q.active()) {
+            q.failed(error);
             return std::nullopt;
-        q.setForwardOnly(true);
+        }
+        StoredDates dates;
+        SharedTexts shared;
+        QHash<QString, bool> outsidePlaces;
         // The money columns of each bill's lines, in line order, as the bill's figures take them.
         QList<billing::StoredMoney> stored;
+        int stepped = 0;
         while (q.next()) {
-            const qint64 billNo = q.value(0).toLongLong();
+            if (++stepped % 4096 == 0)
+                BusyCursor::keepPainted();
+            const qint64 billNo = q.integer(0);
             if (reg.bills.isEmpty() || reg.bills.last().billNo != billNo) {
                 RegisterBill b;
                 b.billNo = billNo;
-                b.billDate = readStoredDate(text(q.value(1))).value_or(QDate());
-                b.ref = text(q.value(2));
-                b.name = text(q.value(3));
+                b.billDate = dates(q.text(1));
+                b.ref = q.text(2);
+                b.name = q.text(3);
                 b.ageSex = ageSex(q.value(4), q.value(5));
-                b.uhid = text(q.value(6));
-                b.mobile = text(q.value(7));
-                b.doctor = text(q.value(8));
-                b.salesPerson = text(q.value(9));
-                b.medicalDate = readStoredDate(text(q.value(18))).value_or(QDate());
-                reg.bills.append(b);
+                b.uhid = q.text(6);
+                b.mobile = q.text(7);
+                b.doctor = shared(q.text(8));
+                b.salesPerson = shared(q.text(9));
+                b.medicalDate = dates(q.text(18));
+                reg.bills.append(std::move(b));
                 billing::StoredMoney m;
                 m.billNo = billNo;
                 stored.append(m);
             }
             RegisterBill& b = reg.bills.last();
-            stored.last().addLine(number(q.value(12)), text(q.value(10)), q.value(14), number(q.value(15)),
-                                  number(q.value(16)), number(q.value(17)));
-            RegisterLine line{text(q.value(11)), toPaise(number(q.value(12))), isOutside(q.value(13))};
+            billing::StoredMoney& m = stored.last();
+            const double amount = q.number(12);
+            if (m.lines == 0)
+                m.addLine(amount, q.text(10), q.value(14), q.number(15), q.number(16), q.number(17));
+            else
+                m.addLine(amount, q.text(10), {}, 0, 0, 0);  // a later line's money columns are not read
+            const QString place = q.text(13);
+            auto outside = outsidePlaces.constFind(place);
+            if (outside == outsidePlaces.cend())
+                outside = outsidePlaces.insert(place, isOutside(place));
+            RegisterLine line{shared(q.text(11)), toPaise(amount), *outside};
             if (line.outside)
                 b.outside += line.amount;
-            b.lines.append(line);
+            b.lines.append(std::move(line));
         }
-        if (readFailed(q, error))
+        if (q.failed(error))
             return std::nullopt;
         // Receipts ever stored for the bills read, in one pass over the span of their numbers
         // (the bill-number index bounds it; a filter on the lines then costs no more than the
@@ -118,14 +169,42 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             }
         }
     }
-    std::stable_sort(reg.bills.begin(), reg.bills.end(), [](const RegisterBill& a, const RegisterBill& b) {
-        const double va = Val(a.ref), vb = Val(b.ref);
-        if (va != vb)
-            return va < vb;
-        if (a.billDate != b.billDate)
-            return a.billDate < b.billDate;
-        return a.billNo < b.billNo;
-    });
+    {
+        // Each reference's value worked out once, not at every comparison of the sort.
+        struct Key {
+            double ref;
+            QDate date;
+            qint64 billNo;
+            int at;
+        };
+        std::vector<Key> keys;
+        keys.reserve(size_t(reg.bills.size()));
+        bool sorted = true;
+        for (int i = 0; i < reg.bills.size(); ++i) {
+            const RegisterBill& b = reg.bills[i];
+            keys.push_back({Val(b.ref), b.billDate, b.billNo, i});
+            if (i > 0) {
+                const Key& p = keys[size_t(i) - 1];
+                const Key& k = keys.back();
+                if (k.ref < p.ref || (k.ref == p.ref && (k.date < p.date || (k.date == p.date && k.billNo < p.billNo))))
+                    sorted = false;
+            }
+        }
+        if (!sorted) {
+            std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+                if (a.ref != b.ref)
+                    return a.ref < b.ref;
+                if (a.date != b.date)
+                    return a.date < b.date;
+                return a.billNo < b.billNo;
+            });
+            QList<RegisterBill> inOrder;
+            inOrder.reserve(reg.bills.size());
+            for (const Key& k : keys)
+                inOrder.append(std::move(reg.bills[k.at]));
+            reg.bills = std::move(inOrder);
+        }
+    }
 
     {
         // Every receipt of the range, whatever the filter: the dues block is the desk's

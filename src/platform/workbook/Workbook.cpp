@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Log.h"
+#include "platform/forms/BusyCursor.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -38,6 +39,18 @@ bool Worksheet::setFont(int row, int column, const CellFont& font)
     if (!inside(row, column))
         return false;
     cells_[{row, column}].font = font;
+    return true;
+}
+
+bool Worksheet::setCell(int row, int column, const QVariant& value, const CellFont& font)
+{
+    if (!inside(row, column))
+        return false;
+    const QPair<int, int> at{row, column};
+    if (cells_.isEmpty() || cells_.lastKey() < at)
+        cells_.insert(cells_.cend(), at, Cell{value, font});
+    else
+        cells_.insert(at, Cell{value, font});
     return true;
 }
 
@@ -129,7 +142,10 @@ bool writeSheet(lxw_worksheet* ws, const Worksheet& sheet, Formats& formats, QSt
             return false;
         }
     }
+    int cells = 0;
     for (auto it = sheet.cells().cbegin(); it != sheet.cells().cend(); ++it) {
+        if (++cells % 16384 == 0)
+            BusyCursor::keepPainted();  // a year's register has millions of cells
         const auto row = static_cast<lxw_row_t>(it.key().first - 1);
         const auto col = static_cast<lxw_col_t>(it.key().second - 1);
         const QVariant& v = it.value().value;

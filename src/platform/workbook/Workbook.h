@@ -44,6 +44,9 @@ public:
     bool setCell(int row, int column, const QVariant& value);
     // Sets the font of one cell (its value stays). False when the address lies outside.
     bool setFont(int row, int column, const CellFont& font);
+    // The value and the font together, as setCell then setFont; a sheet written row by row
+    // (a year's register holds millions of cells) adds each cell at its end without a search.
+    bool setCell(int row, int column, const QVariant& value, const CellFont& font);
     // Width of a column in characters of the default font. False for a column outside.
     bool setColumnWidth(int column, double width);
 

@@ -240,3 +240,34 @@ TEST_F(WorkbookWriter, ADesktopWithoutAProgramForWorkbooksIsToldApart)
     EXPECT_FALSE(opened);
     EXPECT_FALSE(QFile::exists(started));
 }
+
+// A cell written with its font in one call is the cell setCell and setFont make, in whatever
+// order the cells come: at the end of the sheet, before cells written already, over one.
+TEST_F(WorkbookWriter, ValueAndFontTogetherMakeTheSameCellsInAnyOrder)
+{
+    const CellFont plain{QStringLiteral("Arial"), 9, false}, bold{QStringLiteral("Arial"), 12, true};
+    const struct {
+        int row, column;
+        QVariant value;
+        CellFont font;
+    } writes[] = {{1, 1, QStringLiteral("A1"), plain}, {1, 3, 10.5, bold},   {1, 2, QDate(2024, 4, 1), plain},
+                  {3, 1, 7, bold},                     {2, 5, QString(), plain}, {1, 3, QStringLiteral("again"), plain},
+                  {3, 2, QVariant(), bold}};
+    Workbook together, apart;
+    Worksheet* t = together.addSheet(QStringLiteral("T"));
+    Worksheet* a = apart.addSheet(QStringLiteral("T"));
+    for (const auto& w : writes) {
+        EXPECT_TRUE(t->setCell(w.row, w.column, w.value, w.font));
+        a->setCell(w.row, w.column, w.value);
+        a->setFont(w.row, w.column, w.font);
+    }
+    EXPECT_FALSE(t->setCell(0, 1, 1, plain));
+    ASSERT_EQ(t->cells().size(), a->cells().size());
+    for (auto it = a->cells().cbegin(); it != a->cells().cend(); ++it) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(it.key().first).arg(it.key().second).toStdString());
+        ASSERT_TRUE(t->cells().contains(it.key()));
+        EXPECT_EQ(t->cells().value(it.key()).value, it.value().value);
+        EXPECT_EQ(t->cells().value(it.key()).font, it.value().font);
+    }
+    EXPECT_EQ(t->cells().keys(), a->cells().keys());
+}
