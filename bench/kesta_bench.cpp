@@ -911,7 +911,7 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
         "TEST_PLACE, DISCOUNT, DISCP, D_COL_CH, PAYMENT, M_DT FROM SALES WHERE BILL_DT BETWEEN ? AND ?%1 "
         "ORDER BY BILL_NO, SL");
     const QString receipts = QStringLiteral(
-        "SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO");
+        "SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO, rowid");
     auto rawRegister = [&](const registers::RegisterQuery& q) {
         const QVariantList range{isoDate(q.from), isoDate(q.to)};
         if (q.doctor.isEmpty())

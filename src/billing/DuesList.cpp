@@ -284,7 +284,7 @@ std::optional<DuesListing> listDues(const QSqlDatabase& db, const QDate& from, c
     db::RowCursor collected(db,
                             QStringLiteral("SELECT DREC_NO, REC_DT, DUES_RECE, DREF, NAME, BL_GROSS, BL_DISC, "
                                            "BL_NET, DUES_BAL FROM RECEIVE "
-                                           "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT"),
+                                           "WHERE REC_DT BETWEEN ? AND ? ORDER BY DREC_NO, REC_DT, rowid"),
                             range);
     if (!collected.active()) {
         collected.failed(error);

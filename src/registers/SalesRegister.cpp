@@ -211,7 +211,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         // collection of the range, not the filtered bills' share of it.
         QSqlQuery q = db::exec(db,
                                QStringLiteral("SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE "
-                                              "WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO"),
+                                              "WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO, rowid"),
                                {isoDate(query.from), isoDate(query.to)}, error);
         if (!q.isActive())
             return std::nullopt;

@@ -123,7 +123,9 @@ protected:
     void workABill(FRMBILL* f)
     {
         pressKey(Qt::Key_Return);  // the date
-        pressKey(Qt::Key_Return);  // the reference
+        if (focus() == f->TXTREF)
+            pressKey(Qt::Key_Return);  // the reference, on a screen that offers it
+        ASSERT_EQ(focus(), f->txtmob);
         typeKeys(QStringLiteral("9876543210"));
         pressKey(Qt::Key_Return);
         typeKeys(QStringLiteral("c"));

@@ -19,6 +19,10 @@ class RowCursorTest : public DeskTest {};
 
 TEST_F(RowCursorTest, EveryValueReadsAsTheDriverGivesIt)
 {
+    // A column of no declared kind, holding a value of every kind, is the file's; on a server
+    // the cursor is the driver's own query.
+    if (db::engineOf(programDb()) == db::Engine::Postgres)
+        GTEST_SKIP() << "a column of values of every kind is the embedded file's";
     sql(QStringLiteral("CREATE TABLE MIXED (SL INTEGER, V)"));
     const QVariantList stored{qlonglong(42),           -7,
                               0.1,                     62.5,
@@ -62,7 +66,7 @@ TEST_F(RowCursorTest, AStatementThatCannotRunIsToldWithTheReason)
     EXPECT_FALSE(c.next());
     QString error;
     EXPECT_TRUE(c.failed(&error));
-    EXPECT_TRUE(error.contains(QStringLiteral("NO_SUCH_COLUMN"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("NO_SUCH_COLUMN"), Qt::CaseInsensitive)) << error.toStdString();
 
     db::RowCursor wrongCount(programDb(), QStringLiteral("SELECT BILL_NO FROM SALES WHERE BILL_NO = ?"), {});
     EXPECT_FALSE(wrongCount.active());
