@@ -32,16 +32,8 @@ using namespace kesta::test;
 
 namespace {
 
-class DesksRights : public DeskTest {
+class DesksRights : public DesksOwnAccountTest {
 protected:
-    void SetUp() override
-    {
-        const auto desk = serverUnderTest();
-        if (!desk || serverOwner()->user == desk->user)
-            GTEST_SKIP() << "needs a database server whose desks have an account of their own (scripts/test)";
-        DeskTest::SetUp();
-    }
-
     // A statement as the desks' account: the server's refusal, empty when it ran.
     QString refusal(const QString& statement, const QVariantList& values = {})
     {

@@ -86,17 +86,40 @@ private:
     std::unique_ptr<QSqlQuery> last_;
 };
 
-class DeskSnapshots : public DeskTest {
+class DeskSnapshots : public DesksOwnAccountTest {
 protected:
     void SetUp() override
     {
-        const auto desk = serverUnderTest();
-        if (!desk || serverOwner()->user == desk->user)
-            GTEST_SKIP() << "needs a database server whose desks have an account of their own (scripts/test)";
-        DeskTest::SetUp();
+        DesksOwnAccountTest::SetUp();
+        if (IsSkipped())
+            return;
         hash_ = makePasswordHash(QStringLiteral("evil"));
     }
     QStringList users() { return column(QStringLiteral("SELECT USER_NAME || ':' || P_TYPE FROM USM ORDER BY rowid")); }
+    struct FileUser {
+        QString name, password, type;
+    };
+    // The program folder's data file made anew with these users, as the owner's copy into a
+    // server takes it; the server under test in use again, with no other session on it.
+    void fileWithUsers(std::initializer_list<FileUser> fileUsers)
+    {
+        QString error;
+        db::closeAll();
+        const QString staged = home.filePath(QStringLiteral("staged.db"));
+        QFile::remove(staged);
+        {
+            QSqlDatabase file = db::createFile(staged);
+            ASSERT_TRUE(schema::apply(file, Edition::Barcode, &error)) << error.toStdString();
+            for (const FileUser& u : fileUsers)
+                ASSERT_TRUE(users::add(file, u.name, u.password, u.type, &error)) << error.toStdString();
+        }
+        db::closeAll();
+        QFile::remove(db::programFolderFile());
+        ASSERT_TRUE(QFile::rename(staged, db::programFolderFile()));
+        ASSERT_TRUE(useServerUnderTest());
+        db::closeAll();
+        waitForNoOtherSession();
+    }
     void asOwner(const QString& statement, const QVariantList& values = {})
     {
         QString error;
@@ -141,20 +164,7 @@ TEST_F(DeskSnapshots, NoFirstUserBesideTheUsersTheOwnersCopyPutInPlace)
     for (const char* level : {"REPEATABLE READ", "SERIALIZABLE"}) {
         SCOPED_TRACE(level);
         QString error;
-        db::closeAll();
-        const QString staged = home.filePath(QStringLiteral("staged.db"));
-        QFile::remove(staged);
-        {
-            QSqlDatabase file = db::createFile(staged);
-            ASSERT_TRUE(schema::apply(file, Edition::Barcode, &error)) << error.toStdString();
-            ASSERT_TRUE(users::add(file, QStringLiteral("ADMIN"), QStringLiteral("pw"), users::SUADM, &error));
-        }
-        db::closeAll();
-        QFile::remove(db::programFolderFile());
-        ASSERT_TRUE(QFile::rename(staged, db::programFolderFile()));
-        ASSERT_TRUE(useServerUnderTest());
-        db::closeAll();
-        waitForNoOtherSession();
+        ASSERT_NO_FATAL_FAILURE(fileWithUsers({{QStringLiteral("ADMIN"), QStringLiteral("pw"), users::SUADM}}));
 
         std::unique_ptr<Session> evil;
         const auto during = [&](const db::CopyProgress&) {
@@ -360,20 +370,8 @@ TEST_F(DeskSnapshots, ThePreparingSetsASecondUserOfANameAsideAndSaysSo)
 TEST_F(DeskSnapshots, TheCopyOfAFileWithASecondUserOfANameSetsThatRowAside)
 {
     QString error;
-    db::closeAll();
-    const QString staged = home.filePath(QStringLiteral("staged.db"));
-    {
-        QSqlDatabase file = db::createFile(staged);
-        ASSERT_TRUE(schema::apply(file, Edition::Barcode, &error)) << error.toStdString();
-        ASSERT_TRUE(users::add(file, QStringLiteral("RAVI"), QStringLiteral("pw"), users::SUADM, &error));
-        ASSERT_TRUE(users::add(file, QStringLiteral("ravi"), QStringLiteral("other"), users::NO_RIGHTS, &error));
-    }
-    db::closeAll();
-    QFile::remove(db::programFolderFile());
-    ASSERT_TRUE(QFile::rename(staged, db::programFolderFile()));
-    ASSERT_TRUE(useServerUnderTest());
-    db::closeAll();
-    waitForNoOtherSession();
+    ASSERT_NO_FATAL_FAILURE(fileWithUsers({{QStringLiteral("RAVI"), QStringLiteral("pw"), users::SUADM},
+                                           {QStringLiteral("ravi"), QStringLiteral("other"), users::NO_RIGHTS}}));
     ASSERT_TRUE(db::copyProgramDatabase(true, Edition::Barcode, &error, {}, {serverOwner()->user, serverOwner()->password}))
         << error.toStdString();
     EXPECT_EQ(users(), QStringList{"RAVI:SUADM"});

@@ -276,16 +276,7 @@ TEST_F(CommandLineUser, ATypedUserJoinsADatabaseWithUsersOnAFileButNotAsTheDesks
 
 // The desks' account against the owner's, on the server under test when its desks work with
 // an account of their own (scripts/test runs them so).
-class DeskAccount : public DeskTest {
-protected:
-    void SetUp() override
-    {
-        const auto desk = serverUnderTest();
-        if (!desk || serverOwner()->user == desk->user)
-            GTEST_SKIP() << "needs a database server whose desks have an account of their own (scripts/test)";
-        DeskTest::SetUp();
-    }
-};
+class DeskAccount : public DesksOwnAccountTest {};
 
 TEST_F(DeskAccount, TheDesksChangeRowsButNeverTablesOrTheSchemaVersion)
 {

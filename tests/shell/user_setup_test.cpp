@@ -210,14 +210,13 @@ TEST_F(SupervisorPasswordFromTheCommandLine, UnlocksTheStockPanelThroughTheKeys)
 
 // On a server the types are given with the owner's account only; the desks' account, which
 // every desk's kesta.ini holds, is refused by the command and by the server itself.
-class ServerUserSetup : public DeskTest {
+class ServerUserSetup : public DesksOwnAccountTest {
 protected:
     void SetUp() override
     {
-        const auto desk = serverUnderTest();
-        if (!desk || serverOwner()->user == desk->user)
-            GTEST_SKIP() << "needs a database server whose desks have an account of their own (scripts/test)";
-        DeskTest::SetUp();
+        DesksOwnAccountTest::SetUp();
+        if (IsSkipped())
+            return;
         addUser(QStringLiteral("FIRST"), QStringLiteral("pw1"), users::SADM);
     }
     QString ownerLine() const { return serverOwner()->password + QLatin1Char('\n'); }

@@ -216,4 +216,12 @@ QStringList billNumbersIn(const QSqlDatabase& database)
     return out;
 }
 
+void DesksOwnAccountTest::SetUp()
+{
+    const auto desk = serverUnderTest();
+    if (!desk || serverOwner()->user == desk->user)
+        GTEST_SKIP() << "needs a database server whose desks have an account of their own (scripts/test)";
+    DeskTest::SetUp();
+}
+
 }  // namespace kesta::test

@@ -83,6 +83,13 @@ protected:
     QTemporaryDir home;
 };
 
+// A test of what the desks' account may and may not do: on the server under test when its
+// desks work with an account of their own (scripts/test runs them so), skipped otherwise.
+class DesksOwnAccountTest : public DeskTest {
+protected:
+    void SetUp() override;
+};
+
 // The bill numbers stored in a database's bill lines, in number order.
 QStringList billNumbersIn(const QSqlDatabase& database);
 
