@@ -460,6 +460,13 @@ VbForm* FormRegistry::show(const QString& name)
             } else
                 area->setActiveSubWindow(f->subWindow_);
         }
+        // A form shown in the frame as the window that had the keys closes (a bill screen
+        // left for the main screen) takes them: with no window active, no control shows the
+        // focus. A window still active in front keeps them.
+        QWidget* frameWindow = f->subWindow_->window();
+        const QWidget* active = QApplication::activeWindow();
+        if (frameWindow && active != frameWindow && (!active || !active->isVisible()))
+            frameWindow->activateWindow();
     } else {
         outer->raise();
         outer->activateWindow();

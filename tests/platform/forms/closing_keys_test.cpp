@@ -10,6 +10,7 @@
 #include "labtests/FRMTEJE.h"
 #include "shell/FRMI.h"
 #include "shell/FRMMAIN.h"
+#include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
 #include "service/FRMBCP.h"
 #include "service/FRMPRINTER.h"
@@ -381,3 +382,36 @@ TEST_F(ClosingKeys, QuitOnTheMainScreenClosesTheBillWindowsToo)
 }
 
 }  // namespace
+
+// The bill screen left by Esc and Yes hands the keyboard back to the frame: the main screen's
+// button with the focus shows it, and Enter on it opens the next bill.
+TEST_F(ClosingKeys, TheMainScreenShowsItsFocusAgainAfterTheBillScreenIsLeft)
+{
+    FRMMAIN* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    if (!Forms().isLoaded(FRMI::Name))
+        Forms().show(FRMI::Name);
+    auto* mainScreen = Forms().form<FRMI>(FRMI::Name);
+    ASSERT_NE(mainScreen, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        mainScreen->Command1->setFocus();
+        pressKey(Qt::Key_Return);
+        auto* bill = Forms().form<FRMBILL>(FRMBILL::Name);
+        ASSERT_NE(bill, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(bill->window()));
+        bill->TXTRDT->setFocus();
+        prompts.answer(kQuit, true);
+        pressKey(Qt::Key_Escape);
+        flushDeletes();
+        prompts.verifyDone();
+        ASSERT_FALSE(Forms().isLoaded(FRMBILL::Name));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+        // The main screen the bill screen went back to.
+        mainScreen = Forms().form<FRMI>(FRMI::Name);
+        ASSERT_NE(mainScreen, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), mainScreen->Command1);
+        EXPECT_EQ(backColor(mainScreen->Command1), kFocusRed);
+    }
+    EXPECT_EQ(quits, 0);
+}
