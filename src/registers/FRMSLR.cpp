@@ -5,6 +5,7 @@
 #include "common/FormNames.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "platform/widgets/DateBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/widgets/TypeAhead.h"
 #include "data/Settings.h"
@@ -49,6 +50,14 @@ QLineEdit* box(QWidget* parent, const char* name, int l, int t, int w, bool whit
 {
     auto* e = addControl<QLineEdit>(parent, name, l, t, w, 375, sansFont(9.75, true));
     useFocusColour(e, whiteOnChange);
+    return e;
+}
+
+// A date box takes the date typed as it gets the focus, as the bill screens' dates do.
+QLineEdit* dateBox(QWidget* parent, const char* name, int l, int t, int w)
+{
+    auto* e = addControl<DateBox>(parent, name, l, t, w, 375, sansFont(9.75, true));
+    useFocusColour(e);
     return e;
 }
 
@@ -100,9 +109,9 @@ FRMSLR::FRMSLR() : VbForm(Name, Kind::TopLevel)
     setWindowTitle(QStringLiteral("SALE REGISTER"));
 
     Label1 = label(this, "Label1", QStringLiteral("FROM"), 240, 285, 840);
-    TXTDT1 = box(this, "TXTDT1", 1080, 240, 1455);
+    TXTDT1 = dateBox(this, "TXTDT1", 1080, 240, 1455);
     Label2 = label(this, "Label2", QStringLiteral("TO"), 2880, 285, 480);
-    TXTDT2 = box(this, "TXTDT2", 3360, 240, 1455);
+    TXTDT2 = dateBox(this, "TXTDT2", 3360, 240, 1455);
     for (QLineEdit* d : {TXTDT1, TXTDT2})
         d->setInputMask(QStringLiteral("99/99/9999; "));
     Label5 = label(this, "Label5", QStringLiteral("USER"), 5160, 285, 720);

@@ -109,3 +109,20 @@ TEST_F(RegisterFormKeys, TheTestPanelIsCaptionedC)
     EXPECT_EQ(f->Frame2->title(), QStringLiteral("C"));
     EXPECT_EQ(f->Frame1->title(), QString());
 }
+
+// The dates take the date typed at once as the form opens and as Enter reaches TO, as the
+// bill screens' dates do: "01042024" typed in FROM is the first of April, not a key refused
+// after the year.
+TEST_F(RegisterFormKeys, TheDatesTakeWhatIsTypedAsTheyGetTheFocus)
+{
+    auto* f = qobject_cast<FRMSLR*>(Forms().show(FRMSLR::Name));
+    ASSERT_NE(f, nullptr);
+    showActive(f);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTDT1);
+    typeKeys(QStringLiteral("01042024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTDT2);
+    typeKeys(QStringLiteral("30/04/2024"));
+    EXPECT_EQ(f->TXTDT1->text(), QStringLiteral("01/04/2024"));
+    EXPECT_EQ(f->TXTDT2->text(), QStringLiteral("30/04/2024"));
+}
