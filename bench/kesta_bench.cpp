@@ -908,8 +908,7 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
     const int registerRounds = std::max(3, o.rounds / 4);
     const QString lines = QStringLiteral(
         "SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, D_SALES_PER, RPT_REM, ITEM, AMOUNT, "
-        "TEST_PLACE, DISCOUNT, DISCP, D_COL_CH, PAYMENT, M_DT FROM SALES WHERE BILL_DT BETWEEN ? AND ?%1 "
-        "ORDER BY BILL_NO, SL");
+        "TEST_PLACE, DISCOUNT, DISCP, D_COL_CH, PAYMENT, M_DT, SL FROM SALES WHERE BILL_DT BETWEEN ? AND ?%1");
     const QString receipts = QStringLiteral(
         "SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO, rowid");
     auto rawRegister = [&](const registers::RegisterQuery& q) {

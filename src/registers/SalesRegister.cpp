@@ -91,11 +91,14 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
     {
         // The rows are stepped through one by one and each value is taken only where it is
         // used: a bill's own columns on its first line, the line's item, amount, place and
-        // remark on every line.
+        // remark on every line. They come in the date index's order, with no sort of the whole
+        // range in the engine (which for a year costs more than reading the rows): a bill's
+        // lines are gathered by its number, its own columns and money columns taken from its
+        // line of the lowest SL (the first read of equals), and its lines put in SL order here.
         db::RowCursor q(db,
                         QStringLiteral("SELECT BILL_NO, BILL_DT, DREF, WT_NAME, AGE, SEX, DUHID, DMBN, DR_NAME, "
                                        "D_SALES_PER, RPT_REM, ITEM, AMOUNT, TEST_PLACE, DISCOUNT, DISCP, "
-                                       "D_COL_CH, PAYMENT, M_DT FROM SALES WHERE %1 ORDER BY BILL_NO, SL")
+                                       "D_COL_CH, PAYMENT, M_DT, SL FROM SALES WHERE %1")
                             .arg(lineWhere),
                         rangeValues);
         if (!q.active()) {
@@ -105,37 +108,68 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
         StoredDates dates;
         SharedTexts shared;
         QHash<QString, bool> outsidePlaces;
-        // The money columns of each bill's lines, in line order, as the bill's figures take them.
+        // The money columns of each bill's lines, as the bill's figures take them.
         QList<billing::StoredMoney> stored;
+        QHash<qint64, int> billAt;  // bill number -> its place in reg.bills
+        // Per bill the lowest and the highest SL read; per line read, its bill and SL, for the
+        // bills whose lines came out of SL order.
+        std::vector<qint64> firstSl;
+        std::vector<qint64> lastSl;
+        struct LineRead {
+            int bill;
+            qint64 sl;
+        };
+        std::vector<LineRead> linesRead;
+        QSet<int> outOfOrder;
+        auto takeBillColumns = [&](RegisterBill& b, billing::StoredMoney& m) {
+            b.billDate = dates(q.text(1));
+            b.ref = q.text(2);
+            b.name = q.text(3);
+            b.ageSex = ageSex(q.value(4), q.value(5));
+            b.uhid = q.text(6);
+            b.mobile = q.text(7);
+            b.doctor = shared(q.text(8));
+            b.salesPerson = shared(q.text(9));
+            b.medicalDate = dates(q.text(18));
+            m.discount = q.value(14);
+            m.discountTyped = q.number(15);
+            m.charge = q.number(16);
+            m.payment = q.number(17);
+        };
         int stepped = 0;
+        int at = -1;
         while (q.next()) {
             if (++stepped % 4096 == 0)
                 BusyCursor::keepPainted();
             const qint64 billNo = q.integer(0);
-            if (reg.bills.isEmpty() || reg.bills.last().billNo != billNo) {
-                RegisterBill b;
-                b.billNo = billNo;
-                b.billDate = dates(q.text(1));
-                b.ref = q.text(2);
-                b.name = q.text(3);
-                b.ageSex = ageSex(q.value(4), q.value(5));
-                b.uhid = q.text(6);
-                b.mobile = q.text(7);
-                b.doctor = shared(q.text(8));
-                b.salesPerson = shared(q.text(9));
-                b.medicalDate = dates(q.text(18));
-                reg.bills.append(std::move(b));
-                billing::StoredMoney m;
-                m.billNo = billNo;
-                stored.append(m);
+            const qint64 sl = q.integer(19);
+            if (at < 0 || reg.bills.at(at).billNo != billNo) {
+                const auto found = billAt.constFind(billNo);
+                if (found == billAt.cend()) {
+                    at = int(reg.bills.size());
+                    billAt.insert(billNo, at);
+                    reg.bills.append(RegisterBill{});
+                    stored.append(billing::StoredMoney{});
+                    RegisterBill& b = reg.bills.last();
+                    billing::StoredMoney& m = stored.last();
+                    b.billNo = m.billNo = billNo;
+                    takeBillColumns(b, m);
+                    firstSl.push_back(sl);
+                    lastSl.push_back(sl);
+                } else {
+                    at = *found;
+                }
             }
-            RegisterBill& b = reg.bills.last();
-            billing::StoredMoney& m = stored.last();
+            RegisterBill& b = reg.bills[at];
+            billing::StoredMoney& m = stored[at];
+            if (sl < firstSl[size_t(at)]) {
+                firstSl[size_t(at)] = sl;
+                takeBillColumns(b, m);
+            }
             const double amount = q.number(12);
-            if (m.lines == 0)
-                m.addLine(amount, q.text(10), q.value(14), q.number(15), q.number(16), q.number(17));
-            else
-                m.addLine(amount, q.text(10), {}, 0, 0, 0);  // a later line's money columns are not read
+            // The money columns are the first line's, set above; addLine counts the line.
+            const int before = m.lines;
+            m.addLine(amount, q.text(10), m.discount, m.discountTyped, m.charge, m.payment);
             const QString place = q.text(13);
             auto outside = outsidePlaces.constFind(place);
             if (outside == outsidePlaces.cend())
@@ -143,7 +177,31 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             RegisterLine line{shared(q.text(11)), toPaise(amount), *outside};
             if (line.outside)
                 b.outside += line.amount;
+            if (before > 0 && sl < lastSl[size_t(at)])
+                outOfOrder.insert(at);
+            lastSl[size_t(at)] = std::max(lastSl[size_t(at)], sl);
+            linesRead.push_back({at, sl});
             b.lines.append(std::move(line));
+        }
+        if (!outOfOrder.isEmpty()) {
+            // Those bills' lines put in SL order, lines of one SL in the order read.
+            QHash<int, QList<qint64>> sls;
+            for (const LineRead& l : linesRead)
+                if (outOfOrder.contains(l.bill))
+                    sls[l.bill].append(l.sl);
+            for (auto it = sls.cbegin(); it != sls.cend(); ++it) {
+                QList<RegisterLine>& lines = reg.bills[it.key()].lines;
+                std::vector<int> order(size_t(lines.size()));
+                for (int i = 0; i < lines.size(); ++i)
+                    order[size_t(i)] = i;
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](int a, int b) { return it.value().at(a) < it.value().at(b); });
+                QList<RegisterLine> inOrder;
+                inOrder.reserve(lines.size());
+                for (int i : order)
+                    inOrder.append(lines.at(i));
+                lines = std::move(inOrder);
+            }
         }
         if (q.failed(error))
             return std::nullopt;

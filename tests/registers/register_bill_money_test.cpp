@@ -316,3 +316,42 @@ TEST_F(BillMoney, TheDoctorPickedOnTheFormFindsTheBills)
     EXPECT_EQ(s.at(QStringLiteral("D10")).value, QVariant(QStringLiteral("DEV")));
     EXPECT_EQ(s.at(QStringLiteral("F12")).value, QVariant(298.5));
 }
+
+// A bill's lines stored out of SL order, and among another bill's lines (as a file repaired or
+// copied row by row may hold them): the register lists them in SL order and takes the bill's
+// own columns and money from its line of the lowest SL, as it does for lines stored in order.
+TEST_F(BillMoney, LinesStoredOutOfOrderAreListedInSlOrderWithTheFirstLinesMoney)
+{
+    auto line = [&](int billNo, int sl, const char* item, double amount, const char* name, int payment,
+                    int discount) {
+        sql(QStringLiteral("INSERT INTO SALES (BILL_NO, BILL_DT, WT_NAME, SL, ITEM, AMOUNT, DR_NAME, RPT_REM, "
+                           "USER_NAME, PAYMENT, DISCP, DISCOUNT, DREF, AGE, SEX, D_COL_CH, TEST_PLACE, TOT_AMT) "
+                           "VALUES (?, '2024-06-20', ?, ?, ?, ?, 'DR. RAO', '', 'ANU', ?, 0, ?, '9', '30', 'F', 0, "
+                           "'INSIDE', 0)"),
+            {billNo, QString::fromLatin1(name), sl, QString::fromLatin1(item), amount, payment, discount});
+    };
+    line(301, 4, "TSH", 300, "LATER NAME", 999, 99);
+    line(302, 1, "HB", 50, "OTHER", 50, 0);
+    line(301, 1, "CBC", 100, "ASHA", 400, 20);
+    line(302, 2, "ESR", 30, "OTHER", 50, 0);
+    line(301, 3, "LIPID", 70, "LATER NAME", 999, 99);
+    line(301, 2, "ESR", 30, "LATER NAME", 999, 99);
+
+    RegisterQuery q = june();
+    const auto reg = readSalesRegister(programDb(), q);
+    ASSERT_TRUE(reg.has_value());
+    const RegisterBill* asha = nullptr;
+    for (const RegisterBill& b : reg->bills)
+        if (b.billNo == 301)
+            asha = &b;
+    ASSERT_NE(asha, nullptr);
+    QStringList items;
+    for (const RegisterLine& l : asha->lines)
+        items << l.item + u' ' + QString::number(rupees(l.amount));
+    EXPECT_EQ(items, (QStringList{"CBC 100", "ESR 30", "LIPID 70", "TSH 300"}));
+    EXPECT_EQ(asha->name, QStringLiteral("ASHA"));
+    EXPECT_EQ(asha->money.gross, toPaise(500));
+    EXPECT_EQ(asha->money.discount, toPaise(20));
+    EXPECT_EQ(asha->money.paidAtBilling, toPaise(400));
+    EXPECT_EQ(asha->money.due(), toPaise(80));
+}
