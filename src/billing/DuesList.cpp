@@ -46,42 +46,23 @@ struct Statement {
 };
 
 // The facts of the bills whose summaries `where` picks (over DSALE D, its values bound in
-// order), in one statement: a query per bill, or one per kind of fact over the whole set,
-// made a month's list slow. A bill's lines are read once, through the bill's index, for the
-// first line (the lowest SL), whose money columns a bill's figures take, the sum of the
-// lines' amounts and the count of lines carrying the cancelled mark. The mark is compared
-// exactly, as the figures of a single bill compare it.
-Statement factsStatement(db::Engine engine, const QString& where, const QVariantList& values)
+// order) on a server, in one statement: a query per bill, or one per kind of fact over the
+// whole set, made a month's list slow. A lateral join gives each bill's first line (the
+// lowest SL), whose money columns a bill's figures take, with the sum of the lines' amounts
+// and the count of lines carrying the cancelled mark. The mark is compared exactly, as the
+// figures of a single bill compare it; the server's text columns ignore letter case, its
+// default collation does not.
+Statement serverFactsStatement(const QString& where, const QVariantList& values)
 {
-    const QString summary =
-        QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
-                       "F.BILL_NO, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
-                       "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO), %1 FROM DSALE D ");
-    if (engine == db::Engine::Postgres) {
-        // A lateral join gives the first line with the sums over all of them. The server's
-        // text columns ignore letter case; its default collation does not.
-        return {summary.arg(QStringLiteral("F.LINE_SUM, F.MARKED"))
-                    + QStringLiteral("LEFT JOIN LATERAL (SELECT M.BILL_NO, M.DISCP, M.DISCOUNT, M.D_COL_CH, M.PAYMENT, "
-                                     "SUM(M.AMOUNT) OVER () AS LINE_SUM, SUM(CASE WHEN TRIM(M.RPT_REM) COLLATE "
-                                     "\"default\" = ? THEN 1 ELSE 0 END) OVER () AS MARKED FROM SALES M "
-                                     "WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE WHERE ")
-                    + where,
-                QVariantList{kCancelledRemark} + values};
-    }
-    // The file has no lateral join: the lines of the bills picked are summed by bill, and
-    // each sum carries the money columns of the bill's lowest SL (a column beside the one MIN
-    // of a grouped statement takes its value from the row holding the minimum), so the first
-    // line is not looked up again.
-    QString fileSummary = summary.arg(QStringLiteral("F.LINE_SUM, F.MARKED"));
-    return {fileSummary
-                + QStringLiteral("LEFT JOIN (SELECT L.BILL_NO, L.DISCP, L.DISCOUNT, L.D_COL_CH, L.PAYMENT, MIN(L.SL), "
-                                 "SUM(L.AMOUNT) AS LINE_SUM, "
-                                 "SUM(CASE WHEN TRIM(L.RPT_REM) = ? THEN 1 ELSE 0 END) AS MARKED FROM SALES L "
-                                 "WHERE L.BILL_NO IN (SELECT D.BILL_NO FROM DSALE D WHERE %1) GROUP BY L.BILL_NO) F "
-                                 "ON F.BILL_NO = D.BILL_NO WHERE ")
-                      .arg(where)
+    return {QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
+                           "F.BILL_NO, F.DISCP, F.DISCOUNT, F.D_COL_CH, F.PAYMENT, "
+                           "(SELECT SUM(R.DUES_RECE) FROM RECEIVE R WHERE R.DREC_NO = D.BILL_NO), F.LINE_SUM, F.MARKED "
+                           "FROM DSALE D LEFT JOIN LATERAL (SELECT M.BILL_NO, M.DISCP, M.DISCOUNT, M.D_COL_CH, "
+                           "M.PAYMENT, SUM(M.AMOUNT) OVER () AS LINE_SUM, SUM(CASE WHEN TRIM(M.RPT_REM) COLLATE "
+                           "\"default\" = ? THEN 1 ELSE 0 END) OVER () AS MARKED FROM SALES M "
+                           "WHERE M.BILL_NO = D.BILL_NO ORDER BY M.SL LIMIT 1) F ON TRUE WHERE ")
                 + where,
-            QVariantList{kCancelledRemark} + values + values};
+            QVariantList{kCancelledRemark} + values};
 }
 
 // An amount as the list writes it: a whole one as its digits, one with paise as plainNumber
@@ -121,11 +102,10 @@ private:
 // array that grows copies them all each time it doubles.
 using BillFactsList = std::deque<BillFacts>;
 
-bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
-               SharedTexts& texts, QString* error)
+bool readServerFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
+                     SharedTexts& texts, QString* error)
 {
-    const Statement facts = factsStatement(db::engineOf(db), where, values);
-    // Stepped row by row, each value taken as it is used: a month lists thousands of bills.
+    const Statement facts = serverFactsStatement(where, values);
     db::RowCursor q(db, facts.sql, facts.values);
     if (!q.active()) {
         q.failed(error);
@@ -150,6 +130,121 @@ bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList&
         out.push_back(std::move(b));
     }
     return !q.failed(error);
+}
+
+// On the file: each bill's summary joined to its lines, and what was collected on the bills
+// read apart, both stepped row by row and gathered here. The engine would otherwise group
+// the lines into a table of its own and index it for the join, which for a month's
+// thousands of bills costs more than reading the lines. A bill's figures take the money
+// columns of its lowest SL (the first read, in stored order, of lines sharing it), the sum
+// of its lines' amounts as read, and whether a line carries the cancelled mark; what was
+// collected on it is summed in stored order, as the engine sums it.
+bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
+                   SharedTexts& texts, QString* error)
+{
+    db::RowCursor q(db,
+                    QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
+                                   "L.BILL_NO, L.SL, L.AMOUNT, L.RPT_REM, L.DISCP, L.DISCOUNT, L.D_COL_CH, L.PAYMENT "
+                                   "FROM DSALE D LEFT JOIN SALES L ON L.BILL_NO = D.BILL_NO WHERE ")
+                        + where,
+                    values);
+    if (!q.active()) {
+        q.failed(error);
+        return false;
+    }
+    struct Lines {
+        double sum = 0;
+        qint64 firstSl = 0;
+        bool marked = false;
+        QVariant discount;
+        double discountTyped = 0, charge = 0, payment = 0;
+    };
+    const size_t start = out.size();
+    std::vector<Lines> lines;
+    QHash<qint64, size_t> at;  // bill number -> its place among the bills read here
+    size_t current = 0;
+    bool any = false;
+    while (q.next()) {
+        const qint64 billNo = q.integer(0);
+        if (!any || out[start + current].billNo != billNo) {
+            any = true;
+            const auto found = at.constFind(billNo);
+            if (found != at.cend()) {
+                current = *found;
+            } else {
+                current = out.size() - start;
+                at.insert(billNo, current);
+                BillFacts b;
+                b.billNo = billNo;
+                b.date = texts.text(q.text(1));
+                b.ref = q.text(2);
+                b.name = texts.text(q.text(3));
+                b.gross = q.number(4);
+                b.net = q.number(5);
+                b.payment = q.number(6);
+                b.money.billNo = billNo;
+                out.push_back(std::move(b));
+                lines.emplace_back();
+            }
+        }
+        if (q.isNull(7))
+            continue;  // a summary without lines
+        BillFacts& b = out[start + current];
+        Lines& l = lines[current];
+        const qint64 sl = q.integer(8);
+        if (b.money.lines == 0 || sl < l.firstSl) {
+            l.firstSl = sl;
+            l.discountTyped = q.number(11);
+            l.discount = q.value(12);
+            l.charge = q.number(13);
+            l.payment = q.number(14);
+        }
+        b.money.lines = 1;  // the lines count as one, their amounts summed below
+        l.sum += q.number(9);
+        if (!l.marked && isCancelledRemark(q.text(10)))
+            l.marked = true;
+    }
+    if (q.failed(error))
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        BillFacts& b = out[start + i];
+        if (b.money.lines == 0)
+            continue;
+        const Lines& l = lines[i];
+        b.money = StoredMoney{};
+        b.money.billNo = b.billNo;
+        b.money.addLine(l.sum, QString(), l.discount, l.discountTyped, l.charge, l.payment);
+        b.money.cancelled = l.marked;
+    }
+    if (lines.empty())
+        return true;
+
+    db::RowCursor r(db,
+                    QStringLiteral("SELECT R.DREC_NO, R.DUES_RECE FROM RECEIVE R WHERE R.DREC_NO IN "
+                                   "(SELECT D.BILL_NO FROM DSALE D WHERE ")
+                        + where + u')',
+                    values);
+    if (!r.active()) {
+        r.failed(error);
+        return false;
+    }
+    std::vector<double> received(lines.size(), 0.0);
+    while (r.next())
+        if (const auto found = at.constFind(r.integer(0)); found != at.cend())
+            received[*found] += r.number(1);
+    if (r.failed(error))
+        return false;
+    for (size_t i = 0; i < received.size(); ++i)
+        out[start + i].money.received = toPaise(received[i]);
+    return true;
+}
+
+bool readFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
+               SharedTexts& texts, QString* error)
+{
+    if (db::engineOf(db) == db::Engine::Postgres)
+        return readServerFacts(db, where, values, out, texts, error);
+    return readFileFacts(db, where, values, out, texts, error);
 }
 
 // A stored text as the list shows it: a missing one as a single blank, so the row still
