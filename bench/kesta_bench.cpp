@@ -359,6 +359,46 @@ Figure timeIt(int rounds, const std::function<void(int)>& action, const std::fun
     return figureOf(std::move(ms));
 }
 
+// Several actions timed round by round, one after the other in each round (each round
+// starting with the next one), so that every one of them meets the machine as it is at that
+// moment: a machine shared with others runs at very different speeds from one minute to the
+// next, and a figure timed a minute after another could not be set beside it.
+std::vector<Figure> timeTogether(int rounds, const std::vector<std::function<void(int)>>& actions)
+{
+    std::vector<std::vector<double>> ms(actions.size());
+    for (const auto& a : actions)
+        a(-1);
+    for (int i = 0; i < rounds; ++i)
+        for (size_t k = 0; k < actions.size(); ++k) {
+            const size_t at = (k + size_t(i)) % actions.size();
+            QElapsedTimer t;
+            t.start();
+            actions[at](i);
+            ms[at].push_back(t.nsecsElapsed() / 1e6);
+        }
+    std::vector<Figure> out;
+    for (auto& m : ms)
+        out.push_back(figureOf(std::move(m)));
+    return out;
+}
+
+// The machine's speed at the moment: a fixed piece of arithmetic, its median time over a few
+// runs. Every figure of a run scales with it.
+double machineLoopMs()
+{
+    std::vector<double> ms;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer t;
+        t.start();
+        volatile quint64 sum = 0;
+        for (quint64 i = 0; i < 20000000; ++i)
+            sum = sum + (i ^ (i >> 3));
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
 Figure figureOf(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
@@ -646,15 +686,18 @@ int formAction(const Options& o, QSqlDatabase& db)
         f->TXTDT1->setText(dmySlash(monthFrom));
         f->txtdt2->setText(dmySlash(busy));
         f->txtdt2->setFocus();
-        desk = timeIt(o.rounds, [&](int) {
-            QTest::keyClick(f->txtdt2, Qt::Key_Return);
-            QApplication::processEvents();
-        });
+        const auto figures = timeTogether(o.rounds, {[&](int) {
+                                                         QTest::keyClick(f->txtdt2, Qt::Key_Return);
+                                                         QApplication::processEvents();
+                                                     },
+                                                     [&](int) { billing::listDues(db, monthFrom, busy, false); },
+                                                     [&](int) { rawDuesList(engineHandle(db), monthFrom, busy); }});
+        desk = figures[0];
+        function = figures[1];
+        sql = figures[2];
         memory = deskMemory();
         if (!f->listing() || f->listing()->rows.isEmpty())
             std::fprintf(stderr, "  the dues list listed nothing\n");
-        function = timeIt(o.rounds, [&](int) { billing::listDues(db, monthFrom, busy, false); });
-        sql = timeIt(o.rounds, [&](int) { rawDuesList(engineHandle(db), monthFrom, busy); });
     } else if (action == QLatin1String("report-list-full") || action == QLatin1String("report-list-none")) {
         // Enter in the NAME box looks the patient up by the name typed.
         const bool full = action == QLatin1String("report-list-full");
@@ -945,8 +988,9 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
                                    std::pair{"sales register of a year (readSalesRegister)", year},
                                    std::pair{"sales register of a month, one doctor", byDoctor}}) {
         const int rounds = q.from == year.from ? std::max(3, o.rounds / 8) : registerRounds;
-        row(label, timeIt(rounds, [&](int) { registers::readSalesRegister(db, q); }),
-            timeIt(rounds, [&](int) { rawRegister(q); }));
+        const auto f = timeTogether(rounds, {[&](int) { registers::readSalesRegister(db, q); },
+                                             [&](int) { rawRegister(q); }});
+        row(label, f[0], f[1]);
     }
 
     // Each register as the form makes it, its file written into a scratch folder.
@@ -1009,17 +1053,19 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
             if (r.byDoctor)
                 q.doctor = byDoctor.doctor;
             const QByteArray label = QStringLiteral("%1 register of a %2").arg(QLatin1String(r.name), QLatin1String(span)).toUtf8();
-            row(label.constData(), timeIt(rounds, [&](int) { r.make(q); }),
-                timeIt(rounds, [&](int) { r.profit ? rawProfitAndLoss(q) : rawRegister(q); }));
+            const auto f = timeTogether(
+                rounds, {[&](int) { r.make(q); }, [&](int) { r.profit ? rawProfitAndLoss(q) : rawRegister(q); }});
+            row(label.constData(), f[0], f[1]);
         }
     }
 
     const int duesRounds = registerRounds;
-    row("dues list of the busy day", timeIt(o.rounds, [&](int) { billing::listDues(db, busy, busy, false); }),
-        timeIt(o.rounds, [&](int) { rawDuesList(h, busy, busy); }));
-    row("dues list of a month",
-        timeIt(duesRounds, [&](int) { billing::listDues(db, month.from, month.to, false); }),
-        timeIt(duesRounds, [&](int) { rawDuesList(h, month.from, month.to); }));
+    auto f = timeTogether(o.rounds, {[&](int) { billing::listDues(db, busy, busy, false); },
+                                     [&](int) { rawDuesList(h, busy, busy); }});
+    row("dues list of the busy day", f[0], f[1]);
+    f = timeTogether(duesRounds, {[&](int) { billing::listDues(db, month.from, month.to, false); },
+                                  [&](int) { rawDuesList(h, month.from, month.to); }});
+    row("dues list of a month", f[0], f[1]);
 }
 
 }  // namespace
@@ -1092,11 +1138,13 @@ int main(int argc, char** argv)
         db::closeAll();
         return done;
     }
-    std::printf("%lld bills, %lld bill lines, %lld saved result rows, %lld receipts; %d rounds\n\n",
+    std::printf("%lld bills, %lld bill lines, %lld saved result rows, %lld receipts; %d rounds\n",
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM DSALE")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM SALES")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM PER_DT")),
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM RECEIVE")), o.rounds);
+    // On a shared machine every figure below scales with its speed of the moment.
+    std::printf("machine speed: a fixed loop of arithmetic took %.1f ms as the run began\n\n", machineLoopMs());
     std::printf("| %-44s | %-22s | %-20s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
                 "p95 x");
     std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
@@ -1109,6 +1157,7 @@ int main(int argc, char** argv)
             lastDay = readStoredDate(q.value(0).toString()).value_or(today);
         q = QSqlQuery();
         registerRows(o, db, o.days > 1 ? lastDay.addDays(-1) : lastDay);
+        std::printf("\nmachine speed: the fixed loop took %.1f ms as the run ended\n", machineLoopMs());
         db = QSqlDatabase();
         db::closeAll();
         return 0;
@@ -1391,6 +1440,7 @@ int main(int argc, char** argv)
     if (o.days > 1)
         QDir().mkpath(oneDayHome);
     const bool formsRan = formRows(o, home, oneDayHome);
+    std::printf("\nmachine speed: the fixed loop took %.1f ms as the run ended\n", machineLoopMs());
     db::closeAll();
     return formsRan ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -44,10 +45,11 @@ FRMCLEAN::FRMCLEAN() : VbForm(Name, Kind::TopLevel)
     Check4->setText(QStringLiteral("PURCHASE && STOCK"));
     lbld1 = addControl<QLabel>(Frame1, "lbld1", 360, 3840, 700, 375, font);
     lbld1->setText(QStringLiteral("FROM"));
-    TXTDT1 = addControl<QLineEdit>(Frame1, "TXTDT1", 1080, 3840, 1500, 375, font);
+    // The dates take the date typed as they get the focus, as the bill screens' dates do.
+    TXTDT1 = addControl<DateBox>(Frame1, "TXTDT1", 1080, 3840, 1500, 375, font);
     lbld2 = addControl<QLabel>(Frame1, "lbld2", 2760, 3840, 500, 375, font);
     lbld2->setText(QStringLiteral("TO"));
-    TXTDT2 = addControl<QLineEdit>(Frame1, "TXTDT2", 3300, 3840, 1500, 375, font);
+    TXTDT2 = addControl<DateBox>(Frame1, "TXTDT2", 3300, 3840, 1500, 375, font);
     for (QLineEdit* e : {TXTDT1, TXTDT2})
         e->setInputMask(QStringLiteral("99/99/9999"));
     Command2 = addControl<QPushButton>(Frame1, "Command2", 1560, 4800, 2160, 495, font);

@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/DateBox.h"
 #include "reports/ReportLoadState.h"
 
 #include <QApplication>
@@ -130,7 +131,8 @@ void FRMRP::buildControls()
 
     // Header.
     Label2 = label(QStringLiteral("Date"), 240, 150, 615, 375);
-    TXTRDT = edit("TXTRDT", 960, 120, 1575, 405, box);
+    // The date box takes the date typed as it gets the focus, as the bill screens' dates do.
+    TXTRDT = addControl<DateBox>(this, "TXTRDT", 960, 120, 1575, 405, box);
     TXTRDT->setInputMask(QStringLiteral("99/99/9999; "));
     Label1 = label(QStringLiteral("REF NO"), 2640, 150, 855, 375);
     TXTREF = edit("TXTREF", 3600, 120, 1812, 495, box);

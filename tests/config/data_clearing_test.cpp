@@ -278,6 +278,32 @@ TEST_F(ClearingForm, RefusesWhatItCannotClearSafely)
     EXPECT_EQ(counts(), full());
 }
 
+// The dates take what is typed as they get the focus, today's date standing in them: as the
+// date-wise choice puts the user in FROM, as Enter moves on to TO, and after a refused date
+// brings the user back to FROM.
+TEST_F(ClearingForm, TheDatesTakeWhatIsTypedAsTheyGetTheFocus)
+{
+    FRMCLEAN* f = open();
+    ASSERT_NE(f, nullptr);
+    f->Check2->setChecked(true);
+    QTest::mouseClick(f->Option2, Qt::LeftButton, {}, QPoint(8, f->Option2->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTDT1);
+    typeKeys(QStringLiteral("31022024"));
+    EXPECT_EQ(f->TXTDT1->text(), QStringLiteral("31/02/2024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTDT2);
+    typeKeys(QStringLiteral("31/01/2024"));
+    EXPECT_EQ(f->TXTDT2->text(), QStringLiteral("31/01/2024"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->Command2);
+    prompts.expect(QStringLiteral("DATE IS NOT CORRECT: TYPE IT AS DD/MM/YYYY"));
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->TXTDT1);
+    typeKeys(QStringLiteral("01012024"));
+    EXPECT_EQ(f->TXTDT1->text(), QStringLiteral("01/01/2024"));
+    EXPECT_EQ(counts(), full());
+}
+
 TEST_F(ClearingForm, EscLeavesTheFormClearingNothing)
 {
     FRMCLEAN* f = open();

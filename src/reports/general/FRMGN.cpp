@@ -14,6 +14,7 @@
 #include "platform/forms/VbEvents.h"
 #include "platform/grid/CellEditor.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/widgets/DateBox.h"
 #include "reports/CurrentCell.h"
 #include "reports/DayListKeys.h"
 #include "reports/ReportLoad.h"
@@ -92,7 +93,8 @@ void FRMGN::buildControls()
     };
 
     label(QStringLiteral("Date"), 0, 120, 615, 375);
-    TXTRDT = edit("TXTRDT", 840, 0, 1575, 495, box);
+    // The date box takes the date typed as it gets the focus, as the bill screens' dates do.
+    TXTRDT = addControl<DateBox>(this, "TXTRDT", 840, 0, 1575, 495, box);
     TXTRDT->setInputMask(QStringLiteral("99/99/9999; "));
     label(QStringLiteral("Ref No."), 2520, 120, 855, 375);
     TXTREF = edit("TXTREF", 3360, 0, 1812, 492, box);
