@@ -893,7 +893,8 @@ FormFigures runFormAction(const QString& action, const QString& home, int days, 
 bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
 {
     bool allRan = true;
-    std::printf("\nThrough the forms (each in a desk of its own; p95 x: against the raw SQL and against one day)\n\n");
+    std::printf("\nThrough the forms (each in a desk of its own; p95 x: against the raw SQL and against one day)\n");
+    std::printf("machine speed: the fixed loop took %.1f ms as the forms began\n\n", machineLoopMs());
     std::printf("| %-46s | %-19s | %-8s | %-8s | %-7s | %-7s | %-15s |\n", "form action", "desk median / p95",
                 "function", "raw SQL", "p95 x", "one day", "VmHWM / VmRSS");
     std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(21, '-').constData(),
@@ -1359,6 +1360,7 @@ int main(int argc, char** argv)
             }));
     }
 
+    std::printf("  (machine speed: the fixed loop took %.1f ms as the registers began)\n", machineLoopMs());
     registerRows(o, db, busy);
 
     // A stored bill taken up for modification by its reference.
