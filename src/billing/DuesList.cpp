@@ -102,6 +102,22 @@ private:
 // array that grows copies them all each time it doubles.
 using BillFactsList = std::deque<BillFacts>;
 
+// A bill's summary from the first seven columns of a facts row (DSALE's BILL_NO, BILL_DT,
+// DREF, NAME, GROSS, NET_AMOUNT, PAYMENT), its money yet to be read.
+BillFacts summaryOf(const db::RowCursor& q, SharedTexts& texts)
+{
+    BillFacts b;
+    b.billNo = q.integer(0);
+    b.date = texts.text(q.text(1));
+    b.ref = q.text(2);
+    b.name = texts.text(q.text(3));
+    b.gross = q.number(4);
+    b.net = q.number(5);
+    b.payment = q.number(6);
+    b.money.billNo = b.billNo;
+    return b;
+}
+
 bool readServerFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
                      SharedTexts& texts, QString* error)
 {
@@ -112,15 +128,7 @@ bool readServerFacts(const QSqlDatabase& db, const QString& where, const QVarian
         return false;
     }
     while (q.next()) {
-        BillFacts b;
-        b.billNo = q.integer(0);
-        b.date = texts.text(q.text(1));
-        b.ref = q.text(2);
-        b.name = texts.text(q.text(3));
-        b.gross = q.number(4);
-        b.net = q.number(5);
-        b.payment = q.number(6);
-        b.money.billNo = b.billNo;
+        BillFacts b = summaryOf(q, texts);
         if (!q.isNull(7)) {
             // The lines' amounts together, with the first line's money columns.
             b.money.addLine(q.number(13), QString(), q.value(9), q.number(8), q.number(10), q.number(11));
@@ -174,16 +182,7 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
             } else {
                 current = out.size() - start;
                 at.insert(billNo, current);
-                BillFacts b;
-                b.billNo = billNo;
-                b.date = texts.text(q.text(1));
-                b.ref = q.text(2);
-                b.name = texts.text(q.text(3));
-                b.gross = q.number(4);
-                b.net = q.number(5);
-                b.payment = q.number(6);
-                b.money.billNo = billNo;
-                out.push_back(std::move(b));
+                out.push_back(summaryOf(q, texts));
                 lines.emplace_back();
             }
         }
