@@ -359,12 +359,22 @@ Figure timeIt(int rounds, const std::function<void(int)>& action, const std::fun
     return figureOf(std::move(ms));
 }
 
+// A fixed piece of arithmetic: its time tells the machine's speed of the moment.
+void fixedLoop(quint64 turns)
+{
+    volatile quint64 sum = 0;
+    for (quint64 i = 0; i < turns; ++i)
+        sum = sum + (i ^ (i >> 3));
+}
+
 // Several actions timed round by round, one after the other in each round (each round
 // starting with the next one), so that every one of them meets the machine as it is at that
 // moment: a machine shared with others runs at very different speeds from one minute to the
-// next, and a figure timed a minute after another could not be set beside it.
-std::vector<Figure> timeTogether(int rounds, const std::vector<std::function<void(int)>>& actions)
+// next, and a figure timed a minute after another could not be set beside it. A fixed loop
+// runs in every round too; its figure comes last, after the actions' own.
+std::vector<Figure> timeTogether(int rounds, std::vector<std::function<void(int)>> actions)
 {
+    actions.push_back([](int) { fixedLoop(4000000); });
     std::vector<std::vector<double>> ms(actions.size());
     for (const auto& a : actions)
         a(-1);
@@ -390,9 +400,7 @@ double machineLoopMs()
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer t;
         t.start();
-        volatile quint64 sum = 0;
-        for (quint64 i = 0; i < 20000000; ++i)
-            sum = sum + (i ^ (i >> 3));
+        fixedLoop(20000000);
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
@@ -463,11 +471,13 @@ private:
     QString error_;
 };
 
-void row(const char* action, const Figure& desk, const Figure& raw)
+// A row of the table; `loop` is the fixed loop timed in the same rounds, where it was.
+void row(const char* action, const Figure& desk, const Figure& raw, const Figure* loop = nullptr)
 {
     const double ratio = raw.p95 > 0 ? desk.p95 / raw.p95 : 0;
-    std::printf("| %-44s | %8.2f / %8.2f ms | %7.3f / %7.3f ms | %8.1f |\n", action, desk.median, desk.p95,
-                raw.median, raw.p95, ratio);
+    const QByteArray machine = loop ? QStringLiteral("%1 ms").arg(loop->median, 0, 'f', 2).toLatin1() : QByteArray("-");
+    std::printf("| %-44s | %8.2f / %8.2f ms | %7.3f / %7.3f ms | %8.1f | %9s |\n", action, desk.median, desk.p95,
+                raw.median, raw.p95, ratio, machine.constData());
     std::fflush(stdout);
 }
 
@@ -673,7 +683,7 @@ int formAction(const Options& o, QSqlDatabase& db)
     const qint64 firstBusyRef = scalar(db, QStringLiteral("SELECT MIN(BILL_NO) FROM DSALE WHERE BILL_DT = '%1'")
                                                .arg(isoDate(busy)));
     QSqlQuery raw(db);
-    Figure desk, function{-1, -1}, sql;
+    Figure desk, function{-1, -1}, sql, loop{-1, -1};
     std::pair<qint64, qint64> memory;
     const QString& action = o.form;
 
@@ -695,6 +705,7 @@ int formAction(const Options& o, QSqlDatabase& db)
         desk = figures[0];
         function = figures[1];
         sql = figures[2];
+        loop = figures[3];
         memory = deskMemory();
         if (!f->listing() || f->listing()->rows.isEmpty())
             std::fprintf(stderr, "  the dues list listed nothing\n");
@@ -847,17 +858,21 @@ int formAction(const Options& o, QSqlDatabase& db)
         std::fprintf(stderr, "no such form action: %s\n", qPrintable(action));
         return 2;
     }
+    // Where the action was not timed beside the fixed loop, the loop is timed right after it.
+    if (loop.median < 0)
+        loop = timeIt(21, [](int) { fixedLoop(4000000); });
     closeForms();
     Prompter::install(nullptr);
     raw = QSqlQuery();
-    std::printf("%f %f %f %f %f %f %lld %lld\n", desk.median, desk.p95, function.median, function.p95, sql.median,
-                sql.p95, memory.first, memory.second);
+    std::printf("%f %f %f %f %f %f %lld %lld %f\n", desk.median, desk.p95, function.median, function.p95, sql.median,
+                sql.p95, memory.first, memory.second, loop.median);
     return 0;
 }
 
 struct FormFigures {
     Figure desk, function, sql;
     qint64 peakKb = 0, nowKb = 0;
+    double loopMs = 0;  // the fixed loop's median beside the action
     bool ok = false;
 };
 
@@ -876,13 +891,14 @@ FormFigures runFormAction(const QString& action, const QString& home, int days, 
     if (!finished || p.exitCode() != 0)
         return f;
     const QStringList n = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (n.size() != 8)
+    if (n.size() != 9)
         return f;
     f.desk = {n[0].toDouble(), n[1].toDouble()};
     f.function = {n[2].toDouble(), n[3].toDouble()};
     f.sql = {n[4].toDouble(), n[5].toDouble()};
     f.peakKb = n[6].toLongLong();
     f.nowKb = n[7].toLongLong();
+    f.loopMs = n[8].toDouble();
     f.ok = true;
     return f;
 }
@@ -895,11 +911,11 @@ bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
     bool allRan = true;
     std::printf("\nThrough the forms (each in a desk of its own; p95 x: against the raw SQL and against one day)\n");
     std::printf("machine speed: the fixed loop took %.1f ms as the forms began\n\n", machineLoopMs());
-    std::printf("| %-46s | %-19s | %-8s | %-8s | %-7s | %-7s | %-15s |\n", "form action", "desk median / p95",
-                "function", "raw SQL", "p95 x", "one day", "VmHWM / VmRSS");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(21, '-').constData(),
+    std::printf("| %-46s | %-19s | %-8s | %-8s | %-7s | %-7s | %-15s | %-7s |\n", "form action", "desk median / p95",
+                "function", "raw SQL", "p95 x", "one day", "VmHWM / VmRSS", "loop");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(21, '-').constData(),
                 QByteArray(10, '-').constData(), QByteArray(10, '-').constData(), QByteArray(9, '-').constData(),
-                QByteArray(9, '-').constData(), QByteArray(17, '-').constData());
+                QByteArray(9, '-').constData(), QByteArray(17, '-').constData(), QByteArray(9, '-').constData());
     std::fflush(stdout);
     const std::pair<const char*, const char*> actions[] = {
         {"dues-month", "dues list of a month (FRMDULIST, SLRCAL)"},
@@ -923,15 +939,16 @@ bool formRows(const Options& o, const QString& home, const QString& oneDayHome)
         const double toDay = day.ok && day.desk.p95 > 0 ? here.desk.p95 / day.desk.p95 : 0;
         const QString deskText = QStringLiteral("%1 / %2").arg(here.desk.median, 0, 'f', 2).arg(here.desk.p95, 0, 'f', 2);
         const QString memoryText = QStringLiteral("%1 / %2 MB").arg(here.peakKb / 1024.0, 0, 'f', 1).arg(here.nowKb / 1024.0, 0, 'f', 1);
-        std::printf("| %-46s | %16s ms | %8s | %8s | %6.1fx | %6.2fx | %15s |\n", label, qPrintable(deskText),
+        std::printf("| %-46s | %16s ms | %8s | %8s | %6.1fx | %6.2fx | %15s | %4.2f ms |\n", label, qPrintable(deskText),
                     qPrintable(ms(here.function.p95)), qPrintable(ms(here.sql.p95)), toRaw, toDay,
-                    qPrintable(memoryText));
+                    qPrintable(memoryText), here.loopMs);
         if (o.days > 1)
-            std::printf("|   %-44s | %16s ms | %8s | %8s | %6.1fx | %7s | %15s |\n", "on one day",
+            std::printf("|   %-44s | %16s ms | %8s | %8s | %6.1fx | %7s | %15s | %4.2f ms |\n", "on one day",
                         qPrintable(QStringLiteral("%1 / %2").arg(day.desk.median, 0, 'f', 2).arg(day.desk.p95, 0, 'f', 2)),
                         qPrintable(ms(day.function.p95)), qPrintable(ms(day.sql.p95)),
                         day.sql.p95 > 0 ? day.desk.p95 / day.sql.p95 : 0, "",
-                        qPrintable(QStringLiteral("%1 / %2 MB").arg(day.peakKb / 1024.0, 0, 'f', 1).arg(day.nowKb / 1024.0, 0, 'f', 1)));
+                        qPrintable(QStringLiteral("%1 / %2 MB").arg(day.peakKb / 1024.0, 0, 'f', 1).arg(day.nowKb / 1024.0, 0, 'f', 1)),
+                        day.loopMs);
         std::fflush(stdout);
     }
     return allRan;
@@ -991,7 +1008,7 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
         const int rounds = q.from == year.from ? std::max(3, o.rounds / 8) : registerRounds;
         const auto f = timeTogether(rounds, {[&](int) { registers::readSalesRegister(db, q); },
                                              [&](int) { rawRegister(q); }});
-        row(label, f[0], f[1]);
+        row(label, f[0], f[1], &f[2]);
     }
 
     // Each register as the form makes it, its file written into a scratch folder.
@@ -1056,17 +1073,17 @@ void registerRows(const Options& o, QSqlDatabase& db, const QDate& busy)
             const QByteArray label = QStringLiteral("%1 register of a %2").arg(QLatin1String(r.name), QLatin1String(span)).toUtf8();
             const auto f = timeTogether(
                 rounds, {[&](int) { r.make(q); }, [&](int) { r.profit ? rawProfitAndLoss(q) : rawRegister(q); }});
-            row(label.constData(), f[0], f[1]);
+            row(label.constData(), f[0], f[1], &f[2]);
         }
     }
 
     const int duesRounds = registerRounds;
     auto f = timeTogether(o.rounds, {[&](int) { billing::listDues(db, busy, busy, false); },
                                      [&](int) { rawDuesList(h, busy, busy); }});
-    row("dues list of the busy day", f[0], f[1]);
+    row("dues list of the busy day", f[0], f[1], &f[2]);
     f = timeTogether(duesRounds, {[&](int) { billing::listDues(db, month.from, month.to, false); },
                                   [&](int) { rawDuesList(h, month.from, month.to); }});
-    row("dues list of a month", f[0], f[1]);
+    row("dues list of a month", f[0], f[1], &f[2]);
 }
 
 }  // namespace
@@ -1146,10 +1163,10 @@ int main(int argc, char** argv)
                 scalar(db, QStringLiteral("SELECT COUNT(*) FROM RECEIVE")), o.rounds);
     // On a shared machine every figure below scales with its speed of the moment.
     std::printf("machine speed: a fixed loop of arithmetic took %.1f ms as the run began\n\n", machineLoopMs());
-    std::printf("| %-44s | %-22s | %-20s | %-8s |\n", "action", "desk median / p95", "raw SQL median / p95",
-                "p95 x");
-    std::printf("|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
-                QByteArray(22, '-').constData(), QByteArray(10, '-').constData());
+    std::printf("| %-44s | %-22s | %-20s | %-8s | %-9s |\n", "action", "desk median / p95", "raw SQL median / p95",
+                "p95 x", "loop");
+    std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(), QByteArray(24, '-').constData(),
+                QByteArray(22, '-').constData(), QByteArray(10, '-').constData(), QByteArray(11, '-').constData());
 
     if (o.registersOnly) {
         QDate lastDay = today;
