@@ -38,18 +38,23 @@ bool holdsLock(const QString& path)
                                .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
                                .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
                                .arg(qulonglong(st.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
     const QString pid = QString::number(::getpid());
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QStringList f = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // "1: POSIX  ADVISORY  READ 4711 08:01:1234 1073741826 1073742335"; a waiting
-        // request has "->" after the number.
-        const int at = f.value(1) == QLatin1String("->") ? 2 : 1;
-        if (f.value(at) == QLatin1String("POSIX") && f.value(at + 3) == pid
-            && f.value(at + 4).compare(device, Qt::CaseInsensitive) == 0)
-            return true;
+    // The kernel's list is read in pieces by position, so a lock of another process that goes
+    // while it is read can move this one into a piece already read and out of sight: a lock
+    // not seen is looked for again before it is taken to be gone (one that is gone stays gone).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (!locks.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QStringList f = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // "1: POSIX  ADVISORY  READ 4711 08:01:1234 1073741826 1073742335"; a waiting
+            // request has "->" after the number.
+            const int at = f.value(1) == QLatin1String("->") ? 2 : 1;
+            if (f.value(at) == QLatin1String("POSIX") && f.value(at + 3) == pid
+                && f.value(at + 4).compare(device, Qt::CaseInsensitive) == 0)
+                return true;
+        }
     }
     return false;
 }
