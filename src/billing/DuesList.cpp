@@ -140,26 +140,52 @@ bool readServerFacts(const QSqlDatabase& db, const QString& where, const QVarian
     return !q.failed(error);
 }
 
-// On the file: each bill's summary joined to its lines, and what was collected on the bills
-// read apart, both stepped row by row and gathered here. The engine would otherwise group
-// the lines into a table of its own and index it for the join, which for a month's
-// thousands of bills costs more than reading the lines. A bill's figures take the money
-// columns of its lowest SL (the first read, in stored order, of lines sharing it), the sum
-// of its lines' amounts as read, and whether a line carries the cancelled mark; what was
-// collected on it is summed in stored order, as the engine sums it.
+// On the file: the summaries first, then the lines of those bills and what was collected on
+// them, each stepped row by row and gathered here by bill number. Bills are numbered as they
+// are made, so the bills of a range of days mostly hold one run of numbers: their lines and
+// receipts are then read as that run off the bill-number indexes, in one pass each, instead
+// of one look-up per bill (a month at ten years is thousands of bills); rows of other bills
+// the run holds are passed over. Where the numbers are scattered (the bills collected on, or
+// a range with a bill brought from long before), each bill is looked up. Either way a bill's
+// lines come in stored order: its figures take the money columns of its lowest SL (the first
+// read of lines sharing it), the sum of its lines' amounts as read, and whether a line
+// carries the cancelled mark; what was collected on it is summed in stored order.
 bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantList& values, BillFactsList& out,
                    SharedTexts& texts, QString* error)
 {
-    db::RowCursor q(db,
-                    QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT, "
-                                   "L.BILL_NO, L.SL, L.AMOUNT, L.RPT_REM, L.DISCP, L.DISCOUNT, L.D_COL_CH, L.PAYMENT "
-                                   "FROM DSALE D LEFT JOIN SALES L ON L.BILL_NO = D.BILL_NO WHERE ")
-                        + where,
-                    values);
-    if (!q.active()) {
-        q.failed(error);
-        return false;
+    const size_t start = out.size();
+    QHash<qint64, size_t> at;  // bill number -> its place among the bills read here
+    qint64 low = 0, high = 0;
+    {
+        db::RowCursor q(db,
+                        QStringLiteral("SELECT D.BILL_NO, D.BILL_DT, D.DREF, D.NAME, D.GROSS, D.NET_AMOUNT, D.PAYMENT "
+                                       "FROM DSALE D WHERE ")
+                            + where,
+                        values);
+        if (!q.active()) {
+            q.failed(error);
+            return false;
+        }
+        while (q.next()) {
+            BillFacts b = summaryOf(q, texts);
+            if (at.contains(b.billNo))
+                continue;  // one summary a bill (the file's index keeps it so)
+            low = at.isEmpty() ? b.billNo : std::min(low, b.billNo);
+            high = at.isEmpty() ? b.billNo : std::max(high, b.billNo);
+            at.insert(b.billNo, out.size() - start);
+            out.push_back(std::move(b));
+        }
+        if (q.failed(error))
+            return false;
     }
+    if (at.isEmpty())
+        return true;
+    // A run of numbers at most twice as long as the bills it holds is read whole.
+    const bool oneRun = high - low < 2 * qint64(at.size()) + 64;
+    const QString rowsOf = oneRun ? QStringLiteral(" BETWEEN ? AND ?")
+                                  : QStringLiteral(" IN (SELECT D.BILL_NO FROM DSALE D WHERE %1)").arg(where);
+    const QVariantList rowValues = oneRun ? QVariantList{low, high} : values;
+
     struct Lines {
         double sum = 0;
         qint64 firstSl = 0;
@@ -167,62 +193,51 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
         QVariant discount;
         double discountTyped = 0, charge = 0, payment = 0;
     };
-    const size_t start = out.size();
-    std::vector<Lines> lines;
-    QHash<qint64, size_t> at;  // bill number -> its place among the bills read here
-    size_t current = 0;
-    bool any = false;
-    while (q.next()) {
-        const qint64 billNo = q.integer(0);
-        if (!any || out[start + current].billNo != billNo) {
-            any = true;
-            const auto found = at.constFind(billNo);
-            if (found != at.cend()) {
-                current = *found;
-            } else {
-                current = out.size() - start;
-                at.insert(billNo, current);
-                out.push_back(summaryOf(q, texts));
-                lines.emplace_back();
+    std::vector<Lines> lines(at.size());
+    {
+        db::RowCursor q(db,
+                        QStringLiteral("SELECT BILL_NO, SL, AMOUNT, RPT_REM, DISCP, DISCOUNT, D_COL_CH, PAYMENT "
+                                       "FROM SALES WHERE BILL_NO")
+                            + rowsOf,
+                        rowValues);
+        if (!q.active()) {
+            q.failed(error);
+            return false;
+        }
+        while (q.next()) {
+            const auto found = at.constFind(q.integer(0));
+            if (found == at.cend())
+                continue;  // a bill of the run that the range does not hold
+            BillFacts& b = out[start + *found];
+            Lines& l = lines[*found];
+            const qint64 sl = q.integer(1);
+            if (b.money.lines == 0 || sl < l.firstSl) {
+                l.firstSl = sl;
+                l.discountTyped = q.number(4);
+                l.discount = q.value(5);
+                l.charge = q.number(6);
+                l.payment = q.number(7);
             }
+            b.money.lines = 1;  // the lines count as one, their amounts summed below
+            l.sum += q.number(2);
+            if (!l.marked && isCancelledRemark(q.text(3)))
+                l.marked = true;
         }
-        if (q.isNull(7))
-            continue;  // a summary without lines
-        BillFacts& b = out[start + current];
-        Lines& l = lines[current];
-        const qint64 sl = q.integer(8);
-        if (b.money.lines == 0 || sl < l.firstSl) {
-            l.firstSl = sl;
-            l.discountTyped = q.number(11);
-            l.discount = q.value(12);
-            l.charge = q.number(13);
-            l.payment = q.number(14);
-        }
-        b.money.lines = 1;  // the lines count as one, their amounts summed below
-        l.sum += q.number(9);
-        if (!l.marked && isCancelledRemark(q.text(10)))
-            l.marked = true;
+        if (q.failed(error))
+            return false;
     }
-    if (q.failed(error))
-        return false;
     for (size_t i = 0; i < lines.size(); ++i) {
         BillFacts& b = out[start + i];
         if (b.money.lines == 0)
-            continue;
+            continue;  // a summary without lines
         const Lines& l = lines[i];
         b.money = StoredMoney{};
         b.money.billNo = b.billNo;
         b.money.addLine(l.sum, QString(), l.discount, l.discountTyped, l.charge, l.payment);
         b.money.cancelled = l.marked;
     }
-    if (lines.empty())
-        return true;
 
-    db::RowCursor r(db,
-                    QStringLiteral("SELECT R.DREC_NO, R.DUES_RECE FROM RECEIVE R WHERE R.DREC_NO IN "
-                                   "(SELECT D.BILL_NO FROM DSALE D WHERE ")
-                        + where + u')',
-                    values);
+    db::RowCursor r(db, QStringLiteral("SELECT DREC_NO, DUES_RECE FROM RECEIVE WHERE DREC_NO") + rowsOf, rowValues);
     if (!r.active()) {
         r.failed(error);
         return false;

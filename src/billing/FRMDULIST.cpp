@@ -165,10 +165,10 @@ void FRMDULIST::emptyGrid()
 
 void FRMDULIST::showListing(const billing::DuesListing& listing)
 {
+    // The grid was emptied as the listing began; rows it grows by come empty.
     const int needed = int(listing.rows.size()) + 1;
     if (needed > MF3->Rows())
         MF3->setRows(needed);
-    emptyGrid();
     // The row numbers stand until the grid grows or a failed listing empties it.
     const int last = MF3->Rows() - 1;
     if (last >= 1 && MF3->TextMatrix(last, 0) != QStringLiteral(" %1").arg(last)) {

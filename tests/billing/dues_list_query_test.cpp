@@ -100,6 +100,41 @@ TEST_F(DuesListQuery, ListsEachBillOnceWithWhatRemainsAfterLaterReceiptsAndTotal
     EXPECT_EQ(listing->collectionCount, 5);
 }
 
+// A range whose bills' numbers lie far apart (one numbered long after the others, as a bill
+// brought into the range from another day keeps its number) lists every bill as a range of
+// close numbers does: the same rows for the other bills, and the far one with all its lines
+// and receipts, while the bills numbered between them stay out.
+TEST_F(DuesListQuery, BillsWithNumbersFarApartAreListedAsCloseOnesAre)
+{
+    QSqlDatabase db = programDb();
+    const auto close = listDues(db, d(10), d(12), false);
+    ASSERT_TRUE(close);
+    storeDuesBill(db, {5000, d(11), 250, 10, 40});
+    storeDuesBill(db, {4000, d(20), 900, 0, 0});  // between them, on another day
+    sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, DREF) VALUES (5000, '2024-03-11', 2, 'ESR', 50.5, '50000')");
+    storeReceipt(db, 5000, d(12), 60);
+    storeReceipt(db, 5000, d(25), 25);
+    QString error;
+    const auto far = listDues(db, d(10), d(12), false, &error);
+    ASSERT_TRUE(far) << error.toStdString();
+
+    auto billRows = [](const DuesListing& l) {
+        QList<QStringList> out;
+        for (const DuesListRow& r : l.rows)
+            if (r.kind == DuesListRow::Kind::Bill)
+                out << r.cells.mid(0, DlColumns);
+        return out;
+    };
+    QList<QStringList> expected = billRows(*close);
+    // Gross 250 + 50.50, discount 10, net 290.50; 40 at billing and 60 + 25 collected since.
+    expected << QStringList{"50000", "11/03/2024", "PATIENT 5000", "300.5", "10", "0", "290.5", "125", "165.5",
+                            "40", "", ""};
+    EXPECT_EQ(billRows(*far), expected);
+    EXPECT_EQ(far->billCount, close->billCount + 1);
+    EXPECT_EQ(far->collectionCount, close->collectionCount + 1);
+    EXPECT_EQ(far->receivedTotal, close->receivedTotal + 60);
+}
+
 TEST_F(DuesListQuery, ReceiptsOfACancelledBillCountAsMoneyTaken)
 {
     QSqlDatabase db = programDb();
