@@ -5,6 +5,7 @@
 #include "support/DeskTest.h"
 #include "support/ReportDesk.h"
 
+#include "common/FormNames.h"
 #include "common/HandOver.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -13,6 +14,7 @@
 #include "data/Settings.h"
 #include "labtests/FRMNT.h"
 #include "platform/forms/VbForm.h"
+#include "reports/general/FRMGN.h"
 #include "platform/grid/FlexGrid.h"
 #include "reports/FRMRP.h"
 #include "reports/ReportLoad.h"
@@ -116,6 +118,17 @@ protected:
     }
 
     QSqlDatabase data() const { return programDb(); }
+
+    // The general report form, with the test it reports on (GENERAL, test code 7) and that
+    // test's two template lines.
+    void addGeneralReport()
+    {
+        Forms().add(forms::FRMGN, [] { return new FRMGN; });
+        sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, DV, PV, RPT_TYPE) VALUES (7, 'G', 'GENERAL', "
+                           "'GENERAL EXAMINATION', 'GENERAL', 'Descriptive')"));
+        addTemplate({.test = "GENERAL", .tCode = 1, .description = "Colour", .style = " "});
+        addTemplate({.test = "GENERAL", .tCode = 2, .description = "END", .style = " "});
+    }
 
     void addSale(const SaleLine& l)
     {

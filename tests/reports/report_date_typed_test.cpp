@@ -17,11 +17,7 @@ protected:
     void SetUp() override
     {
         ReportLoadFixture::SetUp();
-        Forms().add(forms::FRMGN, [] { return new FRMGN; });
-        sql(QStringLiteral("INSERT INTO TNMK (T_CODE, AKEY, TEST_NAME, DV, PV, RPT_TYPE) VALUES (7, 'G', 'GENERAL', "
-                           "'GENERAL EXAMINATION', 'GENERAL', 'Descriptive')"));
-        addTemplate({.test = "GENERAL", .tCode = 1, .description = "Colour", .style = " "});
-        addTemplate({.test = "GENERAL", .tCode = 2, .description = "END", .style = " "});
+        addGeneralReport();
         addTemplate({.test = "ESR", .tsCode = "12", .description = "ESR"});
         addSale({.billNo = 11, .date = {2024, 3, 5}, .ref = "5", .item = "GENERAL", .tsCode = "12", .tCode = "7",
                  .name = "RAVI KUMAR", .sex = "Yrs./M"});
