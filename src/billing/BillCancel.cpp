@@ -10,6 +10,17 @@ namespace kesta::billing {
 
 bool isCancelledRemark(const QString& remark) { return Trim(remark) == kCancelledRemark; }
 
+bool isCancelledRemark(QByteArrayView remark)
+{
+    qsizetype from = 0, to = remark.size();
+    while (from < to && remark[from] == ' ')
+        ++from;
+    while (to > from && remark[to - 1] == ' ')
+        --to;
+    static const QByteArray mark = kCancelledRemark.toUtf8();
+    return remark.sliced(from, to - from) == QByteArrayView(mark);
+}
+
 bool mayCancelBills(const QString& userType) { return userType == users::SADM; }
 
 bool mayDeleteBillData(const QString& userType) { return userType == users::SUADM || userType == users::SADM; }

@@ -3,6 +3,7 @@
 // the cancellation screen) runs this one rule: every line of the one bill is marked
 // "CANCELLED" and nothing else changes, so the bill can still be printed as it was billed
 // with its mark, the report desk refuses it, and the registers leave it out by the mark.
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,6 +14,7 @@ inline const QString kCancelledRemark = QStringLiteral("CANCELLED");
 
 // Whether a line remark marks its bill cancelled (blanks around it ignored).
 bool isCancelledRemark(const QString& remark);
+bool isCancelledRemark(QByteArrayView utf8Remark);
 
 // Whether a user may cancel, delete or purge bills: only the type the utility menu opens
 // the bill modification, cancellation, bill delete and record purge screens for (no type

@@ -194,6 +194,20 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
         double discountTyped = 0, charge = 0, payment = 0;
     };
     std::vector<Lines> lines(at.size());
+    // A bill's place among those read: on one run, straight from a table of the run's
+    // numbers, as every row of the run is looked up.
+    std::vector<int> placeInRun;
+    if (oneRun) {
+        placeInRun.assign(size_t(high - low + 1), -1);
+        for (auto it = at.cbegin(); it != at.cend(); ++it)
+            placeInRun[size_t(it.key() - low)] = int(it.value());
+    }
+    const auto placeOf = [&](qint64 billNo) -> int {
+        if (oneRun)
+            return billNo < low || billNo > high ? -1 : placeInRun[size_t(billNo - low)];
+        const auto found = at.constFind(billNo);
+        return found == at.cend() ? -1 : int(*found);
+    };
     {
         db::RowCursor q(db,
                         QStringLiteral("SELECT BILL_NO, SL, AMOUNT, RPT_REM, DISCP, DISCOUNT, D_COL_CH, PAYMENT "
@@ -205,11 +219,11 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
             return false;
         }
         while (q.next()) {
-            const auto found = at.constFind(q.integer(0));
-            if (found == at.cend())
+            const int place = placeOf(q.integer(0));
+            if (place < 0)
                 continue;  // a bill of the run that the range does not hold
-            BillFacts& b = out[start + *found];
-            Lines& l = lines[*found];
+            BillFacts& b = out[start + size_t(place)];
+            Lines& l = lines[size_t(place)];
             const qint64 sl = q.integer(1);
             if (b.money.lines == 0 || sl < l.firstSl) {
                 l.firstSl = sl;
@@ -220,7 +234,7 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
             }
             b.money.lines = 1;  // the lines count as one, their amounts summed below
             l.sum += q.number(2);
-            if (!l.marked && isCancelledRemark(q.text(3)))
+            if (!l.marked && isCancelledRemark(q.utf8(3)))
                 l.marked = true;
         }
         if (q.failed(error))
@@ -244,8 +258,8 @@ bool readFileFacts(const QSqlDatabase& db, const QString& where, const QVariantL
     }
     std::vector<double> received(lines.size(), 0.0);
     while (r.next())
-        if (const auto found = at.constFind(r.integer(0)); found != at.cend())
-            received[*found] += r.number(1);
+        if (const int place = placeOf(r.integer(0)); place >= 0)
+            received[size_t(place)] += r.number(1);
     if (r.failed(error))
         return false;
     for (size_t i = 0; i < received.size(); ++i)

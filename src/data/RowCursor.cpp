@@ -178,14 +178,31 @@ QString RowCursor::text(int c) const
         switch (sqlite3_column_type(statement_, c)) {
         case SQLITE_NULL: return QString();
         case SQLITE_TEXT: {
-            const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(statement_, c));
-            return QString(chars, sqlite3_column_bytes16(statement_, c) / qsizetype(sizeof(QChar)));
+            // The file keeps its texts in UTF-8: converted once, here, rather than by the
+            // engine into a copy of its own first.
+            const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, c));
+            return QString::fromUtf8(chars, sqlite3_column_bytes(statement_, c));
         }
         default: break;
         }
     }
     const QVariant v = value(c);
     return v.isNull() ? QString() : v.toString();
+}
+
+QByteArrayView RowCursor::utf8(int c) const
+{
+    if (statement_) {
+        switch (sqlite3_column_type(statement_, c)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_TEXT:
+            return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(statement_, c)),
+                                  sqlite3_column_bytes(statement_, c));
+        default: break;
+        }
+    }
+    utf8_ = text(c).toUtf8();
+    return utf8_;
 }
 
 }  // namespace kesta::db

@@ -11,6 +11,8 @@
 // Each accessor answers as the value the driver would give, read as the registers read it
 // (registers/QueryValues.h): a NULL column is an empty text and 0; a number read as a text is
 // the text QVariant gives it; a text read as a number is its value as QString reads it.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -42,6 +44,9 @@ public:
     double number(int column) const;   // 0 for NULL, else QVariant::toDouble
     QString text(int column) const;    // empty for NULL, else QVariant::toString
     QVariant value(int column) const;  // the value as the driver gives it
+    // The text() of the column as UTF-8, without making a QString of it on a file: valid until
+    // the next row or the next call of utf8().
+    QByteArrayView utf8(int column) const;
 
 private:
     bool onServer_ = false;  // the rows come through the driver
@@ -49,6 +54,7 @@ private:
     QString error_;
     sqlite3_stmt* statement_ = nullptr;  // on a file
     QSqlQuery query_;                    // on a server
+    mutable QByteArray utf8_;            // utf8() of a value the file does not keep as a text
 };
 
 }  // namespace kesta::db

@@ -209,6 +209,40 @@ TEST_F(DuesListQuery, ABillIsReckonedFromItsLowestNumberedLineWhateverOrderItsLi
     EXPECT_EQ(listing->receivedTotal, 690);
 }
 
+// The list takes a bill for cancelled by the mark on any of its lines, read as a single
+// bill's figures read it: blanks around the mark ignored, anything else about it not.
+TEST_F(DuesListQuery, TheCancelledMarkOnAnyLineIsReadAsTheBillsOwnFiguresReadIt)
+{
+    const struct {
+        const char* remark;
+        bool cancelled;
+    } cases[] = {
+        {"CANCELLED", true}, {"  CANCELLED  ", true}, {"cancelled", false}, {"CANCELLED.", false},
+        {"\tCANCELLED", false}, {"CANCEL LED", false}, {"", false}, {"   ", false}, {"ऋCANCELLED", false},
+    };
+    QSqlDatabase db = programDb();
+    qint64 billNo = 100;
+    for (const auto& c : cases) {
+        storeDuesBill(db, {billNo, d(15), 300, 0, 100});
+        sql("INSERT INTO SALES (BILL_NO, BILL_DT, SL, ITEM, AMOUNT, RPT_REM, DREF) VALUES (?, '2024-03-15', 2, 'ESR', "
+            "50, ?, ?)",
+            {billNo, QString::fromUtf8(c.remark), QString::number(billNo * 10)});
+        EXPECT_EQ(isCancelledRemark(QString::fromUtf8(c.remark)), c.cancelled) << c.remark;
+        ++billNo;
+    }
+    QString error;
+    const auto listing = listDues(db, d(15), d(15), false, &error);
+    ASSERT_TRUE(listing) << error.toStdString();
+    ASSERT_EQ(listing->billCount, int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const DuesListRow& r = listing->rows[qsizetype(i)];
+        SCOPED_TRACE(cases[i].remark);
+        EXPECT_EQ(r.billNo, 100 + qint64(i));
+        EXPECT_EQ(r.cancelled, cases[i].cancelled);
+        EXPECT_EQ(r.cell(DlDue), cases[i].cancelled ? kCancelledDue : QStringLiteral("250"));
+    }
+}
+
 TEST_F(DuesListQuery, ARangeWithoutBillsOrReceiptsGivesTheBareTotals)
 {
     const auto listing = listDues(programDb(), d(1), d(2), false);

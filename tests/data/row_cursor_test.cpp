@@ -48,6 +48,7 @@ TEST_F(RowCursorTest, EveryValueReadsAsTheDriverGivesIt)
         EXPECT_EQ(c.value(1), v);
         EXPECT_EQ(c.value(1).typeId(), v.typeId());
         EXPECT_EQ(c.text(1), v.isNull() ? QString() : v.toString());
+        EXPECT_EQ(QString::fromUtf8(c.utf8(1)), c.text(1));
         const double n = v.isNull() ? 0.0 : v.toDouble();
         EXPECT_TRUE(c.number(1) == n || (std::isnan(n) && std::isnan(c.number(1))));
         EXPECT_EQ(c.integer(1), v.toLongLong());
