@@ -10,6 +10,20 @@ namespace kesta {
 
 double Val(const QString& text)
 {
+    // Most texts read so are plain whole numbers (reference and bill numbers): read at once,
+    // exactly as the general reading below gives them.
+    if (const qsizetype n = text.size(); n > 0 && n <= 15) {
+        qint64 whole = 0;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+        }
+        if (i == n)
+            return double(whole);
+    }
     QString digits;
     bool seenDigit = false, seenPoint = false, seenExp = false, signAllowed = true;
     for (int i = 0; i < text.size(); ++i) {

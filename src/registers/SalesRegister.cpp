@@ -269,32 +269,36 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
     {
         // Every receipt of the range, whatever the filter: the dues block is the desk's
         // collection of the range, not the filtered bills' share of it.
-        QSqlQuery q = db::exec(db,
-                               QStringLiteral("SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE "
-                                              "WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO, rowid"),
-                               {isoDate(query.from), isoDate(query.to)}, error);
-        if (!q.isActive())
+        db::RowCursor q(db,
+                        QStringLiteral("SELECT DREC_NO, DREF, REC_DT, NAME, DUES_RECE FROM RECEIVE "
+                                       "WHERE REC_DT BETWEEN ? AND ? ORDER BY REC_DT, DREC_NO, rowid"),
+                        {isoDate(query.from), isoDate(query.to)});
+        if (!q.active()) {
+            q.failed(error);
             return std::nullopt;
+        }
+        StoredDates dates;
         while (q.next())
-            reg.collections.append({q.value(0).toLongLong(), text(q.value(1)),
-                                    readStoredDate(text(q.value(2))).value_or(QDate()), text(q.value(3)),
-                                    toPaise(number(q.value(4)))});
-        if (readFailed(q, error))
+            reg.collections.append(
+                {q.integer(0), q.text(1), dates(q.text(2)), q.text(3), toPaise(q.number(4))});
+        if (q.failed(error))
             return std::nullopt;
     }
     if (query.readsCancelMark && !reg.collections.isEmpty()) {
         // The bills of those receipts that were cancelled since the money was taken.
-        QSqlQuery q = db::exec(db,
-                               QStringLiteral("SELECT DISTINCT BILL_NO, RPT_REM FROM SALES WHERE BILL_NO IN "
-                                              "(SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
-                               {isoDate(query.from), isoDate(query.to)}, error);
-        if (!q.isActive())
+        db::RowCursor q(db,
+                        QStringLiteral("SELECT DISTINCT BILL_NO, RPT_REM FROM SALES WHERE BILL_NO IN "
+                                       "(SELECT DREC_NO FROM RECEIVE WHERE REC_DT BETWEEN ? AND ?)"),
+                        {isoDate(query.from), isoDate(query.to)});
+        if (!q.active()) {
+            q.failed(error);
             return std::nullopt;
+        }
         QSet<qint64> cancelled;
         while (q.next())
-            if (billing::isCancelledRemark(text(q.value(1))))
-                cancelled.insert(q.value(0).toLongLong());
-        if (readFailed(q, error))
+            if (billing::isCancelledRemark(q.utf8(1)))
+                cancelled.insert(q.integer(0));
+        if (q.failed(error))
             return std::nullopt;
         for (Collection& c : reg.collections)
             c.cancelled = cancelled.contains(c.billNo);
