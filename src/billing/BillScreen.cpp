@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Vb.h"
+#include "data/RowCursor.h"
 #include "data/Settings.h"
 #include "platform/forms/Prompter.h"
 #include "platform/forms/Twips.h"
@@ -578,10 +579,12 @@ void BillScreen::takeUpAgain()
 
 QStringList BillScreen::readEntries(const QString& sql, bool rtrim)
 {
-    QSqlQuery q = db_.exec(sql);
     QStringList entries;
-    while (q.isActive() && q.next()) {
-        const QString v = q.value(0).toString();
+    if (!db_.isOpen())
+        return entries;
+    db::RowCursor q(db_.database(), sql);
+    while (q.next()) {
+        const QString v = q.text(0);
         entries << (rtrim ? RTrim(v) : v);
     }
     return entries;

@@ -883,16 +883,42 @@ QString pathFor(DbRole role, const QString& printPath, bool server)
 }
 }  // namespace
 
+namespace {
+
+// Whether kesta.ini names a database server: all that choosing a connection needs of the
+// settings, read afresh each time (another window may have set a server up), without the rest
+// of the group and the check of its password line that serverSettings() makes.
+bool serverConfigured()
+{
+    QSettings ini(AppPaths::iniPath(), QSettings::IniFormat);
+    ServerSettings s;
+    s.driver = ini.value(QStringLiteral("Database/Driver")).toString().trimmed();
+    return s.isServer();
+}
+
+QSqlDatabase connectionFor(const QString& path, bool server)
+{
+    if (server && path == programFolderFile())
+        return serverConnection();
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
+        logWarning(QStringLiteral("database file not found: \"%1\"").arg(path));
+        return {};
+    }
+    return openPath(path);
+}
+
+}  // namespace
+
 QSqlDatabase connectionForRole(DbRole role, const QString& printPath)
 {
     // Every form connects before its statements: the settings are read once a connection.
-    const bool server = serverSettings().isServer();
+    const bool server = serverConfigured();
     if ((role == DbRole::ProgramFolder || role == DbRole::Data) && server)
         return serverConnection();
-    return connectionFor(pathFor(role, printPath, server));
+    return connectionFor(pathFor(role, printPath, server), server);
 }
 
-QString pathFor(DbRole role, const QString& printPath) { return pathFor(role, printPath, serverSettings().isServer()); }
+QString pathFor(DbRole role, const QString& printPath) { return pathFor(role, printPath, serverConfigured()); }
 
 QString dataFileOf(const QString& setting)
 {
@@ -906,13 +932,7 @@ QString dataFileOf(const QString& setting)
 
 QSqlDatabase connectionFor(const QString& path)
 {
-    if (path == programFolderFile() && serverSettings().isServer())
-        return serverConnection();
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
-        logWarning(QStringLiteral("database file not found: \"%1\"").arg(path));
-        return {};
-    }
-    return openPath(path);
+    return connectionFor(path, path == programFolderFile() && serverConfigured());
 }
 
 QSqlDatabase fileConnection(const QString& path) { return openPath(path); }
@@ -939,7 +959,7 @@ bool isWorkingFile(const QString& path)
 
 QSqlDatabase createFile(const QString& path)
 {
-    if (path == programFolderFile() && serverSettings().isServer())
+    if (path == programFolderFile() && serverConfigured())
         return serverConnection();
     return openPath(path);
 }
