@@ -32,6 +32,18 @@ QString moneyText(Paise p)
 void StoredMoney::addLine(double amount, const QString& remark, const QVariant& discount_, double discountTyped_,
                           double charge_, double payment_)
 {
+    addLine(amount, isCancelledRemark(remark), discount_, discountTyped_, charge_, payment_);
+}
+
+void StoredMoney::addLine(double amount, QByteArrayView remark, const QVariant& discount_, double discountTyped_,
+                          double charge_, double payment_)
+{
+    addLine(amount, isCancelledRemark(remark), discount_, discountTyped_, charge_, payment_);
+}
+
+void StoredMoney::addLine(double amount, bool marked, const QVariant& discount_, double discountTyped_, double charge_,
+                          double payment_)
+{
     if (lines == 0) {
         discount = discount_;
         discountTyped = discountTyped_;
@@ -40,7 +52,7 @@ void StoredMoney::addLine(double amount, const QString& remark, const QVariant& 
     }
     ++lines;
     lineSum += toPaise(amount);
-    if (isCancelledRemark(remark))
+    if (marked)
         cancelled = true;
 }
 

@@ -24,6 +24,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QByteArrayView>
 #include <QVariant>
 
 #include <optional>
@@ -58,6 +59,13 @@ struct StoredMoney {
     // columns.
     void addLine(double amount, const QString& remark, const QVariant& discount, double discountTyped,
                  double charge, double payment);
+    // The same, with RPT_REM as the file keeps it (UTF-8).
+    void addLine(double amount, QByteArrayView utf8Remark, const QVariant& discount, double discountTyped,
+                 double charge, double payment);
+
+private:
+    void addLine(double amount, bool marked, const QVariant& discount, double discountTyped, double charge,
+                 double payment);
 };
 
 struct BillFigures {

@@ -169,9 +169,7 @@ std::optional<SalesRegister> readSalesRegister(const QSqlDatabase& db, const Reg
             const double amount = q.number(12);
             // The money columns are the first line's, set above; addLine counts the line.
             const int before = m.lines;
-            m.addLine(amount, QString(), m.discount, m.discountTyped, m.charge, m.payment);
-            if (billing::isCancelledRemark(q.utf8(10)))
-                m.cancelled = true;
+            m.addLine(amount, q.utf8(10), m.discount, m.discountTyped, m.charge, m.payment);
             const QString place = q.text(13);
             auto outside = outsidePlaces.constFind(place);
             if (outside == outsidePlaces.cend())
